@@ -12,7 +12,12 @@
 //
 // - Each managed window (_NET_CLIENT_LIST on the root window) is attributed to a process by its
 //   _NET_WM_PID; windows of one pid form one application, in the order the list first shows
-//   them (the order the windows were mapped, oldest first). Windows with no pid, of remote
+//   them (the order the windows were mapped, oldest first). A window that does not say (many
+//   older toolkits never set _NET_WM_PID) is attributed through the X Resource extension
+//   (XResQueryClientIds, version 1.2), which names the process of the connection that made the
+//   window, as the server saw it connect. That answer is used only when the server names this
+//   process correctly for its own connection: a server on another machine, or in another pid
+//   namespace, would name processes that are not ours. Windows still without a pid, of remote
 //   clients (WM_CLIENT_MACHINE naming another host) and of this process are left out.
 // - The name is WM_CLASS's class ("Firefox", "Gimp"), which names the program alike for every
 //   window and matches how desktop files and the task bar name it; _NET_WM_NAME is only the
@@ -20,8 +25,8 @@
 // - Regular means the application has a normal window on the task bar (no
 //   _NET_WM_STATE_SKIP_TASKBAR); active means it owns _NET_ACTIVE_WINDOW, whose owner is also
 //   the frontmost application.
-// - processName is <procRoot>/<pid>/comm. terminated is always false: the X server drops a
-//   client's windows the moment its connection closes, so a listed application is running.
+// - terminated is always false: the X server drops a client's windows the moment its connection
+//   closes, so a listed application is running.
 // - The polite quit sends _NET_CLOSE_WINDOW for each of the application's normal windows, as a
 //   pager would for the user; the window manager passes it on as WM_DELETE_WINDOW, so the
 //   application may still ask about unsaved work. Nothing is ever killed.
@@ -32,9 +37,8 @@ class X11RunningApplications final : public RunningApplications {
 public:
     struct Options {
         QByteArray display; // empty: $DISPLAY
-        QString procRoot = QStringLiteral("/proc");
-        qint64 ownPid = 0; // 0: this process
-        QString hostName;  // empty: this machine's host name
+        qint64 ownPid = 0;  // 0: this process
+        QString hostName;   // empty: this machine's host name
     };
 
     X11RunningApplications();
@@ -54,8 +58,9 @@ private:
 
     // None when no display can be reached.
     std::optional<ClientList> readClientList();
+    // Fills in the pid of windows that do not carry _NET_WM_PID, where the server can tell it.
+    void attributeByClient(Connection& conn, QList<X11ClientWindow>& windows) const;
     Connection* connection();
-    QString readProcessName(qint64 pid) const;
 
     Options m_options;
     std::unique_ptr<Connection> m_connection;
