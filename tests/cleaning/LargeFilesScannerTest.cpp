@@ -1,0 +1,253 @@
+// The large-file scanner: what its walk lists and counts, how scans replace each other, the
+// failure of an unreadable folder, and moving files to the Trash.
+#include "cleaning/LargeFilesScanner.h"
+#include "cleaning/CleaningTestSupport.h"
+#include "fakes/FakeTrash.h"
+
+#include <algorithm>
+#include <QMutex>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QThread>
+
+using namespace cleaningtest;
+using Kind = LargeFilesScanner::State::Kind;
+
+namespace {
+
+// A file of this length that takes no room on the disk.
+void sparse(const QString& path, qint64 bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_TRUE(f.resize(bytes));
+}
+
+QStringList names(const QList<BigFile>& files) {
+    QStringList out;
+    for (const BigFile& f : files)
+        out << f.fileName();
+    return out;
+}
+
+std::shared_ptr<FakeTrash> fakeTrash() {
+    return std::make_shared<FakeTrash>(testsupport::freshDir("large-trash"));
+}
+
+} // namespace
+
+TEST(LargeFilesWalk, ListsRegularFilesFromTheMinimumUpAndCountsOnlyWhatItLooksAt) {
+    const QString root = testsupport::freshDir("large-rules");
+    sparse(root + "/at-minimum.bin", 5000);
+    sparse(root + "/one-below.bin", 4999);
+    sparse(root + "/sub/deeper/big.mov", 9000);
+    sparse(root + "/.hidden.bin", 9000);
+    sparse(root + "/.cache/inside-hidden.bin", 9000);
+    sparse(root + "/Tool.app/Contents/Resources/payload.bin", 9000);
+    sparse(root + "/linked-a.bin", 7000);
+    ASSERT_TRUE(QFile::link(root + "/sub/deeper/big.mov", root + "/link-to-big.mov"));
+    ASSERT_EQ(::link(QFile::encodeName(root + "/linked-a.bin").constData(),
+                     QFile::encodeName(root + "/sub/linked-b.bin").constData()),
+              0);
+
+    const LargeFilesScanner::WalkResult r = LargeFilesScanner::walkFolder(root, 5000);
+    EXPECT_FALSE(r.failure);
+    // Largest first; a file with two names is listed under one of them.
+    ASSERT_EQ(r.files.size(), 3);
+    EXPECT_EQ(r.files[0].fileName(), "big.mov");
+    EXPECT_EQ(r.files[0].sizeBytes, 9000);
+    EXPECT_EQ(r.files[0].path(), root + "/sub/deeper/big.mov");
+    EXPECT_EQ(r.files[0].folderPath(), root + "/sub/deeper");
+    EXPECT_TRUE(r.files[1].fileName() == "linked-a.bin" || r.files[1].fileName() == "linked-b.bin");
+    EXPECT_EQ(r.files[2].fileName(), "at-minimum.bin");
+    // Counted: the five visible regular file names (both hard-link names); not the hidden ones,
+    // the bundle's insides or the symlink.
+    EXPECT_EQ(r.scanned, 5);
+    for (const BigFile& f : r.files) {
+        EXPECT_FALSE(f.id.isNull());
+        ASSERT_TRUE(f.lastAccess.has_value());
+    }
+    EXPECT_NE(r.files[0].id, r.files[1].id);
+}
+
+TEST(LargeFilesWalk, KeepsTheTwoHundredLargestAndOrdersEqualSizesByPath) {
+    const QString root = testsupport::freshDir("large-cut");
+    for (int i = 0; i < 199; ++i)
+        sparse(root + QString("/d%1/f%2.bin").arg(i % 7).arg(i, 3, 10, QChar('0')), 10'000 + i);
+    // Two of the smallest size: only the one whose path sorts first makes the cut.
+    sparse(root + "/z-tie.bin", 5000);
+    sparse(root + "/a-tie.bin", 5000);
+    const LargeFilesScanner::WalkResult r = LargeFilesScanner::walkFolder(root, 1);
+    ASSERT_EQ(r.files.size(), LargeFilesScanner::maxFiles);
+    EXPECT_EQ(r.files.first().sizeBytes, 10'198);
+    EXPECT_EQ(r.files.last().fileName(), "a-tie.bin");
+    EXPECT_TRUE(
+        std::is_sorted(r.files.begin(), r.files.end(), [](const BigFile& a, const BigFile& b) {
+            return a.sizeBytes > b.sizeBytes;
+        }));
+}
+
+TEST(LargeFilesWalk, ReportsProgressAtEachThousandFiles) {
+    const QString root = testsupport::freshDir("large-progress");
+    for (int i = 0; i < 999; ++i)
+        sparse(root + QString("/f%1").arg(i), 1);
+    QMutex lock;
+    QList<int> steps;
+    const auto record = [&](int n) {
+        QMutexLocker guard(&lock);
+        steps << n;
+    };
+    LargeFilesScanner::walkFolder(root, 1, CancelToken(), record, 4);
+    EXPECT_TRUE(steps.isEmpty());
+    sparse(root + "/the-thousandth", 1);
+    const LargeFilesScanner::WalkResult r =
+        LargeFilesScanner::walkFolder(root, 1, CancelToken(), record, 4);
+    EXPECT_EQ(steps, QList<int>({1000}));
+    EXPECT_EQ(r.scanned, 1000);
+}
+
+TEST(LargeFilesWalk, TheListEqualsFindsTopEntriesOnAGeneratedTree) {
+    const QString root = testsupport::freshDir("large-tree");
+    QRandomGenerator rng(16);
+    const qint64 minimum = 20'000;
+    for (int i = 0; i < 600; ++i) {
+        QString folder = root;
+        for (int depth = int(rng.bounded(4)); depth > 0; --depth)
+            folder += QString("/d%1").arg(rng.bounded(5));
+        if (i % 50 == 0)
+            folder += "/.hidden";
+        // Many equal sizes, so the cut at 200 falls inside a run of ties.
+        sparse(folder + QString("/file %1.dat").arg(i), qint64(rng.bounded(40)) * 1000);
+    }
+    const LargeFilesScanner::WalkResult r = LargeFilesScanner::walkFolder(root, minimum);
+    ASSERT_FALSE(r.failure);
+
+    QProcess find;
+    find.start("find", {root, "-mindepth", "1", "-name", ".*", "-prune", "-o", "-type", "f",
+                        "-size", QString("+%1c").arg(minimum - 1), "-printf", "%s %p\\n"});
+    ASSERT_TRUE(find.waitForFinished(30000));
+    QList<std::pair<qint64, QByteArray>> peer;
+    for (const QByteArray& line : find.readAllStandardOutput().split('\n')) {
+        const qsizetype space = line.indexOf(' ');
+        if (space > 0)
+            peer.append({line.left(space).toLongLong(), line.mid(space + 1)});
+    }
+    std::sort(peer.begin(), peer.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    ASSERT_GT(peer.size(), LargeFilesScanner::maxFiles);
+    peer.resize(LargeFilesScanner::maxFiles);
+    QList<std::pair<qint64, QByteArray>> ours;
+    for (const BigFile& f : r.files)
+        ours.append({f.sizeBytes, QFile::encodeName(f.path())});
+    EXPECT_EQ(ours, peer);
+}
+
+TEST(LargeFilesWalk, AFolderThatCannotBeReadIsAFailureWithASentence) {
+    const QString root = testsupport::freshDir("large-missing");
+    LargeFilesScanner::WalkResult r = LargeFilesScanner::walkFolder(root + "/Movies", 1);
+    ASSERT_TRUE(r.failure);
+    EXPECT_EQ(*r.failure, "Pendrel could not read “Movies”: No such file or directory.");
+    sparse(root + "/plain.txt", 10);
+    r = LargeFilesScanner::walkFolder(root + "/plain.txt", 1);
+    ASSERT_TRUE(r.failure);
+    EXPECT_EQ(*r.failure, "“plain.txt” is not a folder.");
+    EXPECT_TRUE(r.files.isEmpty());
+}
+
+TEST(BigFileAge, OldOnlyStrictlyBeforeTheCutoffAndNeverWithoutADate) {
+    const QDateTime now(QDate(2026, 6, 1), QTime(9, 0), Qt::UTC);
+    BigFile f;
+    EXPECT_FALSE(f.isOld(now));
+    f.lastAccess = now.addSecs(-BigFile::oldAfterSeconds);
+    EXPECT_FALSE(f.isOld(now));
+    f.lastAccess = now.addSecs(-BigFile::oldAfterSeconds - 1);
+    EXPECT_TRUE(f.isOld(now));
+}
+
+TEST(LargeFilesScanner, AScanPublishesItsListIntoTheModelAndEndsDone) {
+    const QString root = testsupport::freshDir("large-service");
+    sparse(root + "/small.bin", 10);
+    sparse(root + "/big.bin", 60 * 1'048'576);
+    LargeFilesScanner scanner(fakeTrash());
+    EXPECT_EQ(scanner.state().kind, Kind::Idle);
+    EXPECT_EQ(scanner.minSizeBytes(), 52'428'800);
+    EXPECT_FALSE(scanner.lastFolder());
+    scanner.scan(root);
+    EXPECT_EQ(scanner.state(), LargeFilesScanner::State::scanning(0));
+    EXPECT_EQ(scanner.lastFolder(), root);
+    EXPECT_EQ(scanner.scanGeneration(), 1u);
+    ASSERT_TRUE(testsupport::waitFor([&] { return scanner.state().kind == Kind::Done; }));
+    EXPECT_EQ(names(scanner.files()), QStringList({"big.bin"}));
+    EXPECT_EQ(scanner.model()->rowCount(), 1);
+    EXPECT_EQ(scanner.model()->index(0).data().toString(), "big.bin");
+
+    scanner.scan(root + "/nowhere");
+    EXPECT_TRUE(scanner.files().isEmpty());
+    ASSERT_TRUE(testsupport::waitFor([&] { return scanner.state().kind == Kind::Failed; }));
+    EXPECT_EQ(scanner.state().message,
+              "Pendrel could not read “nowhere”: No such file or directory.");
+}
+
+TEST(LargeFilesScanner, StaleScansNeverReplaceTheList) {
+    const QString slow = testsupport::freshDir("large-slow");
+    for (int i = 0; i < 4000; ++i)
+        sparse(slow + QString("/d%1/f%2").arg(i % 40).arg(i), 100);
+    const QString quick = testsupport::freshDir("large-quick");
+    sparse(quick + "/only.bin", 100);
+
+    LargeFilesScanner scanner(fakeTrash());
+    scanner.setMinSizeBytes(1);
+    QList<LargeFilesScanner::State> seen;
+    QObject::connect(&scanner, &LargeFilesScanner::stateChanged, &scanner,
+                     [&] { seen << scanner.state(); });
+    for (int round = 0; round < 5; ++round) {
+        seen.clear();
+        scanner.scan(slow);
+        scanner.scan(quick);
+        ASSERT_TRUE(testsupport::waitFor([&] { return scanner.state().kind == Kind::Done; }));
+        // Let anything the first walk still sends arrive.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(names(scanner.files()), QStringList({"only.bin"}));
+        EXPECT_EQ(scanner.state().kind, Kind::Done);
+        // From the second request on: only its own start and end.
+        ASSERT_GE(seen.size(), 2);
+        EXPECT_EQ(seen.last().kind, Kind::Done);
+        for (const LargeFilesScanner::State& s : seen)
+            EXPECT_EQ(s.scanned, 0);
+    }
+    EXPECT_EQ(scanner.scanGeneration(), 10u);
+}
+
+TEST(LargeFilesScanner, ATrashThatPartlyFailsKeepsTheFailedRowAndReportsOneLine) {
+    const QString root = testsupport::freshDir("large-trash-run");
+    sparse(root + "/first.bin", 3000);
+    sparse(root + "/second.bin", 2000);
+    sparse(root + "/third.bin", 1000);
+    auto trash = fakeTrash();
+    trash->failFor(root + "/second.bin", "Permission denied");
+    LargeFilesScanner scanner(trash);
+    scanner.setMinSizeBytes(1);
+    scanner.scan(root);
+    ASSERT_TRUE(testsupport::waitFor([&] { return scanner.state().kind == Kind::Done; }));
+    const QList<BigFile> listed = scanner.files();
+    ASSERT_EQ(listed.size(), 3);
+
+    QSignalSpy changes(&scanner, &LargeFilesScanner::filesChanged);
+    const LargeFilesScanner::TrashResult r = scanner.trash({listed[0], listed[1]});
+    EXPECT_EQ(r.freedBytes, 3000);
+    EXPECT_EQ(r.errors, QStringList({"second.bin: Permission denied"}));
+    EXPECT_EQ(names(scanner.files()), QStringList({"second.bin", "third.bin"}));
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(scanner.state().kind, Kind::Done);
+    EXPECT_EQ(trash->moved(), QStringList({root + "/first.bin"}));
+
+    // A record from an earlier list is still moved and counted; the list does not change.
+    scanner.scan(root);
+    ASSERT_TRUE(testsupport::waitFor([&] { return scanner.state().kind == Kind::Done; }));
+    const LargeFilesScanner::TrashResult again = scanner.trash({listed[2]});
+    EXPECT_EQ(again.freedBytes, 1000);
+    EXPECT_TRUE(again.errors.isEmpty());
+    EXPECT_EQ(names(scanner.files()), QStringList({"second.bin", "third.bin"}));
+}
