@@ -6,10 +6,17 @@
 #include <QString>
 #include <QtGlobal>
 
+class QFile;
+
 // A plain file opened for reading with system calls, for code that reads whatever path a user
 // chose. Opening never blocks: a FIFO, socket, device or folder is refused (the open itself is
 // non-blocking, so a FIFO without a writer cannot hang it), as is anything unreadable. Closed on
 // destruction; a failure to close is of no interest to a reader.
+//
+// Reading is not opening: the age rules report the later of a file's access and modification
+// times, so no read of ours may move the access time. Every open here asks the kernel not to
+// (O_NOATIME), which it grants for the caller's own files; a file the caller may read but does
+// not own is opened without it.
 class RegularFile {
 public:
     // What a path named at one moment: which file (device and inode), how long it was, and when
@@ -46,10 +53,25 @@ public:
     std::optional<QDateTime> birthTime() const;
 
     // A name that opens this very file for as long as this object keeps it open
-    // ("/proc/self/fd/N"), for a library that only opens by name, such as an image reader: that
-    // then reads the file opened and checked here, whatever bytes its own name holds and
-    // whatever happened to that name since. Empty when not open.
+    // ("/proc/self/fd/N"), for a reader here that opens by name (PhotoImage): that then reads the
+    // file opened and checked here, whatever bytes its own name holds and whatever happened to
+    // that name since. Only for readers that open through this class again: a library opening
+    // the name itself would move the access time. Empty when not open.
     QString descriptorPath() const;
+
+    // Hands the open descriptor to `file`, which reads it from where this object stands and
+    // closes it; this object is closed afterwards. For a reader that takes a QIODevice (an image
+    // reader, a PDF parser). False, and `file` untouched, when not open.
+    bool moveInto(QFile& file);
+    // Gives up the open descriptor to a caller that then owns it (a library that takes one);
+    // -1 when not open. This object is closed afterwards.
+    int release();
+
+    // open(2) or openat(2) for reading a user's file, with O_NOATIME added where the kernel
+    // grants it: without it when the file is not the caller's (EPERM). `flags` must not ask for
+    // writing. The descriptor, or -1 with errno set.
+    static int openForReading(const char* nativePath, int flags);
+    static int openForReadingAt(int folder, const char* name, int flags);
 
     // Whether the path names a regular file now (following links), without opening it.
     static bool isRegular(const QString& path);
