@@ -1,0 +1,82 @@
+// The order a listing settles in once its last size has arrived, which is worked out away from
+// the main thread and may meet a choice the user made meanwhile.
+#include "storage/FolderTree.h"
+#include "support/TestSupport.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QThreadPool>
+
+namespace {
+
+QStringList names(const QList<FolderTree::Entry>& entries) {
+    return testsupport::strings(entries, &FolderTree::Entry::name);
+}
+
+// A home of two empty files and two folders; "b" measures larger than "a".
+QString homeOfFour(const QString& name) {
+    const QString home = testsupport::freshDir(name);
+    for (const char* folder : {"/a", "/b"})
+        QDir().mkpath(home + QLatin1String(folder));
+    for (const char* file : {"/big.txt", "/small.txt"}) {
+        QFile f(home + QLatin1String(file));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    return home;
+}
+
+FolderTree::Deps sizes() {
+    FolderTree::Deps tools;
+    tools.measure = [](const QString& folder, const CancelToken&) -> FolderTree::Size {
+        return {folder.endsWith(QLatin1String("/b")) ? 64 * 4096 : 4096, 1, {}};
+    };
+    return tools;
+}
+
+bool settled(const FolderTree& tree) {
+    return testsupport::waitFor([&] { return !tree.isListing() && tree.measuringCount() == 0; },
+                                20'000);
+}
+
+} // namespace
+
+TEST(FolderTreeOrder, TheLastSizeLeavesTheRowsInSizeOrderOnlyOnceTheyAreSorted) {
+    FolderTree tree(homeOfFour("tree-order-size"), sizes());
+    QList<QStringList> whileCounting;
+    QObject::connect(&tree, &FolderTree::entriesChanged, [&] {
+        if (!tree.isListing() && tree.measuringCount() > 0)
+            whileCounting.append(names(tree.entries()));
+    });
+    tree.open(tree.home());
+    ASSERT_TRUE(settled(tree));
+    EXPECT_EQ(names(tree.entries()), QStringList({"b", "a", "big.txt", "small.txt"}));
+    // Until then the rows kept their places: none was moved on one size.
+    ASSERT_FALSE(whileCounting.isEmpty());
+    for (const QStringList& shown : whileCounting)
+        EXPECT_EQ(shown, whileCounting.first());
+    EXPECT_EQ(tree.largestEntrySize(), 64 * 4096);
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+TEST(FolderTreeOrder, AnOrderChosenWhileTheRowsAreBeingSortedStands) {
+    FolderTree tree(homeOfFour("tree-order-chosen"), sizes());
+    bool chosen = false;
+    QObject::connect(&tree, &FolderTree::entriesChanged, [&] {
+        const bool allSized = !tree.entries().isEmpty() &&
+                              std::all_of(tree.entries().cbegin(), tree.entries().cend(),
+                                          [](const auto& e) { return e.sizeBytes.has_value(); });
+        if (allSized && !chosen && tree.measuringCount() == 1) {
+            chosen = true; // the size order is on its way
+            tree.setSortOrder(FolderTree::SortOrder::Name);
+        }
+    });
+    tree.open(tree.home());
+    ASSERT_TRUE(settled(tree));
+    ASSERT_TRUE(chosen);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tree.sortOrder(), FolderTree::SortOrder::Name);
+    EXPECT_EQ(names(tree.entries()), QStringList({"a", "b", "big.txt", "small.txt"}));
+}
