@@ -9,6 +9,8 @@
 #include "storage/StorageGrowthScanner.h"
 
 #include <gtest/gtest.h>
+#include <QProcess>
+#include <QStandardPaths>
 
 using namespace diskmaptest;
 
@@ -82,6 +84,14 @@ TEST(StorageFiguresE2E, TheMailBucketHoldsWhatTheMailScreenFinds) {
     makeFile(h.layout.home() + "/.thunderbird/x1y2.default-release/prefs.js", 4096);
     const qint64 du = duOf(mail).bytes;
     ASSERT_GT(du, 1024 * 4096);
+    // And as the tool itself says, where it is installed.
+    if (const QString tool = QStandardPaths::findExecutable("du"); !tool.isEmpty()) {
+        QProcess p;
+        p.start(tool, {"-s", "-B1", mail});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).section('\t', 0, 0).toLongLong(),
+                  du);
+    }
 
     MailCleanupScanner screen(h.layout, h.deps);
     e2e::scanAndWait(screen);
