@@ -12,11 +12,14 @@
 
 namespace {
 
-// The names that do not exist here, matched as whole words, case as written.
+// The names that do not exist here, matched as whole words, case as written: the other system's
+// maker, its programs and services, its folders and keys, and its name for the sensor chips.
 const QStringList& otherSystemNames() {
-    static const QStringList names = {"Xcode",
+    static const QStringList names = {"Apple",
+                                      "Xcode",
+                                      "iOS",
+                                      "CocoaPods",
                                       "iCloud",
-                                      "Apple Mail",
                                       "Finder",
                                       "Dock",
                                       "Spotlight",
@@ -32,6 +35,7 @@ const QStringList& otherSystemNames() {
                                       "TextEdit",
                                       "TestFlight",
                                       "App Store",
+                                      "SMC",
                                       "Movies",
                                       "Library/",
                                       "Photos Library",
