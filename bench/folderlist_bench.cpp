@@ -118,8 +118,9 @@ int main(int argc, char** argv) {
             const FolderTree::Listing listing =
                 FolderTree::listFolder(dir, ParallelLoop::outerThreads());
             lap(clock, listMs);
-            QList<FolderEntry> entries = FolderTree::makeEntries(
-                listing.value_or(QList<FolderTree::Listed>()), false, ParallelLoop::outerThreads());
+            QList<FolderEntry> entries =
+                FolderTree::makeEntries(listing.value_or(QList<FolderTree::Listed>()), nullptr,
+                                        ParallelLoop::outerThreads());
             lap(clock, entryMs);
             entries = FolderTree::sortEntries(std::move(entries), FolderTree::SortOrder::Size,
                                               ParallelLoop::outerThreads());

@@ -108,7 +108,7 @@ PendrelApp::PendrelApp(Options options) : m_options(options) {
                                 HealthCheck::Deps{.measure = cleaningTools.measure,
                                                   .clock = m_options.clock,
                                                   .walkerThreads = 0});
-    s.folderTree = own<FolderTree>("FolderTree", layout.home());
+    s.folderTree = own<FolderTree>("FolderTree", layout);
     s.diskCleaner = own<DiskCleanupScanner>("DiskCleanupScanner", layout, cleaningTools);
     s.devCleaner = own<DevCleanupScanner>("DevCleanupScanner", layout, cleaningTools);
     s.mailCleaner = own<MailCleanupScanner>("MailCleanupScanner", layout, cleaningTools);

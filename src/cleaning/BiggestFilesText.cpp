@@ -81,7 +81,7 @@ QString errorsMessage(const QStringList& errors) {
 }
 
 PENDREL_TEXT(idleTitle, "Pick a folder to scan")
-PENDREL_TEXT(idleMessage, "Try your home folder, Downloads or Movies. Pendrel lists the 200 "
+PENDREL_TEXT(idleMessage, "Try your home folder, Downloads or Videos. Pendrel lists the 200 "
                           "biggest files it finds.")
 PENDREL_TEXT(nothingTitle, "Nothing big here")
 PENDREL_TEXT(nothingOldMessage, "No large files older than six months.")

@@ -42,8 +42,8 @@ Texts systemJunk() {
         QStringLiteral("Free up space safely"),
         QStringLiteral("Pendrel explains what each item is before you delete. Everything is "
                        "previewed and reversible."),
-        QStringLiteral("Pendrel checks known safe locations: caches, logs, Trash, old downloads, "
-                       "Xcode build files and database backups."),
+        QStringLiteral("Pendrel checks known safe locations: caches, logs, Trash, old downloads "
+                       "and database backups."),
         QStringLiteral("Measuring safe-to-clean locations…"),
         QStringLiteral("Files move to the Trash so you can undo, except the Trash category itself "
                        "which is emptied for good."),

@@ -149,12 +149,9 @@ class MailCleanupScanner : public CleanupScanner {
 public:
     MailCleanupScanner(const HomeLayout& layout, Deps deps, QObject* parent = nullptr);
 
-    // Up to 9 rows, each with only the candidate places that exist now; rows without any are
-    // left out, the order kept.
+    // Up to 9 rows, each with only those of its places (MailPlaces) that exist now; rows without
+    // any are left out, the order kept.
     static QList<CleanCategory> locations(const HomeLayout& layout);
-    // The Thunderbird profile folders: the visible direct subfolders of the profiles folder, in
-    // listing order (symlinks and plain files are not profiles). Empty when it cannot be listed.
-    static QStringList thunderbirdProfiles(const HomeLayout& layout);
     // The paths that exist (files or folders, through symlinks), order kept.
     static QStringList existingLocations(const QStringList& paths);
 

@@ -1,8 +1,8 @@
 #include "cleaning/CleanupScanner.h"
-#include "platform/DirectoryWalker.h"
+#include "measuring/MailPlaces.h"
 
-#include <algorithm>
 #include <QFileInfo>
+#include <QHash>
 
 namespace {
 
@@ -26,13 +26,6 @@ CleanCategory mailRow(const MailRow& r, const QStringList& locations) {
     return c;
 }
 
-QStringList under(const QStringList& folders, const char* child) {
-    QStringList out;
-    for (const QString& f : folders)
-        out.append(f + QLatin1Char('/') + QString::fromUtf8(child));
-    return out;
-}
-
 } // namespace
 
 MailCleanupScanner::MailCleanupScanner(const HomeLayout& layout, Deps deps, QObject* parent)
@@ -50,20 +43,6 @@ QStringList MailCleanupScanner::existingLocations(const QStringList& paths) {
             out.append(p);
     }
     return out;
-}
-
-QStringList MailCleanupScanner::thunderbirdProfiles(const HomeLayout& layout) {
-    const QString folder = layout.map(QStringLiteral("Library/Thunderbird/Profiles"));
-    QStringList profiles;
-    DirectoryWalker().walk(folder, [&](const DirectoryWalker::Entry& e) {
-        if (e.depth == 0)
-            return DirectoryWalker::Action::Continue;
-        if (e.isDirectory() && !e.isHidden())
-            profiles.append(e.path());
-        return DirectoryWalker::Action::SkipChildren;
-    });
-    std::sort(profiles.begin(), profiles.end());
-    return profiles;
 }
 
 QList<CleanCategory> MailCleanupScanner::locations(const HomeLayout& layout) {
@@ -101,33 +80,15 @@ QList<CleanCategory> MailCleanupScanner::locations(const HomeLayout& layout) {
          "account settings to reduce what it keeps offline.",
          false, false},
     };
-    auto fixed = [&](std::initializer_list<const char*> relative) {
-        QStringList paths;
-        for (const char* r : relative)
-            paths.append(QString::fromUtf8(r));
-        return CleanCategories::mapLocations(layout, paths);
-    };
-    const QStringList profiles = thunderbirdProfiles(layout);
-    const QStringList candidates[] = {
-        fixed({"Library/Mail Downloads",
-               "Library/Containers/com.apple.mail/Data/Library/Mail Downloads"}),
-        fixed({"Library/Containers/com.apple.mail/Data/Library/Caches",
-               "Library/Caches/com.apple.mail"}),
-        fixed({"Library/Mail"}),
-        under(profiles, "ImapMail"),
-        under(profiles, "global-messages-db.sqlite"),
-        fixed({"Library/Caches/Thunderbird", "Library/Caches/org.mozilla.thunderbird"}),
-        under(profiles, "Mail"),
-        fixed({"Library/Caches/com.microsoft.Outlook",
-               "Library/Group Containers/UBF8T346G9.Office/Outlook/Outlook 15 Profiles/Main "
-               "Profile/Data/Cache"}),
-        fixed({"Library/Group Containers/UBF8T346G9.Office/Outlook"}),
-    };
+    // The places come from the one account of where mail lives, matched by row id.
+    QHash<QByteArray, QStringList> places;
+    for (const MailPlaces::Kind& kind : MailPlaces::kinds(layout))
+        places.insert(QByteArray(kind.id), kind.places);
     QList<CleanCategory> table;
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        const QStringList present = existingLocations(candidates[i]);
+    for (const MailRow& row : rows) {
+        const QStringList present = existingLocations(places.value(QByteArray(row.id)));
         if (!present.isEmpty())
-            table.append(mailRow(rows[i], present));
+            table.append(mailRow(row, present));
     }
     return CleanCategories::withIgnoredVariables(layout, std::move(table));
 }

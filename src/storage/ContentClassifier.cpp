@@ -254,11 +254,19 @@ template <> std::optional<ContentCategory> classify<ContentCategory>(QStringView
     return hit ? std::optional<ContentCategory>(contentCategory(*hit)) : std::nullopt;
 }
 
-template <> DiskMapCategory topLevelCategory<DiskMapCategory>(QStringView name) {
+std::optional<DiskMapCategory> topLevelName(QStringView name) {
     if (name == u"Downloads" || name == u"Desktop")
         return DiskMapCategory::DownloadsLimbo;
     if (name == u"Pictures" || name == u"Movies" || name == u"Music")
         return DiskMapCategory::Media;
+    if (name == u"Library")
+        return DiskMapCategory::Personal;
+    return std::nullopt;
+}
+
+template <> DiskMapCategory topLevelCategory<DiskMapCategory>(QStringView name) {
+    if (const std::optional<DiskMapCategory> named = topLevelName(name))
+        return *named;
     return keywordCategory(name).value_or(DiskMapCategory::Unknown);
 }
 

@@ -24,9 +24,11 @@ namespace ContentClassifier {
 template <typename Category> std::optional<Category> classify(QStringView name);
 std::optional<DiskMapCategory> classifyBytes(std::string_view name);
 
-// An entry directly in the home folder: "Downloads" and "Desktop" are downloads and limbo,
-// "Pictures", "Movies" and "Music" media (whole names, case-sensitive); any other name goes by
-// the keyword rule, else unknown.
+// The names of the home folder's own folders, whole and case-sensitive: "Downloads" and "Desktop"
+// are downloads and limbo, "Pictures", "Movies" and "Music" media, and "Library", which here is a
+// folder the user made and keeps their own things in, personal; nothing for any other name.
+std::optional<DiskMapCategory> topLevelName(QStringView name);
+// An entry directly in the home folder: topLevelName, else the keyword rule, else unknown.
 template <typename Category> Category topLevelCategory(QStringView name);
 
 // A file by its name (a path is accepted; its last component is used): a media extension, then a

@@ -57,20 +57,7 @@ const QStringList& DiskMapScanner::skippedHomeNames() {
 DiskMapScanner::Request DiskMapScanner::requestFor(const HomeLayout& layout) {
     Request request;
     request.home = layout.home();
-    const QString home = QDir::cleanPath(layout.home());
-    const std::pair<QString, DiskMapCategory> folders[] = {
-        {layout.downloadsDir(), DiskMapCategory::DownloadsLimbo},
-        {layout.desktopDir(), DiskMapCategory::DownloadsLimbo},
-        {layout.picturesDir(), DiskMapCategory::Media},
-        {layout.moviesDir(), DiskMapCategory::Media},
-        {layout.musicDir(), DiskMapCategory::Media},
-    };
-    for (const auto& [path, category] : folders) {
-        const QString clean = QDir::cleanPath(path);
-        // Only folders directly in home are items of the map; home itself never is one.
-        if (!path.isEmpty() && clean != home && QFileInfo(clean).path() == home)
-            request.userFolders.insert(QFileInfo(clean).fileName(), category);
-    }
+    request.folders = HomeFolders(layout);
     request.measure.diskUsage = std::make_shared<DuDiskUsage>();
     return request;
 }
@@ -156,7 +143,7 @@ DiskMapScanner::Outcome DiskMapScanner::runScan(const Request& request, const Ca
     items.reserve(entries.size());
     for (const std::string& entry : entries) {
         const QString name = NativePath::decode(QByteArray::fromStdString(entry));
-        items.push_back({name, request.userFolders.value(name, topLevelCategory(name))});
+        items.push_back({name, request.folders.category(name)});
     }
     // One walk of home for every item: its threads go wherever folders are left to read.
     std::vector<std::optional<MapNode>> itemNodes =
@@ -166,9 +153,15 @@ DiskMapScanner::Outcome DiskMapScanner::runScan(const Request& request, const Ca
         return stoppedText();
 
     QList<MapNode> children;
-    for (std::optional<MapNode>& slot : itemNodes) {
-        if (slot)
-            children.append(std::move(*slot));
+    for (size_t i = 0; i < itemNodes.size(); ++i) {
+        std::optional<MapNode>& slot = itemNodes[i];
+        if (!slot)
+            continue;
+        // A folder the home's table names is that, whatever it holds, as the folder browser
+        // shows it; the contents only decide for the others.
+        if (request.folders.named(items[i].name))
+            slot->category = items[i].inherited;
+        children.append(std::move(*slot));
     }
     std::stable_sort(children.begin(), children.end(),
                      [](const MapNode& a, const MapNode& b) { return a.sizeBytes > b.sizeBytes; });

@@ -3,6 +3,7 @@
 #include "platform/HomeLayout.h"
 #include "shell/ScanService.h"
 #include "storage/DiskMapMeasurer.h"
+#include "storage/HomeFolders.h"
 #include "storage/MapNode.h"
 
 #include <functional>
@@ -37,11 +38,12 @@ public:
     // The scan's slot's: Running carries the progress text, Failed the message for the user.
     using State = ScanState<Progress>;
 
-    // What a scan reads: the home folder, the names of the user folders directly in it (by
-    // category, so a translated "Downloads" is still downloads), and the measurement's tools.
+    // What a scan reads: the home folder, the folders of it that are one category whatever they
+    // hold (HomeFolders: a translated "Downloads" is still downloads), and the measurement's
+    // tools.
     struct Request {
         QString home;
-        QHash<QString, DiskMapCategory> userFolders;
+        HomeFolders folders;
         // Every item is measured in one walk of home on measure.walkerThreads threads.
         DiskMapMeasurer::Options measure;
     };

@@ -13,7 +13,7 @@ QString rowHelp(const FolderEntry& entry) {
                             : QStringLiteral("Double click to show it in the file manager");
 }
 
-PENDREL_TEXT(cloudNote, "Kept in iCloud, so some of this may not be on this Mac.")
+PENDREL_TEXT(cloudNote, "Kept in the cloud, so some of this may not be on this Mac.")
 
 QString rowTip(const FolderEntry& entry) {
     return entry.name + QLatin1Char('\n') + rowHelp(entry);

@@ -14,7 +14,7 @@ namespace FolderBrowserText {
 // "Double click to look inside" for a folder; "Double click to show it in the file manager" for
 // a file or a package.
 QString rowHelp(const FolderEntry& entry);
-QString cloudNote(); // "Kept in iCloud, so some of this may not be on this Mac."
+QString cloudNote(); // "Kept in the cloud, so some of this may not be on this Mac."
 // What a row's tooltip says: the whole name (the row may cut it) over what a double click does.
 QString rowTip(const FolderEntry& entry);
 // What a row says to assistive technology besides its name, the figures the row draws: its size

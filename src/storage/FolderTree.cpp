@@ -69,6 +69,11 @@ PENDREL_RAW_VALUES(FolderSortOrder, kSortOrders)
 FolderTree::FolderTree(QString home, QObject* parent)
     : FolderTree(std::move(home), Deps(), parent) {}
 
+FolderTree::FolderTree(const HomeLayout& layout, QObject* parent)
+    : FolderTree(layout.home(), Deps(), parent) {
+    m_homeFolders = HomeFolders(layout);
+}
+
 FolderTree::FolderTree(QString home, Deps tools, QObject* parent)
     : QObject(parent), m_home(std::move(home)), m_tools(std::move(tools)),
       m_scan(this, &FolderTree::prepare,
@@ -138,9 +143,11 @@ void FolderTree::open(QString folder) {
     // Everything between the disk and the model runs on the worker: the entries, the cached
     // sizes, the sort and the row index. The main thread only swaps the finished rows in. The
     // worker starts first, and the screen empties while it reads.
-    const bool listingHome = QDir::cleanPath(folder) == QDir::cleanPath(m_home);
-    m_scan.start({m_tools.list, m_tools.listFirst, folder, listingHome, workerCount(), m_sizeCache,
-                  m_sortOrder, m_cacheRevision});
+    std::optional<HomeFolders> home;
+    if (QDir::cleanPath(folder) == QDir::cleanPath(m_home))
+        home = m_homeFolders;
+    m_scan.start({m_tools.list, m_tools.listFirst, folder, std::move(home), workerCount(),
+                  m_sizeCache, m_sortOrder, m_cacheRevision});
 
     setError(std::nullopt);
     setListing(true);
@@ -187,7 +194,7 @@ std::optional<FolderTree::Prepared> FolderTree::prepare(ListingRequest& request,
     // been read whole already and waits for its listing, a moment away.
     QList<Listed> first = request.listFirst(request.folder, kFirstRows);
     if (first.size() >= kFirstRows && !run.isCancelled()) {
-        QList<Entry> rows = makeEntries(first, request.listingHome, 1);
+        QList<Entry> rows = makeEntries(first, request.home ? &*request.home : nullptr, 1);
         first = {};
         fillFromCache(rows, request.cache);
         run.progress(FirstRows{sortEntries(std::move(rows), request.order), request.order,
@@ -197,7 +204,8 @@ std::optional<FolderTree::Prepared> FolderTree::prepare(ListingRequest& request,
     if (!listing || run.isCancelled())
         return std::nullopt;
     Prepared prepared;
-    prepared.entries = makeEntries(*listing, request.listingHome, request.threads);
+    prepared.entries =
+        makeEntries(*listing, request.home ? &*request.home : nullptr, request.threads);
     fillFromCache(prepared.entries, request.cache);
     prepared.entries = sortEntries(std::move(prepared.entries), request.order, request.threads);
     prepared.rowOfId = FolderEntryModel::indexRows(prepared.entries);
@@ -414,8 +422,9 @@ void FolderTree::totalOf(const QList<Entry>& entries, const QHash<QString, Size>
     }
 }
 
-std::optional<FolderTree::Entry> FolderTree::makeEntry(const Listed& item, bool listingHome) {
-    if (listingHome && DiskMapScanner::skippedHomeNames().contains(item.name))
+std::optional<FolderTree::Entry> FolderTree::makeEntry(const Listed& item,
+                                                       const HomeFolders* home) {
+    if (home && DiskMapScanner::skippedHomeNames().contains(item.name))
         return std::nullopt;
     Entry entry;
     entry.path = item.path;
@@ -425,10 +434,9 @@ std::optional<FolderTree::Entry> FolderTree::makeEntry(const Listed& item, bool 
     if (item.isDirectory) {
         entry.isDirectory = true;
         entry.isPackage = isPackageName(item.name);
-        entry.category = listingHome
-                             ? ContentClassifier::topLevelCategory<ContentCategory>(item.name)
-                             : ContentClassifier::classify<ContentCategory>(item.name).value_or(
-                                   ContentCategory::Unknown);
+        entry.category = home ? home->contentCategory(item.name)
+                              : ContentClassifier::classify<ContentCategory>(item.name).value_or(
+                                    ContentCategory::Unknown);
         entry.fileCount = 0;
     } else {
         entry.category =
@@ -441,8 +449,8 @@ std::optional<FolderTree::Entry> FolderTree::makeEntry(const Listed& item, bool 
     return entry;
 }
 
-QList<FolderTree::Entry> FolderTree::makeEntries(const QList<Listed>& items, bool listingHome,
-                                                 int threads) {
+QList<FolderTree::Entry> FolderTree::makeEntries(const QList<Listed>& items,
+                                                 const HomeFolders* home, int threads) {
     // Slices of the listing, one worker each at a time: per item, the atomic hand-out would cost
     // more than the entry.
     constexpr qsizetype kSlice = 2048;
@@ -453,7 +461,7 @@ QList<FolderTree::Entry> FolderTree::makeEntries(const QList<Listed>& items, boo
     ParallelLoop::run(size_t((count + kSlice - 1) / kSlice), threads, [&](size_t slice, int) {
         const qsizetype end = std::min(count, qsizetype(slice + 1) * kSlice);
         for (qsizetype k = qsizetype(slice) * kSlice; k < end; ++k) {
-            if (std::optional<Entry> entry = makeEntry(items.at(k), listingHome))
+            if (std::optional<Entry> entry = makeEntry(items.at(k), home))
                 made[k] = std::move(*entry);
             else
                 skipped[size_t(k)] = 1;

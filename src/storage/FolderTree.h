@@ -6,6 +6,7 @@
 #include "storage/FolderEntry.h"
 #include "storage/FolderEntryModel.h"
 #include "storage/FolderSizeTotal.h"
+#include "storage/HomeFolders.h"
 
 #include <functional>
 #include <optional>
@@ -93,9 +94,11 @@ public:
         int processors = 0;
     };
 
-    // The built-in tools.
+    // The built-in tools. A tree made from a home path alone knows the home's folders by their
+    // fixed names (HomeFolders()); one made from the layout also by the user folders' names here.
     explicit FolderTree(QString home, QObject* parent = nullptr);
     FolderTree(QString home, Deps tools, QObject* parent = nullptr);
+    explicit FolderTree(const HomeLayout& layout, QObject* parent = nullptr);
     ~FolderTree() override;
 
     const QString& home() const { return m_home; }
@@ -150,10 +153,13 @@ public:
     qint64 largestEntrySize() const { return m_largest; }
 
     // The pure parts, for any thread.
-    // One listed child as an entry; none for the names skipped directly in home.
-    static std::optional<Entry> makeEntry(const Listed& item, bool listingHome);
+    // One listed child as an entry; none for the names skipped directly in home. `home` is the
+    // home's table when the listing is of home itself (its items take their categories from it),
+    // null for any other folder.
+    static std::optional<Entry> makeEntry(const Listed& item, const HomeFolders* home);
     // makeEntry over a whole listing, in its order, on up to `threads` threads.
-    static QList<Entry> makeEntries(const QList<Listed>& items, bool listingHome, int threads);
+    static QList<Entry> makeEntries(const QList<Listed>& items, const HomeFolders* home,
+                                    int threads);
     // Stable: entries that compare equal keep their order. On up to `threads` threads.
     static QList<Entry> sortEntries(QList<Entry> entries, SortOrder order, int threads = 1);
     // The same order as the row each sorted position comes from: sortEntries(entries)[k] is
@@ -208,7 +214,7 @@ private:
         std::function<Listing(const QString&)> list;
         std::function<QList<Listed>(const QString&, int)> listFirst;
         QString folder;
-        bool listingHome = false;
+        std::optional<HomeFolders> home; // set when the folder is home itself
         int threads = 1;
         QHash<QString, Size> cache;
         SortOrder order = SortOrder::Size;
@@ -253,6 +259,7 @@ private:
     void dropTotal();
 
     QString m_home;
+    HomeFolders m_homeFolders;
     Deps m_tools;
     QStringList m_trail;
     FolderEntryModel m_model;

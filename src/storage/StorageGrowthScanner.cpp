@@ -2,6 +2,7 @@
 #include "platform/NativePath.h"
 
 #include "measuring/CleanCategory.h"
+#include "measuring/MailPlaces.h"
 #include "platform/Clock.h"
 #include "platform/ParallelLoop.h"
 #include "platform/SymbolName.h"
@@ -45,7 +46,9 @@ qint64 StorageGrowthScanner::totalBytes() const {
 QList<StorageGrowthScanner::Definition>
 StorageGrowthScanner::definitions(const HomeLayout& layout) {
     // Home-relative places go through the home's mapping; applications have places of their own
-    // here (the system's and the user's, Flatpak included), which the layout names.
+    // here (the system's and the user's, Flatpak included), which the layout names, and mail is
+    // where the mail cleaner looks for it, so the bucket holds what the Mail screen measures. The
+    // sync clients keep their folders directly in the home (~/Dropbox, ~/Nextcloud, ~/OneDrive).
     const auto places = [&](const QStringList& homeRelative) {
         return CleanCategories::mapLocations(layout, homeRelative);
     };
@@ -56,24 +59,23 @@ StorageGrowthScanner::definitions(const HomeLayout& layout) {
          QStringLiteral("Apps in /opt, Flatpak and your Applications folder."), "app"_sym,
          applications, QStringLiteral("uninstaller")},
         {QStringLiteral("developer"), QStringLiteral("Developer tools"),
-         QStringLiteral("Xcode, Docker, package managers and local AI models."), "hammer"_sym,
+         QStringLiteral("Docker, package managers, build tools and local AI models."), "hammer"_sym,
          places({QStringLiteral("Library/Developer"), QStringLiteral(".docker"),
                  QStringLiteral("Library/Containers/com.docker.docker"), QStringLiteral(".ollama"),
                  QStringLiteral(".npm"), QStringLiteral(".cargo"), QStringLiteral(".gradle"),
                  QStringLiteral(".bun"), QStringLiteral("Library/Caches/Homebrew")}),
          QStringLiteral("devclean")},
         {QStringLiteral("mail"), QStringLiteral("Mail"),
-         QStringLiteral("What Apple Mail and other clients keep on this Mac."), "envelope"_sym,
-         places(
-             {QStringLiteral("Library/Mail"), QStringLiteral("Library/Containers/com.apple.mail")}),
-         QStringLiteral("disk")},
+         QStringLiteral("What your mail clients keep on this Mac."), "envelope"_sym,
+         MailPlaces::all(layout), QStringLiteral("disk")},
         {QStringLiteral("photos"), QStringLiteral("Photos"),
          QStringLiteral("Your photo libraries and Pictures folder."), "photo"_sym,
          places({QStringLiteral("Pictures"), QStringLiteral("Photos Library.photoslibrary")}),
          QStringLiteral("folders")},
         {QStringLiteral("cloud"), QStringLiteral("Cloud storage"),
-         QStringLiteral("iCloud Drive, Dropbox and similar local sync folders."), "cloud"_sym,
+         QStringLiteral("Dropbox, Nextcloud and similar local sync folders."), "cloud"_sym,
          places({QStringLiteral("Library/Mobile Documents"), QStringLiteral("Dropbox"),
+                 QStringLiteral("Nextcloud"), QStringLiteral("OneDrive"),
                  QStringLiteral("Library/CloudStorage")}),
          QStringLiteral("folders")},
         {QStringLiteral("downloads"), QStringLiteral("Downloads"),

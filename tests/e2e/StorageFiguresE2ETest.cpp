@@ -1,12 +1,16 @@
 // The storage figures through the real services in the sandboxed home: "Where did it go?" and
 // the disk map count the space a folder uses as du does, every visible folder of home included,
-// and a file of two names once, in the same folder on every scan.
+// and a file of two names once, in the same folder on every scan; the mail bucket holds what the
+// Mail screen finds.
+#include "E2ESupport.h"
 #include "platform/HomeLayout.h"
 #include "storage/DiskMapScanner.h"
 #include "storage/DiskMapTestSupport.h"
 #include "storage/StorageGrowthScanner.h"
 
 #include <gtest/gtest.h>
+#include <QProcess>
+#include <QStandardPaths>
 
 using namespace diskmaptest;
 
@@ -66,4 +70,44 @@ TEST(StorageFiguresE2E, GrowthAndDiskMapAgreeWithDuOnTheHome) {
         const MapNode* linkB = item(root, "LinkB");
         EXPECT_TRUE(!linkB || linkB->sizeBytes == allocated(home + "/LinkB"));
     }
+}
+
+// Local mail of a Thunderbird profile: the Mail screen lists it, and "Where did it go?" has a Mail
+// bucket of the same bytes: what du counts of the profile's mail folder. The screen counts what
+// is in the folder (the folder itself is never cleaned), so its own block is the only difference.
+TEST(StorageFiguresE2E, TheMailBucketHoldsWhatTheMailScreenFinds) {
+    e2e::Home h("growth-mail");
+    const QString mail = h.layout.home() + "/.thunderbird/x1y2.default-release/Mail";
+    makeFile(mail + "/Local Folders/Inbox", 1024 * 4096);
+    makeFile(mail + "/Local Folders/Inbox.msf", 4096);
+    makeFile(mail + "/pop.example.org/Inbox", 16 * 4096);
+    makeFile(h.layout.home() + "/.thunderbird/x1y2.default-release/prefs.js", 4096);
+    const qint64 du = duOf(mail).bytes;
+    ASSERT_GT(du, 1024 * 4096);
+    // And as the tool itself says, where it is installed.
+    if (const QString tool = QStandardPaths::findExecutable("du"); !tool.isEmpty()) {
+        QProcess p;
+        p.start(tool, {"-s", "-B1", mail});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).section('\t', 0, 0).toLongLong(),
+                  du);
+    }
+
+    MailCleanupScanner screen(h.layout, h.deps);
+    e2e::scanAndWait(screen);
+    qint64 screenBytes = 0;
+    for (const CleanCategory& row : screen.categories())
+        screenBytes += row.sizeBytes;
+    EXPECT_EQ(e2e::rowOf(screen, "mail-tb-local").sizeBytes, screenBytes);
+    EXPECT_EQ(screenBytes + allocated(mail), du);
+
+    StorageGrowthScanner growth(h.layout);
+    growth.scan();
+    ASSERT_TRUE(
+        testsupport::waitFor([&] { return growth.state().phase == ScanPhase::Done; }, 20'000));
+    qint64 bucket = -1;
+    for (const StorageGrowthScanner::Bucket& b : growth.buckets())
+        if (b.id == QLatin1String("mail"))
+            bucket = b.bytes;
+    EXPECT_EQ(bucket, du);
 }

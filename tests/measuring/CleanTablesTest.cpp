@@ -6,6 +6,7 @@
 #include "cleaning/CleanerPaneText.h"
 #include "cleaning/CleanupScanner.h"
 #include "measuring/ContentsGuard.h"
+#include "measuring/MailPlaces.h"
 #include "platform/HomeLayout.h"
 #include "support/TestSupport.h"
 
@@ -194,7 +195,7 @@ TEST(CleanTables, MailRowsExistOnlyForPlacesOnDisk) {
 
     mail.fill();
     const QString profiles = mail.profiles, home = mail.home;
-    EXPECT_EQ(MailCleanupScanner::thunderbirdProfiles(mail.layout),
+    EXPECT_EQ(MailPlaces::thunderbirdProfiles(mail.layout),
               QStringList({profiles + "/a1.default", profiles + "/b2.work"}));
     const QList<CleanCategory> t = MailCleanupScanner::locations(mail.layout);
     QStringList ids;

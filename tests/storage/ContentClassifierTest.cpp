@@ -70,6 +70,8 @@ TEST(ContentClassifier, TopLevelNamesAreExact) {
     EXPECT_EQ(DiskMapScanner::topLevelCategory("downloads"), C::DownloadsLimbo);
     EXPECT_EQ(DiskMapScanner::topLevelCategory("pictures"), C::Media);
     EXPECT_EQ(DiskMapScanner::topLevelCategory("Documents"), C::Unknown);
+    EXPECT_EQ(DiskMapScanner::topLevelCategory("Library"), C::Personal);
+    EXPECT_EQ(DiskMapScanner::topLevelCategory("library"), C::Unknown);
     EXPECT_EQ(ContentClassifier::topLevelCategory<ContentCategory>(u"Music"),
               ContentCategory::Media);
 }

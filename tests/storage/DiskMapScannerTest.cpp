@@ -11,6 +11,11 @@
 using namespace diskmaptest;
 using Kind = ScanPhase;
 
+// Categories in failure messages by their raw values.
+inline void PrintTo(ContentCategory category, std::ostream* os) {
+    *os << rawValue(category).toStdString();
+}
+
 namespace {
 
 // Lets every scan already started finish and deliver, so nothing stale is still on its way.
@@ -99,11 +104,57 @@ TEST(DiskMapScan, VisibleFoldersOfEveryNameAreMeasuredAndListed) {
     const FolderTree::Listing listing = FolderTree::listFolder(home);
     ASSERT_TRUE(listing);
     QStringList browsed;
+    const HomeFolders folders;
     for (const FolderTree::Listed& item : *listing)
-        if (FolderTree::makeEntry(item, true))
+        if (FolderTree::makeEntry(item, &folders))
             browsed << item.name;
     browsed.sort();
     EXPECT_EQ(browsed, expected);
+}
+
+// Each folder of home has one category, the same on the map and in the folder browser, from the
+// one table of the home's folders: Library (nothing in it is a download, though its temporary
+// files outweigh the rest), a Desktop of photos and a translated Videos folder are what their
+// names make them, whatever they hold; a folder the table does not name goes by its contents on
+// the map.
+TEST(DiskMapScan, AFolderOfHomeHasOneCategoryOnTheMapAndInTheBrowser) {
+    HomeLayout layout = HomeLayout::forHome(testsupport::freshDir("scan-categories"));
+    const QString home = layout.home();
+    layout.applyUserDirs("XDG_VIDEOS_DIR=\"$HOME/Vid\u00e9os\"\n");
+    makeFile(home + "/Library/Caches/TemporaryItems/a.bin", 16 * 4096);
+    makeFile(home + "/Library/Fonts/font.ttf", 4 * 4096);
+    makeFile(home + "/Desktop/IMG_1.jpg", 8 * 4096);
+    makeFile(home + "/Vid\u00e9os/clip.bin", 8 * 4096);
+    makeFile(home + "/Documents/tmp/notes.txt", 8 * 4096);
+
+    DiskMapScanner::Request request = DiskMapScanner::requestFor(layout);
+    request.measure.diskUsage = std::make_shared<FakeDiskUsage>();
+    const auto outcome = DiskMapScanner::runScan(request, CancelToken(), {});
+    ASSERT_TRUE(std::holds_alternative<DiskMapResult>(outcome));
+    QHash<QString, ContentCategory> onMap;
+    for (const MapNode& item : std::get<DiskMapResult>(outcome).root.children)
+        onMap.insert(item.name, contentCategory(item.category));
+
+    FolderTree tree(layout);
+    tree.open(home);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !tree.isListing(); }));
+    QHash<QString, ContentCategory> browsed;
+    for (const FolderTree::Entry& e : tree.entries())
+        browsed.insert(e.name, e.category);
+
+    const QHash<QString, ContentCategory> named = {
+        {"Library", ContentCategory::Personal},
+        {"Desktop", ContentCategory::DownloadsLimbo},
+        {QString::fromUtf8("Vid\u00e9os"), ContentCategory::Media},
+    };
+    for (auto it = named.cbegin(); it != named.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        EXPECT_EQ(onMap.value(it.key()), it.value());
+        EXPECT_EQ(browsed.value(it.key()), it.value());
+    }
+    // Documents is named by nothing: the browser cannot tell, the map goes by what it holds.
+    EXPECT_EQ(browsed.value("Documents"), ContentCategory::Unknown);
+    EXPECT_EQ(onMap.value("Documents"), ContentCategory::DownloadsLimbo);
 }
 
 // A file of two names in two folders counts once, and always in the same folder: the one first

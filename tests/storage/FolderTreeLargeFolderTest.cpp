@@ -96,8 +96,9 @@ TEST(FolderTreeLargeFolder, TheFirstRowsShowBeforeTheListingEndsAndTheListSettle
     EXPECT_EQ(tree.entries().size(), FolderTree::kFirstRows);
     EXPECT_FALSE(tree.isListing());
     EXPECT_EQ(tree.measuringCount(), 1);
-    const QList<Entry> first =
-        FolderTree::makeEntries(bigFolder(home, kFiles).mid(0, FolderTree::kFirstRows), true, 1);
+    const HomeFolders folders;
+    const QList<Entry> first = FolderTree::makeEntries(
+        bigFolder(home, kFiles).mid(0, FolderTree::kFirstRows), &folders, 1);
     EXPECT_EQ(names(tree.entries()),
               names(FolderTree::sortEntries(first, FolderTree::SortOrder::Size)));
 

@@ -172,31 +172,34 @@ TEST(FolderTreeEntries, IdsAreTheCleanedPaths) {
     for (const QString path :
          {"/h/a", "/h/a/", "/h//a", "/h/./a", "/h/x/../a", "/h/a/.", "/h/a/..", "/", "h/a", "./h/a",
           "/h/.a", "/h/..a", "/h/a.", "/h/a..", "/h/ä b"}) {
-        const Entry entry = *FolderTree::makeEntry(listed("a", path, false), false);
+        const Entry entry = *FolderTree::makeEntry(listed("a", path, false), nullptr);
         EXPECT_EQ(entry.id, QDir::cleanPath(path)) << path.toStdString();
         EXPECT_EQ(entry.path, path);
     }
 }
 
 TEST(FolderTreeEntries, HomeSkipsItsSystemFoldersAndPackagesGoByExtension) {
+    const HomeFolders home;
     for (const QString& name : DiskMapScanner::skippedHomeNames())
-        EXPECT_FALSE(FolderTree::makeEntry(listed(name, "/h/" + name, true), true))
+        EXPECT_FALSE(FolderTree::makeEntry(listed(name, "/h/" + name, true), &home))
             << name.toStdString();
-    EXPECT_TRUE(FolderTree::makeEntry(listed("Library", "/h/Work/Library", true), false));
+    EXPECT_TRUE(FolderTree::makeEntry(listed("Library", "/h/Work/Library", true), nullptr));
 
-    const Entry app = *FolderTree::makeEntry(listed("Photos.APP", "/h/x/Photos.APP/", true), false);
+    const Entry app =
+        *FolderTree::makeEntry(listed("Photos.APP", "/h/x/Photos.APP/", true), nullptr);
     EXPECT_TRUE(app.isDirectory);
     EXPECT_TRUE(app.isPackage);
     EXPECT_FALSE(app.sizeBytes);
     EXPECT_EQ(app.id, "/h/x/Photos.APP");
 
-    const Entry downloads = *FolderTree::makeEntry(listed("Downloads", "/h/Downloads", true), true);
+    const Entry downloads =
+        *FolderTree::makeEntry(listed("Downloads", "/h/Downloads", true), &home);
     EXPECT_EQ(downloads.category, ContentCategory::DownloadsLimbo);
-    const Entry nested = *FolderTree::makeEntry(listed("Qwzx", "/h/a/Qwzx", true), false);
+    const Entry nested = *FolderTree::makeEntry(listed("Qwzx", "/h/a/Qwzx", true), nullptr);
     EXPECT_EQ(nested.category, ContentCategory::Unknown);
 
     const Entry jpg =
-        *FolderTree::makeEntry(listed("beach.jpg", "/h/beach.jpg", false, 8192), false);
+        *FolderTree::makeEntry(listed("beach.jpg", "/h/beach.jpg", false, 8192), nullptr);
     EXPECT_EQ(jpg.category, ContentCategory::Media);
     EXPECT_EQ(jpg.sizeBytes, 8192);
     EXPECT_EQ(jpg.fileCount, 1);

@@ -71,8 +71,9 @@ TEST(FolderTreeService, SizesEqualAnIndependentSumAndComeBackFromTheCache) {
         EXPECT_TRUE(e.sizeBytes);
 
     // A package is not entered; trail jumps.
+    const HomeFolders folders;
     const Entry music =
-        *FolderTree::makeEntry(listed("Music.app", home + "/Music.app", true), true);
+        *FolderTree::makeEntry(listed("Music.app", home + "/Music.app", true), &folders);
     tree.enter(music);
     EXPECT_TRUE(tree.trail().isEmpty());
     tree.enter(projects);

@@ -3,6 +3,7 @@
 #include "storage/StorageGrowthScanner.h"
 #include "cleaning/CleaningTestSupport.h"
 #include "fakes/FakeClock.h"
+#include "measuring/MailPlaces.h"
 #include "storage/DiskMapTestSupport.h"
 #include "storage/FolderTree.h"
 #include "support/TestSupport.h"
@@ -44,7 +45,27 @@ TEST(StorageGrowthBuckets, SevenBucketsInTableOrderPlacedForThisHome) {
     EXPECT_EQ(defs[3].locations.first(), layout.picturesDir());
     EXPECT_EQ(defs[5].locations, QStringList({layout.downloadsDir()}));
     EXPECT_EQ(defs[6].locations, QStringList({layout.cacheHome()}));
-    EXPECT_EQ(defs[6].name, "System & app caches");
+    // Mail is where the Mail screen looks for it; the sync clients' folders are in the home.
+    EXPECT_EQ(defs[2].locations, MailPlaces::all(layout));
+    for (const char* folder : {"/home/ada/Dropbox", "/home/ada/Nextcloud", "/home/ada/OneDrive"})
+        EXPECT_TRUE(defs[4].locations.contains(folder)) << folder;
+}
+
+// What each bucket says it holds is what it measures here, in the tools this system has.
+TEST(StorageGrowthBuckets, EachBucketSaysWhatItHoldsHere) {
+    const auto defs = StorageGrowthScanner::definitions(HomeLayout::forHome("/home/ada"));
+    QStringList words;
+    for (const auto& d : defs)
+        words << d.name + ": " + d.detail;
+    EXPECT_EQ(words,
+              QStringList({"Applications: Apps in /opt, Flatpak and your Applications folder.",
+                           "Developer tools: Docker, package managers, build tools and local AI "
+                           "models.",
+                           "Mail: What your mail clients keep on this Mac.",
+                           "Photos: Your photo libraries and Pictures folder.",
+                           "Cloud storage: Dropbox, Nextcloud and similar local sync folders.",
+                           "Downloads: Everything sitting in Downloads.",
+                           "System & app caches: Temporary files apps rebuild on their own."}));
 }
 
 TEST(StorageGrowthBuckets, EqualSizesKeepTheirOrderOfCompletion) {
@@ -155,7 +176,10 @@ TEST(StorageGrowthScanner, ASecondRequestWhileScanningIsIgnoredAndTheOldResultSt
     scanner.scan();
     ASSERT_TRUE(testsupport::waitFor([&] { return scanner.state().phase == Kind::Done; }));
     const int places = measured.load();
-    EXPECT_EQ(places, 22); // every place of every bucket, once
+    qsizetype listed = 0;
+    for (const auto& d : StorageGrowthScanner::definitions(layout))
+        listed += d.locations.size();
+    EXPECT_EQ(places, listed); // every place of every bucket, once
     const QList<Bucket> first = scanner.buckets();
     const auto firstRun = scanner.lastRun();
 
