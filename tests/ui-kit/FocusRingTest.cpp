@@ -251,24 +251,27 @@ TEST(FocusRing, AScrollAreasRingFollowsItWhenTheWindowGrows) {
 TEST(FocusRing, AFilledButtonsRingStandsApartFromItsFillAndTheSurfaceInBothThemes) {
     KeyboardWindow window;
     auto* filled = new QKProminentButton(QStringLiteral("Check now"), &window.widget);
+    auto* destructive = new QKProminentButton(QStringLiteral("Delete"), &window.widget);
+    destructive->setDestructive(true);
     auto* other = new QPushButton(QStringLiteral("Open"), &window.widget);
     window.column->setContentsMargins(12, 12, 12, 12);
-    window.column->addWidget(filled);
-    window.column->addWidget(other);
+    for (QWidget* w : std::initializer_list<QWidget*>{filled, destructive, other})
+        window.column->addWidget(w);
     window.show();
     for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
         for (const AccentChoice accent : allCases<AccentChoice>()) {
             window.widget.setPalette(Themed::palette(scheme, Themed::accentColor(accent, scheme)));
-            const QString what =
-                rawValue(accent) + (scheme == ColorScheme::Dark ? " dark" : " light");
-            const QRect place = filled->geometry().adjusted(-3, -3, 3, 3);
-            window.tabTo(other);
-            const QImage plain = window.widget.grab(place).toImage();
-            window.tabTo(filled);
-            const testsupport::RingSides sides =
-                testsupport::ringSides(plain, window.widget.grab(place).toImage(), 3.0);
-            EXPECT_GE(sides.seen, 4 * filled->height()) << what.toStdString();
-            EXPECT_LE(sides.faint * 8, sides.seen + sides.faint) << what.toStdString();
+            for (QAbstractButton* button :
+                 std::initializer_list<QAbstractButton*>{filled, destructive}) {
+                const std::string what = (button->text() + QLatin1Char(' ') + rawValue(accent) +
+                                          (scheme == ColorScheme::Dark ? " dark" : " light"))
+                                             .toStdString();
+                const testsupport::RingSides sides = testsupport::ringAsTabShowsIt(button, other);
+                EXPECT_GE(sides.seen, 4 * button->height()) << what;
+                EXPECT_LE(sides.faint * 8, sides.seen + sides.faint)
+                    << what << " (" << sides.faint << " faint of " << sides.seen + sides.faint
+                    << ")";
+            }
         }
     }
 }
