@@ -112,6 +112,8 @@ private:
 class Desktop {
 public:
     ~Desktop() {
+        QDBusConnection::disconnectFromBus(accessibility.name());
+        QDBusConnection::disconnectFromBus(session.name());
         for (auto it = m_processes.rbegin(); it != m_processes.rend(); ++it) {
             (*it)->terminate();
             if (!(*it)->waitForFinished(3000)) {
