@@ -12,6 +12,9 @@ packages=(
   # The accessibility test runs the app on an X server of its own and listens on the desktop's
   # accessibility bus, as a screen reader does.
   xvfb at-spi2-core
+  # The picker's keyboard test runs in a desktop of its own: a window manager to hand the keyboard
+  # back when a dialog goes, real key events (xdotool) and a look at the root window (xprop).
+  openbox xdotool x11-utils
   # The cleaning tests read the Trash back with trash-cli; the walk benchmark times with
   # hyperfine and checks its answer against gdu.
   trash-cli hyperfine gdu

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # A keyboard-only pass of the app in a throw-away X desktop (../shared/tools/xsession: its own
 # home, D-Bus session and accessibility bus), in one appearance, then the summary of its focus
-# checks and rings. See tools/keyboard_pass.py for what the pass does.
-#   tools/keyboard-pass.sh light|dark OUT [SECTION,...]   (PENDREL: the binary to run,
-#                                                           default build-asan/src/pendrel)
+# checks and rings; or, given `picker` for the sections, ten paths typed into the app's file
+# pickers and accepted with Return, each followed by Tab. See tools/keyboard_pass.py.
+#   tools/keyboard-pass.sh light|dark OUT [SECTION,...|picker]   (PENDREL: the binary to run,
+#                                                                  default build-asan/src/pendrel)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-[ $# -ge 2 ] || { echo "usage: $0 light|dark OUT [SECTION,...]" >&2; exit 2; }
+[ $# -ge 2 ] || { echo "usage: $0 light|dark OUT [SECTION,...|picker]" >&2; exit 2; }
 appearance=$1 out=$(mkdir -p "$2" && cd "$2" && pwd) sections=${3:-}
 export PENDREL=${PENDREL:-$here/../build-asan/src/pendrel}
 xsession=${XSESSION:-$here/../../shared/tools/xsession}
@@ -21,7 +22,11 @@ if [ "${KEYBOARD_PASS_INSIDE:-}" = 1 ]; then
   sleep 6
   "$PENDREL" >>"$out/app.log" 2>&1
   sleep 4
-  /usr/bin/python3 "$here/keyboard_pass.py" drive "$out" "$sections" || true
+  if [ "$sections" = picker ]; then
+    /usr/bin/python3 "$here/keyboard_pass.py" picker "$out" || true
+  else
+    /usr/bin/python3 "$here/keyboard_pass.py" drive "$out" "$sections" || true
+  fi
   touch "$out/done"
   exit 0
 fi
@@ -31,4 +36,8 @@ KEYBOARD_PASS_INSIDE=1 setsid "$xsession" -s "$out" -w 3600 -- "$here/keyboard-p
 session=$!
 trap 'kill -- -$session 2>/dev/null || true' EXIT
 while [ ! -e "$out/done" ] && kill -0 $session 2>/dev/null; do sleep 5; done
-/usr/bin/python3 "$here/keyboard_pass.py" summary "$out"
+if [ "$sections" = picker ]; then
+  cat "$out/picker.log"
+else
+  /usr/bin/python3 "$here/keyboard_pass.py" summary "$out"
+fi

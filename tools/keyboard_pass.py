@@ -9,6 +9,9 @@
 #       Space on another, Tab round any sheet that opens and close it with Escape. After every
 #       key it checks that something has the focus and is on screen, and saves a screenshot.
 #       Writes OUT/pass.log, OUT/events.txt (what the listener heard) and OUT/stops.json.
+#   keyboard_pass.py picker OUT   Types a path into each of the app's file pickers and accepts
+#       it with Return, ten times across Duplicates, Biggest files and Compare, each followed by
+#       Tab, which must move the focus in the active window. Writes OUT/picker.log.
 #   keyboard_pass.py ring FOCUSED.png UNFOCUSED.png X Y W H
 #       The ring of the control at X,Y,W,H: the pixels that differ between a screenshot with it
 #       focused and one without, and the WCAG contrast of the ring against what lies just outside
@@ -353,6 +356,154 @@ def drive(out, sections):
     pyatspi.Registry.start()
 
 
+
+# --- the pickers ------------------------------------------------------------------------------
+
+def picker(out):
+    """Ten paths typed into the app's file pickers and accepted with Return, each followed by
+    Tab: Duplicates' and Biggest files' folder pickers three times each, Compare's first and
+    second file twice each. After each, the focus must move, in the app's window, which must read
+    as active. Writes OUT/picker.log and OUT/events.txt."""
+    import pyatspi
+    from gi.repository import GLib
+    os.makedirs(out, exist_ok=True)
+    log = open(f'{out}/picker.log', 'w')
+    heard = open(f'{out}/events.txt', 'w')
+    state = {'focus': None, 'n': 0}
+    results = []
+
+    def say(line):
+        log.write(line + '\n')
+        log.flush()
+
+    def describe(o):
+        try:
+            # names change (a button's label after a pick, the window's title): ask afresh
+            o.clear_cache()
+            f = o
+            while f is not None and f.getRoleName() not in ('frame', 'dialog', 'window'):
+                f = f.parent
+            if f is not None:
+                f.clear_cache()
+            return {'role': o.getRoleName(), 'name': o.name or '',
+                    'focused': o.getState().contains(pyatspi.STATE_FOCUSED),
+                    'frame': f'{f.getRoleName()} {f.name!r}' if f is not None else '?',
+                    'active': bool(f is not None and
+                                   f.getState().contains(pyatspi.STATE_ACTIVE))}
+        except Exception:  # the object went away
+            return {'role': '?', 'name': '', 'focused': False, 'frame': '?', 'active': False}
+
+    def listener(e):
+        try:
+            if 'endrel' not in (e.host_application.name or ''):
+                return
+        except Exception:
+            return
+        d = describe(e.source)
+        heard.write(f"{time.time():.2f} {e.type} {e.detail1} {d['role']} '{d['name']}'\n")
+        heard.flush()
+        if e.type.startswith('object:state-changed:focused') and e.detail1 == 1:
+            state.update(focus=e.source, n=state['n'] + 1)
+
+    pyatspi.Registry.registerEventListener(
+        listener, 'object:state-changed:focused', 'object:state-changed:active',
+        'window:activate', 'window:deactivate')
+
+    def focus_now():
+        done, res = threading.Event(), {}
+
+        def ask():
+            o = state['focus']
+            res['d'] = describe(o) if o is not None else None
+            done.set()
+            return False
+        GLib.idle_add(ask)
+        done.wait(5)
+        return res.get('d') or describe(None)
+
+    def key(k, wait_focus=False):
+        before = state['n']
+        subprocess.run(['xdotool', 'key', '--clearmodifiers', k])
+        t0 = time.time()
+        while wait_focus and state['n'] == before and time.time() - t0 < 4:
+            time.sleep(0.05)
+        time.sleep(0.4)
+        return state['n'] != before
+
+    def seek(pattern, roles=None):
+        for _ in range(120):
+            key('Tab', wait_focus=True)
+            d = focus_now()
+            if (roles is None or d['role'] in roles) and re.search(pattern, d['name']):
+                return d
+        return None
+
+    def fmt(d):
+        return f"{d['role']} '{d['name']}' in {d['frame']} (active: {d['active']})"
+
+    def row(name):
+        if seek('^' + re.escape(name) + '$', ('page tab',)):
+            key('Return')
+            time.sleep(2)
+        else:
+            say(f'# could not reach the sidebar row {name}')
+
+    def accept(label, pattern, typed):
+        if not seek(pattern, ('push button',)):
+            say(f'{len(results) + 1:2d}. {label}: could not reach the button')
+            results.append(False)
+            return
+        key('space', wait_focus=True)
+        time.sleep(1.0)
+        dialog = focus_now()
+        subprocess.run(['xdotool', 'type', '--delay', '40', typed])
+        time.sleep(0.8)  # the completion list is open over the typed path
+        key('Return')
+        time.sleep(1.2)
+        after = focus_now()
+        moved = key('Tab', wait_focus=True)
+        time.sleep(0.3)
+        tabbed = focus_now()
+        ok = moved and tabbed['focused'] and tabbed['active']
+        results.append(ok)
+        say(f"{len(results):2d}. {label}: typed into {fmt(dialog)}, Return; focus then "
+            f"{fmt(after)}; Tab -> {fmt(tabbed)}: {'moved' if ok else 'LOST'}")
+
+    def worker():
+        try:
+            pick = os.path.expanduser('~/pick')
+            for d in ('alpha', 'alpha-two', 'beta', 'beta-two'):
+                os.makedirs(f'{pick}/{d}', exist_ok=True)
+            # each typed name is the start of another, so the completion list stays open
+            for f, text in (('notes.txt', 'one\ntwo\n'), ('notes.txt.bak', 'one\n'),
+                            ('other.txt', 'one\nthree\n'), ('other.txt.old', 'x\n')):
+                with open(f'{pick}/{f}', 'w') as fh:
+                    fh.write(text)
+            time.sleep(1)
+            subprocess.run([os.environ['PENDREL'], 'pendrel://duplicates'])
+            time.sleep(3)
+            dup = r'^(Choose folder…|Scan another folder…)$'
+            for name in ('alpha', 'beta', 'alpha'):
+                accept('Duplicates', dup, f'{pick}/{name}')
+            row('Browse Storage')
+            if seek(r'Browse|Biggest|Mode'):
+                key('Right')  # the mode picker's second segment: Biggest files
+                time.sleep(1.5)
+            big = r'^(Choose folder…|Scan another…)$'
+            for name in ('alpha', 'beta', 'alpha'):
+                accept('Biggest files', big, f'{pick}/{name}')
+            row('Compare')
+            for side, name in (('First', 'notes'), ('Second', 'other'), ('First', 'other'),
+                               ('Second', 'notes')):
+                accept(f'Compare, {side.lower()} file', f'^{side} file', f'{pick}/{name}.txt')
+            say(f'# {sum(results)} of {len(results)} accepts: Tab moved the focus')
+        finally:
+            GLib.idle_add(pyatspi.Registry.stop)
+
+    threading.Thread(target=worker, daemon=True).start()
+    pyatspi.Registry.start()
+
+
 # --- the summary ------------------------------------------------------------------------------
 
 def summary(dirs):
@@ -416,9 +567,11 @@ def same_object(a, b):
 
 
 if __name__ == '__main__':
-    if len(sys.argv) < 3 or sys.argv[1] not in ('drive', 'ring', 'summary'):
-        sys.exit(__doc__ or 'usage: keyboard_pass.py drive|ring|summary …')
-    if sys.argv[1] == 'drive':
+    if len(sys.argv) < 3 or sys.argv[1] not in ('drive', 'picker', 'ring', 'summary'):
+        sys.exit(__doc__ or 'usage: keyboard_pass.py drive|picker|ring|summary …')
+    if sys.argv[1] == 'picker':
+        picker(sys.argv[2])
+    elif sys.argv[1] == 'drive':
         drive(sys.argv[2], [s for s in (sys.argv[3] if len(sys.argv) > 3 else '').split(',') if s])
     elif sys.argv[1] == 'ring':
         a = sys.argv[2:]

@@ -2,11 +2,12 @@
 
 #include "ui-kit/QKFileIcons.h"
 
-#include <QApplication>
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QPointer>
+#include <QLineEdit>
 
 namespace {
 
@@ -23,37 +24,27 @@ QString systemDialog(QWidget* parent, QKPicker::Kind kind, const QString& title,
     return chosen.isEmpty() ? QString() : chosen.constFirst();
 }
 
-// Qt's accessibility bridge can leave the window that opened a dialog without keyboard
-// activation once a path typed into the dialog is accepted with Return: Tab and the arrows then
-// reach nothing. Whatever the dialog did, the window that asked, and the control that had the
-// focus in it, get them back.
-class GivesFocusBack {
+// Qt's file dialog, closing the completion list of its file-name field before it goes. A path
+// typed and accepted with Return leaves that list open: the dialog would go first and the list a
+// few milliseconds later, and when the window manager hands the keyboard back to the window below
+// in between, Qt ignores the activation (a popup is open) and never takes it up again, since the
+// desktop already counts that window as active: the window would show no focus and Tab, the
+// arrows and Space would reach nothing. With the list closed first, the window that opened the
+// dialog is activated as any window is, with the keyboard at the control that had it.
+class PickerDialog : public QFileDialog {
 public:
-    explicit GivesFocusBack(QWidget* parent)
-        : m_window(parent ? parent->window() : nullptr), m_focus(QApplication::focusWidget()) {
-        if (m_focus && m_window && m_focus->window() != m_window)
-            m_focus = nullptr;
-    }
-    ~GivesFocusBack() {
-        if (!m_window || !m_window->isVisible())
-            return;
-        m_window->raise();
-        m_window->activateWindow();
-        if (m_focus && m_focus->isVisible() && m_focus->isEnabled())
-            m_focus->setFocus(Qt::ActiveWindowFocusReason);
-    }
+    using QFileDialog::QFileDialog;
 
-private:
-    QPointer<QWidget> m_window;
-    QPointer<QWidget> m_focus;
+    void done(int result) override {
+        auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (QCompleter* completer = field ? field->completer() : nullptr;
+            completer && completer->popup()->isVisible())
+            completer->popup()->hide();
+        QFileDialog::done(result);
+    }
 };
 
 } // namespace
-
-QString QKPicker::ask(QWidget* parent, Kind kind, const QString& title, const QString& start) {
-    const GivesFocusBack back(parent);
-    return m_dialog(parent, kind, title, start);
-}
 
 QKPicker::QKPicker(QString home, Dialog dialog)
     : m_home(std::move(home)), m_dialog(dialog ? std::move(dialog) : Dialog(systemDialog)) {}
@@ -62,7 +53,7 @@ std::unique_ptr<QFileDialog> QKPicker::makeDialog(QWidget* parent, Kind kind, co
                                                   const QString& start) {
     // The folder is set last: the listing starts as soon as the dialog has one, and must start
     // with the icons below.
-    auto dialog = std::make_unique<QFileDialog>(parent, title);
+    std::unique_ptr<QFileDialog> dialog = std::make_unique<PickerDialog>(parent, title);
     // Qt's own dialog, so that its listing takes the icons below: a system dialog, like Qt's
     // default icons, tells the kind of a file with an unclear name by reading its first bytes,
     // and listing a folder would then move the access time of every file in it.
@@ -91,7 +82,7 @@ QString QKPicker::startFolder(const QString& preferred) const {
 
 std::optional<QString> QKPicker::chooseFolder(QWidget* parent, const QString& title,
                                               const QString& preferred) {
-    const QString chosen = ask(parent, Kind::Folder, title, startFolder(preferred));
+    const QString chosen = m_dialog(parent, Kind::Folder, title, startFolder(preferred));
     if (chosen.isEmpty())
         return std::nullopt;
     m_last = chosen;
@@ -99,7 +90,7 @@ std::optional<QString> QKPicker::chooseFolder(QWidget* parent, const QString& ti
 }
 
 std::optional<QString> QKPicker::chooseFile(QWidget* parent, const QString& title) {
-    const QString chosen = ask(parent, Kind::File, title, startFolder());
+    const QString chosen = m_dialog(parent, Kind::File, title, startFolder());
     if (chosen.isEmpty())
         return std::nullopt;
     m_last = QFileInfo(chosen).absolutePath();

@@ -26,7 +26,8 @@ public:
 
     // The dialog the system dialogs show, set up but not shown: Qt's own file dialog, whose
     // listing tells the kinds of files by their names (QKFileIcons) and so reads no file it
-    // lists. The caller owns it.
+    // lists, and which closes its file-name field's completion list before it goes, so that the
+    // window below gets the keyboard back. The caller owns it.
     static std::unique_ptr<QFileDialog> makeDialog(QWidget* parent, Kind kind, const QString& title,
                                                    const QString& start);
 
@@ -44,10 +45,6 @@ public:
     std::optional<QString> chooseFile(QWidget* parent, const QString& title);
 
 private:
-    // Every dialog goes through here; afterwards `parent`'s window is active again and the
-    // control that had the focus has it back.
-    QString ask(QWidget* parent, Kind kind, const QString& title, const QString& start);
-
     QString m_home;
     QString m_last;
     Dialog m_dialog;

@@ -1,10 +1,12 @@
 // Keyboard focus that can be seen and followed: every kind of kit control, and every standard Qt
 // control the app uses, rings at 3:1 against what it sits on and its unfocused look, in both
-// themes and with every accent; a control that draws its own ring gets no second one; focus that
-// lands in a scroll area is brought into view; a scroll area's ring keeps to its area.
+// themes and with every accent (the text-size buttons against the sidebar's gradient); a control
+// that draws its own ring gets no second one; focus that lands in a scroll area is brought into
+// view; a scroll area's ring keeps to its area.
 #include "platform/RawValue.h"
 #include "platform/UserDefaults.h"
 #include "support/AccessibleAudit.h"
+#include "support/FocusRingMeasure.h"
 #include "support/KeyboardWindow.h"
 #include "support/TestSupport.h"
 #include "ui-kit/ChoiceRadio.h"
@@ -28,7 +30,9 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -45,14 +49,11 @@ using testsupport::KeyboardWindow;
 // as the control (a switch rings its track, a radio button its dot, a segmented control its
 // current segment). A faint ring, or a hairline that only changes colour, has none at 3:1.
 TEST(FocusRing, EveryKindOfControlStandsThreeToOneApartInBothThemesAndEveryAccent) {
-    UserDefaults defaults(testsupport::freshDir(QStringLiteral("ring")) +
-                          QStringLiteral("/d.json"));
     KeyboardWindow window;
     auto* destructive = new QKProminentButton(QStringLiteral("Delete"), &window.widget);
     destructive->setDestructive(true);
     auto* on = new ToggleSwitch(QStringLiteral("On"), &window.widget);
     on->setChecked(true);
-    auto* sizes = new TextSizeControl(defaults, &window.widget);
     auto* picker =
         new SegmentedControl({QStringLiteral("Light"), QStringLiteral("Dark")}, &window.widget);
     picker->setCurrentIndex(0);
@@ -76,7 +77,6 @@ TEST(FocusRing, EveryKindOfControlStandsThreeToOneApartInBothThemesAndEveryAccen
         on,
         new ChoiceRadio(QStringLiteral("Only when open"), &window.widget),
         picker,
-        sizes->findChild<QToolButton*>(),
         area,
         new QLineEdit(QStringLiteral("Search"), &window.widget),
         note,
@@ -87,20 +87,13 @@ TEST(FocusRing, EveryKindOfControlStandsThreeToOneApartInBothThemesAndEveryAccen
         new QSpinBox(&window.widget),
         new QPushButton(QStringLiteral("Open"), &window.widget),
     };
-    for (QWidget* w : controls) {
-        if (w != controls.at(8))
-            window.column->addWidget(w);
-    }
-    window.column->addWidget(sizes);
+    for (QWidget* w : controls)
+        window.column->addWidget(w);
     window.show();
 
     for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
         for (const AccentChoice accent : allCases<AccentChoice>()) {
             window.widget.setPalette(Themed::palette(scheme, Themed::accentColor(accent, scheme)));
-            // The text-size buttons stand on the sidebar's gradient wherever the app shows them.
-            QPalette sidebar = sizes->palette();
-            sidebar.setColor(QPalette::Window, Color::brandBlue());
-            sizes->setPalette(sidebar);
             for (QWidget* w : controls) {
                 const QString what = QString::fromLatin1(w->metaObject()->className()) + " " +
                                      w->accessibleName() + " in " + rawValue(accent) +
@@ -114,6 +107,64 @@ TEST(FocusRing, EveryKindOfControlStandsThreeToOneApartInBothThemesAndEveryAccen
                 EXPECT_GE(testsupport::pixelsAtContrast(plain, ringed, 3.0),
                           4 * std::min(w->width(), w->height()))
                     << what.toStdString();
+            }
+        }
+    }
+}
+
+namespace {
+
+// Where the app shows the text-size buttons: on the sidebar, which keeps its own dark scheme in
+// either appearance and shows the brand gradient behind it instead of its palette's window.
+class SidebarSurface : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QLinearGradient gradient(QPointF(0, 0), QPointF(width(), height()));
+        gradient.setColorAt(0.0, Color::brandBlue());
+        gradient.setColorAt(1.0, Color::brandBlueLight());
+        p.fillRect(rect(), gradient);
+    }
+};
+
+} // namespace
+
+// The text-size buttons ring apart from the gradient they stand on, on both sides of the ring,
+// whatever the window's appearance and accent: a ring set apart from the sidebar's palette alone
+// is the accent, which sinks into the brand blue.
+TEST(FocusRing, TheTextSizeButtonsRingApartFromTheSidebarsGradientInBothThemesAndEveryAccent) {
+    UserDefaults defaults(testsupport::freshDir(QStringLiteral("ring-sizes")) +
+                          QStringLiteral("/d.json"));
+    defaults.setValue(ThemeKeys::FontSize, qint64(1)); // all three buttons enabled
+    KeyboardWindow window;
+    auto* sidebar = new SidebarSurface(&window.widget);
+    auto* column = new QVBoxLayout(sidebar);
+    column->setContentsMargins(12, 12, 12, 12);
+    auto* sizes = new TextSizeControl(defaults, sidebar);
+    column->addWidget(sizes);
+    auto* elsewhere = new QPushButton(QStringLiteral("Open"), &window.widget);
+    window.column->addWidget(sidebar);
+    window.column->addWidget(elsewhere);
+    window.show();
+    for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
+        for (const AccentChoice accent : allCases<AccentChoice>()) {
+            window.widget.setPalette(Themed::palette(scheme, Themed::accentColor(accent, scheme)));
+            sidebar->setPalette(
+                Themed::palette(ColorScheme::Dark, Themed::accentColor(accent, ColorScheme::Dark)));
+            for (const char* name : {"textSizeSmaller", "textSizeBigger", "textSizeReset"}) {
+                auto* button = sizes->findChild<QToolButton*>(QLatin1String(name));
+                ASSERT_NE(button, nullptr) << name;
+                const std::string what = std::string(name) + " " + rawValue(accent).toStdString() +
+                                         (scheme == ColorScheme::Dark ? " dark" : " light");
+                const testsupport::RingSides sides =
+                    testsupport::ringAsTabShowsIt(button, elsewhere);
+                EXPECT_GE(sides.seen, 4 * std::min(button->width(), button->height())) << what;
+                EXPECT_LE(sides.faint * 8, sides.seen + sides.faint)
+                    << what << " (" << sides.faint << " faint of " << sides.seen + sides.faint
+                    << ")";
             }
         }
     }
@@ -200,24 +251,27 @@ TEST(FocusRing, AScrollAreasRingFollowsItWhenTheWindowGrows) {
 TEST(FocusRing, AFilledButtonsRingStandsApartFromItsFillAndTheSurfaceInBothThemes) {
     KeyboardWindow window;
     auto* filled = new QKProminentButton(QStringLiteral("Check now"), &window.widget);
+    auto* destructive = new QKProminentButton(QStringLiteral("Delete"), &window.widget);
+    destructive->setDestructive(true);
     auto* other = new QPushButton(QStringLiteral("Open"), &window.widget);
     window.column->setContentsMargins(12, 12, 12, 12);
-    window.column->addWidget(filled);
-    window.column->addWidget(other);
+    for (QWidget* w : std::initializer_list<QWidget*>{filled, destructive, other})
+        window.column->addWidget(w);
     window.show();
     for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
         for (const AccentChoice accent : allCases<AccentChoice>()) {
             window.widget.setPalette(Themed::palette(scheme, Themed::accentColor(accent, scheme)));
-            const QString what =
-                rawValue(accent) + (scheme == ColorScheme::Dark ? " dark" : " light");
-            const QRect place = filled->geometry().adjusted(-3, -3, 3, 3);
-            window.tabTo(other);
-            const QImage plain = window.widget.grab(place).toImage();
-            window.tabTo(filled);
-            const testsupport::RingSides sides =
-                testsupport::ringSides(plain, window.widget.grab(place).toImage(), 3.0);
-            EXPECT_GE(sides.seen, 4 * filled->height()) << what.toStdString();
-            EXPECT_LE(sides.faint * 8, sides.seen + sides.faint) << what.toStdString();
+            for (QAbstractButton* button :
+                 std::initializer_list<QAbstractButton*>{filled, destructive}) {
+                const std::string what = (button->text() + QLatin1Char(' ') + rawValue(accent) +
+                                          (scheme == ColorScheme::Dark ? " dark" : " light"))
+                                             .toStdString();
+                const testsupport::RingSides sides = testsupport::ringAsTabShowsIt(button, other);
+                EXPECT_GE(sides.seen, 4 * button->height()) << what;
+                EXPECT_LE(sides.faint * 8, sides.seen + sides.faint)
+                    << what << " (" << sides.faint << " faint of " << sides.seen + sides.faint
+                    << ")";
+            }
         }
     }
 }

@@ -1,15 +1,17 @@
 // Where the folder and file pickers open: home at first, then wherever the user last picked,
 // whichever screen asked (never the folder the app was started from).
 #include "support/AccessTime.h"
-#include "support/KeyboardWindow.h"
 #include "support/TestSupport.h"
 #include "ui-kit/QKPicker.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
-#include <QPushButton>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -107,30 +109,35 @@ TEST(Picker, ListingAFolderReadsNoFileInIt) {
     }
 }
 
-// A dialog that leaves the window without the keyboard (as Qt's accessibility bridge can, after a
-// path typed and accepted with Return) does not strand its user: the window is active again and
-// the control that opened the dialog has the focus back.
-TEST(Picker, TheKeyboardComesBackToTheControlThatHadItBeforeTheDialog) {
-    testsupport::KeyboardWindow window;
-    auto* other = new QPushButton(QStringLiteral("Other"), &window.widget);
-    auto* choose = new QPushButton(QStringLiteral("Choose"), &window.widget);
-    window.column->addWidget(other);
-    window.column->addWidget(choose);
-    window.show();
-    window.tabTo(choose);
-    QWidget elsewhere;
-    const QString folder = testsupport::freshDir("picker-focus");
-    QKPicker picker(folder, [&](QWidget*, QKPicker::Kind, const QString&, const QString&) {
-        // What the stranded window looks like: another window active, no focus in this one.
-        elsewhere.show();
-        elsewhere.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
-        other->setFocus();
-        QApplication::processEvents();
-        return folder;
-    });
-    EXPECT_EQ(picker.chooseFolder(choose, "Choose a folder"), folder);
-    QApplication::processEvents();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&window.widget));
-    EXPECT_EQ(QApplication::focusWidget(), choose);
+// A path typed into the dialog opens its completion list, and Return accepts the dialog with
+// the list still open. The list goes first: were it still open when the dialog goes, the window
+// below would be handed the keyboard while a popup is open, which Qt ignores, and stay without it.
+// (That order shows only in a real desktop, see tests/e2e/views; here, what the dialog leaves.)
+TEST(Picker, TheDialogClosesItsCompletionListBeforeItGoes) {
+    const QString folder = testsupport::freshDir("picker-completion");
+    QDir().mkpath(folder + "/alpha");
+    for (const bool accept : {true, false}) {
+        const std::unique_ptr<QFileDialog> dialog =
+            QKPicker::makeDialog(nullptr, QKPicker::Kind::Folder, QStringLiteral("Choose"), folder);
+        dialog->open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(field && field->completer());
+        field->setText(folder + "/alpha");
+        QWidget* list = field->completer()->popup();
+        list->show();
+        ASSERT_EQ(QApplication::activePopupWidget(), list);
+        bool listOpenAtTheEnd = true;
+        QObject::connect(dialog.get(), &QDialog::finished,
+                         [&] { listOpenAtTheEnd = QApplication::activePopupWidget() != nullptr; });
+        // Through QDialog's public slots, as Return and Escape reach them.
+        QDialog& asDialog = *dialog;
+        if (accept)
+            asDialog.accept();
+        else
+            asDialog.reject();
+        ASSERT_EQ(dialog->result(), accept ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_FALSE(listOpenAtTheEnd) << (accept ? "accepted" : "cancelled");
+        EXPECT_FALSE(list->isVisible()) << (accept ? "accepted" : "cancelled");
+    }
 }

@@ -2,7 +2,7 @@
 // both sides of its ring, at 3:1 in both themes.
 #include "app/shots/SceneWalk.h"
 #include "support/FocusRingMeasure.h"
-#include "ui-kit/Color.h"
+#include "ui-kit/Themed.h"
 
 #include <algorithm>
 #include <QAbstractItemView>
@@ -65,7 +65,9 @@ void Walk::checkFocusLook(QWidget* window, QWidget* w, const QString& name) {
     if (auto* push = qobject_cast<QPushButton*>(w); push && push->isDefault())
         return;
     const QString kind = controlKind(w);
-    const bool dark = Color::isDark(w->palette());
+    // The scene's appearance, not the control's own palette: a part that keeps a scheme of its
+    // own (the sidebar is dark in both) is seen in the scene's.
+    const bool dark = Themed::shared().isDark();
     int& tries = focusTries[kind + (dark ? QStringLiteral(" dark") : QString())];
     const KeepScroll keep(window);
     if (!window->isActiveWindow()) {
