@@ -37,6 +37,25 @@ TEST(Findings, JunkSeverityAndSummary) {
     EXPECT_EQ(none.severity, IssueSeverity::Good);
 }
 
+// Each summary names its count with the noun in the number it needs.
+TEST(Findings, SummariesCountInTheNumberTheCountNeeds) {
+    const struct {
+        HealthCheck::Finding finding;
+        const char* summary;
+    } rows[] = {
+        {HealthCheck::junkFinding(2'500'000, 1),
+         "2.5 MB in caches, logs and the Trash across 1 file."},
+        {HealthCheck::junkFinding(2'500'000, 2),
+         "2.5 MB in caches, logs and the Trash across 2 files."},
+        {HealthCheck::junkFinding(4096, 0), "4 KB in caches, logs and the Trash across 0 files."},
+        {HealthCheck::bigFilesFinding(GiB, 1), "1 file of a gigabyte or more, 1.07 GB in total."},
+        {HealthCheck::bigFilesFinding(2 * GiB, 2),
+         "2 files of a gigabyte or more, 2.15 GB in total."},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(row.finding.summary, QString::fromUtf8(row.summary));
+}
+
 TEST(Findings, BigFilesCountAndSeverity) {
     EXPECT_EQ(HealthCheck::bigFilesFinding(GiB, 1).summary,
               "1 file of a gigabyte or more, 1.07 GB in total.");
