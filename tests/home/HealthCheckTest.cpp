@@ -4,6 +4,8 @@
 #include "fakes/FakeClock.h"
 #include "home/HealthCheck.h"
 #include "platform/HomeLayout.h"
+#include "platform/WalkRules.h"
+#include "storage/ContentClassifier.h"
 #include "support/TestSupport.h"
 
 #include <fcntl.h>
@@ -234,14 +236,28 @@ TEST_F(HealthCheckService, BigFilesAreWhatTakesAGigabyteOnDisk) {
     EXPECT_TRUE(health->lastRun().has_value());
 }
 
+// A folder named Library is the user's own here, as the disk map and Browse Storage show it: a
+// gigabyte in it is mentioned.
+TEST_F(HealthCheckService, AGigabyteInTheLibraryFolderIsMentioned) {
+    allocated(home + "/Library/Virtual Machines/disk.img", GiB);
+    const qint64 disk = blocks(home + "/Library/Virtual Machines/disk.img");
+    ASSERT_GE(disk, GiB);
+
+    health->refreshBigFiles();
+    waitBig();
+    ASSERT_TRUE(health->bigFiles().isDone()) << health->bigFiles().failure.toStdString();
+    EXPECT_EQ(health->bigFiles().finding.count, 1);
+    EXPECT_EQ(health->bigFiles().finding.bytes, disk);
+}
+
 TEST_F(HealthCheckService, BigFilesCountOnlyTheUsersOwnVisibleFiles) {
     // The same rules at a small size, so every file really takes its space.
     constexpr qint64 big = 64 * 1024;
     auto file = [&](const QString& relative) { allocated(home + relative, big); };
     file("/Movies/a.mov");
     allocated(home + "/Documents/b.iso", big - 4096);
-    file("/Documents/Library/c.iso");              // any folder named Library
-    file("/Library/d.iso");                        // the literal one too
+    file("/Documents/Library/c.iso");              // a folder named Library is the user's own
+    file("/Library/d.iso");                        // the one in home too
     file("/.hidden/e.iso");                        // hidden folder
     file("/Documents/.f.iso");                     // hidden file
     file("/Apps/Tool.app/g.bin");                  // package
@@ -261,8 +277,21 @@ TEST_F(HealthCheckService, BigFilesCountOnlyTheUsersOwnVisibleFiles) {
     const std::optional<HealthCheck::BigFileTally> tally = HealthCheck::countBigFiles(
         home, HealthCheck::libraryFolders(layout), 3, CancelToken(), big);
     ASSERT_TRUE(tally);
-    EXPECT_EQ(tally->count, 1);
-    EXPECT_EQ(tally->bytes, big);
+    EXPECT_EQ(tally->count, 3);
+    EXPECT_EQ(tally->bytes, 3 * big);
+}
+
+// The folders the walk does not open are those the storage screens show as one item.
+TEST(BigFileWalk, SkipsTheFoldersTheStorageScreensShowAsOneItem) {
+    for (const char* name :
+         {"Tool.app", "Photos.PHOTOSLIBRARY", "Kit.framework", "Disk.sparsebundle", "Song.band",
+          "notes.rtfd", "Library", "Documents", ".app", "app", "Film.mov", "Tool.app.old", "Tool.",
+          "Kit.FRAMEWOR\xE2\x84\xAA" /* a Kelvin sign for the K */}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(WalkRules::isWholeItemName(name), ContentClassifier::hasPackageExtension(name));
+    }
+    EXPECT_TRUE(WalkRules::isWholeItemName("Kit.FRAMEWOR\xE2\x84\xAA"));
+    EXPECT_FALSE(WalkRules::isWholeItemName("Library"));
 }
 
 TEST_F(HealthCheckService, UnreadableHomeFailsAndKeepsLastRun) {
