@@ -3,10 +3,12 @@
 //
 // The answer is the allocated bytes of everything in the tree (folders and the root included,
 // hard-linked files once), which is what `du -s` reports; `find`'s 512-byte blocks give the same
-// sum on a tree without hard links. Times are hyperfine's medians of five runs after a warm-up,
-// each program started as its own process (`walk_bench --once TREE` for ours); without hyperfine
-// the same is done here with a wall clock. The last lines are RESULT lines, one per peer, the
-// fastest peer last.
+// sum on a tree without hard links. `gdu` counts every folder as 4,096 bytes whatever it takes,
+// so its answer is checked against the walk's with each folder at 4,096 (support/WalkTally.h),
+// and what that leaves out is printed beside it. Times are hyperfine's medians of five runs after a
+// warm-up, each program started as its own process (`walk_bench --once TREE` for ours); without
+// hyperfine the same is done here with a wall clock. The last lines are RESULT lines, one per peer,
+// the fastest peer last.
 //
 //   walk_bench TREE [--threads N]
 //   walk_bench --once TREE [--threads N]   one walk, prints the byte total
@@ -14,6 +16,7 @@
 #include "platform/ParallelLoop.h"
 #include "support/BenchArgs.h"
 #include "support/BenchProcess.h"
+#include "support/WalkTally.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -40,17 +43,28 @@ using namespace BenchProcess;
 
 namespace {
 
-qint64 walkTotal(const QString& tree, int threads) {
+WalkTally::Tally walkTotal(const QString& tree, int threads) {
     DirectoryWalker::Options options;
     options.threads = threads;
     const DirectoryWalker walker(options);
-    PerWorker<qint64> bytes(walker.threads());
+    PerWorker<WalkTally::Tally> tallies(walker.threads());
     walker.walk(tree, [&](const DirectoryWalker::Entry& e) {
-        if (!e.repeatLink)
-            bytes.slot(e.worker) += e.allocatedBytes;
+        if (e.repeatLink)
+            return DirectoryWalker::Action::Continue;
+        WalkTally::Tally& t = tallies.slot(e.worker);
+        t.bytes += e.allocatedBytes;
+        if (e.isDirectory()) {
+            t.folderBytes += e.allocatedBytes;
+            ++t.folders;
+        }
         return DirectoryWalker::Action::Continue;
     });
-    return bytes.fold(qint64(0), [](qint64 a, qint64 b) { return a + b; });
+    return tallies.fold(WalkTally::Tally{}, [](WalkTally::Tally sum, const WalkTally::Tally& t) {
+        sum.bytes += t.bytes;
+        sum.folderBytes += t.folderBytes;
+        sum.folders += t.folders;
+        return sum;
+    });
 }
 
 std::optional<qint64> duBytes(const QString& tree) {
@@ -112,12 +126,14 @@ int main(int argc, char** argv) {
     const QString tree = parsed.operands.first();
     QCoreApplication app(argc, argv);
     if (once) {
-        std::printf("%lld\n", static_cast<long long>(walkTotal(tree, threads)));
+        std::printf("%lld\n", static_cast<long long>(walkTotal(tree, threads).bytes));
         return 0;
     }
 
-    const qint64 ours = walkTotal(tree, threads);
-    std::printf("ours: %lld bytes with %d threads\n", static_cast<long long>(ours), threads);
+    const WalkTally::Tally ours = walkTotal(tree, threads);
+    std::printf("ours: %lld bytes with %d threads, %lld of them the own blocks of %lld folders\n",
+                static_cast<long long>(ours.bytes), threads,
+                static_cast<long long>(ours.folderBytes), static_cast<long long>(ours.folders));
 
     struct Peer {
         QString name;
@@ -137,9 +153,18 @@ int main(int argc, char** argv) {
                          {QStringLiteral("gdu"), QStringLiteral("-n"), QStringLiteral("-s"),
                           QStringLiteral("-p"), QStringLiteral("--no-prefix"), tree},
                          gduBytes(tree)});
-    for (const Peer& p : peers)
-        std::printf("%s: %lld bytes\n", qPrintable(p.name),
-                    static_cast<long long>(p.bytes.value_or(-1)));
+    for (const Peer& p : peers) {
+        const qint64 expected = WalkTally::expectedBy(p.name, ours);
+        std::printf("%s: %lld bytes, expected %lld", qPrintable(p.name),
+                    static_cast<long long>(p.bytes.value_or(-1)), static_cast<long long>(expected));
+        if (expected != ours.bytes)
+            std::printf(": the walk's, with each of its %lld folders counted as %lld bytes instead "
+                        "of the %lld bytes they take",
+                        static_cast<long long>(ours.folders),
+                        static_cast<long long>(WalkTally::gduFolderBytes),
+                        static_cast<long long>(ours.folderBytes));
+        std::printf("\n");
+    }
 
     const QStringList oursArgv = BenchProcess::selfOnce(threads, {tree});
     std::vector<QStringList> commands = {oursArgv};
@@ -165,7 +190,7 @@ int main(int argc, char** argv) {
     const long peak = peakMegabytes(oursArgv);
     std::vector<PeerResult> results;
     for (const Peer& p : peers)
-        results.push_back({p.name, p.ms, p.bytes && *p.bytes == ours});
+        results.push_back({p.name, p.ms, p.bytes && WalkTally::agrees(p.name, ours, *p.bytes)});
     const bool same = printResults("walk", oursMs, results, peak);
     const bool coldSame = !parsed.has(QStringLiteral("--cold")) ||
                           reportCold("walk", commands, std::move(results), tree, peak);

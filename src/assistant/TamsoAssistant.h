@@ -159,7 +159,9 @@ public:
     static const QList<std::pair<QString, QString>>& processGlossary();
     // For "what is" questions only: the explanation of the longest glossary key q names as a
     // program (the earlier entry on equal lengths), so "mds_stores" is not answered as "mds" nor
-    // "systemd-journald" as systemd.
+    // "systemd-journald" as systemd. Without one, a key longer than 15 characters that q names by
+    // its first 15, as the process list shows a command's name ("gnome-keyring-d"): the first
+    // such entry.
     static std::optional<TamsoMessage> glossaryAnswer(const QString& q);
     // Whether the lower-cased question names the glossary's `key` as a whole program name.
     static bool namesProcess(const QString& q, const QString& key);

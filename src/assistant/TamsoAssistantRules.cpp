@@ -401,12 +401,23 @@ const QList<std::pair<QString, QString>>& TamsoAssistant::processGlossary() {
          QStringLiteral("photoanalysisd scans your photo library for faces and scenes, usually "
                         "overnight on power. Heavy for a while after importing lots of photos.")},
         {QStringLiteral("coreaudiod"),
-         QStringLiteral("coreaudiod runs all sound on the Mac. Always present.")},
+         QStringLiteral("coreaudiod runs all sound on macOS. Here PipeWire or PulseAudio does.")},
         {QStringLiteral("pipewire"),
-         QStringLiteral("PipeWire runs all sound and screen sharing on this machine. Always "
+         QStringLiteral("PipeWire runs sound and screen sharing on most desktops here. Usually "
                         "present.")},
+        {QStringLiteral("pipewire-pulse"),
+         QStringLiteral("pipewire-pulse lets apps made for PulseAudio play and record sound "
+                        "through PipeWire. Usually there beside PipeWire; tiny and normal.")},
+        {QStringLiteral("wireplumber"),
+         QStringLiteral("WirePlumber decides where PipeWire sends sound: which speakers, "
+                        "headphones or microphone. Usually there beside PipeWire; tiny and "
+                        "normal.")},
         {QStringLiteral("pulseaudio"),
-         QStringLiteral("PulseAudio runs all sound on this machine. Always present.")},
+         QStringLiteral("PulseAudio runs all sound on desktops that do not use PipeWire for it. "
+                        "Present on those.")},
+        {QStringLiteral("rtkit-daemon"),
+         QStringLiteral("rtkit-daemon lets sound programs run on time, so audio does not "
+                        "stutter. Tiny and normal.")},
         {QStringLiteral("backupd"), QStringLiteral("backupd is Time Machine making a backup.")},
         {QStringLiteral("deja-dup"),
          QStringLiteral("deja-dup is the desktop's backup tool making a backup.")},
@@ -441,13 +452,155 @@ const QList<std::pair<QString, QString>>& TamsoAssistant::processGlossary() {
                         "of network traffic; it is normal.")},
         {QStringLiteral("systemd-"),
          QStringLiteral("The systemd- programs are parts of systemd, each looking after one job "
-                        "for the system. Normal and always there.")},
+                        "for the system. Normal, and usually there.")},
         {QStringLiteral("dbus-daemon"),
          QStringLiteral("dbus-daemon passes messages between programs and the desktop. Tiny and "
                         "normal.")},
         {QStringLiteral("dbus-broker"),
          QStringLiteral("dbus-broker passes messages between programs and the desktop. Tiny and "
                         "normal.")},
+        {QStringLiteral("dbus-broker-launch"),
+         QStringLiteral("dbus-broker-launch starts dbus-broker, which passes messages between "
+                        "programs and the desktop. Tiny and normal.")},
+        // The programs of a desktop session. The kernel keeps 15 characters of a command's name,
+        // so the process list shows "gnome-keyring-d"; glossaryAnswer matches that too.
+        {QStringLiteral("pendrel"),
+         QStringLiteral("pendrel is this app, Pendrel. It reads your Mac's vitals every few "
+                        "seconds and is busy only while a scan or search runs.")},
+        {QStringLiteral("gnome-keyring-daemon"),
+         QStringLiteral("gnome-keyring-daemon keeps the passwords and keys apps save, Pendrel's "
+                        "Vault among them, locked in your keyring. Tiny and normal.")},
+        {QStringLiteral("kwalletd"),
+         QStringLiteral("kwalletd keeps the passwords apps save, Pendrel's Vault among them, "
+                        "locked in KDE Wallet. Tiny and normal.")},
+        {QStringLiteral("ssh-agent"),
+         QStringLiteral("ssh-agent holds your SSH keys while you are signed in, so you type their "
+                        "passphrase once. Tiny and normal.")},
+        {QStringLiteral("gpg-agent"),
+         QStringLiteral("gpg-agent holds your GnuPG keys while you use them, so you type their "
+                        "passphrase once. Tiny and normal.")},
+        {QStringLiteral("at-spi-bus-launcher"),
+         QStringLiteral("at-spi-bus-launcher starts the accessibility bus, through which screen "
+                        "readers and other assistive tools read apps. Tiny and normal.")},
+        {QStringLiteral("at-spi2-registryd"),
+         QStringLiteral("at-spi2-registryd keeps the list of apps that screen readers and other "
+                        "assistive tools can read. Tiny and normal.")},
+        {QStringLiteral("gvfsd"),
+         QStringLiteral("gvfsd lets the file manager and apps open network shares, phones, "
+                        "cameras and the Trash. Tiny and normal.")},
+        {QStringLiteral("gvfsd-"),
+         QStringLiteral("The gvfsd- programs are gvfsd's helpers, each reaching one kind of place "
+                        "(the Trash, network shares, recent files) or keeping file details. "
+                        "They come and go.")},
+        {QStringLiteral("gvfs-"),
+         QStringLiteral("The gvfs- volume monitors watch for drives, phones and cameras being "
+                        "plugged in, so the file manager can show them. Tiny and normal.")},
+        {QStringLiteral("xdg-desktop-portal"),
+         QStringLiteral("xdg-desktop-portal lets apps, sandboxed ones above all, open files, take "
+                        "screenshots and share the screen through the desktop's own dialogs. "
+                        "Tiny and normal.")},
+        {QStringLiteral("xdg-desktop-portal-"),
+         QStringLiteral("The xdg-desktop-portal- programs (gtk, gnome, kde and others) draw the "
+                        "desktop's own dialogs for xdg-desktop-portal. Tiny and normal.")},
+        {QStringLiteral("xdg-document-portal"),
+         QStringLiteral("xdg-document-portal hands sandboxed apps only the files you picked for "
+                        "them. Tiny and normal.")},
+        {QStringLiteral("xdg-permission-store"),
+         QStringLiteral("xdg-permission-store remembers what you allowed sandboxed apps to do. "
+                        "Tiny and normal.")},
+        {QStringLiteral("gnome-session"),
+         QStringLiteral("gnome-session starts the GNOME desktop's programs when you sign in and "
+                        "ends them when you sign out. Tiny and normal.")},
+        {QStringLiteral("gnome-session-binary"),
+         QStringLiteral("gnome-session starts the GNOME desktop's programs when you sign in and "
+                        "ends them when you sign out. Tiny and normal.")},
+        {QStringLiteral("gnome-shell-calendar-server"),
+         QStringLiteral("gnome-shell-calendar-server gives the clock in the top bar the events "
+                        "of your calendars. Tiny and normal.")},
+        {QStringLiteral("gsd-"),
+         QStringLiteral("The gsd- programs are the GNOME desktop's settings helpers, each looking "
+                        "after one thing: power, media keys, displays, printers, the keyboard. "
+                        "Usually there on a GNOME desktop; normal.")},
+        {QStringLiteral("gjs"),
+         QStringLiteral("gjs runs parts of the desktop written in JavaScript, such as GNOME's "
+                        "desktop icons and some extensions. Usually there on a GNOME desktop; "
+                        "normal.")},
+        {QStringLiteral("goa-"),
+         QStringLiteral("The goa- programs keep the online accounts you added in the desktop's "
+                        "settings signed in. Usually there on a GNOME desktop; tiny and normal.")},
+        {QStringLiteral("evolution-"),
+         QStringLiteral("The evolution- programs serve your accounts, calendars, contacts and "
+                        "reminders to the desktop, even with no mail app open. Usually there on "
+                        "a GNOME desktop; tiny and normal.")},
+        {QStringLiteral("ibus-daemon"),
+         QStringLiteral("ibus-daemon handles typing methods: other keyboard layouts, accents and "
+                        "input for languages such as Chinese or Japanese. Tiny and normal.")},
+        {QStringLiteral("ibus-"),
+         QStringLiteral("The ibus- programs are parts of ibus-daemon, the desktop's typing "
+                        "methods. Tiny and normal.")},
+        {QStringLiteral("polkitd"),
+         QStringLiteral("polkitd decides which programs may do administrator tasks, such as "
+                        "installing updates, and when your password is needed first. Tiny and "
+                        "normal.")},
+        {QStringLiteral("polkit-"),
+         QStringLiteral("The polkit- programs are password prompts: they ask for your password "
+                        "when an app needs administrator rights. Tiny and normal.")},
+        {QStringLiteral("lxpolkit"),
+         QStringLiteral("lxpolkit is a password prompt: it asks for your password when an app "
+                        "needs administrator rights. Tiny and normal.")},
+        {QStringLiteral("nm-applet"),
+         QStringLiteral("nm-applet is the network icon in the panel: it shows your connections "
+                        "and lets you pick a Wi-Fi network. Tiny and normal.")},
+        {QStringLiteral("networkmanager"),
+         QStringLiteral("NetworkManager connects the computer to wired, Wi-Fi and mobile "
+                        "networks. Tiny and normal.")},
+        {QStringLiteral("wpa_supplicant"),
+         QStringLiteral("wpa_supplicant signs in to Wi-Fi networks for NetworkManager. Tiny and "
+                        "normal.")},
+        {QStringLiteral("modemmanager"),
+         QStringLiteral("ModemManager looks after mobile broadband modems, where there are any. "
+                        "Tiny and normal.")},
+        {QStringLiteral("bluetoothd"),
+         QStringLiteral("bluetoothd talks to Bluetooth devices such as headphones, mice and "
+                        "keyboards. Tiny and normal.")},
+        {QStringLiteral("upowerd"),
+         QStringLiteral("upowerd reports the battery and the power supply to the desktop. Tiny "
+                        "and normal.")},
+        {QStringLiteral("power-profiles-daemon"),
+         QStringLiteral("power-profiles-daemon switches between the power saver, balanced and "
+                        "performance modes. Tiny and normal.")},
+        {QStringLiteral("udisksd"),
+         QStringLiteral("udisksd mounts and ejects drives and USB sticks for the desktop. Tiny "
+                        "and normal.")},
+        {QStringLiteral("colord"),
+         QStringLiteral("colord keeps the colour profiles of your displays and printers. Tiny and "
+                        "normal.")},
+        {QStringLiteral("accounts-daemon"),
+         QStringLiteral("accounts-daemon keeps the list of user accounts that the sign-in screen "
+                        "and the settings show. Tiny and normal.")},
+        {QStringLiteral("cupsd"),
+         QStringLiteral("cupsd is the print service: it queues what you print. Tiny while "
+                        "nothing prints.")},
+        {QStringLiteral("avahi-daemon"),
+         QStringLiteral("avahi-daemon finds printers, shared folders and other devices on the "
+                        "local network. Tiny and normal.")},
+        {QStringLiteral("packagekitd"),
+         QStringLiteral("packagekitd checks for and installs software updates for the desktop's "
+                        "software tools. Busy during updates, then it settles.")},
+        {QStringLiteral("fwupd"),
+         QStringLiteral("fwupd checks for firmware updates for your devices. Busy for a moment, "
+                        "then it settles.")},
+        {QStringLiteral("gdm"),
+         QStringLiteral("gdm shows the sign-in screen and starts your desktop. Tiny and "
+                        "normal.")},
+        {QStringLiteral("gdm-"),
+         QStringLiteral("The gdm- programs start your desktop session and keep it for the "
+                        "sign-in screen. Tiny and normal.")},
+        {QStringLiteral("plasmashell"),
+         QStringLiteral("plasmashell is the Plasma desktop's panel, wallpaper and widgets. High "
+                        "memory here usually means many widgets; it is normal.")},
+        {QStringLiteral("openbox"),
+         QStringLiteral("Openbox places every window and draws its frame. Tiny and normal.")},
         {QStringLiteral("cc1plus"),
          QStringLiteral("cc1plus is the C++ compiler at work, started by a build. Heavy while it "
                         "compiles, and gone when the build ends.")},
@@ -484,11 +637,23 @@ const QList<std::pair<QString, QString>>& TamsoAssistant::processGlossary() {
 std::optional<TamsoMessage> TamsoAssistant::glossaryAnswer(const QString& q) {
     if (!containsAny(q, {"what is", "whats", "what's"}))
         return std::nullopt;
+    // The process list shows a command's name as the kernel keeps it, cut to 15 characters
+    // ("gnome-keyring-d"), so a longer key also names a program by its first 15; a whole key
+    // outranks any cut one, and among cut ones the first in the table answers.
+    constexpr qsizetype kCommandNameLength = 15;
     const std::pair<QString, QString>* best = nullptr;
+    const std::pair<QString, QString>* cut = nullptr;
     for (const auto& entry : processGlossary()) {
-        if (namesProcess(q, entry.first) && (!best || entry.first.size() > best->first.size()))
-            best = &entry;
+        if (namesProcess(q, entry.first)) {
+            if (!best || entry.first.size() > best->first.size())
+                best = &entry;
+        } else if (!cut && entry.first.size() > kCommandNameLength &&
+                   namesProcess(q, entry.first.left(kCommandNameLength))) {
+            cut = &entry;
+        }
     }
+    if (!best)
+        best = cut;
     if (!best)
         return std::nullopt;
     return TamsoMessage::answer(best->second);

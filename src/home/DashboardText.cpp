@@ -135,7 +135,6 @@ PENDREL_TEXT(attentionCheckNow, "Check now")
 PENDREL_TEXT(refreshTitle, "Refresh")
 PENDREL_TEXT(refreshChecking, "Checking…")
 PENDREL_TEXT(windowTitle, "Home")
-PENDREL_TEXT(readingVitals, "Reading your Mac's vitals…")
 PENDREL_TEXT(fullDiskAccessTitle, "Give Pendrel Full Disk Access")
 PENDREL_TEXT(fullDiskAccessMessage, "Some cleaning and scanning needs permission to "
                                     "see protected folders. It takes ten seconds: "

@@ -72,9 +72,9 @@ QString attentionCheckNow();
 QString refreshTitle();
 QString refreshChecking();
 
-// The screen's title, and its line while the first sample is read.
+// The screen's title. (Its line while the first sample is read is VerdictText::readingVitals, the
+// sidebar's and the menu-bar panel's too.)
 QString windowTitle();
-QString readingVitals();
 
 // The card that asks for full disk access while the app lacks it: its title, its sentence and
 // its two buttons.

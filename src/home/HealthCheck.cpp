@@ -6,9 +6,9 @@
 #include "platform/Clock.h"
 #include "platform/DirectoryWalker.h"
 #include "platform/ParallelLoop.h"
+#include "platform/WalkRules.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <QFile>
 #include <string>
@@ -35,30 +35,6 @@ bool isOneOf(const std::vector<std::string>& paths, std::string_view folder,
             return true;
     }
     return false;
-}
-
-constexpr std::array<std::string_view, 17> kPackageExtensions = {
-    "app",          "photoslibrary", "fcpbundle", "imovielibrary", "tvlibrary",    "aplibrary",
-    "musiclibrary", "bundle",        "framework", "rtfd",          "sparsebundle", "logicx",
-    "band",         "download",      "pkg",       "xcodeproj",     "xcworkspace"};
-
-// The lower-cased extension after the last dot is a package's; a name that is only a dot and
-// an extension is a hidden name, not a package.
-bool isPackageName(std::string_view name) {
-    const size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size())
-        return false;
-    const std::string_view ext = name.substr(dot + 1);
-    if (ext.size() > 13)
-        return false;
-    char lower[16] = {};
-    for (size_t i = 0; i < ext.size(); ++i) {
-        const char c = ext[i];
-        lower[i] = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-    }
-    const std::string_view folded(lower, ext.size());
-    return std::find(kPackageExtensions.begin(), kPackageExtensions.end(), folded) !=
-           kPackageExtensions.end();
 }
 
 } // namespace
@@ -188,7 +164,7 @@ HealthCheck::countBigFiles(const QString& home, const QStringList& skippedFolder
         if (e.depth == 0)
             return Action::Continue;
         if (e.isDirectory()) {
-            if (e.isHidden() || e.name == "Library" || isPackageName(e.name) ||
+            if (e.isHidden() || WalkRules::isWholeItemName(e.name) ||
                 isOneOf(skipped, e.folder, e.name))
                 return Action::SkipChildren;
             return Action::Continue;
@@ -223,16 +199,6 @@ QStringList HealthCheck::libraryFolders(const HomeLayout& layout) {
     folders.append(layout.trashDir());
     folders.removeDuplicates();
     return folders;
-}
-
-const QStringList& HealthCheck::packageExtensions() {
-    static const QStringList list = [] {
-        QStringList l;
-        for (std::string_view e : kPackageExtensions)
-            l.append(QString::fromLatin1(e.data(), qsizetype(e.size())));
-        return l;
-    }();
-    return list;
 }
 
 QString HealthCheck::homeUnreadableMessage() {

@@ -101,8 +101,10 @@ public:
     };
     static constexpr qint64 bigFileBytes = 1'073'741'824; // 1 GiB
     // Walks home for files that take at least minBytes on disk: regular files only (symlinks
-    // are not followed, a file with several names counts once), never inside hidden folders,
-    // folders named "Library", packages (packageExtensions) or the given folders. A file's size
+    // are not followed, a file with several names counts once), never hidden ones, and never
+    // inside what the storage screens do not open either (hidden folders, the folders they show
+    // as one item, WalkRules::isWholeItemName) nor inside the given folders. A folder named
+    // "Library" is the user's own here and is searched. A file's size
     // is its allocated size, what removing it would free: a sparse file that claims 2 GiB but
     // holds no blocks is no big file. None when home cannot be read at all.
     static std::optional<BigFileTally> countBigFiles(const QString& home,
@@ -112,8 +114,6 @@ public:
     // The folders of this home that stand for the other platform's Library (caches, data,
     // settings, state, sandboxed apps' data, the Trash): never searched for big files.
     static QStringList libraryFolders(const HomeLayout& layout);
-    // The 17 lower-case extensions of folders that are packages ("app", "bundle", …).
-    static const QStringList& packageExtensions();
 
     static QString homeUnreadableMessage();
 

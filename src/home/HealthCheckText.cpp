@@ -1,6 +1,7 @@
 #include "home/HealthCheckText.h"
 
 #include "platform/ByteFormat.h"
+#include "platform/CountText.h"
 #include "platform/TextConstant.h"
 
 namespace HealthCheckText {
@@ -29,13 +30,12 @@ Verdict verdict(const Cut& cut, qint64 measured, const QString& found) {
 Verdict junk(qint64 bytes, int files) {
     return verdict(kJunk, bytes,
                    formatBytes(bytes) + QStringLiteral(" in caches, logs and the Trash across ") +
-                       QString::number(files) + QStringLiteral(" files."));
+                       CountText::of(files, "file", "files") + QLatin1Char('.'));
 }
 
 Verdict bigFiles(qint64 bytes, int count) {
     return verdict(kBigFiles, count,
-                   QString::number(count) + QStringLiteral(" file") +
-                       (count == 1 ? QString() : QStringLiteral("s")) +
+                   CountText::of(count, "file", "files") +
                        QStringLiteral(" of a gigabyte or more, ") + formatBytes(bytes) +
                        QStringLiteral(" in total."));
 }

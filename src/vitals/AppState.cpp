@@ -157,12 +157,14 @@ void AppState::collectFinishedJob() {
 }
 
 void AppState::applySample(const SystemSnapshot& snapshot) {
+    // A listener of snapshotChanged already reads hasFirstSample() as true with the first one, so
+    // none takes the first real figures for the stand-in before them.
+    const bool first = !m_hasFirstSample;
     m_snapshot = snapshot;
+    m_hasFirstSample = true;
     emit snapshotChanged(m_snapshot);
-    if (!m_hasFirstSample) {
-        m_hasFirstSample = true;
+    if (first)
         emit hasFirstSampleChanged(true);
-    }
     recordHistory(snapshot);
 }
 

@@ -66,7 +66,10 @@ public:
     // Options::startSampling is false). Calling it again does nothing.
     void start();
 
-    // The latest published sample; the empty snapshot until the first one arrives.
+    // The latest published sample; the empty snapshot until the first one arrives. The empty
+    // snapshot reads as a calm machine, so nothing is said from it: hasFirstSample() tells, and
+    // is already true when snapshotChanged announces the first sample (hasFirstSampleChanged
+    // follows it).
     const SystemSnapshot& snapshot() const { return m_snapshot; }
     bool hasFirstSample() const { return m_hasFirstSample; }
     bool isFreeingMemory() const { return m_isFreeingMemory; }

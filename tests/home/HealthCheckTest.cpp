@@ -4,6 +4,8 @@
 #include "fakes/FakeClock.h"
 #include "home/HealthCheck.h"
 #include "platform/HomeLayout.h"
+#include "platform/WalkRules.h"
+#include "storage/ContentClassifier.h"
 #include "support/TestSupport.h"
 
 #include <fcntl.h>
@@ -35,6 +37,25 @@ TEST(Findings, JunkSeverityAndSummary) {
     const HealthCheck::Finding none = HealthCheck::junkFinding(0, 7);
     EXPECT_EQ(none.summary, "Nothing to clear. Your caches and logs are already tidy.");
     EXPECT_EQ(none.severity, IssueSeverity::Good);
+}
+
+// Each summary names its count with the noun in the number it needs.
+TEST(Findings, SummariesCountInTheNumberTheCountNeeds) {
+    const struct {
+        HealthCheck::Finding finding;
+        const char* summary;
+    } rows[] = {
+        {HealthCheck::junkFinding(2'500'000, 1),
+         "2.5 MB in caches, logs and the Trash across 1 file."},
+        {HealthCheck::junkFinding(2'500'000, 2),
+         "2.5 MB in caches, logs and the Trash across 2 files."},
+        {HealthCheck::junkFinding(4096, 0), "4 KB in caches, logs and the Trash across 0 files."},
+        {HealthCheck::bigFilesFinding(GiB, 1), "1 file of a gigabyte or more, 1.07 GB in total."},
+        {HealthCheck::bigFilesFinding(2 * GiB, 2),
+         "2 files of a gigabyte or more, 2.15 GB in total."},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(row.finding.summary, QString::fromUtf8(row.summary));
 }
 
 TEST(Findings, BigFilesCountAndSeverity) {
@@ -215,14 +236,28 @@ TEST_F(HealthCheckService, BigFilesAreWhatTakesAGigabyteOnDisk) {
     EXPECT_TRUE(health->lastRun().has_value());
 }
 
+// A folder named Library is the user's own here, as the disk map and Browse Storage show it: a
+// gigabyte in it is mentioned.
+TEST_F(HealthCheckService, AGigabyteInTheLibraryFolderIsMentioned) {
+    allocated(home + "/Library/Virtual Machines/disk.img", GiB);
+    const qint64 disk = blocks(home + "/Library/Virtual Machines/disk.img");
+    ASSERT_GE(disk, GiB);
+
+    health->refreshBigFiles();
+    waitBig();
+    ASSERT_TRUE(health->bigFiles().isDone()) << health->bigFiles().failure.toStdString();
+    EXPECT_EQ(health->bigFiles().finding.count, 1);
+    EXPECT_EQ(health->bigFiles().finding.bytes, disk);
+}
+
 TEST_F(HealthCheckService, BigFilesCountOnlyTheUsersOwnVisibleFiles) {
     // The same rules at a small size, so every file really takes its space.
     constexpr qint64 big = 64 * 1024;
     auto file = [&](const QString& relative) { allocated(home + relative, big); };
     file("/Movies/a.mov");
     allocated(home + "/Documents/b.iso", big - 4096);
-    file("/Documents/Library/c.iso");              // any folder named Library
-    file("/Library/d.iso");                        // the literal one too
+    file("/Documents/Library/c.iso");              // a folder named Library is the user's own
+    file("/Library/d.iso");                        // the one in home too
     file("/.hidden/e.iso");                        // hidden folder
     file("/Documents/.f.iso");                     // hidden file
     file("/Apps/Tool.app/g.bin");                  // package
@@ -242,8 +277,21 @@ TEST_F(HealthCheckService, BigFilesCountOnlyTheUsersOwnVisibleFiles) {
     const std::optional<HealthCheck::BigFileTally> tally = HealthCheck::countBigFiles(
         home, HealthCheck::libraryFolders(layout), 3, CancelToken(), big);
     ASSERT_TRUE(tally);
-    EXPECT_EQ(tally->count, 1);
-    EXPECT_EQ(tally->bytes, big);
+    EXPECT_EQ(tally->count, 3);
+    EXPECT_EQ(tally->bytes, 3 * big);
+}
+
+// The folders the walk does not open are those the storage screens show as one item.
+TEST(BigFileWalk, SkipsTheFoldersTheStorageScreensShowAsOneItem) {
+    for (const char* name :
+         {"Tool.app", "Photos.PHOTOSLIBRARY", "Kit.framework", "Disk.sparsebundle", "Song.band",
+          "notes.rtfd", "Library", "Documents", ".app", "app", "Film.mov", "Tool.app.old", "Tool.",
+          "Kit.FRAMEWOR\xE2\x84\xAA" /* a Kelvin sign for the K */}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(WalkRules::isWholeItemName(name), ContentClassifier::hasPackageExtension(name));
+    }
+    EXPECT_TRUE(WalkRules::isWholeItemName("Kit.FRAMEWOR\xE2\x84\xAA"));
+    EXPECT_FALSE(WalkRules::isWholeItemName("Library"));
 }
 
 TEST_F(HealthCheckService, UnreadableHomeFailsAndKeepsLastRun) {

@@ -1,5 +1,6 @@
 #include "support/ProcessRows.h"
 #include "vitals/SystemSnapshot.h"
+#include "vitals/VerdictText.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,28 @@ TEST(SnapshotWording, EmptySnapshot) {
     EXPECT_TRUE(s.topProcesses.isEmpty() && s.thermal.sensors.isEmpty() &&
                 s.thermal.fans.isEmpty());
     EXPECT_EQ(s.headline(), "Your Mac is healthy.");
+}
+
+// The status lines beside a dot: no verdict, and no level for the dot, before the first sample,
+// whatever the stand-in snapshot would say; the snapshot's own headline and level after it.
+TEST(SnapshotWording, TheVerdictLineWaitsForTheFirstSample) {
+    const struct {
+        bool sampled;
+        SystemSnapshot snapshot;
+        VerdictText::Line line;
+    } rows[] = {
+        {false, SystemSnapshot(), {"Reading your Mac's vitals…", std::nullopt}},
+        {false, snapshot(Pressure::Serious), {"Reading your Mac's vitals…", std::nullopt}},
+        {true, SystemSnapshot(), {"Your Mac is healthy.", 0}},
+        {true,
+         snapshot(Pressure::Nominal, 95),
+         {"Something is working your Mac hard right now.", 1}},
+        {true, snapshot(Pressure::Serious), {"Your Mac is running hot right now.", 2}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line.text.toStdString());
+        EXPECT_EQ(VerdictText::line(row.sampled, row.snapshot), row.line);
+    }
 }
 
 TEST(SnapshotWording, MemoryBreakdownOrderAndSums) {

@@ -58,8 +58,11 @@ AttentionSection::AttentionSection(HealthCheck& health, OpenAction onOpen, QWidg
     connect(m_refresh, &QPushButton::clicked, this, &AttentionSection::runCheck);
     connect(m_checkNow, &QPushButton::clicked, this, &AttentionSection::runCheck);
 
+    // No cards and no verdict until the screen hands it the first: the live level is unknown
+    // before the first sample, so the empty card says nothing about the vitals yet.
     setChecking(m_health.isChecking());
-    setCards({}, false, 0);
+    m_grid->hide();
+    m_entry->hide();
 }
 
 void AttentionSection::setCards(const QList<RecCard>& cards, bool checkComplete, int level) {

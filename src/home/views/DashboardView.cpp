@@ -20,6 +20,7 @@
 #include "ui-kit/QKLayout.h"
 #include "ui-kit/QKScanStatePages.h"
 #include "vitals/AppState.h"
+#include "vitals/VerdictText.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -34,7 +35,7 @@ DashboardView::DashboardView(AppState& appState, Permissions& permissions, Healt
     setWindowTitle(DashboardText::windowTitle());
     using namespace QKLayout;
     flushColumn({part(m_stack = new QKScanStatePages(this))}).on(this);
-    m_progress = QKBusyPage::reading(DashboardText::readingVitals(), m_stack);
+    m_progress = QKBusyPage::reading(VerdictText::readingVitals(), m_stack);
     m_progress->setObjectName(QStringLiteral("readingVitals"));
     m_stack->setPage(QKScanPhase::Busy, m_progress);
 

@@ -15,6 +15,7 @@
 #include "ui-kit/TextSizeControl.h"
 #include "ui-kit/Themed.h"
 #include "vitals/AppState.h"
+#include "vitals/VerdictText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,7 +139,7 @@ private:
 } // namespace
 
 SidebarView::SidebarView(AppState& appState, UserDefaults& defaults, QWidget* parent)
-    : QWidget(parent), m_defaults(defaults) {
+    : QWidget(parent), m_appState(appState), m_defaults(defaults) {
     setObjectName(QStringLiteral("sidebar"));
     setFixedWidth(kWidth);
     Themed::applyScheme(this, ColorScheme::Dark);
@@ -177,7 +178,7 @@ SidebarView::SidebarView(AppState& appState, UserDefaults& defaults, QWidget* pa
     rebuildRows();
 
     connect(&appState, &AppState::snapshotChanged, this, &SidebarView::showSnapshot);
-    showSnapshot(appState.snapshot());
+    showSnapshot();
 }
 
 QWidget* SidebarView::makeHeader() {
@@ -308,14 +309,18 @@ QColor SidebarView::statusDotColor() const {
     return m_dot->color();
 }
 
-void SidebarView::showSnapshot(const SystemSnapshot& snapshot) {
-    // The dot says what the headline beside it says: calm, under strain, or hot.
-    const int level = snapshot.headlineLevel();
-    m_dot->setColor(Color::system(level == 0   ? Color::SystemColor::Green
-                                  : level == 1 ? Color::SystemColor::Orange
-                                               : Color::SystemColor::Red,
-                                  true));
-    const QString headline = snapshot.headline();
-    m_status->setText(headline);
-    m_status->setToolTip(headline);
+void SidebarView::showSnapshot() {
+    // The dot says what the headline beside it says: calm, under strain, or hot; neutral while
+    // the first sample is read and the line says so.
+    const VerdictText::Line line =
+        VerdictText::line(m_appState.hasFirstSample(), m_appState.snapshot());
+    if (!line.level)
+        m_dot->setColor(white(0.48));
+    else
+        m_dot->setColor(Color::system(*line.level == 0   ? Color::SystemColor::Green
+                                      : *line.level == 1 ? Color::SystemColor::Orange
+                                                         : Color::SystemColor::Red,
+                                      true));
+    m_status->setText(line.text);
+    m_status->setToolTip(line.text);
 }

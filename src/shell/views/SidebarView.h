@@ -1,7 +1,5 @@
 #pragma once
 
-#include "vitals/SystemSnapshot.h"
-
 #include <QColor>
 #include <QPointer>
 #include <QStringList>
@@ -20,8 +18,9 @@ class UserDefaults;
 //
 // The section order is read from "sidebar.order" (sectionOrder) each time the sidebar is shown,
 // and the rows are rebuilt when it differs. The status line follows every snapshot appState
-// publishes (its dot has the level of the headline beside it). Clicking a row only reports it; the
-// owner decides the selection.
+// publishes (its dot has the level of the headline beside it); before the first one it says the
+// vitals are being read, beside a neutral dot. Clicking a row only reports it; the owner decides
+// the selection.
 class SidebarView : public QWidget {
     Q_OBJECT
 public:
@@ -51,10 +50,11 @@ private:
     QWidget* makeHeader();
     QWidget* makeFooter();
     void rebuildRows();
-    void showSnapshot(const SystemSnapshot& snapshot);
+    void showSnapshot();
     // The rows top to bottom.
     QList<SidebarRow*> rows() const;
 
+    AppState& m_appState;
     UserDefaults& m_defaults;
     QStringList m_order;
     QString m_selection;

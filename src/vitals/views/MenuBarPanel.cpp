@@ -17,6 +17,7 @@
 #include "vitals/KeepAwakeManager.h"
 #include "vitals/MenuBarText.h"
 #include "vitals/PerformanceText.h"
+#include "vitals/VerdictText.h"
 #include "vitals/views/MenuBarButton.h"
 #include "vitals/views/MenuBarMetricRow.h"
 #include "vitals/views/PerformanceWidgets.h"
@@ -234,9 +235,13 @@ void MenuBarPanel::render() {
     // One read of the snapshot feeds every row.
     const SystemSnapshot& s = m_appState.snapshot();
 
-    // The dot says what the headline beside it says, never something else.
-    m_dot->setStyle(PerformanceWidgets::toneStyle(PerformanceText::levelTone(s.headlineLevel())));
-    m_headline->setText(s.headline());
+    // The dot says what the headline beside it says, never something else; before the first
+    // sample the line says the vitals are being read, beside a neutral dot.
+    const VerdictText::Line verdict = VerdictText::line(m_appState.hasFirstSample(), s);
+    m_dot->setStyle(verdict.level
+                        ? PerformanceWidgets::toneStyle(PerformanceText::levelTone(*verdict.level))
+                        : QKForeground::Secondary);
+    m_headline->setText(verdict.text);
 
     const bool awake = m_keepAwake.isActive();
     if (awake)

@@ -111,6 +111,12 @@ TEST_F(DashboardViewTest, WaitsForTheFirstSampleThenGreets) {
     auto view = makeView();
     EXPECT_TRUE(Find::showing(*view, "readingVitals"));
     EXPECT_FALSE(Find::part<QWidget>(*view, "dashboardHeader")->isVisible());
+    // Nothing on the page waiting behind the reading line holds a verdict yet, shown or not.
+    for (const QLabel* label : view->findChildren<QLabel*>()) {
+        EXPECT_FALSE(label->text().contains("look good") || label->text().contains("healthy") ||
+                     label->text().contains("need attention"))
+            << label->objectName().toStdString() << ": " << label->text().toStdString();
+    }
 
     publish(sample());
     EXPECT_FALSE(Find::showing(*view, "readingVitals"));

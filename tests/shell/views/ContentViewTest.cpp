@@ -219,6 +219,7 @@ TEST_F(ContentViewTest, TheFocusFollowsAScreenThatNavigatesAway) {
 TEST_F(ContentViewTest, TheStatusLineFollowsEverySnapshot) {
     SidebarView* sidebar = sidebarOf(*view);
     auto* status = Find::part<QKClampedText>(sidebar, "statusHeadline");
+    publish(memorySample(50, 100));
     const QColor green = sidebar->statusDotColor();
     publish(memorySample(90, 100));
     EXPECT_NE(sidebar->statusDotColor(), green);

@@ -8,6 +8,7 @@
 #include "shell/views/SidebarRow.h"
 #include "shell/views/SidebarView.h"
 #include "support/AccessibleAudit.h"
+#include "ui-kit/Color.h"
 #include "ui-kit/QKClampedText.h"
 #include "ui-kit/TextSize.h"
 #include "ui-kit/Themed.h"
@@ -80,6 +81,29 @@ TEST_F(SidebarTest, ReadsTheStoredOrderEachTimeItIsShown) {
     EXPECT_EQ(sidebarOf(*view)->order(), catalogIds());
 }
 
+// Until the first sample arrives the status line gives no verdict, neither on screen nor to a
+// screen reader: it says the vitals are being read, beside a neutral dot, as Home's body does.
+TEST_F(SidebarTest, BeforeTheFirstSampleTheStatusLineSaysItIsReadingNotThatAllIsWell) {
+    view->show();
+    QCoreApplication::processEvents();
+    SidebarView* sidebar = sidebarOf(*view);
+    auto* status = Find::part<QKClampedText>(sidebar, "statusHeadline");
+    const QColor green = Color::system(Color::SystemColor::Green, true);
+    ASSERT_FALSE(appState.hasFirstSample());
+    EXPECT_EQ(status->text(), "Reading your Mac's vitals…");
+    EXPECT_EQ(status->toolTip(), status->text());
+    EXPECT_NE(sidebar->statusDotColor(), green);
+    const QStringList read = testsupport::accessibleTexts(sidebar);
+    EXPECT_TRUE(read.contains("Reading your Mac's vitals…")) << read.join('|').toStdString();
+    for (const QString& text : read)
+        EXPECT_FALSE(text.contains("healthy") || text.contains("look good")) << text.toStdString();
+
+    publish(memorySample(50, 100));
+    EXPECT_EQ(status->text(), "Your Mac is healthy.");
+    EXPECT_EQ(sidebar->statusDotColor(), green);
+    EXPECT_TRUE(testsupport::accessibleTexts(sidebar).contains("Your Mac is healthy."));
+}
+
 TEST_F(SidebarTest, TheVersionLineNamesVersionAndBuild) {
     EXPECT_EQ(Find::part<QKClampedText>(*view, "versionLine")->text(),
               QString("Pendrel v%1 (%2)")
@@ -109,7 +133,8 @@ TEST_F(SidebarTest, AtTheLargestTextSizeTitlesAndLinesWrapRatherThanLoseTheirEnd
     for (QKClampedText* line : {Find::part<QKClampedText>(sidebar, "statusHeadline"), version}) {
         const QStringList shown = line->displayedLines(line->width());
         ASSERT_FALSE(shown.isEmpty());
-        EXPECT_FALSE(shown.last().endsWith(QStringLiteral("…"))) << line->text().toStdString();
+        // The last line drawn is the text's own end, not a cut one ending in "…".
+        EXPECT_TRUE(line->text().endsWith(shown.last())) << line->text().toStdString();
         EXPECT_GE(line->height(), line->heightForWidth(line->width()));
     }
     EXPECT_GT(version->displayedLines(version->width()).size(), 1);

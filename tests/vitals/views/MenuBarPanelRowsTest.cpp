@@ -67,10 +67,15 @@ TEST_F(PanelTest, TheHeaderDotSaysWhatTheHeadlineSays) {
     const auto ink = [dot](QKForeground::Style style) {
         return QKForeground::color(style, dot->palette());
     };
+    // No verdict before the first figure: the panel says it is reading, beside a neutral dot.
+    EXPECT_EQ(text("headline"), "Reading your Mac's vitals…");
+    EXPECT_EQ(dot->color(), ink(QKForeground::Secondary));
+
+    SystemSnapshot s = base();
+    publish(s);
     EXPECT_EQ(text("headline"), "Your Mac is healthy.");
     EXPECT_EQ(dot->color(), ink(QKForeground::Green));
 
-    SystemSnapshot s = base();
     s.thermal.pressure = ThermalSnapshot::Pressure::Serious;
     publish(s);
     EXPECT_EQ(text("headline"), "Your Mac is running hot right now.");
