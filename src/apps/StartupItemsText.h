@@ -37,7 +37,8 @@ QString notOnThisDesktop();
 
 // Which desktops an autostart entry starts in, when it says: "GNOME only", "GNOME and KDE
 // only", "all but KDE", or "no desktop" for an OnlyShowIn= that names none; empty for an entry
-// of every desktop. OnlyShowIn= speaks when an entry has both lists, as it decides.
+// of every desktop. An entry with both lists starts nowhere but in its OnlyShowIn= desktops, so
+// that list speaks.
 QString desktopsNote(const StartupItem& item);
 // Whether it starts in the running desktop, for an entry that names desktops: "on this desktop"
 // or "not on this desktop"; empty when that is not known.
