@@ -124,7 +124,8 @@ PendrelApp::PendrelApp(Options options) : m_options(options) {
                                   QCoreApplication::applicationDirPath() +
                                       QStringLiteral("/pendrel-defaults"));
     s.startupItems = own<StartupItems>(
-        "StartupItems", layout, StartupItems::Deps::system(qgetenv("XDG_CONFIG_DIRS")),
+        "StartupItems", layout,
+        StartupItems::Deps::system(qgetenv("XDG_CONFIG_DIRS"), qgetenv("XDG_CURRENT_DESKTOP")),
         cleaningTools.trash,
         DesktopEntry::messagesLocale(qgetenv("LC_ALL"), qgetenv("LC_MESSAGES"), qgetenv("LANG")));
     s.screen = own<ScreenState>("ScreenState");

@@ -9,6 +9,63 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
+
+namespace {
+
+bool isSeparator(QChar c) {
+    return c == QLatin1Char('-') || c == QLatin1Char('_') || c == QLatin1Char('.') ||
+           c == QLatin1Char(' ');
+}
+
+// A version at the start of the text: dotted numbers, or a "v" and a number, with whatever
+// letters cling to them ("1.2rc1"), ending at a separator or the end.
+const QRegularExpression& versionStart() {
+    static const QRegularExpression re(
+        QStringLiteral(R"(^(?:[vV]?\d+(?:\.\d+)+[0-9A-Za-z]*|[vV]\d+)(?=$|[-_. ]))"));
+    return re;
+}
+
+// A whole piece that names the machine, the platform or a commit.
+bool isBuildPiece(const QString& piece) {
+    static const QRegularExpression re(
+        QStringLiteral("^(?:x86[_-]64|x86|x64|amd64|i[3-6]86|aarch64|arm64|armhf|armv7l?|"
+                       "linux(?:32|64)?|(?=[0-9a-f]*[0-9])(?=[0-9a-f]*[a-f])[0-9a-f]{7,12})$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re.match(piece).hasMatch();
+}
+
+// The stem of an AppImage without its version and build pieces; the stem itself when nothing
+// would be left.
+QString withoutBuild(const QString& stem) {
+    QString name = stem;
+    for (qsizetype i = 1; i < name.size(); ++i) {
+        if (isSeparator(name.at(i - 1)) &&
+            versionStart().match(QStringView(name).mid(i)).hasMatch()) {
+            name.truncate(i - 1);
+            break;
+        }
+    }
+    // A piece may hold a separator of its own ("x86_64"), so the name's endings are tried whole
+    // at every separator, and the longest that is one piece goes.
+    for (;;) {
+        while (!name.isEmpty() && isSeparator(name.back()))
+            name.chop(1);
+        qsizetype cut = -1;
+        for (qsizetype i = name.size() - 1; i > 0; --i) {
+            if (isSeparator(name.at(i - 1)) && isBuildPiece(name.mid(i)))
+                cut = i - 1;
+        }
+        if (cut <= 0)
+            break;
+        name.truncate(cut);
+    }
+    while (!name.isEmpty() && isSeparator(name.back()))
+        name.chop(1);
+    return name.isEmpty() ? stem : name;
+}
+
+} // namespace
 
 namespace AppInventory {
 
@@ -28,6 +85,14 @@ bool isApplicationName(const QString& fileName, bool isDirectory) {
         return true;
     // An AppImage is one executable file; a folder of that name is not one.
     return !isDirectory && extension == QLatin1String("AppImage");
+}
+
+QString appName(const QString& fileName) {
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > 0 ? fileName.left(dot) : fileName;
+    if (QStringView(fileName).mid(dot + 1) != QLatin1String("AppImage"))
+        return stem;
+    return withoutBuild(stem);
 }
 
 void sortByName(QList<InstalledApp>& apps) {
@@ -58,7 +123,7 @@ QList<InstalledApp> scan(const QStringList& folders, const CancelToken& cancel) 
             const QString path = QDir::cleanPath(child.absoluteFilePath());
             InstalledApp app;
             app.bundleID = AppBundle::identifier(path);
-            app.name = fileName.left(fileName.lastIndexOf(QLatin1Char('.')));
+            app.name = appName(fileName);
             app.id = path;
             app.appSizeBytes = bundleSize(path, cancel);
             app.url = QUrl::fromLocalFile(path);

@@ -19,9 +19,21 @@ QStringList applicationFolders(const QString& home);
 // compared exactly, so "X.APP" is not one) or a file ending ".AppImage".
 bool isApplicationName(const QString& fileName, bool isDirectory);
 
+// The name an application is shown and matched by, from its file name: a bundle's name without
+// its extension ("Editor.app" → "Editor"); an AppImage's without ".AppImage" and without what
+// names the build rather than the app, as its own desktop entry names it ("Notely-1.2-x86_64
+// .AppImage" → "Notely"). What goes, at a separator ('-', '_', '.' or a space) and never the
+// name's first piece:
+//   - a version ("1.2", "_1.2.3", "v1.2", "v2", "1.0.0-beta3") and everything after it;
+//   - then, from the end, each piece that names a machine or the platform ("x86_64", "amd64",
+//     "aarch64", "arm64", "armhf", "i686", "x64", "linux", "linux64") or a commit (seven to
+//     twelve hexadecimal digits with a digit and a letter among them).
+// A bare number ("Notely-7") and any other word stay: they may be the name's own.
+QString appName(const QString& fileName);
+
 // The immediate children of each folder that are applications, hidden ones left out, each with
-// its identifier, name, path and size, sorted by name as the user's language orders it without
-// regard to case (equal names keep folder and listing order). Missing or unreadable folders
+// its identifier, name (appName), path and size, sorted by name as the user's language orders it
+// without regard to case (equal names keep folder and listing order). Missing or unreadable folders
 // give nothing. A cancelled scan returns early with a partial list.
 QList<InstalledApp> scan(const QStringList& folders, const CancelToken& cancel = {});
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <QList>
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QUuid>
 
@@ -30,9 +32,19 @@ struct StartupItem {
     // (Hidden=true, X-GNOME-Autostart-enabled=false), an entry of the same name in the user's
     // folder takes an all-users entry's place, or the service is masked.
     bool inactive = false;
+    // The desktops an autostart entry is for (OnlyShowIn=) and not for (NotShowIn=), as written.
+    // None for an entry that does not say, and for services; an entry that says OnlyShowIn=
+    // with no desktop is for none.
+    std::optional<QStringList> onlyShowIn;
+    QStringList notShowIn;
+    // Whether the running session's desktop starts it by those lists (StartupItems::startsOn);
+    // none when the entry names no desktop or the running desktop is not known.
+    std::optional<bool> onThisDesktop;
 
-    // Whether it will start at the next login or boot.
-    bool startsAutomatically() const { return !disabled && !inactive; }
+    // Whether it is switched off: in the disabled folder, or off inside its own file or place.
+    bool switchedOff() const { return disabled || inactive; }
+    // Whether it will start at the next login or boot (of this desktop, where the entry says).
+    bool startsAutomatically() const { return !switchedOff() && onThisDesktop != false; }
 };
 
 Q_DECLARE_METATYPE(StartupItem)

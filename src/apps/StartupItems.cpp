@@ -43,7 +43,8 @@ QFileInfoList listFolder(const QString& folder) {
 }
 
 StartupItem desktopRecord(const QFileInfo& entry, const QString& scope, bool userWritable,
-                          bool disabled, const QString& locale) {
+                          bool disabled, const QString& locale,
+                          const QStringList& currentDesktops) {
     StartupItem item;
     item.id = QUuid::createUuid();
     item.plistURL = QUrl::fromLocalFile(entry.absoluteFilePath());
@@ -58,6 +59,12 @@ StartupItem desktopRecord(const QFileInfo& entry, const QString& scope, bool use
         item.label = name ? *name : entry.fileName().chopped(kDesktopSuffix.size() + 1);
         item.program = parsed->program();
         item.inactive = !parsed->autostarts();
+        item.onlyShowIn = parsed->stringList(main, QStringLiteral("OnlyShowIn"));
+        item.notShowIn =
+            parsed->stringList(main, QStringLiteral("NotShowIn")).value_or(QStringList());
+        if (item.onlyShowIn || !item.notShowIn.isEmpty())
+            item.onThisDesktop =
+                StartupItems::startsOn(item.onlyShowIn, item.notShowIn, currentDesktops);
     } else {
         item.label = entry.fileName().chopped(kDesktopSuffix.size() + 1);
     }
@@ -66,12 +73,13 @@ StartupItem desktopRecord(const QFileInfo& entry, const QString& scope, bool use
 
 // Autostart entries of one folder: files whose extension is "desktop", exactly.
 QList<StartupItem> desktopRecords(const QString& folder, const QString& scope, bool userWritable,
-                                  bool disabled, const QString& locale) {
+                                  bool disabled, const QString& locale,
+                                  const QStringList& currentDesktops) {
     QList<StartupItem> out;
     for (const QFileInfo& entry : listFolder(folder)) {
         if (entry.suffix() != kDesktopSuffix || entry.fileName() == QLatin1String(".desktop"))
             continue;
-        out.append(desktopRecord(entry, scope, userWritable, disabled, locale));
+        out.append(desktopRecord(entry, scope, userWritable, disabled, locale, currentDesktops));
     }
     return out;
 }
@@ -144,8 +152,13 @@ QList<StartupItem> enabledUnits(const StartupItems::Deps& roots) {
 
 } // namespace
 
-StartupItems::Deps StartupItems::Deps::system(const QByteArray& xdgConfigDirs) {
+StartupItems::Deps StartupItems::Deps::system(const QByteArray& xdgConfigDirs,
+                                              const QByteArray& xdgCurrentDesktop) {
     Deps deps;
+    for (const QByteArray& desktop : xdgCurrentDesktop.split(':')) {
+        if (!desktop.isEmpty())
+            deps.currentDesktops << QString::fromLocal8Bit(desktop);
+    }
     for (const QByteArray& dir : xdgConfigDirs.split(':')) {
         // Only absolute folders count, as the base directory rules say.
         if (dir.startsWith('/'))
@@ -159,6 +172,22 @@ StartupItems::Deps StartupItems::Deps::system(const QByteArray& xdgConfigDirs) {
         QStringLiteral("/usr/local/lib/systemd/system"), QStringLiteral("/usr/lib/systemd/system"),
         QStringLiteral("/lib/systemd/system")};
     return deps;
+}
+
+std::optional<bool> StartupItems::startsOn(const std::optional<QStringList>& onlyShowIn,
+                                           const QStringList& notShowIn,
+                                           const QStringList& currentDesktops) {
+    if (!onlyShowIn && notShowIn.isEmpty())
+        return true;
+    if (currentDesktops.isEmpty())
+        return std::nullopt;
+    for (const QString& desktop : currentDesktops) {
+        if (onlyShowIn && onlyShowIn->contains(desktop))
+            return true;
+        if (notShowIn.contains(desktop))
+            return false;
+    }
+    return !onlyShowIn;
 }
 
 StartupItems::StartupItems(HomeLayout layout, Deps deps, std::shared_ptr<Trash> trash,
@@ -179,7 +208,9 @@ QString StartupItems::disabledFolder() const {
 void StartupItems::load() {
     QList<StartupItem> gathered;
     const QString user = userFolder();
-    gathered += desktopRecords(user, StartupItemsText::yourLogin(), true, false, m_locale);
+    const QStringList& desktops = m_deps.currentDesktops;
+    gathered +=
+        desktopRecords(user, StartupItemsText::yourLogin(), true, false, m_locale, desktops);
 
     // A name in the user's folder, or in a more important folder of all users, takes the place
     // of the same name further down.
@@ -188,7 +219,7 @@ void StartupItems::load() {
         taken.insert(entry.fileName());
     for (const QString& folder : std::as_const(m_deps.systemAutostartDirs)) {
         QList<StartupItem> records =
-            desktopRecords(folder, StartupItemsText::allUsers(), false, false, m_locale);
+            desktopRecords(folder, StartupItemsText::allUsers(), false, false, m_locale, desktops);
         for (StartupItem& item : records) {
             const QString name = QFileInfo(item.plistURL.toLocalFile()).fileName();
             if (taken.contains(name))
@@ -199,8 +230,8 @@ void StartupItems::load() {
         gathered += records;
     }
     gathered += enabledUnits(m_deps);
-    gathered +=
-        desktopRecords(disabledFolder(), StartupItemsText::yourLogin(), true, true, m_locale);
+    gathered += desktopRecords(disabledFolder(), StartupItemsText::yourLogin(), true, true,
+                               m_locale, desktops);
 
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);

@@ -34,11 +34,25 @@ public:
         QString systemdConfigDir;
         // Where a unit's file is looked for when its link does not lead to it, in order.
         QStringList systemdUnitDirs;
+        // The desktops the running session names itself by (XDG_CURRENT_DESKTOP), most specific
+        // first. Empty: not known, and no entry is said to start or not start on it.
+        QStringList currentDesktops;
 
         // This machine's folders: /etc/xdg/autostart (or the folders of the given
-        // XDG_CONFIG_DIRS), /etc/systemd/system and the unit folders under /run, /usr and /lib.
-        static Deps system(const QByteArray& xdgConfigDirs = {});
+        // XDG_CONFIG_DIRS), /etc/systemd/system and the unit folders under /run, /usr and /lib;
+        // the desktops of the given XDG_CURRENT_DESKTOP (a ':'-separated list).
+        static Deps system(const QByteArray& xdgConfigDirs = {},
+                           const QByteArray& xdgCurrentDesktop = {});
     };
+
+    // Whether a session of these desktops starts an entry with these lists, as the session
+    // managers decide: the first of the session's desktops that either list names decides (in
+    // OnlyShowIn, it starts; in NotShowIn, it does not); when none is named, it starts unless
+    // OnlyShowIn is there. Names compare exactly. None when the session's desktops are not known
+    // (empty) and the entry names a desktop; an entry that names none starts everywhere.
+    static std::optional<bool> startsOn(const std::optional<QStringList>& onlyShowIn,
+                                        const QStringList& notShowIn,
+                                        const QStringList& currentDesktops);
 
     // locale: the POSIX messages locale that entry names are shown in ("de_DE.UTF-8").
     StartupItems(HomeLayout layout, Deps deps, std::shared_ptr<Trash> trash, QString locale,

@@ -32,8 +32,44 @@ QString detailLine(const StartupItem& item) {
     return QFileInfo(item.plistURL.toLocalFile()).fileName();
 }
 
+namespace {
+
+// "A", "A and B", "A, B and C".
+QString listed(const QStringList& names) {
+    if (names.size() < 2)
+        return names.value(0);
+    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+           names.constLast();
+}
+
+} // namespace
+
+PENDREL_TEXT(noDesktop, "no desktop")
+PENDREL_TEXT(onThisDesktop, "on this desktop")
+PENDREL_TEXT(notOnThisDesktop, "not on this desktop")
+
+QString desktopsNote(const StartupItem& item) {
+    if (item.onlyShowIn) {
+        return item.onlyShowIn->isEmpty() ? noDesktop()
+                                          : listed(*item.onlyShowIn) + QStringLiteral(" only");
+    }
+    if (!item.notShowIn.isEmpty())
+        return QStringLiteral("all but ") + listed(item.notShowIn);
+    return {};
+}
+
+QString thisDesktopNote(const StartupItem& item) {
+    if (!item.onThisDesktop || desktopsNote(item).isEmpty())
+        return {};
+    return *item.onThisDesktop ? onThisDesktop() : notOnThisDesktop();
+}
+
 QString scopeLine(const StartupItem& item) {
-    return item.startsAutomatically() ? item.scope : item.scope + QStringLiteral(" · off");
+    QStringList parts{item.scope, desktopsNote(item), thisDesktopNote(item)};
+    if (item.switchedOff())
+        parts << QStringLiteral("off");
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral(" · "));
 }
 
 } // namespace StartupItemsText

@@ -30,7 +30,21 @@ QString trashFailed();
 // The second line of a row: the program, or the file's name (extension included) when the item
 // names none.
 QString detailLine(const StartupItem& item);
-// The third line: the scope, and " · off" when the item will not start.
+// The pieces of the notes below.
+QString noDesktop();
+QString onThisDesktop();
+QString notOnThisDesktop();
+
+// Which desktops an autostart entry starts in, when it says: "GNOME only", "GNOME and KDE
+// only", "all but KDE", or "no desktop" for an OnlyShowIn= that names none; empty for an entry
+// of every desktop. An entry with both lists starts nowhere but in its OnlyShowIn= desktops, so
+// that list speaks.
+QString desktopsNote(const StartupItem& item);
+// Whether it starts in the running desktop, for an entry that names desktops: "on this desktop"
+// or "not on this desktop"; empty when that is not known.
+QString thisDesktopNote(const StartupItem& item);
+// The third line: the scope, the two notes above where they say something, and " · off" when
+// the item is switched off ("Your login · GNOME only · not on this desktop · off").
 QString scopeLine(const StartupItem& item);
 
 } // namespace StartupItemsText

@@ -38,8 +38,7 @@ TEST(AppList, ListsBundlesAndAppImagesOfTheThreeFoldersByName) {
              QStringLiteral("x.deep"));
 
     const QList<InstalledApp> apps = AppInventory::scan(m.tools().applicationFolders);
-    EXPECT_EQ(names(apps),
-              QStringList({"alpha", "Beta", "Beta", "Plain", "Tool-1.2-x86_64", "Zed"}));
+    EXPECT_EQ(names(apps), QStringList({"alpha", "Beta", "Beta", "Plain", "Tool", "Zed"}));
     // Equal names keep folder order: Utilities before the user's folder.
     EXPECT_EQ(apps.at(1).id, m.system + "/Utilities/Beta.app");
     EXPECT_EQ(apps.at(2).id, m.user + "/Beta.app");
@@ -48,6 +47,50 @@ TEST(AppList, ListsBundlesAndAppImagesOfTheThreeFoldersByName) {
     EXPECT_EQ(apps.at(4).bundleID, std::nullopt);
     EXPECT_EQ(apps.at(3).appSizeBytes, allocated(m.system + "/Plain.app"));
     EXPECT_EQ(apps.at(5).url, QUrl::fromLocalFile(m.system + "/Zed.app"));
+}
+
+// AppImages as they are published: the name shown and matched is the app's, not the build's;
+// what may be the name's own stays.
+TEST(AppList, AnAppImageIsNamedWithoutItsVersionAndMachine) {
+    const std::pair<const char*, const char*> table[] = {
+        {"Notely-1.2.AppImage", "Notely"},
+        {"Notely.AppImage", "Notely"},
+        {"Notely_1.2.3.AppImage", "Notely"},
+        {"Notely-x86_64.AppImage", "Notely"},
+        {"Notely.x86_64.AppImage", "Notely"},
+        {"Notely-amd64.AppImage", "Notely"},
+        {"Notely-aarch64.AppImage", "Notely"},
+        {"Notely-linux.AppImage", "Notely"},
+        {"Notely v1.2.AppImage", "Notely"},
+        {"Notely-v2.AppImage", "Notely"},
+        {"Obsidian-1.5.3.AppImage", "Obsidian"},
+        {"Bitwarden-2024.1.0-x86_64.AppImage", "Bitwarden"},
+        {"balenaEtcher-1.18.11-x64.AppImage", "balenaEtcher"},
+        {"FreeCAD_0.21.2-Linux-x86_64.AppImage", "FreeCAD"},
+        {"OpenShot-v3.1.1-x86_64.AppImage", "OpenShot"},
+        {"kdenlive-23.08.4-x86_64.AppImage", "kdenlive"},
+        {"Joplin-2.13.11.AppImage", "Joplin"},
+        {"Heroic-2.9.1-beta.2.AppImage", "Heroic"},
+        {"audacity-linux-3.4.2-x64-20.04.AppImage", "audacity"},
+        {"Inkscape-c4e8f9e-x86_64.AppImage", "Inkscape"},
+        {"appimagetool-x86_64.AppImage", "appimagetool"},
+        {"MuseScore-Studio-4.4.2.242570931-x86_64.AppImage", "MuseScore-Studio"},
+        {"LM_Studio-0.3.5.AppImage", "LM_Studio"},
+        {"Notepad++-8.6.AppImage", "Notepad++"},
+        // The name's own pieces.
+        {"Slic3r-1.3.0.AppImage", "Slic3r"},
+        {"Studio-3T.AppImage", "Studio-3T"},
+        {"Half-Life-2.AppImage", "Half-Life-2"},
+        {"Big-Arm-Tool.AppImage", "Big-Arm-Tool"},
+        {"Node.js-Editor.AppImage", "Node.js-Editor"},
+        {"x86_64.AppImage", "x86_64"},
+        {"1.2.AppImage", "1.2"},
+        // A bundle keeps its whole name.
+        {"Editor-2.0.app", "Editor-2.0"},
+        {"Tool-x86_64.app", "Tool-x86_64"},
+    };
+    for (const auto& [file, name] : table)
+        EXPECT_EQ(AppInventory::appName(QString::fromUtf8(file)), QString::fromUtf8(name)) << file;
 }
 
 TEST(AppList, BundleSizeEqualsFindWithoutNestedPackages) {

@@ -1,6 +1,8 @@
 #include "apps/AppsHubText.h"
 #include "apps/AppUninstaller.h"
 #include "apps/InstalledAppListModel.h"
+#include "apps/StartupItem.h"
+#include "apps/StartupItemsText.h"
 #include "apps/SubscriptionsText.h"
 #include "apps/Tweak.h"
 #include "apps/TweaksText.h"
@@ -183,4 +185,52 @@ TEST(InstalledAppListModel, ARowReadsItsSizeAsWellAsItsName) {
     const QModelIndex row = model.index(0, 0);
     EXPECT_EQ(row.data(Qt::AccessibleTextRole).toString(), "Zed");
     EXPECT_EQ(row.data(Qt::AccessibleDescriptionRole).toString(), "9.2 MB");
+}
+
+// The third line of a startup row: which desktops an entry starts in and whether the running one
+// is among them, in the row's own short pieces.
+TEST(StartupItemsText, ScopeLinesNameTheDesktopsAnEntryStartsIn) {
+    struct Row {
+        std::optional<QStringList> only;
+        QStringList notIn;
+        std::optional<bool> here;
+        bool off;
+        const char* line;
+    };
+    const Row table[] = {
+        {std::nullopt, {}, std::nullopt, false, "Your login"},
+        {std::nullopt, {}, std::nullopt, true, "Your login · off"},
+        {QStringList{"GNOME"}, {}, std::nullopt, false, "Your login · GNOME only"},
+        {QStringList{"GNOME"},
+         {},
+         false,
+         true,
+         "Your login · GNOME only · not on this desktop · off"},
+        {QStringList{"GNOME", "KDE"},
+         {},
+         true,
+         false,
+         "Your login · GNOME and KDE only · on this desktop"},
+        {QStringList{"GNOME", "KDE", "XFCE"},
+         {},
+         std::nullopt,
+         false,
+         "Your login · GNOME, KDE and XFCE only"},
+        {std::nullopt,
+         {"KDE", "LXQt"},
+         false,
+         false,
+         "Your login · all but KDE and LXQt · not on this desktop"},
+        // OnlyShowIn= decides when both are there, so it speaks.
+        {QStringList{"GNOME"}, {"KDE"}, std::nullopt, false, "Your login · GNOME only"},
+    };
+    for (const Row& r : table) {
+        StartupItem item;
+        item.scope = QStringLiteral("Your login");
+        item.onlyShowIn = r.only;
+        item.notShowIn = r.notIn;
+        item.onThisDesktop = r.here;
+        item.disabled = r.off;
+        EXPECT_EQ(StartupItemsText::scopeLine(item).toStdString(), r.line);
+    }
 }

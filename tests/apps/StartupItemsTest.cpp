@@ -108,6 +108,98 @@ TEST(StartupItems, ScopesLockedItemsAndWhatWillNotStart) {
     EXPECT_TRUE(find(*s, "Mine")->startsAutomatically());
 }
 
+// Entries for some desktops only, read in a session of another desktop: each says which
+// desktops it is for and that this is not one, and only those of this desktop will start.
+TEST(StartupItems, EntriesForSomeDesktopsSayWhetherThisDesktopStartsThem) {
+    Machine m;
+    m.roots.currentDesktops = {"XFCE"};
+    QFile::copy(testsupport::fixture("startup/desktop/only-show-in.desktop"),
+                (QDir().mkpath(m.user()), m.user() + "/notes-sync.desktop"));
+    write(m.user() + "/gnome.desktop", entry("Gnome Only", "g", "OnlyShowIn=GNOME;\n"));
+    write(m.user() + "/xfce.desktop", entry("Xfce Too", "x", "OnlyShowIn=GNOME;XFCE;\n"));
+    write(m.user() + "/not-kde.desktop", entry("Not KDE", "k", "NotShowIn=KDE;\n"));
+    write(m.user() + "/not-xfce.desktop", entry("Not Xfce", "n", "NotShowIn=XFCE\n"));
+    write(m.user() + "/nowhere.desktop", entry("Nowhere", "w", "OnlyShowIn=\n"));
+    write(m.system() + "/everywhere.desktop", entry("Everywhere", "e"));
+    write(m.disabled() + "/parked.desktop", entry("Parked", "p", "OnlyShowIn=GNOME;\n"));
+    auto s = m.service();
+    s->load();
+
+    const std::optional<StartupItem> sync = find(*s, "Notes Sync");
+    ASSERT_TRUE(sync);
+    // A later header of the same group goes on with it.
+    EXPECT_EQ(sync->onlyShowIn, QStringList({"GNOME", "Unity"}));
+    EXPECT_EQ(sync->notShowIn, QStringList({"KDE", "X-Cinnamon"}));
+    EXPECT_EQ(sync->onThisDesktop, false);
+    EXPECT_FALSE(sync->startsAutomatically());
+    EXPECT_FALSE(sync->switchedOff());
+
+    struct Line {
+        const char* label;
+        const char* scope;
+        bool starts;
+    };
+    const Line lines[] = {
+        {"Notes Sync", "Your login · GNOME and Unity only · not on this desktop", false},
+        {"Gnome Only", "Your login · GNOME only · not on this desktop", false},
+        {"Xfce Too", "Your login · GNOME and XFCE only · on this desktop", true},
+        {"Not KDE", "Your login · all but KDE · on this desktop", true},
+        {"Not Xfce", "Your login · all but XFCE · not on this desktop", false},
+        {"Nowhere", "Your login · no desktop · not on this desktop", false},
+        {"Everywhere", "All users", true},
+    };
+    for (const Line& l : lines) {
+        const std::optional<StartupItem> item = find(*s, l.label);
+        ASSERT_TRUE(item) << l.label;
+        EXPECT_EQ(StartupItemsText::scopeLine(*item), QString::fromUtf8(l.scope)) << l.label;
+        EXPECT_EQ(item->startsAutomatically(), l.starts) << l.label;
+    }
+    EXPECT_EQ(StartupItemsText::scopeLine(*find(*s, "Parked", true)),
+              QString("Your login · GNOME only · not on this desktop · off"));
+
+    // Where the running desktop is not known, the entries say only which desktops they are for.
+    m.roots.currentDesktops.clear();
+    auto unknown = m.service();
+    unknown->load();
+    EXPECT_EQ(find(*unknown, "Gnome Only")->onThisDesktop, std::nullopt);
+    EXPECT_TRUE(find(*unknown, "Gnome Only")->startsAutomatically());
+    EXPECT_EQ(StartupItemsText::scopeLine(*find(*unknown, "Gnome Only")),
+              QString("Your login · GNOME only"));
+}
+
+// The session managers' rule: the first of the session's desktops that a list names decides.
+TEST(StartupItems, TheSessionsFirstNamedDesktopDecides) {
+    using Only = std::optional<QStringList>;
+    struct Case {
+        Only only;
+        QStringList notIn;
+        QStringList session;
+        std::optional<bool> starts;
+    };
+    const QList<Case> table = {
+        {std::nullopt, {}, {"GNOME"}, true},
+        {std::nullopt, {}, {}, true},
+        {QStringList{"GNOME"}, {}, {"GNOME"}, true},
+        {QStringList{"GNOME"}, {}, {"ubuntu", "GNOME"}, true},
+        {QStringList{"GNOME"}, {}, {"KDE"}, false},
+        {QStringList{"GNOME"}, {}, {"gnome"}, false}, // names compare exactly
+        {QStringList{"GNOME"}, {}, {}, std::nullopt},
+        {QStringList{}, {}, {"GNOME"}, false},
+        {std::nullopt, {"KDE"}, {"KDE"}, false},
+        {std::nullopt, {"KDE"}, {"GNOME"}, true},
+        {std::nullopt, {"KDE"}, {}, std::nullopt},
+        // Both lists: the session's first desktop that either names decides.
+        {QStringList{"GNOME"}, {"KDE"}, {"KDE", "GNOME"}, false},
+        {QStringList{"GNOME"}, {"KDE"}, {"GNOME", "KDE"}, true},
+        {QStringList{"GNOME"}, {"KDE"}, {"XFCE"}, false},
+    };
+    for (const Case& c : table)
+        EXPECT_EQ(StartupItems::startsOn(c.only, c.notIn, c.session), c.starts)
+            << c.session.join(':').toStdString() << " only "
+            << c.only.value_or(QStringList{"-"}).join(';').toStdString() << " not "
+            << c.notIn.join(';').toStdString();
+}
+
 TEST(StartupItems, EqualLabelsKeepTheReadingOrder) {
     Machine m;
     write(m.user() + "/a.desktop", entry("sync"));
@@ -252,4 +344,8 @@ TEST(StartupItemsRoots, SystemFoldersComeFromTheConfigurationDirs) {
     EXPECT_EQ(StartupItems::Deps::system().systemAutostartDirs, QStringList{"/etc/xdg/autostart"});
     EXPECT_EQ(StartupItems::Deps::system("/usr/share/desk:relative:/etc/xdg").systemAutostartDirs,
               QStringList({"/usr/share/desk/autostart", "/etc/xdg/autostart"}));
+    EXPECT_EQ(StartupItems::Deps::system().currentDesktops, QStringList());
+    EXPECT_EQ(StartupItems::Deps::system({}, "ubuntu:GNOME").currentDesktops,
+              QStringList({"ubuntu", "GNOME"}));
+    EXPECT_EQ(StartupItems::Deps::system({}, ":XFCE:").currentDesktops, QStringList({"XFCE"}));
 }

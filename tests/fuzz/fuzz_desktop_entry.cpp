@@ -1,4 +1,6 @@
-// libFuzzer target: the desktop-entry reader and everything the startup list asks of an entry.
+// libFuzzer target: the desktop-entry reader and everything the startup list asks of an entry,
+// the desktops it starts in among them.
+#include "apps/StartupItems.h"
 #include "platform/DesktopEntry.h"
 
 #include <cstddef>
@@ -16,6 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)entry.localeString(main, QStringLiteral("Name"), QString::fromLatin1(locale));
     for (const QString& group : entry.groups()) {
         (void)entry.stringList(group, QStringLiteral("Categories"));
+        const std::optional<QStringList> only =
+            entry.stringList(group, QStringLiteral("OnlyShowIn"));
+        const QStringList notIn =
+            entry.stringList(group, QStringLiteral("NotShowIn")).value_or(QStringList());
+        for (const QStringList& session :
+             {QStringList(), QStringList{QStringLiteral("GNOME")},
+              QStringList{QStringLiteral("ubuntu"), QStringLiteral("KDE")}})
+            (void)StartupItems::startsOn(only, notIn, session);
         (void)entry.boolean(group, QStringLiteral("Hidden"));
         if (const auto exec = entry.rawValue(group, QStringLiteral("Exec"))) {
             (void)DesktopEntry::splitExec(*exec);

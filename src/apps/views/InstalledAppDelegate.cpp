@@ -1,6 +1,7 @@
 #include "apps/views/InstalledAppDelegate.h"
 
 #include "apps/InstalledAppListModel.h"
+#include "ui-kit/QKFocusRing.h"
 #include "ui-kit/QKFont.h"
 #include "ui-kit/QKForeground.h"
 #include "ui-kit/QKPaint.h"
@@ -63,6 +64,12 @@ void InstalledAppDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
             index.data(Qt::DisplayRole).toString(), Qt::ElideRight, nameRect.width());
         painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
     }
+    // The keys act on the current row, which is not always the picked one (the list makes its
+    // first row current when Tab brings the focus to it), so it wears the ring while the keys go
+    // to the list.
+    if ((option.state & QStyle::State_HasFocus) && QKFocusRing::shows(option.widget))
+        QKFocusRing::paint(*painter, QRectF(r), 6, palette,
+                           selected ? palette.color(QPalette::Highlight) : QColor());
     painter->restore();
 }
 

@@ -173,11 +173,15 @@ QWidget* UninstallerView::buildReadyPage() {
         if (text.isEmpty() && !m_screen.uninstallSearch().isEmpty())
             m_screen.setUninstallSearch(text);
     });
-    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
-                if (m_syncingSelection || !current.isValid())
+    // A pick is a row the user selects (a click, the arrow keys, Space), never the row the list
+    // makes current on its own when it takes the focus without one: arriving at the list by Tab
+    // picks nothing. Taking a pick back (Ctrl and a click) leaves the app picked, as before.
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected) {
+                if (m_syncingSelection || selected.indexes().isEmpty())
                     return;
-                pick(current.data(InstalledAppListModel::IdRole).toString());
+                pick(
+                    selected.indexes().constFirst().data(InstalledAppListModel::IdRole).toString());
             });
     return page;
 }
@@ -325,7 +329,11 @@ void UninstallerView::syncListSelection() {
         m_list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     } else {
         m_list->selectionModel()->clearSelection();
-        m_list->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        // With the focus in the list, the keys start from its first row, as when Tab brings the
+        // focus there: current, wearing the ring, not picked. Elsewhere no row is current.
+        const bool keysHere = window()->focusWidget() == m_list && m_model->rowCount() > 0;
+        m_list->selectionModel()->setCurrentIndex(keysHere ? m_model->index(0) : QModelIndex(),
+                                                  QItemSelectionModel::NoUpdate);
     }
     m_syncingSelection = false;
 }
@@ -345,13 +353,21 @@ void UninstallerView::pick(const QString& id) {
 void UninstallerView::showSelection() {
     if (!m_uninstaller)
         return;
-    syncListSelection();
     const std::optional<InstalledApp>& app = m_uninstaller->selectedApp();
     if (!app) {
+        // The pane that had the focus (the uninstall button, a leftover's box) goes: the focus
+        // moves to the list the next pick is made in, with no row picked, rather than to the
+        // prompt, which has nothing to press.
+        const QWidget* focus = window()->focusWidget();
+        const bool focusWasInDetail = focus && m_detailPage->isAncestorOf(focus);
         m_detailStack->setCurrentWidget(m_pickPage);
+        if (focusWasInDetail)
+            m_list->setFocus(Qt::OtherFocusReason);
+        syncListSelection();
         updateConfirmTitle();
         return;
     }
+    syncListSelection();
     const qreal dpr = devicePixelRatioF();
     AppIconCache icons;
     m_icon->setPixmap(icons.pixmap(app->path(), app->name, 40, dpr));
