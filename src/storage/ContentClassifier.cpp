@@ -1,5 +1,7 @@
 #include "storage/ContentClassifier.h"
 
+#include "platform/WalkRules.h"
+
 #include <algorithm>
 #include <array>
 #include <QByteArray>
@@ -56,14 +58,6 @@ const NameSet& codeExtensions() {
 const NameSet& buildFolderNames() {
     static const NameSet set = {"node_modules", ".git",  "DerivedData", "Pods",   "vendor",
                                 ".build",       ".venv", "venv",        "target", "build"};
-    return set;
-}
-
-const NameSet& packageExtensions() {
-    static const NameSet set = {
-        "app",          "photoslibrary", "fcpbundle", "imovielibrary", "tvlibrary",    "aplibrary",
-        "musiclibrary", "bundle",        "framework", "rtfd",          "sparsebundle", "logicx",
-        "band",         "download",      "pkg",       "xcodeproj",     "xcworkspace"};
     return set;
 }
 
@@ -144,11 +138,6 @@ std::string_view withoutExtension(std::string_view name) {
 std::string_view lastComponent(std::string_view path) {
     const size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-bool inLowered(const NameSet& set, std::string_view ext) {
-    std::array<char, 512> buffer;
-    return set.count(asciiLower(ext, buffer)) > 0;
 }
 
 // An extension of up to eight ASCII bytes, lower-cased and packed into one word; 0 for anything
@@ -235,14 +224,7 @@ bool isBuildFolderName(std::string_view name) {
 }
 
 bool hasPackageExtension(std::string_view name) {
-    const std::string_view ext = extensionOf(name);
-    if (ext.empty())
-        return false;
-    if (isAscii(ext))
-        return inLowered(packageExtensions(), ext);
-    const QByteArray lowered =
-        QString::fromUtf8(ext.data(), qsizetype(ext.size())).toLower().toUtf8();
-    return packageExtensions().count(std::string_view(lowered.constData(), size_t(lowered.size())));
+    return WalkRules::isWholeItemName(name);
 }
 
 template <> std::optional<DiskMapCategory> classify<DiskMapCategory>(QStringView name) {

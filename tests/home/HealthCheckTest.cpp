@@ -283,15 +283,27 @@ TEST_F(HealthCheckService, BigFilesCountOnlyTheUsersOwnVisibleFiles) {
 
 // The folders the walk does not open are those the storage screens show as one item.
 TEST(BigFileWalk, SkipsTheFoldersTheStorageScreensShowAsOneItem) {
-    for (const char* name :
-         {"Tool.app", "Photos.PHOTOSLIBRARY", "Kit.framework", "Disk.sparsebundle", "Song.band",
-          "notes.rtfd", "Library", "Documents", ".app", "app", "Film.mov", "Tool.app.old", "Tool.",
-          "Kit.FRAMEWOR\xE2\x84\xAA" /* a Kelvin sign for the K */}) {
+    // The storage screens answer through the same rule, so a name is one item on all of them.
+    const std::pair<const char*, bool> names[] = {
+        {"Tool.app", true},
+        {"Photos.PHOTOSLIBRARY", true},
+        {"Kit.framework", true},
+        {"Disk.sparsebundle", true},
+        {"Song.band", true},
+        {"notes.rtfd", true},
+        {"Kit.FRAMEWOR\xE2\x84\xAA" /* a Kelvin sign for the K */, true},
+        {"Library", false},
+        {"Documents", false},
+        {".app", false},
+        {"app", false},
+        {"Film.mov", false},
+        {"Tool.app.old", false},
+        {"Tool.", false}};
+    for (const auto& [name, whole] : names) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(WalkRules::isWholeItemName(name), ContentClassifier::hasPackageExtension(name));
+        EXPECT_EQ(WalkRules::isWholeItemName(name), whole);
+        EXPECT_EQ(ContentClassifier::hasPackageExtension(name), whole);
     }
-    EXPECT_TRUE(WalkRules::isWholeItemName("Kit.FRAMEWOR\xE2\x84\xAA"));
-    EXPECT_FALSE(WalkRules::isWholeItemName("Library"));
 }
 
 TEST_F(HealthCheckService, UnreadableHomeFailsAndKeepsLastRun) {
