@@ -156,6 +156,19 @@ void AppState::collectFinishedJob() {
     runNextJob();
 }
 
+void AppState::withFirstSample(QObject* context, std::function<void(const SystemSnapshot&)> fn) {
+    if (m_hasFirstSample) {
+        fn(m_snapshot);
+        return;
+    }
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(this, &AppState::hasFirstSampleChanged, context,
+                    [this, once, fn = std::move(fn)](bool) {
+                        disconnect(*once);
+                        fn(m_snapshot);
+                    });
+}
+
 void AppState::applySample(const SystemSnapshot& snapshot) {
     // A listener of snapshotChanged already reads hasFirstSample() as true with the first one, so
     // none takes the first real figures for the stand-in before them.

@@ -72,6 +72,10 @@ public:
     // follows it).
     const SystemSnapshot& snapshot() const { return m_snapshot; }
     bool hasFirstSample() const { return m_hasFirstSample; }
+    // Calls fn with the latest sample: at once once there is one, else when the first arrives
+    // (not at all if context goes first). What answers from the figures waits for real ones
+    // instead of speaking from the empty stand-in.
+    void withFirstSample(QObject* context, std::function<void(const SystemSnapshot&)> fn);
     bool isFreeingMemory() const { return m_isFreeingMemory; }
     // Free memory gained by the last finished free-memory run, never negative; none before the
     // first run finishes and while a run is under way.

@@ -123,12 +123,19 @@ void ContentView::onAskTamso(const QString& payload) {
         return;
     QPointer<AppState> appState = m_services.appState;
     QPointer<TamsoAssistant> assistant = m_services.assistant;
-    QTimer::singleShot(kAskDelayMs, this, [appState, assistant, payload, context] {
+    QTimer::singleShot(kAskDelayMs, this, [this, appState, assistant, payload, context] {
         if (!assistant)
             return;
-        // The sample current at the moment of asking, not the one when the message came.
-        const SystemSnapshot snapshot = appState ? appState->snapshot() : SystemSnapshot();
-        assistant->ask(payload, snapshot, context);
+        // The sample current at the moment of asking, not the one when the message came; a
+        // question asked at launch waits for the first one.
+        const auto ask = [assistant, payload, context](const SystemSnapshot& snapshot) {
+            if (assistant)
+                assistant->ask(payload, snapshot, context);
+        };
+        if (appState)
+            appState->withFirstSample(this, ask);
+        else
+            ask(SystemSnapshot());
     });
 }
 

@@ -43,7 +43,11 @@ struct Screen {
         : rig(name), appState(AppState::Options{.makeSampler = FakeSnapshotSampler::factory(
                                                     std::make_shared<FakeSamplerState>()),
                                                 .startSampling = false}),
-          finder(sandboxHome(name + QStringLiteral("-files")), limits) {}
+          finder(sandboxHome(name + QStringLiteral("-files")), limits) {
+        // A question waits for the first figures; the chat is tried as it runs, with them in.
+        appState.start();
+        testsupport::waitFor([this] { return appState.hasFirstSample(); });
+    }
 
     TamsoAIView* open() {
         view = std::make_unique<TamsoAIView>(screen, appState, *rig.assistant, finder, &revealer);

@@ -119,7 +119,21 @@ TEST_F(ContentViewTest, AskingHandsTheQuestionOverLaterWithTheContextOfTheScreen
     EXPECT_EQ(call.snapshot.memTotalBytes, 10u);
 }
 
+TEST_F(ContentViewTest, AQuestionAskedBeforeTheFirstSampleWaitsForItsFigures) {
+    post(Notifications::AskTamso, "How is my Mac doing?");
+    QTest::qWait(ContentView::kAskDelayMs * 3);
+    EXPECT_EQ(askCount, 0) << "nothing is answered from the empty stand-in";
+
+    publish(memorySample(6, 10));
+    ASSERT_TRUE(testsupport::waitFor([&] { return askCount == 1; }, 3000));
+    EXPECT_EQ(lastAsk->question, "How is my Mac doing?");
+    EXPECT_EQ(lastAsk->snapshot.memTotalBytes, 10u);
+    publish(memorySample(7, 10));
+    EXPECT_EQ(askCount, 1) << "asked once";
+}
+
 TEST_F(ContentViewTest, AskingFromASectionWithoutSubModesGivesNoDetailAndEmptyTextAsksNothing) {
+    publish(memorySample(6, 10));
     view->selectSection("vault");
     post(Notifications::AskTamso, "  "); // not trimmed here: blanks are a question
     ASSERT_TRUE(testsupport::waitFor([&] { return askCount == 1; }, 3000));
