@@ -23,6 +23,8 @@ const Allowed kMeantElisions[] = {
     {"#explainRowTitle", "an explain row names one item on one line; the gallery shows a long one"},
     {"#automationStatus", "the automation status line is one line by design, so a long result "
                           "cannot push the toggles out of the window"},
+    {"#zoneDetail", "a compare side names its file's folder on one line; a path can be longer "
+                    "than any side, and the pointer and the reader get it whole"},
 };
 
 // Lines a text widget cut short, or none.
