@@ -64,6 +64,7 @@ PENDREL_TEXT(diskSubtitle, "free")
 PENDREL_TEXT(openButton, "Open Pendrel…")
 PENDREL_TEXT(refreshButton, "Refresh")
 PENDREL_TEXT(quitButton, "Quit")
+PENDREL_TEXT(notYetRead, "—")
 
 QString memorySubtitle(const QString& total) {
     return QStringLiteral("of ") + total;

@@ -267,16 +267,21 @@ void MenuBarPanel::render() {
     }
     m_freedLine->setVisible(freed.has_value());
 
-    const QList<SystemSnapshot::MemoryPart> parts = s.memoryBreakdown();
+    // Until the first sample the figures are the empty stand-in's zeros, not this machine's.
+    const bool read = m_appState.hasFirstSample();
+    const QList<SystemSnapshot::MemoryPart> parts =
+        read ? s.memoryBreakdown() : QList<SystemSnapshot::MemoryPart>();
     for (qsizetype i = 0; i < m_breakdownLabels.size(); ++i) {
         const bool has = i < parts.size();
         m_breakdownLabels[i]->setText(has ? parts[i].label : QString());
         m_breakdownValues[i]->setText(has ? formatBytesClamped(parts[i].bytes) : QString());
     }
 
-    m_memoryRow->setValue(formatBytesClamped(MenuBarText::availableMemoryBytes(s)));
-    m_memoryRow->setSubtitle(MenuBarText::memorySubtitle(formatBytesClamped(s.memTotalBytes)));
-    m_diskRow->setValue(formatBytes(s.diskFreeBytes));
+    m_memoryRow->setValue(read ? formatBytesClamped(MenuBarText::availableMemoryBytes(s))
+                               : MenuBarText::notYetRead());
+    m_memoryRow->setSubtitle(read ? MenuBarText::memorySubtitle(formatBytesClamped(s.memTotalBytes))
+                                  : QString());
+    m_diskRow->setValue(read ? formatBytes(s.diskFreeBytes) : MenuBarText::notYetRead());
     m_memoryChart->setValues(m_appState.memoryHistory());
     m_diskChart->setValues(m_appState.diskUsedHistory());
     m_diskChart->setTint(QKForeground::color(QKForeground::Orange, palette()));

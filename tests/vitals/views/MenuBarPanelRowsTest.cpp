@@ -67,14 +67,23 @@ TEST_F(PanelTest, TheHeaderDotSaysWhatTheHeadlineSays) {
     const auto ink = [dot](QKForeground::Style style) {
         return QKForeground::color(style, dot->palette());
     };
-    // No verdict before the first figure: the panel says it is reading, beside a neutral dot.
+    // No verdict before the first figure: the panel says it is reading, beside a neutral dot,
+    // and shows no figure of the empty stand-in (its zeros are not this machine's).
     EXPECT_EQ(text("headline"), "Reading your Mac's vitals…");
     EXPECT_EQ(dot->color(), ink(QKForeground::Secondary));
+    auto* memory = child<MenuBarMetricRow>("memoryMetric");
+    auto* disk = child<MenuBarMetricRow>("diskMetric");
+    EXPECT_EQ(memory->value(), "—");
+    EXPECT_EQ(memory->subtitle(), "");
+    EXPECT_EQ(disk->value(), "—");
 
     SystemSnapshot s = base();
     publish(s);
     EXPECT_EQ(text("headline"), "Your Mac is healthy.");
     EXPECT_EQ(dot->color(), ink(QKForeground::Green));
+    EXPECT_EQ(memory->value(), formatBytesClamped(MenuBarText::availableMemoryBytes(s)));
+    EXPECT_EQ(memory->subtitle(), "of " + formatBytesClamped(s.memTotalBytes));
+    EXPECT_EQ(disk->value(), formatBytes(s.diskFreeBytes));
 
     s.thermal.pressure = ThermalSnapshot::Pressure::Serious;
     publish(s);
