@@ -30,6 +30,15 @@ if [ "${KEYBOARD_PASS_INSIDE:-}" = 1 ]; then
   touch "$out/done"
   exit 0
 fi
+# what the driver needs beyond the session: the screen reader's library and ImageMagick's import
+need=()
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || need+=(python3-pyatspi gir1.2-atspi-2.0)
+command -v import >/dev/null 2>&1 || need+=(imagemagick)
+if [ ${#need[@]} -gt 0 ]; then
+  sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${need[@]}" >/dev/null
+fi
 rm -f "$out/done"
 # the session waits its whole time out; it is stopped as soon as the pass is done
 KEYBOARD_PASS_INSIDE=1 setsid "$xsession" -s "$out" -w 3600 -- "$here/keyboard-pass.sh" "$appearance" "$out" "$sections" >"$out/session.log" 2>&1 &
