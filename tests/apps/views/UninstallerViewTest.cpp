@@ -85,14 +85,18 @@ TEST(UninstallerView, NoAppIsPickedUntilTheUserPicksOneAfterAnUninstallToo) {
     window.show();
     ASSERT_TRUE(testsupport::waitFor([&] { return service->apps().size() == 3; }));
     auto* list = Find::part<QListView>(*view, "appList");
+    // Nothing picked: the prompt shows, and a screen reader hears no row selected.
+    const auto expectNothingPicked = [&] {
+        EXPECT_EQ(service->selectedApp(), std::nullopt);
+        EXPECT_TRUE(view->showsPickPrompt());
+        EXPECT_TRUE(heardSelected(list).isEmpty());
+    };
 
     // Tab to the list: the keys will act on its first row, which is not picked.
     window.tabTo(Find::part<QLineEdit>(*view, "appSearch"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), list);
-    EXPECT_EQ(service->selectedApp(), std::nullopt);
-    EXPECT_TRUE(view->showsPickPrompt());
-    EXPECT_TRUE(heardSelected(list).isEmpty());
+    expectNothingPicked();
 
     // The arrow picks; the app goes with the typed code, confirmed from the keyboard.
     QTest::keyClick(list, Qt::Key_Down);
@@ -114,22 +118,18 @@ TEST(UninstallerView, NoAppIsPickedUntilTheUserPicksOneAfterAnUninstallToo) {
         [&] { return service->apps().size() == 2 && !service->state().isRunning(); }));
     QApplication::processEvents();
 
-    EXPECT_EQ(service->selectedApp(), std::nullopt);
-    EXPECT_TRUE(view->showsPickPrompt());
+    expectNothingPicked();
     EXPECT_EQ(QApplication::focusWidget(), list);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(list)->text(QAccessible::Name),
               "Installed apps");
     EXPECT_EQ(list->currentIndex().row(), 0); // where the keys start, wearing the ring
-    EXPECT_TRUE(heardSelected(list).isEmpty());
 
     // Leaving the list and coming back to it picks nothing either.
     QTest::keyClick(list, Qt::Key_Tab, Qt::ShiftModifier);
     ASSERT_NE(QApplication::focusWidget(), list);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), list);
-    EXPECT_EQ(service->selectedApp(), std::nullopt);
-    EXPECT_TRUE(view->showsPickPrompt());
-    EXPECT_TRUE(heardSelected(list).isEmpty());
+    expectNothingPicked();
 
     // Space picks the row the keys are on.
     QTest::keyClick(list, Qt::Key_Space);
