@@ -4,9 +4,10 @@
 // tree, so that every peer is held to what it counts and a difference is a real fault.
 //
 // `du -s` and `find -printf '%b'` count every block of every entry, folders included. `gdu`
-// counts every folder as 4,096 bytes whatever it takes: a folder of thousands of entries (126,976
-// bytes for 4,000 on ext4) is 4,096 to it, and a folder that takes nothing (tmpfs, btrfs) is 4,096
-// too. Its expected total is the walk's with each folder's own blocks replaced by 4,096.
+// counts every folder as 4,096 bytes whatever it takes: a folder of thousands of entries (80 to 130
+// KB for 4,000 on ext4, by the length of their names) is 4,096 to it, and a folder that takes
+// nothing (tmpfs, btrfs) is 4,096 too. Its expected total is the walk's with each folder's own
+// blocks replaced by 4,096.
 
 #include <QString>
 #include <QtGlobal>

@@ -60,8 +60,6 @@ QString withoutBuild(const QString& stem) {
             break;
         name.truncate(cut);
     }
-    while (!name.isEmpty() && isSeparator(name.back()))
-        name.chop(1);
     return name.isEmpty() ? stem : name;
 }
 

@@ -335,6 +335,9 @@ TamsoAssistant::catalogAnswer(const QString& q, const SystemSnapshot& snapshot,
 }
 
 const QList<std::pair<QString, QString>>& TamsoAssistant::processGlossary() {
+    const QString gnomeSession =
+        QStringLiteral("gnome-session starts the GNOME desktop's programs when you sign in and "
+                       "ends them when you sign out. Tiny and normal.");
     static const QList<std::pair<QString, QString>> glossary = {
         {QStringLiteral("windowserver"),
          QStringLiteral("WindowServer draws everything on your screen. High memory here usually "
@@ -508,12 +511,9 @@ const QList<std::pair<QString, QString>>& TamsoAssistant::processGlossary() {
         {QStringLiteral("xdg-permission-store"),
          QStringLiteral("xdg-permission-store remembers what you allowed sandboxed apps to do. "
                         "Tiny and normal.")},
-        {QStringLiteral("gnome-session"),
-         QStringLiteral("gnome-session starts the GNOME desktop's programs when you sign in and "
-                        "ends them when you sign out. Tiny and normal.")},
-        {QStringLiteral("gnome-session-binary"),
-         QStringLiteral("gnome-session starts the GNOME desktop's programs when you sign in and "
-                        "ends them when you sign out. Tiny and normal.")},
+        {QStringLiteral("gnome-session"), gnomeSession},
+        // What runs of gnome-session, by the name the process list shows.
+        {QStringLiteral("gnome-session-binary"), gnomeSession},
         {QStringLiteral("gnome-shell-calendar-server"),
          QStringLiteral("gnome-shell-calendar-server gives the clock in the top bar the events "
                         "of your calendars. Tiny and normal.")},

@@ -161,12 +161,9 @@ void AppState::withFirstSample(QObject* context, std::function<void(const System
         fn(m_snapshot);
         return;
     }
-    auto once = std::make_shared<QMetaObject::Connection>();
-    *once = connect(this, &AppState::hasFirstSampleChanged, context,
-                    [this, once, fn = std::move(fn)](bool) {
-                        disconnect(*once);
-                        fn(m_snapshot);
-                    });
+    connect(
+        this, &AppState::hasFirstSampleChanged, context,
+        [this, fn = std::move(fn)](bool) { fn(m_snapshot); }, Qt::SingleShotConnection);
 }
 
 void AppState::applySample(const SystemSnapshot& snapshot) {

@@ -232,12 +232,14 @@ QKLayout::Box MenuBarPanel::actions() {
 // --- Rendering
 
 void MenuBarPanel::render() {
-    // One read of the snapshot feeds every row.
+    // One read of the snapshot feeds every row. Until the first sample it is the empty
+    // stand-in, whose calm verdict and zeros are not this machine's.
     const SystemSnapshot& s = m_appState.snapshot();
+    const bool read = m_appState.hasFirstSample();
 
     // The dot says what the headline beside it says, never something else; before the first
     // sample the line says the vitals are being read, beside a neutral dot.
-    const VerdictText::Line verdict = VerdictText::line(m_appState.hasFirstSample(), s);
+    const VerdictText::Line verdict = VerdictText::line(read, s);
     m_dot->setStyle(verdict.level
                         ? PerformanceWidgets::toneStyle(PerformanceText::levelTone(*verdict.level))
                         : QKForeground::Secondary);
@@ -267,8 +269,6 @@ void MenuBarPanel::render() {
     }
     m_freedLine->setVisible(freed.has_value());
 
-    // Until the first sample the figures are the empty stand-in's zeros, not this machine's.
-    const bool read = m_appState.hasFirstSample();
     const QList<SystemSnapshot::MemoryPart> parts =
         read ? s.memoryBreakdown() : QList<SystemSnapshot::MemoryPart>();
     for (qsizetype i = 0; i < m_breakdownLabels.size(); ++i) {
