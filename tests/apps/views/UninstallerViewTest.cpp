@@ -32,6 +32,20 @@ QStringList heardSelected(QListView* list) {
     return out;
 }
 
+// The screen in a window the keyboard reaches, shown at a roomy size.
+struct KeyboardScreen {
+    ScreenState screen;
+    testsupport::KeyboardWindow window;
+    UninstallerView* view;
+
+    explicit KeyboardScreen(AppUninstaller& service)
+        : view(new UninstallerView(screen, service, &window.widget)) {
+        window.column->addWidget(view);
+        window.widget.resize(900, 700);
+        window.show();
+    }
+};
+
 } // namespace
 
 // The leftovers' scroll area as a keyboard and a screen-reader user meet it: named as the heading
@@ -43,12 +57,9 @@ TEST(UninstallerView, TheLeftoverListIsNamedAndTabPassesItForItsRows) {
     write(m.caches() + "/com.example.editor/blob", QByteArray(9000, 'c'));
     write(m.preferences() + "/Editor.conf", QByteArray(100, 'p'));
     auto service = m.service();
-    ScreenState screen;
-    testsupport::KeyboardWindow window;
-    auto* view = new UninstallerView(screen, *service, &window.widget);
-    window.column->addWidget(view);
-    window.widget.resize(900, 700);
-    window.show();
+    KeyboardScreen shown(*service);
+    UninstallerView* view = shown.view;
+    testsupport::KeyboardWindow& window = shown.window;
     ASSERT_TRUE(testsupport::waitFor([&] { return !service->apps().isEmpty(); }));
     view->pick(bundle);
     ASSERT_TRUE(testsupport::waitFor([&] { return !service->leftoversLoading(); }));
@@ -77,12 +88,9 @@ TEST(UninstallerView, NoAppIsPickedUntilTheUserPicksOneAfterAnUninstallToo) {
     const QString beta = m.bundle(m.system, QStringLiteral("Beta"), QString());
     m.bundle(m.system, QStringLiteral("Gamma"), QString());
     auto service = m.service();
-    ScreenState screen;
-    testsupport::KeyboardWindow window;
-    auto* view = new UninstallerView(screen, *service, &window.widget);
-    window.column->addWidget(view);
-    window.widget.resize(900, 700);
-    window.show();
+    KeyboardScreen shown(*service);
+    UninstallerView* view = shown.view;
+    testsupport::KeyboardWindow& window = shown.window;
     ASSERT_TRUE(testsupport::waitFor([&] { return service->apps().size() == 3; }));
     auto* list = Find::part<QListView>(*view, "appList");
     // Nothing picked: the prompt shows, and a screen reader hears no row selected.
@@ -111,7 +119,7 @@ TEST(UninstallerView, NoAppIsPickedUntilTheUserPicksOneAfterAnUninstallToo) {
     QTest::keyClicks(sheet->entryField(), sheet->code());
     sheet->confirmButton()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(sheet->confirmButton(), Qt::Key_Space);
-    ASSERT_TRUE(testsupport::waitFor([&] { return screen.uninstallResult().has_value(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return shown.screen.uninstallResult().has_value(); }));
     window.widget.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window.widget));
     ASSERT_TRUE(testsupport::waitFor(
