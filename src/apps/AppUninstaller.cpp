@@ -1,10 +1,9 @@
 #include "apps/AppUninstaller.h"
 
 #include "apps/AppInventory.h"
-#include "platform/FoundRoot.h"
 #include "platform/FreedesktopTrash.h"
+#include "platform/ItemActor.h"
 #include "platform/ToolRunner.h"
-#include "platform/Trash.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -13,12 +12,12 @@
 
 namespace {
 
-// One item the uninstall moves: where it is, what its record says it occupies, and the name a
-// failure is reported by.
+// One item the uninstall moves: where it is, the name a failure is reported by, and the item as
+// it was when the user confirmed, reached from the folder it was found in.
 struct Target {
     QString path;
-    qint64 sizeBytes = 0;
     QString fileName;
+    std::optional<MeasuredItem> item;
 };
 
 } // namespace
@@ -27,10 +26,8 @@ struct Target {
 // the whole run.
 struct AppUninstaller::Run {
     InstalledApp app;
+    std::optional<MeasuredItem> appItem;
     QList<Target> leftovers;
-    // The folders the application and its leftovers were found in: each item goes through the
-    // innermost one that holds it, reached as the search reached it (Trash::moveFoundToTrash).
-    QStringList searched;
     int waits = 0;
     Done done;
 };
@@ -203,9 +200,16 @@ void AppUninstaller::uninstall(Done done) {
     run->done = std::move(done);
     // The leftovers the user confirmed are the ones ticked now; whatever the list shows by the
     // time the application has quit (another selection, say) is not theirs to take.
+    // Each item is taken as it is now, reached from the innermost folder searched that holds it:
+    // whatever stands at its path by the time the application has quit must still be it.
+    QStringList searched = m_deps.applicationFolders;
+    for (const LeftoverSearch::Folder& folder : std::as_const(m_deps.leftoverFolders))
+        searched.append(folder.path);
+    run->appItem = MeasuredItem::measureWithin(searched, run->app.path());
     for (const LeftoverItem& item : std::as_const(m_leftovers)) {
         if (item.selected)
-            run->leftovers.append({item.path, item.sizeBytes, item.fileName()});
+            run->leftovers.append(
+                {item.path, item.fileName(), MeasuredItem::measureWithin(searched, item.path)});
     }
 
     const QString bundleID = run->app.bundleID.value_or(QString());
@@ -243,28 +247,28 @@ void AppUninstaller::pollQuit(const std::shared_ptr<Run>& run) {
 }
 
 void AppUninstaller::removeFiles(const std::shared_ptr<Run>& run) {
-    run->searched = m_deps.applicationFolders;
-    for (const LeftoverSearch::Folder& folder : std::as_const(m_deps.leftoverFolders))
-        run->searched.append(folder.path);
     ScanJob::runInPool([run, trash = m_deps.trash, runner = m_deps.runner, self = QPointer(this)] {
         UninstallOutcome outcome;
-        const auto remove = [&](const QString& path) {
-            QString error;
-            const FoundRoot root(FoundRoot::holderOf(run->searched, path));
-            if (trash && trash->moveFoundToTrash(root, path, {}, &error))
-                return true;
-            // A refusal on purpose (a mount, a folder on the way that became a link) is final.
-            return !Trash::isSafetyRefusal(error) && secondRoute(runner.get(), path);
+        const ItemActor actor(trash);
+        ItemActor::Options options;
+        // A refusal on purpose (a mount, an item or folder changed since) is final; another
+        // failure may try the file manager's own way, for the item checked just before.
+        options.secondRoute = [runner](const QString& path) {
+            return secondRoute(runner.get(), path);
         };
-        outcome.appRemoved = remove(run->app.path());
+        const auto remove = [&](const std::optional<MeasuredItem>& item) {
+            if (!item)
+                return false;
+            const ItemActor::Result moved = actor.moveToTrash({*item}, options);
+            outcome.freedBytes += moved.freedBytes;
+            return moved.actedCount == 1;
+        };
+        outcome.appRemoved = remove(run->appItem);
         if (!outcome.appRemoved) {
             outcome.failures = {run->app.name};
         } else {
-            outcome.freedBytes = run->app.appSizeBytes;
             for (const Target& t : std::as_const(run->leftovers)) {
-                if (remove(t.path))
-                    outcome.freedBytes += t.sizeBytes;
-                else
+                if (!remove(t.item))
                     outcome.failures.append(t.fileName);
             }
         }

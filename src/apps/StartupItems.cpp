@@ -1,4 +1,5 @@
 #include "apps/StartupItems.h"
+#include "platform/ItemActor.h"
 
 #include "apps/StartupItemsText.h"
 #include "platform/DesktopEntry.h"
@@ -264,9 +265,12 @@ std::optional<QString> StartupItems::setEnabled(const StartupItem& item, bool en
 
     const QFileInfo existing(destination);
     if (existing.exists() || existing.isSymLink()) {
-        QString error;
-        if (!m_trash || !m_trash->moveToTrash(destination, &error))
-            return error.isEmpty() ? StartupItemsText::trashFailed() : error;
+        const std::optional<MeasuredItem> taken = MeasuredItem::measure(destination);
+        const ItemActor::Result moved =
+            taken ? ItemActor(m_trash).moveToTrash({*taken}) : ItemActor::Result();
+        if (moved.actedCount != 1)
+            return moved.reasons.value(0).isEmpty() ? StartupItemsText::trashFailed()
+                                                    : moved.reasons.value(0);
     }
     QFile file(source.absoluteFilePath());
     if (!file.rename(destination))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/MeasuredItem.h"
+
 #include <optional>
 #include <QDateTime>
 #include <QMetaType>
@@ -22,6 +24,9 @@ struct BigFile {
     // age rule of the cleaners too (CategoryMeasurer::lastOpened), so a file written yesterday is
     // never offered as unopened whatever its access time says.
     std::optional<QDateTime> lastOpened;
+    // The file as the scan saw it, reached from the folder scanned: what a move to the Trash acts
+    // on, and only while it is still that file.
+    MeasuredItem item = {};
 
     // Not opened for six months: 180 days of 86,400 seconds.
     static constexpr qint64 oldAfterSeconds = 15'552'000;

@@ -3,54 +3,27 @@
 #include "cleaning/CategoryMeasurer.h"
 #include "cleaning/CleanerPaneText.h"
 #include "platform/DirectoryWalker.h"
-#include "platform/FoundRoot.h"
-#include "platform/NativePath.h"
-#include "platform/ParallelLoop.h"
-#include "platform/Trash.h"
+#include "platform/ItemActor.h"
+#include "platform/MountRoot.h"
 
 #include <algorithm>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QMutex>
+#include <QHash>
 #include <sys/stat.h>
 #include <vector>
 
 namespace {
 
-// True when path is one of the moved items or lies inside one.
-bool isCovered(const QSet<QString>& moved, const QString& path) {
-    QString p = path;
-    while (!p.isEmpty()) {
-        if (moved.contains(p))
-            return true;
-        const qsizetype slash = p.lastIndexOf(QLatin1Char('/'));
-        if (slash <= 0)
-            break;
-        p.truncate(slash);
-    }
-    return false;
-}
-
-bool isRegularFile(const QString& path) {
-    struct stat st;
-    return ::lstat(NativePath::encode(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// False when a listed item, whose status is st as its folder holds it now, no longer qualifies
-// for its row (see clean()).
-bool stillQualifies(const CleanCategory& row, const struct stat& st, const ItemStamp* stamp,
-                    qint64 nowSeconds) {
+// Whether an item of a row cleaned item by item, the object measured, whose status is st as its
+// folder holds it now, still qualifies for its row: a found folder still a folder, a file still
+// a regular file, and for aged rows still not opened since the cut-off (opening changes no
+// identity).
+bool stillQualifies(const CleanCategory& row, const struct stat& st, qint64 nowSeconds) {
     const bool folders = row.measuringMode() == CleanCategory::MeasuringMode::FolderSearch;
     if (folders ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode))
         return false;
-    if (stamp) {
-        if (quint64(st.st_dev) != stamp->device || quint64(st.st_ino) != stamp->inode)
-            return false;
-        if (!folders && (qint64(st.st_size) != stamp->sizeBytes ||
-                         qint64(st.st_mtim.tv_sec) != stamp->modifyTime))
-            return false;
-    }
     if (row.olderThanDays && !folders) {
         const qint64 cutoff = CategoryMeasurer::cutoffFor(*row.olderThanDays, nowSeconds);
         if (CategoryMeasurer::lastOpened(st.st_atim.tv_sec, st.st_mtim.tv_sec) > cutoff)
@@ -59,14 +32,11 @@ bool stillQualifies(const CleanCategory& row, const struct stat& st, const ItemS
     return true;
 }
 
-// The innermost of a row's opened locations that holds path below it; null when none does.
-const FoundRoot* holderOf(const std::vector<FoundRoot>& roots, const QString& path) {
-    const FoundRoot* holder = nullptr;
-    for (const FoundRoot& root : roots) {
-        if (root.holds(path) && (!holder || root.path().size() > holder->path().size()))
-            holder = &root;
-    }
-    return holder;
+void addUp(CleanResult& total, const ItemActor::Result& part) {
+    total.freedBytes += part.freedBytes;
+    total.cleaned += part.actedCount;
+    total.failures += part.failures;
+    total.leftMounted += part.leftMounted;
 }
 
 } // namespace
@@ -84,50 +54,7 @@ const QString& CategoryCleaner::trashCategoryId() {
 }
 
 QString CategoryCleaner::failureLine(const QString& path, const QString& reason) {
-    return QFileInfo(path).fileName() + QStringLiteral(": ") + reason;
-}
-
-qint64 CategoryCleaner::itemSize(const QString& path, CountedLinks* counted) {
-    DirectoryWalker::Options options;
-    options.threads = ParallelLoop::diskThreads();
-    options.followRootSymlink = false;
-    options.sameDevice = true;
-    const DirectoryWalker walker(options);
-    PerWorker<qint64> bytes(walker.threads());
-    QMutex countedLock;
-    // Erasing one name lowers the count of the others, so a file counted while it had several
-    // names is looked up again once it has one.
-    const bool lookUp = counted && !counted->empty();
-    walker.walk(path, [&](const DirectoryWalker::Entry& e) {
-        if (counted && !e.isDirectory() && (e.links > 1 || lookUp)) {
-            const QMutexLocker locked(&countedLock);
-            const bool fresh = e.links > 1 ? counted->insert({e.device, e.inode}).second
-                                           : !counted->count({e.device, e.inode});
-            if (fresh)
-                bytes.slot(e.worker) += e.allocatedBytes;
-        } else if (!e.repeatLink) {
-            bytes.slot(e.worker) += e.allocatedBytes;
-        }
-        return DirectoryWalker::Action::Continue;
-    });
-    return bytes.fold(qint64(0), [](qint64 a, qint64 b) { return a + b; });
-}
-
-QStringList CategoryCleaner::children(const QString& folder) {
-    QStringList names;
-    const DirectoryWalker walker;
-    walker.walk(folder, [&](const DirectoryWalker::Entry& e) {
-        if (e.depth == 0)
-            return DirectoryWalker::Action::Continue;
-        names.append(e.fileName());
-        return DirectoryWalker::Action::SkipChildren;
-    });
-    std::sort(names.begin(), names.end());
-    const QString base = QDir::cleanPath(folder);
-    QStringList paths;
-    for (const QString& name : names)
-        paths.append(base + QLatin1Char('/') + name);
-    return paths;
+    return ItemActor::failureLine(QFileInfo(path).fileName(), reason);
 }
 
 bool CategoryCleaner::isProtectedOrHoldsProtected(const QString& path) const {
@@ -135,6 +62,33 @@ bool CategoryCleaner::isProtectedOrHoldsProtected(const QString& path) const {
     return std::any_of(m_protected.begin(), m_protected.end(), [&](const QString& prot) {
         return prot == p || prot.startsWith(p + QLatin1Char('/'));
     });
+}
+
+int CategoryCleaner::appearedSince(const CleanCategory& row) const {
+    QHash<QString, ItemIdentity> measured;
+    for (const MeasuredItem& item : row.items)
+        measured.insert(item.path(), item.identity);
+    int appeared = 0;
+    const DirectoryWalker walker;
+    const QList<QByteArray> mounts = MountRoot::systemMountPoints();
+    for (const QString& location : row.locations) {
+        // What the measure leaves out as a clean must leave it does not count.
+        const std::set<std::string> held = MountRoot::entriesHoldingMounts(location, mounts);
+        // Read only to count, as the measure read it: never acted on.
+        walker.list(location, [&](const DirectoryWalker::Entry& e) {
+            if (e.depth == 0 || held.count(std::string(e.name)))
+                return e.depth == 0 ? DirectoryWalker::Action::Continue
+                                    : DirectoryWalker::Action::SkipChildren;
+            const QString path = QDir::cleanPath(e.path());
+            const auto it = measured.constFind(path);
+            const bool isMeasured =
+                it != measured.constEnd() && it->device == e.device && it->inode == e.inode;
+            if (!isMeasured && !isProtectedOrHoldsProtected(path))
+                ++appeared;
+            return DirectoryWalker::Action::SkipChildren;
+        });
+    }
+    return appeared;
 }
 
 CleanResult CategoryCleaner::clean(const QList<CleanCategory>& table,
@@ -148,72 +102,42 @@ CleanResult CategoryCleaner::clean(const QList<CleanCategory>& table,
                           [](const CleanCategory& row) { return row.id == trashCategoryId(); });
 
     CleanResult result;
-    QSet<QString> moved;
-    CountedLinks counted;
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
-    // Items go through the folder they were found in (see Trash::moveFoundToTrash): a found
-    // item through the row's location that holds it, opened once for the row; a location that
-    // is itself the item through the folder holding it. found: the row of a listed item, and its
-    // stamp when it has one; checked again as it moves.
-    auto dispose = [&](const QString& path, bool erase, const std::vector<FoundRoot>& roots,
-                       const CleanCategory* found = nullptr, const ItemStamp* stamp = nullptr) {
-        if (isCovered(moved, path) || isProtectedOrHoldsProtected(path))
-            return;
-        const qint64 size = itemSize(path, &counted);
-        QString error;
-        bool ok = false;
-        if (erase) {
-            ok = m_trash->erase(path, &error);
-        } else {
-            const Trash::Vet vet = [&](const struct stat& st) {
-                return !found || stillQualifies(*found, st, stamp, now)
-                           ? QString()
-                           : CleanerPaneText::changedSinceMeasuredReason();
-            };
-            const FoundRoot* holder = holderOf(roots, path);
-            ok = holder ? m_trash->moveFoundToTrash(*holder, path, vet, &error)
-                        : m_trash->moveFoundToTrash(FoundRoot(QFileInfo(path).path()), path, vet,
-                                                    &error);
-        }
-        if (ok) {
-            result.freedBytes += size;
-            ++result.cleaned;
-            if (!erase)
-                moved.insert(QDir::cleanPath(path));
-        } else {
-            result.failures.append(failureLine(path, error));
-            if (error == Trash::isMountText() || error == Trash::holdsMountText())
-                result.leftMounted.append(QFileInfo(path).fileName());
-        }
-    };
-
-    for (const CleanCategory& row : rows) {
-        const bool erase = row.id == trashCategoryId();
+    const ItemActor actor(m_trash);
+    // Every item moved in one act, so an item listed by two rows, or lying in a folder another
+    // row moves, goes once; rowOf tells which row listed each, for its rule.
+    QList<MeasuredItem> moves;
+    std::vector<const CleanCategory*> rowOf;
+    QList<const CleanCategory*> emptied;
+    for (const CleanCategory& row : std::as_const(rows)) {
         if (const std::optional<ContentsRefusal> refusal =
                 m_guard.check(row.locations, row.searchesUserFolders)) {
             result.failures.append(failureLine(QDir::cleanPath(refusal->location),
                                                CleanerPaneText::refusalReason(*refusal)));
             continue;
         }
-        std::vector<FoundRoot> roots;
-        if (!erase)
-            for (const QString& location : row.locations)
-                roots.emplace_back(location);
-        if (row.cleansFoundItems()) {
-            const bool stamped = row.eligibleStamps.size() == row.eligibleFiles.size();
-            for (qsizetype i = 0; i < row.eligibleFiles.size(); ++i)
-                dispose(row.eligibleFiles.at(i), erase, roots, &row,
-                        stamped ? &row.eligibleStamps.at(i) : nullptr);
+        QList<MeasuredItem> items;
+        for (const MeasuredItem& item : row.items)
+            if (!isProtectedOrHoldsProtected(item.path()))
+                items.append(item);
+        if (!row.cleansFoundItems())
+            emptied.append(&row);
+        if (row.id == trashCategoryId()) {
+            addUp(result, actor.erase(items));
             continue;
         }
-        for (const QString& location : row.locations) {
-            if (isRegularFile(location)) {
-                dispose(location, erase, {});
-                continue;
-            }
-            for (const QString& child : children(location))
-                dispose(child, erase, roots);
+        for (const MeasuredItem& item : std::as_const(items)) {
+            moves.append(item);
+            rowOf.push_back(row.cleansFoundItems() ? &row : nullptr);
         }
     }
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    ItemActor::Options options;
+    options.vet = [&](qsizetype index, const struct stat& st) {
+        const CleanCategory* found = rowOf.at(size_t(index));
+        return !found || stillQualifies(*found, st, now) ? QString() : ItemActor::changedText();
+    };
+    addUp(result, actor.moveToTrash(moves, options));
+    for (const CleanCategory* row : std::as_const(emptied))
+        result.leftNew += appearedSince(*row);
     return result;
 }

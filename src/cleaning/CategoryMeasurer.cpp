@@ -4,12 +4,15 @@
 #include "measuring/WholeSize.h"
 #include "platform/DirectoryWalker.h"
 #include "platform/DiskUsage.h"
+#include "platform/MountRoot.h"
 #include "platform/ParallelLoop.h"
 #include "platform/WalkRules.h"
 
 #include <algorithm>
 #include <iterator>
 #include <QDateTime>
+#include <QDir>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -18,26 +21,37 @@ namespace {
 using Entry = DirectoryWalker::Entry;
 using Action = DirectoryWalker::Action;
 
-using Listed = std::pair<QString, ItemStamp>;
+// One item a walk listed: its path, what it was, and what moving it frees.
+struct Listed {
+    QString path;
+    ItemIdentity identity;
+    qint64 allocatedBytes = 0;
+};
+
+Listed listed(const Entry& e) {
+    return {e.path(), ItemIdentity::of(e), e.isDirectory() ? 0 : e.allocatedBytes};
+}
 
 // What one walker thread gathers: the bytes and files counted, and the items listed.
 struct Tally : WholeSize::Tally {
     std::vector<Listed> items;
 };
 
-ItemStamp stampOf(const Entry& e) {
-    ItemStamp s;
-    s.device = e.device;
-    s.inode = e.inode;
-    if (!e.isDirectory()) {
-        s.sizeBytes = e.sizeBytes;
-        s.modifyTime = e.modifyTime;
-        s.allocatedBytes = e.allocatedBytes;
-    }
-    return s;
+// Where one location's items are reached from: the location itself, or for a location that is
+// a file, the folder holding it. Nothing when neither is there as a folder.
+std::optional<MeasuredRoot> rootFor(const QString& location) {
+    if (std::optional<MeasuredRoot> root = MeasuredRoot::at(location))
+        return root;
+    const QString clean = QDir::cleanPath(location);
+    const qsizetype slash = clean.lastIndexOf(QLatin1Char('/'));
+    return slash > 0 ? MeasuredRoot::at(clean.left(slash)) : std::nullopt;
 }
 
-Measurement merge(PerWorker<Tally>& tallies, int workers) {
+// The tallies of one location merged: its items sorted by path, each reached from root (an item
+// that does not lie below it, which only a location swapped during the walk gives, is dropped
+// with its bytes still counted: the clean would not reach it either).
+Measurement merge(PerWorker<Tally>& tallies, int workers, const std::optional<MeasuredRoot>& root,
+                  bool listPaths) {
     Measurement m;
     std::vector<Listed> items;
     for (int w = 0; w < workers; ++w) {
@@ -48,10 +62,16 @@ Measurement merge(PerWorker<Tally>& tallies, int workers) {
                      std::make_move_iterator(t.items.end()));
     }
     std::sort(items.begin(), items.end(),
-              [](const Listed& a, const Listed& b) { return a.first < b.first; });
+              [](const Listed& a, const Listed& b) { return a.path < b.path; });
     for (Listed& item : items) {
-        m.eligibleFiles.append(std::move(item.first));
-        m.eligibleStamps.append(item.second);
+        std::optional<MeasuredItem> measured =
+            root ? MeasuredItem::below(*root, item.path, item.identity, item.allocatedBytes)
+                 : std::nullopt;
+        if (!measured)
+            continue;
+        if (listPaths)
+            m.eligibleFiles.append(std::move(item.path));
+        m.items.append(std::move(*measured));
     }
     return m;
 }
@@ -60,55 +80,33 @@ void add(Measurement& total, const Measurement& part) {
     total.sizeBytes += part.sizeBytes;
     total.fileCount += part.fileCount;
     total.eligibleFiles += part.eligibleFiles;
-    total.eligibleStamps += part.eligibleStamps;
+    total.items += part.items;
 }
 
 // One location walked on `threads` threads: `visit` sees each entry with the tally of the worker
-// that reached it and answers as a walk's visitor does. The tallies come back merged.
+// that reached it and answers as a walk's visitor does. The tallies come back merged, the listed
+// entries as items of the location (listPaths: their paths too, for a row cleaned item by item).
 template <typename Visit>
-Measurement tallied(const QString& location, int threads, const CancelToken& cancel, Visit visit) {
+Measurement tallied(const QString& location, int threads, const CancelToken& cancel, bool listPaths,
+                    Visit visit) {
+    const std::optional<MeasuredRoot> root = rootFor(location);
     const DirectoryWalker walker({threads, true, false}, cancel);
     PerWorker<Tally> tallies(walker.threads());
     walker.walk(location, [&](const Entry& e) { return visit(e, tallies.slot(e.worker)); });
-    return merge(tallies, walker.threads());
+    return merge(tallies, walker.threads(), root, listPaths);
 }
 
 // The same over several locations, added up; a cancel stops before the next location.
 template <typename Visit>
 Measurement talliedAll(const QStringList& locations, int threads, const CancelToken& cancel,
-                       Visit visit) {
+                       bool listPaths, Visit visit) {
     Measurement total;
     for (const QString& location : locations) {
         if (cancel.isCancelled())
             break;
-        add(total, tallied(location, threads, cancel, visit));
+        add(total, tallied(location, threads, cancel, listPaths, visit));
     }
     return total;
-}
-
-// What a location of a quick-size row holds: the entries a clean would move out of it, and the
-// blocks of the location itself, which the clean leaves in place.
-struct LocationContents {
-    bool exists = false;
-    bool isFolder = false;
-    qint64 ownBytes = 0;
-    int entries = 0;
-};
-
-LocationContents contentsOf(const QString& location, const CancelToken& cancel) {
-    LocationContents held;
-    const DirectoryWalker walker({1, true, false}, cancel);
-    const DirectoryWalker::Result result = walker.walk(location, [&](const Entry& e) {
-        if (e.depth == 0) {
-            held.isFolder = e.isDirectory();
-            held.ownBytes = e.allocatedBytes;
-            return Action::Continue;
-        }
-        ++held.entries;
-        return Action::SkipChildren;
-    });
-    held.exists = result.rootFound;
-    return held;
 }
 
 void countFile(Tally& t, const Entry& e, bool list) {
@@ -116,13 +114,15 @@ void countFile(Tally& t, const Entry& e, bool list) {
         t.bytes += e.allocatedBytes;
     ++t.files;
     if (list)
-        t.items.emplace_back(e.path(), stampOf(e));
+        t.items.push_back(listed(e));
 }
 
 } // namespace
 
 CategoryMeasurer::CategoryMeasurer(std::shared_ptr<const DiskUsage> diskUsage, Options options)
     : m_du(std::move(diskUsage)), m_options(std::move(options)) {
+    if (!m_options.mountPoints)
+        m_options.mountPoints = &MountRoot::systemMountPoints;
     for (const QString& p : m_options.protectedPaths) {
         std::string encoded = NativePath::encode(p).toStdString();
         while (encoded.size() > 1 && encoded.back() == '/')
@@ -223,13 +223,14 @@ Measurement CategoryMeasurer::findFolders(const CleanCategory& category,
     auto isIn = [](const std::vector<std::string>& names, std::string_view name) {
         return std::find(names.begin(), names.end(), name) != names.end();
     };
+    const QList<QByteArray> mounts = m_options.mountPoints();
 
     Measurement total;
     for (const QString& location : category.locations) {
         if (cancel.isCancelled())
             break;
-        const Measurement folders =
-            tallied(location, threads(), cancel, [&](const Entry& e, Tally& found) {
+        Measurement folders =
+            tallied(location, threads(), cancel, true, [&](const Entry& e, Tally& found) {
                 if (e.depth == 0)
                     return Action::Continue;
                 if (e.isHidden() || e.depth > limit || isIn(never, e.name))
@@ -237,29 +238,32 @@ Measurement CategoryMeasurer::findFolders(const CleanCategory& category,
                 if (!e.isDirectory())
                     return Action::Continue;
                 if (isIn(sought, e.name)) {
-                    found.items.emplace_back(e.path(), stampOf(e));
+                    found.items.push_back(listed(e));
                     return Action::SkipChildren;
                 }
                 if (WalkRules::isPackageName(e.name) || isProtected(m_protected, e))
                     return Action::SkipChildren;
                 return Action::Continue;
             });
-        for (qsizetype i = 0; i < folders.eligibleFiles.size(); ++i) {
+        for (MeasuredItem& item : folders.items) {
             if (cancel.isCancelled())
                 break;
-            const QString& folder = folders.eligibleFiles.at(i);
-            ItemStamp stamp = folders.eligibleStamps.at(i);
+            const QString folder = item.path();
+            // The Trash leaves a folder with another one mounted in it where it is.
+            if (!MountRoot::entriesHoldingMounts(folder, mounts).empty() ||
+                MountRoot::isPath(NativePath::encode(folder)))
+                continue;
             if (category.quickSize) {
-                stamp.allocatedBytes = duSize(folder, cancel);
+                item.allocatedBytes = duSize(folder, cancel);
                 total.fileCount += 1;
             } else {
                 const FolderSize size = allocatedSize(folder, cancel);
-                stamp.allocatedBytes = size.bytes;
+                item.allocatedBytes = size.bytes;
                 total.fileCount += size.files;
             }
-            total.sizeBytes += stamp.allocatedBytes;
+            total.sizeBytes += item.allocatedBytes;
             total.eligibleFiles.append(folder);
-            total.eligibleStamps.append(stamp);
+            total.items.append(std::move(item));
         }
     }
     return total;
@@ -279,54 +283,79 @@ Measurement CategoryMeasurer::oldFiles(const CleanCategory& category,
                                : std::nullopt;
     const std::optional<int> maxDepth = category.maxSearchDepth;
 
-    return talliedAll(category.locations, threads(), cancel, [&](const Entry& e, Tally& tally) {
-        if (e.depth == 0) {
-            // A location that is a file was named for what it is: no name test.
-            if (e.isFile() && !(cutoff && lastOpened(e.accessTime, e.modifyTime) > *cutoff))
-                countFile(tally, e, true);
-            return Action::Continue;
-        }
-        if (e.isHidden() || (maxDepth && e.depth > *maxDepth))
-            return Action::SkipChildren;
-        if (e.isDirectory()) {
-            if (WalkRules::isPackageName(e.name) || isProtected(m_protected, e))
+    return talliedAll(
+        category.locations, threads(), cancel, true, [&](const Entry& e, Tally& tally) {
+            if (e.depth == 0) {
+                // A location that is a file was named for what it is: no name test.
+                if (e.isFile() && !(cutoff && lastOpened(e.accessTime, e.modifyTime) > *cutoff))
+                    countFile(tally, e, true);
+                return Action::Continue;
+            }
+            if (e.isHidden() || (maxDepth && e.depth > *maxDepth))
                 return Action::SkipChildren;
+            if (e.isDirectory()) {
+                if (WalkRules::isPackageName(e.name) || isProtected(m_protected, e))
+                    return Action::SkipChildren;
+                return Action::Continue;
+            }
+            if (!e.isFile())
+                return Action::Continue;
+            const QString name = e.fileName();
+            if (!matchesExtension(name, extensions))
+                return Action::Continue;
+            if (!prefixes.isEmpty() && !matchesPrefix(name, prefixes))
+                return Action::Continue;
+            if (cutoff && lastOpened(e.accessTime, e.modifyTime) > *cutoff)
+                return Action::Continue;
+            countFile(tally, e, true);
             return Action::Continue;
-        }
-        if (!e.isFile())
-            return Action::Continue;
-        const QString name = e.fileName();
-        if (!matchesExtension(name, extensions))
-            return Action::Continue;
-        if (!prefixes.isEmpty() && !matchesPrefix(name, prefixes))
-            return Action::Continue;
-        if (cutoff && lastOpened(e.accessTime, e.modifyTime) > *cutoff)
-            return Action::Continue;
-        countFile(tally, e, true);
-        return Action::Continue;
-    });
+        });
 }
 
 Measurement CategoryMeasurer::quickMeasure(const CleanCategory& category,
                                            const CancelToken& cancel) const {
+    const QList<QByteArray> mounts = m_options.mountPoints();
     Measurement total;
     for (const QString& location : category.locations) {
         if (cancel.isCancelled())
             break;
-        const LocationContents held = contentsOf(location, cancel);
-        if (!held.exists)
+        const std::set<std::string> held = MountRoot::entriesHoldingMounts(location, mounts);
+        // The entries a clean would move out of it, listed with the blocks of the location itself
+        // (the clean leaves those behind) and of whatever another mount holds.
+        qint64 kept = 0;
+        bool isFolder = false;
+        std::vector<QString> heldPaths;
+        Measurement entries = tallied(location, 1, cancel, false, [&](const Entry& e, Tally& t) {
+            if (e.depth == 0) {
+                isFolder = e.isDirectory();
+                if (isFolder)
+                    kept += e.allocatedBytes;
+                else
+                    t.items.push_back(listed(e));
+                return Action::Continue;
+            }
+            if (held.count(std::string(e.name))) {
+                heldPaths.push_back(e.path());
+                return Action::SkipChildren;
+            }
+            t.items.push_back(listed(e));
+            return Action::SkipChildren;
+        });
+        if (entries.items.isEmpty())
             continue;
-        if (!held.isFolder) {
+        if (!isFolder) {
             total.sizeBytes += duSize(location, cancel);
             total.fileCount += 1;
+            total.items += entries.items;
             continue;
         }
-        // An empty location has nothing to clean, whatever its own blocks take; the tool's
-        // figure for a full one counts those blocks too, and the clean leaves them behind.
-        if (held.entries == 0)
-            continue;
-        total.sizeBytes += std::max<qint64>(duSize(location, cancel) - held.ownBytes, 0);
-        total.fileCount += held.entries;
+        // The tool's figure for the location counts its own blocks too, and those of entries the
+        // clean leaves: neither is freed.
+        for (const QString& path : heldPaths)
+            kept += duSize(path, cancel);
+        total.sizeBytes += std::max<qint64>(duSize(location, cancel) - kept, 0);
+        total.fileCount += int(entries.items.size());
+        total.items += entries.items;
     }
     return total;
 }
@@ -339,33 +368,50 @@ Measurement CategoryMeasurer::measureTree(const CleanCategory& category,
 
     if (!aged) {
         // The clean empties each location whole, packages and links included, and passes over
-        // only what is or holds a protected folder: the figure is what it will take.
-        return talliedAll(category.locations, threads(), cancel, [&](const Entry& e, Tally& t) {
-            if (e.depth == 0) {
-                if (!e.isDirectory())
+        // only what is or holds a protected folder or another mount: the figure is what it will
+        // take. The location's direct entries are what it acts on.
+        const QList<QByteArray> mounts = m_options.mountPoints();
+        Measurement total;
+        for (const QString& location : category.locations) {
+            if (cancel.isCancelled())
+                break;
+            const std::set<std::string> held = MountRoot::entriesHoldingMounts(location, mounts);
+            add(total, tallied(location, threads(), cancel, false, [&](const Entry& e, Tally& t) {
+                    if (e.depth == 0) {
+                        if (!e.isDirectory()) {
+                            WholeSize::add(t, e);
+                            t.items.push_back(listed(e));
+                        }
+                        return Action::Continue;
+                    }
+                    if (e.depth == 1 && held.count(std::string(e.name)))
+                        return Action::SkipChildren;
+                    if (e.isDirectory() && isProtected(m_protected, e, true))
+                        return Action::SkipChildren;
+                    if (e.depth == 1)
+                        t.items.push_back(listed(e));
                     WholeSize::add(t, e);
-                return Action::Continue;
-            }
-            if (e.isDirectory() && isProtected(m_protected, e, true))
-                return Action::SkipChildren;
-            WholeSize::add(t, e);
-            return Action::Continue;
-        });
+                    return Action::Continue;
+                }));
+        }
+        return total;
     }
     // Aged rows move the listed files one by one; a package is not taken apart.
-    return talliedAll(category.locations, threads(), cancel, [&](const Entry& e, Tally& tally) {
-        if (e.isDirectory()) {
-            if (e.depth > 0 && (WalkRules::isPackageName(e.name) || isProtected(m_protected, e)))
-                return Action::SkipChildren;
-            return Action::Continue;
-        }
-        if (!e.isFile())
-            return Action::Continue;
-        if (lastOpened(e.accessTime, e.modifyTime) > cutoff)
-            return Action::Continue;
-        countFile(tally, e, true);
-        return Action::Continue;
-    });
+    return talliedAll(category.locations, threads(), cancel, true,
+                      [&](const Entry& e, Tally& tally) {
+                          if (e.isDirectory()) {
+                              if (e.depth > 0 &&
+                                  (WalkRules::isPackageName(e.name) || isProtected(m_protected, e)))
+                                  return Action::SkipChildren;
+                              return Action::Continue;
+                          }
+                          if (!e.isFile())
+                              return Action::Continue;
+                          if (lastOpened(e.accessTime, e.modifyTime) > cutoff)
+                              return Action::Continue;
+                          countFile(tally, e, true);
+                          return Action::Continue;
+                      });
 }
 
 qint64 CategoryMeasurer::duSize(const QString& path, const CancelToken& cancel) const {

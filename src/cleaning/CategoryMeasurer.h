@@ -4,8 +4,11 @@
 #include "measuring/WholeSize.h"
 #include "platform/DirectoryWalker.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <QByteArray>
+#include <QList>
 #include <QStringList>
 
 class DiskUsage;
@@ -29,8 +32,12 @@ class DiskUsage;
 //   clean never moves.
 // - A file's age is the time it was last opened: the later of its access and modification
 //   times, because most mounts no longer update access times on every read.
-// - Lists come out sorted by path within each location, locations in table order, each item
-//   with its stamp.
+// - Lists come out sorted by path within each location, locations in table order. Every item a
+//   clean may act on is recorded as the measure saw it (Measurement::items): the listed items,
+//   or the direct entries of each emptied location, each reached from its location, whose own
+//   identity (and whether it was reached through a link) is recorded too.
+// - What a clean would leave in place is not counted: an entry of an emptied location, or a
+//   found folder, that is or holds the mount point of another folder (as `du -x` stops at one).
 // - A row measures nothing, and walks nothing, when the guard refuses one of its locations
 //   (searchesUserFolders rows may search the user folders); the measurement then carries the
 //   refusal.
@@ -42,6 +49,9 @@ public:
         int threads = 0;
         QStringList protectedPaths; // absolute folder paths never entered
         ContentsGuard guard = {};   // the folders no row may empty or search; none by default
+        // The mount points of the system, absolute, as the kernel lists them. Empty: read from
+        // /proc/self/mountinfo at each measure. Tests hand in mounts they cannot make.
+        std::function<QList<QByteArray>()> mountPoints = {};
     };
 
     // Bytes of a folder moved whole (itself and everything in it) and its regular files.

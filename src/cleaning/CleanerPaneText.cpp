@@ -2,6 +2,7 @@
 
 #include "platform/ByteFormat.h"
 #include "platform/CountText.h"
+#include "platform/ItemActor.h"
 #include "platform/TextConstant.h"
 
 #include <QDir>
@@ -119,11 +120,11 @@ QSet<QString> preselection(const QList<CleanCategory>& table) {
     return notRisky;
 }
 
-QSet<QString> withoutRefused(const QList<CleanCategory>& table, const QSet<QString>& selected) {
-    QSet<QString> out = selected;
+QSet<QString> shownTicks(const QList<CleanCategory>& table, const QSet<QString>& selected) {
+    QSet<QString> out;
     for (const CleanCategory& c : table) {
-        if (c.refusal)
-            out.remove(c.id);
+        if (selected.contains(c.id) && c.removable && found(c) && !c.refusal)
+            out.insert(c.id);
     }
     return out;
 }
@@ -183,7 +184,9 @@ QString refusalReason(const ContentsRefusal& refusal) {
     return QStringLiteral("It ") + refusalPredicate(refusal);
 }
 
-PENDREL_TEXT(changedSinceMeasuredReason, "Changed since it was measured, so it was left in place")
+QString changedSinceMeasuredReason() {
+    return ItemActor::changedText();
+}
 
 QString filesText(int fileCount) {
     return CountText::of(fileCount, "file", "files");
@@ -206,6 +209,15 @@ QString mountedPart(const QStringList& leftMounted) {
     return line;
 }
 
+// " · 3 new items were left for the next scan", or nothing.
+QString newPart(int leftNew) {
+    if (leftNew < 1)
+        return QString();
+    return kSeparator + CountText::of(leftNew, "new item", "new items") +
+           (leftNew == 1 ? QStringLiteral(" was left for the next scan")
+                         : QStringLiteral(" were left for the next scan"));
+}
+
 } // namespace
 
 QString resultLine(const CleanResult& r) {
@@ -216,13 +228,13 @@ QString resultLine(const CleanResult& r) {
         if (failed > 1)
             line +=
                 QStringLiteral(", and ") + QString::number(failed - 1) + QStringLiteral(" more");
-        return line + mountedPart(r.leftMounted);
+        return line + mountedPart(r.leftMounted) + newPart(r.leftNew);
     }
     QString line = QStringLiteral("Freed ") + formatBytes(r.freedBytes);
     if (failed > 0)
         line +=
             kSeparator + CountText::of(int(failed), "item", "items") + QStringLiteral(" skipped");
-    return line + mountedPart(r.leftMounted);
+    return line + mountedPart(r.leftMounted) + newPart(r.leftNew);
 }
 
 bool resultIsProblem(const QString& line) {

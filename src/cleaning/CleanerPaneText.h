@@ -45,8 +45,10 @@ bool canClean(const QList<CleanCategory>& table, const QSet<QString>& selected);
 // removable rows that are not risky.
 QSet<QString> preselection(const QList<CleanCategory>& table);
 
-// The ticks without the rows whose last measurement was refused: nothing of theirs can be cleaned.
-QSet<QString> withoutRefused(const QList<CleanCategory>& table, const QSet<QString>& selected);
+// The ticks of the rows the list shows as cleanable: removable, found (size or files above zero)
+// and not refused. A clean takes exactly these; a row hidden because its last measure found
+// nothing is never among them, however long its tick was kept.
+QSet<QString> shownTicks(const QList<CleanCategory>& table, const QSet<QString>& selected);
 // The ticks that stay once a clean is over: only rows graded safe (and not refused). A row of any
 // other grade was approved for what it held then; after the clean it holds something else (the
 // Trash row, what this very clean moved), which needs a tick and a confirmation of its own.
@@ -78,6 +80,8 @@ QString filesText(int fileCount);
 // leftMounted names the skipped items refused because another folder is mounted at or inside
 // them, which the line then says: " · proj was left in place: another folder is mounted in it",
 // or for several " · proj and 2 more were left in place: other folders are mounted in them".
+// Entries that appeared in an emptied place after its measure are left, which the line ends
+// with: " · 1 new item was left for the next scan", " · 3 new items were left …".
 // A clean that moved nothing and failed says why instead of what it freed: "Nothing was
 // cleaned · 3 items skipped · blob.bin: Permission denied, and 2 more" (with the same mounted
 // part), a line resultIsProblem() tells apart.

@@ -5,9 +5,8 @@
 #include "cleaning/CategoryMeasurer.h"
 #include "cleaning/CleanerPaneText.h"
 #include "platform/DirectoryWalker.h"
-#include "platform/FoundRoot.h"
+#include "platform/ItemActor.h"
 #include "platform/ParallelLoop.h"
-#include "platform/Trash.h"
 #include "platform/WalkRules.h"
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include <fcntl.h>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +27,7 @@ namespace {
 struct Candidate {
     qint64 size = 0;
     qint64 lastOpened = 0;
+    ItemIdentity identity;
     std::string path;
 };
 
@@ -111,37 +112,27 @@ std::optional<QString> LargeFilesScanner::applyResult(WalkResult result) {
     return std::nullopt;
 }
 
-std::optional<QString> LargeFilesScanner::trashFile(const BigFile& file) {
-    const QString path = file.path();
-    // Only a file was listed; whatever stands at its name now must still be one.
-    const Trash::Vet stillAFile = [](const struct stat& st) {
-        return S_ISREG(st.st_mode) ? QString() : CleanerPaneText::changedSinceMeasuredReason();
-    };
-    QString reason;
-    if (!m_trash) {
-        reason = QStringLiteral("The Trash is not available");
-    } else if (m_trash->moveFoundToTrash(FoundRoot(m_lastFolder.value_or(QString())), path,
-                                         stillAFile, &reason)) {
-        const QUuid id = file.id;
-        const qsizetype before = m_files.rowCount();
-        m_files.removeIf([&id](const BigFile& f) { return f.id == id; });
-        if (m_files.rowCount() != before)
-            emit filesChanged();
-        return std::nullopt;
-    }
-    if (reason.isEmpty())
-        reason = QStringLiteral("It could not be moved to the Trash");
-    return CategoryCleaner::failureLine(path, reason);
-}
-
 LargeFilesScanner::TrashResult LargeFilesScanner::trash(const QList<BigFile>& files) {
+    QList<MeasuredItem> items;
+    for (const BigFile& file : files)
+        items.append(file.item);
+    // Only a file was listed; what stands at its name now must still be that file.
+    ItemActor::Options options;
+    options.vet = [](qsizetype, const struct stat& st) {
+        return S_ISREG(st.st_mode) ? QString() : ItemActor::changedText();
+    };
+    const ItemActor::Result moved = ItemActor(m_trash).moveToTrash(items, options);
     TrashResult result;
-    for (const BigFile& file : files) {
-        if (const std::optional<QString> error = trashFile(file))
-            result.errors.append(*error);
-        else
-            result.freedBytes += file.sizeBytes;
-    }
+    result.freedBytes = moved.freedBytes;
+    result.errors = moved.failures;
+    QSet<QUuid> gone;
+    for (qsizetype i = 0; i < files.size(); ++i)
+        if (moved.acted.value(i))
+            gone.insert(files.at(i).id);
+    const qsizetype before = m_files.rowCount();
+    m_files.removeIf([&gone](const BigFile& f) { return gone.contains(f.id); });
+    if (m_files.rowCount() != before)
+        emit filesChanged();
     return result;
 }
 
@@ -155,6 +146,8 @@ LargeFilesScanner::WalkResult LargeFilesScanner::walkFolder(const QString& folde
         return result;
     }
 
+    // Where the files are reached from when they are acted on: the folder as the walk opens it.
+    const std::optional<MeasuredRoot> root = MeasuredRoot::at(folder);
     DirectoryWalker::Options options;
     options.threads = threads > 0 ? threads : ParallelLoop::diskThreads();
     const DirectoryWalker walker(options, cancel);
@@ -174,6 +167,7 @@ LargeFilesScanner::WalkResult LargeFilesScanner::walkFolder(const QString& folde
         Candidate c;
         c.size = e.allocatedBytes;
         c.lastOpened = CategoryMeasurer::lastOpened(e.accessTime, e.modifyTime);
+        c.identity = ItemIdentity::of(e);
         c.path.reserve(e.folder.size() + 1 + e.name.size());
         c.path.append(e.folder);
         if (c.path.empty() || c.path.back() != '/')
@@ -202,6 +196,9 @@ LargeFilesScanner::WalkResult LargeFilesScanner::walkFolder(const QString& folde
             NativePath::decode(QByteArray(c.path.data(), qsizetype(c.path.size()))));
         file.sizeBytes = c.size;
         file.lastOpened = QDateTime::fromSecsSinceEpoch(c.lastOpened, Qt::UTC);
+        if (root)
+            file.item = MeasuredItem::below(*root, file.path(), c.identity, c.size)
+                            .value_or(MeasuredItem());
         result.files.append(file);
     }
     return result;

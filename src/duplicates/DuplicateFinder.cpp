@@ -19,11 +19,14 @@ public:
     ContentCheck(const DuplicateGroup& group, DuplicateScan::Hasher hasher)
         : m_group(group), m_hasher(std::move(hasher)) {}
 
-    std::optional<QByteArray> digestNow(const QString& file) {
+    // seen, when given, receives the stamp the answer holds for.
+    std::optional<QByteArray> digestNow(const QString& file, RegularFile::Stamp* seen = nullptr) {
         const QByteArray native = NativePath::encode(file);
         const std::optional<RegularFile::Stamp> before = RegularFile::stampAt(native);
         if (!before)
             return std::nullopt;
+        if (seen)
+            *seen = *before;
         if (!m_group.digest.isEmpty() && m_group.stampOf(file) == before)
             return m_group.digest;
         const auto read = m_reads.constFind(file);
@@ -72,7 +75,8 @@ GroupMoves moveCopies(const DuplicateGroup& group, const QString& keep,
     for (const QString& file : group.files) {
         if (file == keep)
             continue;
-        const std::optional<QByteArray> copy = check.digestNow(file);
+        RegularFile::Stamp seen;
+        const std::optional<QByteArray> copy = check.digestNow(file, &seen);
         const std::optional<QByteArray> kept = copy ? check.digestNow(keep) : std::nullopt;
         if (!copy || !kept || *copy != *kept) {
             const PassedOver why = !copy                   ? PassedOver::Unreadable
@@ -82,8 +86,9 @@ GroupMoves moveCopies(const DuplicateGroup& group, const QString& keep,
             remaining.append(file);
             continue;
         }
-        if (KeepSweep::moveCopy(trash, move.searched, file, result.errors))
-            result.freedBytes += group.allocatedOf(file);
+        if (const std::optional<qint64> freed =
+                KeepSweep::moveCopy(trash, move.searched, file, seen, result.errors))
+            result.freedBytes += *freed;
         else
             remaining.append(file);
     }

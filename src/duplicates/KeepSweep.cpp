@@ -1,18 +1,36 @@
 #include "duplicates/KeepSweep.h"
 
 #include "duplicates/DuplicatesText.h"
-#include "platform/FoundRoot.h"
+#include "platform/ItemActor.h"
 #include "platform/Trash.h"
 
 namespace KeepSweep {
 
-bool moveCopy(Trash* trash, const QString& searched, const QString& file, QStringList& errors) {
+std::optional<qint64> moveCopy(Trash* trash, const QString& searched, const QString& file,
+                               const RegularFile::Stamp& seen, QStringList& errors) {
+    const std::optional<MeasuredRoot> root = MeasuredRoot::at(searched);
+    ItemIdentity identity;
+    identity.device = seen.device;
+    identity.inode = seen.inode;
+    identity.type = S_IFREG;
+    identity.size = seen.size;
+    identity.modifiedNs = seen.modifiedNs;
+    const std::optional<MeasuredItem> item =
+        root ? MeasuredItem::below(*root, file, identity) : std::nullopt;
     QString error;
-    if (trash && trash->moveFoundToTrash(FoundRoot(searched), file, {}, &error))
-        return true;
+    if (trash && item) {
+        // The Trash is the finder's and outlives the sweep.
+        const ItemActor::Result moved =
+            ItemActor(std::shared_ptr<Trash>(std::shared_ptr<Trash>(), trash)).moveToTrash({*item});
+        if (moved.actedCount == 1)
+            return moved.freedBytes;
+        error = moved.reasons.value(0);
+    } else if (trash) {
+        error = ItemActor::movedAwayText();
+    }
     errors.append(DuplicatesText::shownName(file) + QStringLiteral(": ") +
                   (error.isEmpty() ? QStringLiteral("The Trash is not available.") : error));
-    return false;
+    return std::nullopt;
 }
 
 } // namespace KeepSweep

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/CancelToken.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
@@ -77,10 +79,13 @@ QList<Group> withMoves(QList<Group> groups, const QList<std::pair<Group, QString
     return after;
 }
 
-// Moves one copy a keep gives up to the Trash, through the folders the scan walked from
-// `searched`, never through a link put in since. False when it stays, with its line
+// Moves one copy a keep gives up to the Trash through the one acting path (ItemActor): reached
+// from the folder searched, never through a link put in since, and only while it is still the
+// file `seen` describes (what was checked of its content just before). What it freed (nothing
+// when the file has a name elsewhere), or nothing when it stays, with its line
 // ("name: reason") added to `errors`; a null Trash keeps every copy.
-bool moveCopy(Trash* trash, const QString& searched, const QString& file, QStringList& errors);
+std::optional<qint64> moveCopy(Trash* trash, const QString& searched, const QString& file,
+                               const RegularFile::Stamp& seen, QStringList& errors);
 
 // Sets a published field and reports it, only when the value changes.
 template <typename T, typename Changed> void publish(T& field, const T& value, Changed changed) {

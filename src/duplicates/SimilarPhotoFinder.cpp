@@ -22,13 +22,17 @@ public:
     PrintCheck(const SimilarPhotoGroup& set, SimilarPhotoScan::Printer printer)
         : m_set(set), m_printer(std::move(printer)) {}
 
-    std::optional<FeaturePrint> printNow(qsizetype index, bool* touched) {
+    // seen, when given, receives the stamp the answer holds for.
+    std::optional<FeaturePrint> printNow(qsizetype index, bool* touched,
+                                         RegularFile::Stamp* seen = nullptr) {
         const QString& path = m_set.files.at(index);
         const std::optional<RegularFile::Stamp> before = RegularFile::stampOf(path);
         const bool recorded = index < m_set.stamps.size() && index < m_set.prints.size();
         *touched = !before || !recorded || m_set.stamps.at(index) != *before;
         if (!before)
             return std::nullopt;
+        if (seen)
+            *seen = *before;
         if (!*touched)
             return m_set.prints.at(index);
         const auto made = m_prints.constFind(index);
@@ -74,7 +78,8 @@ SetMoves moveCopies(const SimilarPhotoGroup& group, const SimilarPhotoFinder::Mo
         const QString& file = group.files.at(i);
         bool copyTouched = false;
         bool keeperTouched = false;
-        const std::optional<FeaturePrint> copy = check.printNow(i, &copyTouched);
+        RegularFile::Stamp seen;
+        const std::optional<FeaturePrint> copy = check.printNow(i, &copyTouched, &seen);
         const std::optional<FeaturePrint> kept =
             copy ? check.printNow(0, &keeperTouched) : std::nullopt;
         bool alike = copy && kept;
@@ -90,7 +95,7 @@ SetMoves moveCopies(const SimilarPhotoGroup& group, const SimilarPhotoFinder::Mo
             remaining.append(file);
             continue;
         }
-        if (!KeepSweep::moveCopy(trash, move.searched, file, errors))
+        if (!KeepSweep::moveCopy(trash, move.searched, file, seen, errors))
             remaining.append(file);
     }
     moves.remaining = std::move(remaining);

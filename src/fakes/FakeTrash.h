@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/FoundRoot.h"
 #include "platform/NativePath.h"
 #include "platform/Trash.h"
+#include "platform/TreeRemoval.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -15,69 +15,27 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QStringList>
+#include <sys/stat.h>
 
-// A Trash in a folder of the test's choosing: items are renamed into <folder>/files (numbered
-// when a name is taken) and every move and erase is recorded. Paths listed in failures fail with
-// their message and stay where they are, which is how tests reach "permission denied" while
-// running as root. A found item moves out of the folder FoundRoot reaches, as the real Trash
-// moves it, so a folder swapped for a link leads nowhere here either.
+// A Trash in a folder of the test's choosing: items are renamed out of the open folder they are
+// handed in into <folder>/files (numbered when a name is taken) and every move and erase is
+// recorded by the path recorded for it. Paths listed in failures fail with their message and
+// stay where they are, which is how tests reach "permission denied" while running as root. An
+// erase takes an item only out of the items folder itself, as the real Trash does.
 class FakeTrash : public Trash {
 public:
     explicit FakeTrash(QString trashDir) : m_dir(QDir::cleanPath(trashDir)) {}
 
-    [[nodiscard]] bool moveToTrash(const QString& path, QString* error) override {
+    [[nodiscard]] bool moveEntry(int folder, const QByteArray& name, const struct stat&,
+                                 const QString& sourcePath, QString* error) override {
         QMutexLocker guard(&m_lock);
-        const QString source = QDir::cleanPath(path);
-        if (m_failures.contains(source) || !m_refuseAll.isEmpty()) {
-            if (error)
-                *error = m_refuseAll.isEmpty() ? m_failures.value(source) : m_refuseAll;
-            return false;
-        }
-        QFileInfo info(source);
-        if (!info.exists() && !info.isSymLink()) {
-            if (error)
-                *error = QStringLiteral("No such file or directory");
-            return false;
-        }
-        const QString target = freeTarget(info.fileName());
-        if (std::rename(NativePath::encode(source).constData(),
-                        NativePath::encode(target).constData()) != 0) {
-            if (error)
-                *error = QStringLiteral("Could not move");
-            return false;
-        }
-        m_moved.append(source);
-        m_trashedAs.insert(source, target);
-        return true;
-    }
-
-    [[nodiscard]] bool moveFoundToTrash(const FoundRoot& root, const QString& path, const Vet& vet,
-                                        QString* error) override {
-        QMutexLocker guard(&m_lock);
-        const QString source = QDir::cleanPath(path);
-        const auto fail = [error](const QString& reason) {
-            if (error)
-                *error = reason;
-            return false;
-        };
+        const QString source = QDir::cleanPath(sourcePath);
         if (m_failures.contains(source) || !m_refuseAll.isEmpty())
-            return fail(m_refuseAll.isEmpty() ? m_failures.value(source) : m_refuseAll);
-        const FoundRoot::Reached reached = root.reach(source);
-        if (reached.error == FoundRoot::NotBelow)
-            return fail(notBelowText());
-        if (reached.error == ELOOP || reached.error == ENOTDIR)
-            return fail(movedAwayText());
-        struct stat st;
-        if (reached.error != 0 || ::fstatat(reached.folder.get(), reached.name.constData(), &st,
-                                            AT_SYMLINK_NOFOLLOW) != 0)
-            return fail(
-                QString::fromLocal8Bit(std::strerror(reached.error ? reached.error : errno)));
-        if (const QString reason = vet ? vet(st) : QString(); !reason.isEmpty())
-            return fail(reason);
+            return fail(error, m_refuseAll.isEmpty() ? m_failures.value(source) : m_refuseAll);
         const QString target = freeTarget(QFileInfo(source).fileName());
-        if (::renameat(reached.folder.get(), reached.name.constData(), AT_FDCWD,
+        if (::renameat(folder, name.constData(), AT_FDCWD,
                        NativePath::encode(target).constData()) != 0)
-            return fail(QStringLiteral("Could not move"));
+            return fail(error, QString::fromLocal8Bit(std::strerror(errno)));
         m_moved.append(source);
         m_trashedAs.insert(source, target);
         return true;
@@ -85,27 +43,23 @@ public:
 
     QString itemsFolder() const override { return m_dir + QStringLiteral("/files"); }
 
-    [[nodiscard]] bool erase(const QString& itemPath, QString* error) override {
+    [[nodiscard]] bool eraseEntry(int folder, const QByteArray& name, QString* error) override {
         QMutexLocker guard(&m_lock);
-        const QString item = QDir::cleanPath(itemPath);
-        if (QFileInfo(item).path() != itemsFolder()) {
-            if (error)
-                *error = QStringLiteral("It is not an item of the Trash");
-            return false;
-        }
-        if (m_failures.contains(item)) {
-            if (error)
-                *error = m_failures.value(item);
-            return false;
-        }
-        const QFileInfo info(item);
-        const bool ok = info.isDir() && !info.isSymLink() ? QDir(item).removeRecursively()
-                                                          : QFile::remove(item);
-        if (ok)
-            m_erased.append(item);
-        else if (error)
-            *error = QStringLiteral("Could not remove");
-        return ok;
+        const QString item = itemsFolder() + QLatin1Char('/') + NativePath::decode(name);
+        struct stat own;
+        struct stat given;
+        if (::lstat(NativePath::encode(itemsFolder()).constData(), &own) != 0 ||
+            !S_ISDIR(own.st_mode) || ::fstat(folder, &given) != 0 || own.st_dev != given.st_dev ||
+            own.st_ino != given.st_ino)
+            return fail(error, notTheTrashText());
+        if (m_failures.contains(item))
+            return fail(error, m_failures.value(item));
+        const TreeRemoval removal({}, {});
+        if (!removal.remove(folder, name, NativePath::encode(itemsFolder()), quint64(own.st_dev))
+                 .complete())
+            return fail(error, QStringLiteral("Could not remove"));
+        m_erased.append(item);
+        return true;
     }
 
     // The next move or erase of path fails with this message.
@@ -133,6 +87,11 @@ public:
     }
 
 private:
+    static bool fail(QString* error, const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    }
     // A name in the items folder that nothing holds yet; the folder is made.
     QString freeTarget(const QString& fileName) const {
         QDir().mkpath(itemsFolder());

@@ -24,7 +24,7 @@ void CleanCategory::setMeasurement(const Measurement& m) {
     sizeBytes = m.sizeBytes;
     fileCount = m.fileCount;
     eligibleFiles = m.eligibleFiles;
-    eligibleStamps = m.eligibleStamps;
+    items = m.items;
     refusal = m.refusal;
 }
 
@@ -76,8 +76,7 @@ qint64 CleanCategories::selectedBytes(const QList<CleanCategory>& table,
             rows.append(&c);
     }
     auto itemised = [](const CleanCategory& c) {
-        return c.cleansFoundItems() && !c.eligibleFiles.isEmpty() &&
-               c.eligibleStamps.size() == c.eligibleFiles.size();
+        return c.cleansFoundItems() && !c.items.isEmpty();
     };
 
     qint64 sum = 0;
@@ -100,12 +99,12 @@ qint64 CleanCategories::selectedBytes(const QList<CleanCategory>& table,
             const bool folderRow = c->measuringMode() == CleanCategory::MeasuringMode::FolderSearch;
             if (!itemised(*c) || folderRow != folders)
                 continue;
-            for (qsizetype i = 0; i < c->eligibleFiles.size(); ++i) {
-                const QString path = QDir::cleanPath(c->eligibleFiles.at(i));
-                const ItemStamp& stamp = c->eligibleStamps.at(i);
-                if (liesIn(moved, path) || !seen.insert({stamp.device, stamp.inode}).second)
+            for (const MeasuredItem& item : c->items) {
+                const QString path = item.path();
+                if (liesIn(moved, path) ||
+                    !seen.insert({item.identity.device, item.identity.inode}).second)
                     continue;
-                sum += stamp.allocatedBytes;
+                sum += item.allocatedBytes;
                 if (folderRow)
                     moved.append(path);
             }

@@ -2,6 +2,7 @@
 
 #include "measuring/ContentsGuard.h"
 #include "platform/HomeLayout.h"
+#include "platform/MeasuredItem.h"
 #include "platform/TamsoSafety.h"
 
 #include <optional>
@@ -10,30 +11,19 @@
 #include <QString>
 #include <QStringList>
 
-// What the measurement saw of one listed item, so the clean can tell whether it is still that
-// item: its identity, and for a file its apparent size and modification time (seconds). Beside
-// them, what moving the item frees (allocated bytes; a folder's whole contents), so a total over
-// rows that list the same item can count it once.
-struct ItemStamp {
-    quint64 device = 0;
-    quint64 inode = 0;
-    qint64 sizeBytes = 0;
-    qint64 modifyTime = 0;
-    qint64 allocatedBytes = 0;
-
-    bool operator==(const ItemStamp&) const = default;
-};
-
 // What one measurement of a category found: allocated bytes, the count of files (or of
-// locations/folders measured whole) and, for the categories cleaned item by item, the exact
-// items a later clean will move, each with its stamp (eligibleStamps[i] belongs to
-// eligibleFiles[i]; a measurement may give no stamps at all, never only some). A row whose
-// location may not be emptied measures nothing and carries the refusal instead.
+// locations/folders measured whole), for the categories cleaned item by item the paths of the
+// items a later clean will move (eligibleFiles), and, for every row, the items themselves as the
+// measure saw them (items): what a clean acts on, and nothing else. For a row cleaned item by
+// item items[i] is eligibleFiles[i], with what moving it frees as its allocatedBytes; for a row
+// that empties its locations, the entries each location held (a location that is a file: that
+// file), each reached from its location. A row whose location may not be emptied measures
+// nothing and carries the refusal instead.
 struct Measurement {
     qint64 sizeBytes = 0;
     int fileCount = 0;
     QStringList eligibleFiles;
-    QList<ItemStamp> eligibleStamps = {};
+    QList<MeasuredItem> items = {};
     std::optional<ContentsRefusal> refusal = {};
 
     bool operator==(const Measurement&) const = default;
@@ -73,7 +63,7 @@ struct CleanCategory {
     qint64 sizeBytes = 0;
     int fileCount = 0;
     QStringList eligibleFiles;
-    QList<ItemStamp> eligibleStamps = {};
+    QList<MeasuredItem> items = {};
     std::optional<ContentsRefusal> refusal = {};
 
     // The first rule that applies: folder names → folder search; extensions → file search;
@@ -84,7 +74,7 @@ struct CleanCategory {
     bool cleansFoundItems() const;
 
     Measurement measurement() const {
-        return {sizeBytes, fileCount, eligibleFiles, eligibleStamps, refusal};
+        return {sizeBytes, fileCount, eligibleFiles, items, refusal};
     }
     void setMeasurement(const Measurement& m);
     void resetMeasurement() { setMeasurement({}); }
@@ -110,8 +100,8 @@ QStringList mapLocations(const HomeLayout& layout, const QStringList& homeRelati
 // older than 7 days hold those older than 30), and an item listed by several rows, or lying in
 // a folder that another ticked row empties or moves, is moved once and frees its space once.
 // Rows that empty their locations count their measured size; rows that list items count each
-// listed item by its stamp (a row listing nothing, or without stamps, counts its measured
-// size). Ids with no row count nothing.
+// listed item by what its measure recorded (a row listing nothing counts its measured size). Ids
+// with no row count nothing.
 qint64 selectedBytes(const QList<CleanCategory>& table, const QSet<QString>& selected);
 // True when some ticked removable row, not refused, found something (bytes or files above
 // zero): otherwise a clean of the selection has nothing to do.

@@ -76,6 +76,7 @@ DirectoryWalker::Type typeOf(mode_t mode) {
 
 void fill(DirectoryWalker::Entry& e, const struct stat& st) {
     e.type = typeOf(st.st_mode);
+    e.mode = quint32(st.st_mode);
     e.allocatedBytes = qint64(st.st_blocks) * 512;
     e.sizeBytes = qint64(st.st_size);
     e.device = quint64(st.st_dev);

@@ -53,6 +53,7 @@ public:
         std::string_view name;
         int depth = 0;
         Type type = Type::Other;
+        quint32 mode = 0; // st_mode: the type bits and the permissions
         qint64 allocatedBytes = 0;
         qint64 sizeBytes = 0;
         quint64 device = 0;

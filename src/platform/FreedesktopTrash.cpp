@@ -3,33 +3,28 @@
 #include "platform/AtomicFile.h"
 #include "platform/DirectoryWalker.h"
 #include "platform/FolderAt.h"
-#include "platform/FoundRoot.h"
 #include "platform/MountRoot.h"
 #include "platform/NativePath.h"
 #include "platform/ParallelLoop.h"
+#include "platform/TreeRemoval.h"
 
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMutexLocker>
 #include <stdio.h>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using FolderAt::Fd;
 
 namespace {
-
-// removeTree()'s answer for a folder of another file system; no errno value is negative.
-constexpr int CrossesFileSystem = -1;
 
 QString systemError(int code) {
     return QString::fromLocal8Bit(std::strerror(code));
@@ -53,15 +48,20 @@ bool writeAll(int fd, const QByteArray& bytes) {
     return true;
 }
 
-// Renames the entry `from` of the open folder `folder` to the path `to`, without ever replacing
-// something that appeared there meanwhile.
-int renameNoReplace(int folder, const char* from, const char* to) {
-    if (::renameat2(folder, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+// Renames the entry `from` of the open folder `folder` to `to` in the open folder `into`, without
+// ever replacing something that appeared there meanwhile.
+int renameNoReplace(int folder, const char* from, int into, const char* to) {
+    if (::renameat2(folder, from, into, to, RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS)
         return errno;
     // File systems without RENAME_NOREPLACE: the name was checked free just before.
-    return ::renameat(folder, from, AT_FDCWD, to) == 0 ? 0 : errno;
+    return ::renameat(folder, from, into, to) == 0 ? 0 : errno;
+}
+
+// The folder `name` of the open folder dir, as a locating descriptor, never through a link.
+Fd folderBelow(int dir, const char* name) {
+    return Fd(::openat(dir, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
 // The name under which the open descriptor fd is reached again ("/proc/self/fd/N").
@@ -203,59 +203,16 @@ bool FreedesktopTrash::holdsMountPoint(int dir, const QByteArray& name, const QB
     return found.isCancelled();
 }
 
-bool FreedesktopTrash::moveToTrash(const QString& path, QString* error) {
+bool FreedesktopTrash::moveEntry(int folder, const QByteArray& name, const struct stat& st,
+                                 const QString& sourcePath, QString* error) {
+    const QString absolute = QDir::cleanPath(sourcePath);
     if (m_deps.beforeMove)
-        m_deps.beforeMove(path);
-    QString absolute = path;
-    if (!QDir::isAbsolutePath(absolute))
-        absolute = QDir::currentPath() + QLatin1Char('/') + absolute;
-    absolute = QDir::cleanPath(absolute);
+        m_deps.beforeMove(absolute);
     const QByteArray source = NativePath::encode(absolute);
-    const QByteArray name = source.mid(source.lastIndexOf('/') + 1);
-    if (name.isEmpty()) {
-        setError(error, systemError(EBUSY));
+    if (name.isEmpty() || name.contains('/') || !QDir::isAbsolutePath(absolute)) {
+        setError(error, systemError(EINVAL));
         return false;
     }
-    // The item is examined and moved through one open folder, so what is checked is what moves.
-    const Fd folder(::open(parentOf(source).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    struct stat st;
-    if (!folder || ::fstatat(folder.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        setError(error, systemError(errno));
-        return false;
-    }
-    return moveOpened(folder.get(), name, st, source, error);
-}
-
-bool FreedesktopTrash::moveFoundToTrash(const FoundRoot& root, const QString& path, const Vet& vet,
-                                        QString* error) {
-    if (m_deps.beforeMove)
-        m_deps.beforeMove(path);
-    const FoundRoot::Reached reached = root.reach(path);
-    if (reached.error != 0) {
-        setError(error, reached.error == FoundRoot::NotBelow ? notBelowText()
-                        : reached.error == ELOOP || reached.error == ENOTDIR
-                            ? movedAwayText()
-                            : systemError(reached.error));
-        return false;
-    }
-    struct stat st;
-    if (::fstatat(reached.folder.get(), reached.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        setError(error, systemError(errno));
-        return false;
-    }
-    if (vet) {
-        if (const QString reason = vet(st); !reason.isEmpty()) {
-            setError(error, reason);
-            return false;
-        }
-    }
-    return moveOpened(reached.folder.get(), reached.name, st,
-                      NativePath::encode(QDir::cleanPath(path)), error);
-}
-
-bool FreedesktopTrash::moveOpened(int folder, const QByteArray& name, const struct stat& st,
-                                  const QByteArray& source, QString* error) {
-    const QString absolute = NativePath::decode(source);
     if (absolute == m_dir || absolute.startsWith(m_dir + QLatin1Char('/'))) {
         setError(error, QStringLiteral("It is already in the Trash"));
         return false;
@@ -335,15 +292,29 @@ QByteArray FreedesktopTrash::volumeTrashFor(int folder, const QByteArray& name,
 
 bool FreedesktopTrash::place(const QByteArray& trashDir, int folder, const QByteArray& name,
                              const QByteArray& recordedPath, QString* error) const {
-    const QByteArray info =
+    // The Trash itself may be reached through a link (a data home on another disk); its files/
+    // and info/ folders never are.
+    const Fd top(::open(trashDir.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!top) {
+        setError(error, systemError(errno));
+        return false;
+    }
+    const Fd files = folderBelow(top.get(), "files");
+    const Fd info = folderBelow(top.get(), "info");
+    if (!files || !info) {
+        setError(error,
+                 errno == ELOOP || errno == ENOTDIR ? trashNotAFolderText() : systemError(errno));
+        return false;
+    }
+    const QByteArray record =
         "[Trash Info]\nPath=" + recordedPath.toPercentEncoding("/") + "\nDeletionDate=" +
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() +
         "\n";
     for (int attempt = 1; attempt <= 10000; ++attempt) {
         const QByteArray candidate = candidateName(name, attempt);
-        const QByteArray infoPath = trashDir + "/info/" + candidate + ".trashinfo";
-        const QByteArray target = trashDir + "/files/" + candidate;
-        const int fd = ::open(infoPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const QByteArray infoName = candidate + ".trashinfo";
+        const int fd = ::openat(info.get(), infoName.constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
@@ -351,24 +322,24 @@ bool FreedesktopTrash::place(const QByteArray& trashDir, int folder, const QByte
             return false;
         }
         struct stat existing;
-        if (::lstat(target.constData(), &existing) == 0) {
+        if (::fstatat(files.get(), candidate.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
             // An item without its record: leave it and take the next name.
             ::close(fd);
-            ::unlink(infoPath.constData());
+            ::unlinkat(info.get(), infoName.constData(), 0);
             continue;
         }
-        const bool written = writeAll(fd, info);
+        const bool written = writeAll(fd, record);
         const int closeResult = ::close(fd);
         if (!written || closeResult != 0) {
             const int e = errno;
-            ::unlink(infoPath.constData());
+            ::unlinkat(info.get(), infoName.constData(), 0);
             setError(error, systemError(e ? e : EIO));
             return false;
         }
-        const int e = renameNoReplace(folder, name.constData(), target.constData());
+        const int e = renameNoReplace(folder, name.constData(), files.get(), candidate.constData());
         if (e == 0)
             return true;
-        ::unlink(infoPath.constData());
+        ::unlinkat(info.get(), infoName.constData(), 0);
         if (e == EEXIST)
             continue;
         setError(error, systemError(e));
@@ -378,168 +349,62 @@ bool FreedesktopTrash::place(const QByteArray& trashDir, int folder, const QByte
     return false;
 }
 
-// One erase under way: the file system it stays on, the path of the entry at hand (the Trash's
-// files/ folder, the item, then below it), and what stayed.
-struct FreedesktopTrash::Removal {
-    quint64 device = 0;
-    std::string path;
-    size_t belowItem = 0; // where the part of path below the item begins
-    int firstError = 0;
-    bool crossed = false;   // a folder of another file system was met
-    bool itemStays = false; // the item itself stayed for a reason of its own
-    QStringList left;       // the first entries below the item that stayed, relative to it
-    int leftCount = 0;
-
-    // The entry at path stayed for a reason of its own (not because something in it stayed).
-    void stays(int error) {
-        if (!firstError)
-            firstError = error;
-        if (path.size() <= belowItem) {
-            itemStays = true;
-            return;
-        }
-        if (++leftCount <= 2)
-            left.append(NativePath::decode(QByteArray::fromStdString(path.substr(belowItem))));
-    }
-};
-
-// The folder open as `at` (O_PATH), the entry `name` of parentFd with status st, opened to be
-// listed and emptied. The user's own folder first gets back what its owner may always give it
-// (read and search to list it, write to remove what it holds), through that descriptor, never by
-// a path a link could redirect; a folder of anyone else keeps its mode. -1 with errno when it
-// cannot be opened.
-int FreedesktopTrash::openToEmpty(int at, int parentFd, const char* name, struct stat& st) const {
-    const QByteArray self = descriptorPath(at);
-    if (st.st_uid == ::geteuid() && (st.st_mode & S_IRWXU) != S_IRWXU &&
-        ::chmod(self.constData(), (st.st_mode | S_IRWXU) & 07777) == 0)
-        ::fstat(at, &st);
-    if (!m_deps.mayEmpty(st)) {
-        errno = EACCES;
-        return -1;
-    }
-    const int fd = ::open(self.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0 || errno != ENOENT)
-        return fd;
-    // Without /proc: by name again, accepted only while it is still the same folder.
-    const int byName = FolderAt::openBelow(parentFd, QByteArray(name));
-    struct stat again;
-    if (byName >= 0 &&
-        (::fstat(byName, &again) != 0 || again.st_dev != st.st_dev || again.st_ino != st.st_ino)) {
-        ::close(byName);
-        errno = ENOENT;
-        return -1;
-    }
-    return byName;
-}
-
-// Removes name below the folder parentFd for good; folders are emptied first. Symlinks are
-// unlinked, never followed, and a folder that is a mount point or of a file system other than
-// the removal's is never entered (CrossesFileSystem). A file bound over another cannot be
-// unlinked (EBUSY), so only folders need the check. Returns 0 or the first error met; the
-// removal goes on past errors so as much as possible is gone, and notes each entry that stayed.
-int FreedesktopTrash::removeTree(Removal& removal, int parentFd, const char* name) const {
-    const size_t mark = removal.path.size();
-    removal.path.append(1, '/').append(name);
-    const auto leave = [&](int e) {
-        removal.path.resize(mark);
-        return e;
-    };
-    const auto stays = [&](int e) {
-        removal.stays(e);
-        return leave(e);
-    };
-    if (::unlinkat(parentFd, name, 0) == 0)
-        return leave(0);
-    const int unlinkError = errno;
-    if (unlinkError == ENOENT)
-        return leave(0);
-    if (unlinkError != EISDIR && unlinkError != EPERM)
-        return stays(unlinkError);
-    const Fd at(::openat(parentFd, name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    struct stat st;
-    if (!at || ::fstat(at.get(), &st) != 0)
-        return errno == ENOENT ? leave(0) : stays(errno);
-    if (!S_ISDIR(st.st_mode))
-        return stays(unlinkError);
-    if (deviceOf(QByteArray::fromStdString(removal.path), quint64(st.st_dev)) != removal.device ||
-        MountRoot::isOpened(at.get(), parentFd)) {
-        removal.crossed = true;
-        return leave(CrossesFileSystem);
-    }
-    const int fd = openToEmpty(at.get(), parentFd, name, st);
-    if (fd < 0)
-        return stays(errno);
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        const int e = errno;
-        ::close(fd);
-        return stays(e);
-    }
-    int firstError = 0;
-    while (dirent* d = ::readdir(dir)) {
-        const char* child = d->d_name;
-        if (child[0] == '.' && (child[1] == 0 || (child[1] == '.' && child[2] == 0)))
-            continue;
-        const int e = removeTree(removal, ::dirfd(dir), child);
-        if (e && !firstError)
-            firstError = e;
-    }
-    ::closedir(dir);
-    if (::unlinkat(parentFd, name, AT_REMOVEDIR) != 0 && !firstError)
-        return stays(errno);
-    return leave(firstError);
-}
-
-bool FreedesktopTrash::erase(const QString& itemPath, QString* error) {
-    const QString cleaned = QDir::cleanPath(itemPath);
-    const qsizetype slash = cleaned.lastIndexOf(QLatin1Char('/'));
-    const QString name = slash >= 0 ? cleaned.mid(slash + 1) : QString();
-    if (name.isEmpty() || cleaned.left(slash) != QDir::cleanPath(itemsFolder())) {
-        setError(error, QStringLiteral("It is not an item of the Trash"));
+bool FreedesktopTrash::eraseEntry(int folder, const QByteArray& name, QString* error) {
+    if (name.isEmpty() || name.contains('/') || name == "." || name == "..") {
+        setError(error, notTheTrashText());
         return false;
     }
+    const QByteArray home = NativePath::encode(m_dir);
     const QByteArray files = NativePath::encode(itemsFolder());
-    const Fd filesFd(::open(files.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!filesFd) {
-        setError(error, systemError(errno));
+    const Fd top(::open(home.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const Fd own = top ? folderBelow(top.get(), "files") : Fd();
+    struct stat ownStat;
+    struct stat folderStat;
+    if (!own || ::fstat(own.get(), &ownStat) != 0 || ::fstat(folder, &folderStat) != 0) {
+        setError(error,
+                 errno == ELOOP || errno == ENOTDIR ? trashNotAFolderText() : systemError(errno));
         return false;
     }
-    const QByteArray encodedName = NativePath::encode(name);
-    const QByteArray item = files + '/' + encodedName;
-    struct stat filesStat;
+    // Only an item of this very folder goes: whatever path the caller came by.
+    if (ownStat.st_dev != folderStat.st_dev || ownStat.st_ino != folderStat.st_ino) {
+        setError(error, notTheTrashText());
+        return false;
+    }
+    const QByteArray item = files + '/' + name;
     struct stat st;
-    if (::fstat(filesFd.get(), &filesStat) != 0 ||
-        ::fstatat(filesFd.get(), encodedName.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (::fstatat(own.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         setError(error, systemError(errno));
         return false;
     }
     // Nothing of an item that reaches into another file system is deleted: checked whole first,
     // and again folder by folder while removing.
-    const quint64 device = deviceOf(files, filesStat.st_dev);
+    const quint64 device = deviceOf(files, ownStat.st_dev);
     QString refusal;
-    if (!S_ISLNK(st.st_mode) && (deviceOf(item, st.st_dev) != device ||
-                                 MountRoot::isEntry(filesFd.get(), encodedName.constData())))
+    if (!S_ISLNK(st.st_mode) &&
+        (deviceOf(item, st.st_dev) != device || MountRoot::isEntry(own.get(), name.constData())))
         refusal = isMountText();
-    else if (S_ISDIR(st.st_mode) && holdsMountPoint(filesFd.get(), encodedName, item, device))
+    else if (S_ISDIR(st.st_mode) && holdsMountPoint(own.get(), name, item, device))
         refusal = holdsMountText();
     if (!refusal.isEmpty()) {
         setError(error, refusal);
         return false;
     }
-    Removal removal;
-    removal.device = device;
-    removal.path = files.toStdString();
-    removal.belowItem = size_t(item.size()) + 1;
-    if (removeTree(removal, filesFd.get(), encodedName.constData()) != 0) {
-        const QString reason = systemError(removal.firstError ? removal.firstError : EIO);
-        setError(error, removal.crossed ? holdsMountText()
-                        : removal.left.isEmpty()
+    const TreeRemoval removal(
+        [this](const QByteArray& path, quint64 statDevice) { return deviceOf(path, statDevice); },
+        m_deps.mayEmpty);
+    const TreeRemoval::Outcome outcome = removal.remove(own.get(), name, files, device);
+    if (!outcome.complete()) {
+        const QString reason = systemError(outcome.firstError ? outcome.firstError : EIO);
+        setError(error, outcome.crossed ? holdsMountText()
+                        : outcome.left.isEmpty()
                             ? reason
-                            : leftText(removal.left, removal.leftCount, reason));
+                            : leftText(outcome.left, outcome.leftCount, reason));
         return false;
     }
-    ::unlink((NativePath::encode(infoFolder()) + '/' + encodedName + ".trashinfo").constData());
-    dropDirectorySize(encodedName);
+    // The record goes with its item, out of the info/ folder reached the same way.
+    if (const Fd info = folderBelow(top.get(), "info"))
+        ::unlinkat(info.get(), (name + ".trashinfo").constData(), 0);
+    dropDirectorySize(name);
     return true;
 }
 

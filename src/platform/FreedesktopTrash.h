@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QMutex>
 #include <QString>
+#include <sys/stat.h>
 
 // The home Trash of the freedesktop Trash standard ($XDG_DATA_HOME/Trash, handed in), as
 // the file managers of the desktop read it: items in files/, one info/<name>.trashinfo each with
@@ -31,11 +32,11 @@
 // its mount identity (MountRoot), not by its device alone, so a folder of the same file system
 // bound inside an item counts as well.
 //
-// Every move goes out of an open folder by name (renameat), after the item has been examined
-// through that same folder, so what is checked is what moves; a found item's folder is reached
-// as FoundRoot reaches it. Emptying removes each folder through its own descriptor, never by
-// path, and gives a folder of the user's own its owner's permissions back (chmod u+rwx through
-// that descriptor) before it is listed and emptied; a folder of anyone else keeps its mode.
+// Every move goes out of an open folder by name (renameat) into the Trash's files/ folder, opened
+// from the Trash without following a link, beside a record created exclusively in its info/
+// folder, opened the same way: a link put in place of either leads nowhere. Emptying takes an
+// item out of the files/ folder only once that folder is known to be the Trash's own, and
+// removes it through descriptors (TreeRemoval), never by path.
 class FreedesktopTrash : public Trash {
 public:
     // The file system a path is on, given the device its stat reported.
@@ -49,19 +50,18 @@ public:
         // decides when the folder is opened. Tests, which run as root whom no mode stops, hand in
         // the rule that holds for everyone else.
         std::function<bool(const struct stat&)> mayEmpty = {};
-        // Called as each move begins, with the path it was asked to move; for tests that change
-        // the tree between two moves.
+        // Called as each move begins, with the path it records; for tests that change the tree
+        // between two moves.
         std::function<void(const QString& path)> beforeMove = {};
     };
 
     explicit FreedesktopTrash(QString trashDir);
     FreedesktopTrash(QString trashDir, Deps deps);
 
-    [[nodiscard]] bool moveToTrash(const QString& path, QString* error) override;
-    [[nodiscard]] bool moveFoundToTrash(const FoundRoot& root, const QString& path, const Vet& vet,
-                                        QString* error) override;
+    [[nodiscard]] bool moveEntry(int folder, const QByteArray& name, const struct stat& st,
+                                 const QString& source, QString* error) override;
     QString itemsFolder() const override { return m_dir + QStringLiteral("/files"); }
-    [[nodiscard]] bool erase(const QString& itemPath, QString* error) override;
+    [[nodiscard]] bool eraseEntry(int folder, const QByteArray& name, QString* error) override;
 
     QString infoFolder() const { return m_dir + QStringLiteral("/info"); }
 
@@ -77,26 +77,18 @@ public:
     static constexpr int maxItemNameBytes = 255 - 10; // 10: ".trashinfo"
 
 private:
-    struct Removal;
-
     quint64 deviceOf(const QByteArray& path, quint64 statDevice) const;
     // True when some entry below the folder `name` of the open folder dir (itself on device) is
     // a mount point or lies on another file system; shownAs is that folder's path, as deviceOf
     // is asked about it.
     bool holdsMountPoint(int dir, const QByteArray& name, const QByteArray& shownAs,
                          quint64 device) const;
-    // Moves the entry `name` of the open folder `folder`, whose status is st, recording
-    // `source` (absolute, clean) as where it came from.
-    bool moveOpened(int folder, const QByteArray& name, const struct stat& st,
-                    const QByteArray& source, QString* error);
     // The Trash for an item of another file system, its folders made; empty with a reason when
     // that volume has none we may use. folder is the open folder holding the item.
     QByteArray volumeTrashFor(int folder, const QByteArray& name, QByteArray* relativePath,
                               QString* error) const;
     bool place(const QByteArray& trashDir, int folder, const QByteArray& name,
                const QByteArray& recordedPath, QString* error) const;
-    int removeTree(Removal& removal, int parentFd, const char* name) const;
-    int openToEmpty(int at, int parentFd, const char* name, struct stat& st) const;
     void dropDirectorySize(const QByteArray& name);
 
     QString m_dir;

@@ -1,9 +1,11 @@
 #include "platform/MountRoot.h"
 
 #include "platform/KernelFiles.h"
+#include "platform/NativePath.h"
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <optional>
 #include <QString>
@@ -119,6 +121,30 @@ QList<QByteArray> mountPointsIn(const QByteArray& mountinfo) {
         points.append(point);
     }
     return points;
+}
+
+QList<QByteArray> systemMountPoints() {
+    const std::optional<QByteArray> table =
+        KernelFiles::read(QStringLiteral("/proc/self/mountinfo"), 16 * 1024 * 1024);
+    return table ? mountPointsIn(*table) : QList<QByteArray>();
+}
+
+std::set<std::string> entriesHoldingMounts(const QString& folder,
+                                           const QList<QByteArray>& mountPoints) {
+    std::set<std::string> names;
+    char buffer[PATH_MAX];
+    if (!::realpath(NativePath::encode(folder).constData(), buffer))
+        return names;
+    QByteArray prefix(buffer);
+    if (!prefix.endsWith('/'))
+        prefix += '/';
+    for (const QByteArray& point : mountPoints) {
+        if (point.size() <= prefix.size() || !point.startsWith(prefix))
+            continue;
+        const QByteArray below = point.mid(prefix.size());
+        names.insert(below.left(below.indexOf('/')).toStdString());
+    }
+    return names;
 }
 
 } // namespace MountRoot

@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
+#include <set>
+#include <string>
 
 // Whether a folder (or file) is the root of a mount: where another file system is mounted, or
 // where a folder of any file system, the same one included, is bind-mounted. Device numbers
@@ -25,5 +28,12 @@ bool isPath(const QByteArray& path);
 // The mount points listed in the text of a mountinfo file, with the kernel's octal escapes
 // ("\040" for a space) undone, in the order listed.
 QList<QByteArray> mountPointsIn(const QByteArray& mountinfo);
+// The mount points of this process's view of the system, from /proc/self/mountinfo; empty when
+// it cannot be read.
+QList<QByteArray> systemMountPoints();
+// The names of the entries of `folder` (its path resolved first) that are, or hold, one of the
+// mount points given: what a clean that takes the folder's contents must leave in place.
+std::set<std::string> entriesHoldingMounts(const QString& folder,
+                                           const QList<QByteArray>& mountPoints);
 
 } // namespace MountRoot

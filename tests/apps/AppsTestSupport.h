@@ -14,10 +14,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTimer>
 #include <sys/stat.h>
 
 namespace appstest {
+
+// What `du` says a file or folder takes on the disk: what moving it to the Trash frees.
+inline qint64 onDisk(const QString& path) {
+    QProcess du;
+    du.start(QStringLiteral("du"), {QStringLiteral("-s"), QStringLiteral("-B1"), path});
+    du.waitForFinished(30000);
+    return du.readAllStandardOutput().split('\t').value(0).toLongLong();
+}
 
 using testsupport::write;
 

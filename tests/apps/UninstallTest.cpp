@@ -61,9 +61,10 @@ TEST(Uninstall, MovesTheBundleAndTickedLeftoversToTheSandboxTrash) {
     // Untick the smallest: it stays where it is.
     const LeftoverItem kept = s.service->leftovers().last();
     s.service->toggleLeftover(kept.id);
-    qint64 expected = s.app.appSizeBytes;
+    // What leaves the disk, not what the listing said (the app's record claims a million bytes).
+    qint64 expected = onDisk(s.bundle);
     for (const LeftoverItem& item : s.service->leftovers())
-        expected += item.selected ? item.sizeBytes : 0;
+        expected += item.selected ? onDisk(item.path) : 0;
 
     const auto outcome = uninstallAndWait(*s.service);
     ASSERT_TRUE(outcome);
@@ -175,9 +176,9 @@ TEST(Uninstall, LeftoversTheTrashRefusesGoTheSecondRouteOrAreReported) {
     tools.trash = trash;
     AppUninstaller service(tools);
     ASSERT_TRUE(selectAndWait(service, s.app));
-    qint64 expected = s.app.appSizeBytes;
+    qint64 expected = onDisk(s.bundle);
     for (const LeftoverItem& item : service.leftovers())
-        expected += item.path == refused ? 0 : item.sizeBytes;
+        expected += item.path == refused ? 0 : onDisk(item.path);
     const auto outcome = uninstallAndWait(service);
     ASSERT_TRUE(outcome);
     EXPECT_TRUE(outcome->appRemoved);

@@ -103,7 +103,8 @@ TEST(AutomationRunners, DeveloperCachesScanWhenIdleAndUseAFinishedScanAsItStands
 
     // The finished scan is used as it is: the measure is not asked again.
     cleaningtest::writeFile(dev.derivedData(w) + "/App-abc/Build/out.o", 20000);
-    dev.measure->setResult("dev-derived", Measurement{20000, 1, {}});
+    dev.measure->setResult(
+        "dev-derived", FakeCategoryMeasure::holding({dev.derivedData(w) + "/App-abc"}, 20000, 1));
     dev.measure->setResult("dev-archives", Measurement{50000, 1, {}}); // off by default
     const qsizetype measured = dev.measure->measured().size();
     EXPECT_EQ(result(store, &AutomationStore::cleanDeveloperCaches),
@@ -122,7 +123,8 @@ TEST(AutomationRunners, ADeveloperScanThatOverrunsTheWaitCleansWhatWasMeasured) 
     World w;
     DevCleaner dev(w);
     cleaningtest::writeFile(dev.derivedData(w) + "/App/x", 4000);
-    dev.measure->setResult("dev-derived", Measurement{4000, 1, {}});
+    dev.measure->setResult("dev-derived",
+                           FakeCategoryMeasure::holding({dev.derivedData(w) + "/App"}, 4000, 1));
     // Shared with the hook, so a measuring job that outlives the test never waits on a gate
     // that is gone.
     auto gate = std::make_shared<QSemaphore>();

@@ -11,6 +11,7 @@
 #include "platform/ByteFormat.h"
 #include "platform/FreedesktopTrash.h"
 #include "platform/HomeLayout.h"
+#include "platform/ItemActor.h"
 #include "platform/NativePath.h"
 
 using namespace cleaningtest;
@@ -83,6 +84,7 @@ TEST(CategoryCleaner, ARowThatEmptiesALocationNeverEmptiesTheHomeOrAFolderHoldin
     tools.trash = trash;
     DiskCleanupScanner scanner(layout, tools);
     EXPECT_FALSE(scanner.measure(scanner.categories()[0]).refusal.has_value());
+    measureAndWait(scanner);
     EXPECT_TRUE(cleanAndWait(scanner, {"caches"}).failures.isEmpty());
     EXPECT_EQ(trash->moved(), QStringList({layout.cacheHome() + "/tool"}));
 }
@@ -178,6 +180,7 @@ TEST(CategoryCleaner, AnItemHoldingAMountStaysAndTheResultSaysWhich) {
     const CategoryCleaner cleaner(trash, CleanupScanner::protectedPathsFor(h.layout));
     writeFile(h.layout.cacheHome() + "/tool/mnt/data", 100);
     writeFile(h.layout.cacheHome() + "/other/blob", 100);
+    h.measure(h.junk);
     CleanResult r = cleaner.clean(h.junk, {"caches"});
     EXPECT_EQ(r.failures, QStringList({"tool: Another folder is mounted inside it"}));
     EXPECT_EQ(r.leftMounted, QStringList({"tool"}));
@@ -187,6 +190,7 @@ TEST(CategoryCleaner, AnItemHoldingAMountStaysAndTheResultSaysWhich) {
     // Emptying the Trash: the item is named in the result, not only counted.
     writeFile(items + "/proj/mnt/theirs.txt", 100);
     writeFile(items + "/loose.txt", 100);
+    h.measure(h.junk);
     r = cleaner.clean(h.junk, {"trash"});
     EXPECT_EQ(r.leftMounted, QStringList({"proj"}));
     EXPECT_EQ(CleanerPaneText::resultLine(r),
@@ -198,6 +202,7 @@ TEST(CategoryCleaner, AnItemHoldingAMountStaysAndTheResultSaysWhich) {
     // Other failures are counted only.
     h.trash->failFor(h.layout.cacheHome() + "/locked.db", "Permission denied");
     writeFile(h.layout.cacheHome() + "/locked.db", 10);
+    h.measure(h.junk);
     EXPECT_TRUE(h.cleaner.clean(h.junk, {"caches"}).leftMounted.isEmpty());
 }
 
@@ -220,11 +225,7 @@ TEST(CategoryCleaner, AFolderSwappedForALinkDuringTheCleanCarriesNothingOutOfThe
     writeFile(mine + "/b.bin", 10);
     theirs << mine + "/b.bin";
     h.measure(h.junk);
-    // The stamps would catch a file swapped in behind its path; without them only the folders
-    // the walk went through keep the move where it was found.
-    CleanCategory& logs = h.row("logs");
-    ASSERT_EQ(logs.eligibleFiles.size(), 6);
-    logs.eligibleStamps.clear();
+    ASSERT_EQ(h.row("logs").eligibleFiles.size(), 6);
 
     const auto swap = [](const QString& folder, const QString& target) {
         ASSERT_EQ(::rename(QFile::encodeName(folder).constData(),
@@ -246,9 +247,9 @@ TEST(CategoryCleaner, AFolderSwappedForALinkDuringTheCleanCarriesNothingOutOfThe
     auto trash = std::make_shared<FreedesktopTrash>(h.layout.trashDir(), deps);
     const CategoryCleaner cleaner(trash, CleanupScanner::protectedPathsFor(h.layout));
     const CleanResult r = cleaner.clean(h.junk, {"logs", "caches"});
-    EXPECT_EQ(r.failures,
-              QStringList({"f0.log: " + Trash::movedAwayText(), "f1.log: " + Trash::movedAwayText(),
-                           "f2.log: " + Trash::movedAwayText()}));
+    EXPECT_EQ(r.failures, QStringList({"f0.log: " + ItemActor::movedAwayText(),
+                                       "f1.log: " + ItemActor::movedAwayText(),
+                                       "f2.log: " + ItemActor::movedAwayText()}));
     for (const QString& file : theirs)
         EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
     QStringList trashed = QDir(trash->itemsFolder()).entryList(QDir::Files);

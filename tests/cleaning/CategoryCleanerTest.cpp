@@ -24,6 +24,7 @@ TEST(CategoryCleaner, LocationRowsMoveEveryChildAndKeepTheFolder) {
     symlinkTo("/", cache + "/link-to-root");
     const qint64 expected = findWhole(cache).bytes;
 
+    h.measure(h.junk);
     const CleanResult r = h.cleaner.clean(h.junk, {"caches"});
     EXPECT_EQ(r.freedBytes, expected);
     EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join("; ").toStdString();
@@ -42,6 +43,7 @@ TEST(CategoryCleaner, TheCachesRowNeverTouchesTheAppsOwnFolders) {
     Home h("clean-own");
     writeFile(h.layout.cacheHome() + "/Pendrel/run/lock", 10);
     writeFile(h.layout.cacheHome() + "/other/x", 10);
+    h.measure(h.junk);
     const CleanResult r = h.cleaner.clean(h.junk, {"caches"});
     EXPECT_TRUE(r.failures.isEmpty());
     EXPECT_EQ(h.trash->moved(), QStringList({h.layout.cacheHome() + "/other"}));
@@ -52,7 +54,9 @@ TEST(CategoryCleaner, TheCachesRowNeverTouchesTheAppsOwnFolders) {
     odd.setDataHome(h.layout.cacheHome() + "/share");
     writeFile(odd.appSupportDir() + "/timeline.v1.json", 10);
     CategoryCleaner cleaner(h.trash, CleanupScanner::protectedPathsFor(odd));
-    cleaner.clean(CleanCategory::diskCategories(odd), {"caches"});
+    QList<CleanCategory> oddRows = CleanCategory::diskCategories(odd);
+    h.measure(oddRows);
+    cleaner.clean(oddRows, {"caches"});
     EXPECT_TRUE(QFileInfo::exists(odd.appSupportDir() + "/timeline.v1.json"));
 }
 
@@ -104,6 +108,7 @@ TEST(CategoryCleaner, TrashRowErasesForGoodAndGoesFirst) {
     Home h("clean-trash");
     writeFile(h.trash->itemsFolder() + "/thrown-away.txt", 5000);
     writeFile(h.layout.cacheHome() + "/cache.bin", 5000);
+    h.measure(h.junk);
     // Chosen together with the caches: the Trash is emptied before the caches are moved into it,
     // so the caches can still be put back.
     const CleanResult r = h.cleaner.clean(h.junk, {"caches", "trash"});
@@ -185,6 +190,7 @@ TEST(CategoryCleaner, FailuresGiveOneLineEachAndTheRestGoesOn) {
     writeFile(cache + "/locked.db", 10);
     writeFile(cache + "/free.db", 10);
     h.trash->failFor(cache + "/locked.db", "Permission denied");
+    h.measure(h.junk);
     const CleanResult r = h.cleaner.clean(h.junk, {"caches"});
     EXPECT_EQ(r.failures, QStringList({"locked.db: Permission denied"}));
     EXPECT_EQ(r.freedBytes, allocated(h.trash->trashedAs(cache + "/free.db")));
@@ -206,6 +212,7 @@ TEST(CategoryCleaner, RowsThatAreNotRemovableOrNotChosenAreLeftAlone) {
                               profile + "/ImapMail/imap.example/INBOX"};
     writeFiles(mail + QStringList{index});
     QList<CleanCategory> rows = MailCleanupScanner::locations(h.layout);
+    h.measure(rows);
     const CleanResult r = h.cleaner.clean(rows, {"mail-tb-local", "mail-tb-index", "no-such-id"});
     EXPECT_TRUE(r.failures.isEmpty());
     // The search index is a single-file location: the file itself goes.
@@ -221,32 +228,11 @@ TEST(CategoryCleaner, DockerRowCleansOnlyTheDesktopVirtualMachine) {
     writeFiles(settings);
     writeFile(docker + "/desktop/vms/0/data/Docker.raw", 100000);
     QList<CleanCategory> dev = CleanCategory::devCategories(h.layout);
+    h.measure(dev);
     const CleanResult r = h.cleaner.clean(dev, {"dev-docker"});
     EXPECT_TRUE(r.failures.isEmpty());
     EXPECT_EQ(h.trash->moved(), QStringList({docker + "/desktop/vms/0"}));
     expectStill(settings);
-}
-
-TEST(CategoryCleaner, ItemSizeCountsEverythingButFollowsNothing) {
-    const QString dir = testsupport::freshDir("itemsize");
-    writeFile(dir + "/f/.hidden", 5000);
-    writeFile(dir + "/f/App.app/Contents/bin", 5000);
-    symlinkTo("/", dir + "/f/root");
-    symlinkTo(dir + "/f", dir + "/alias");
-    EXPECT_EQ(CategoryCleaner::itemSize(dir + "/f"), findWhole(dir + "/f", true).bytes);
-    EXPECT_EQ(CategoryCleaner::itemSize(dir + "/alias"), allocated(dir + "/alias"));
-    EXPECT_EQ(CategoryCleaner::itemSize(dir + "/absent"), 0);
-
-    // Names of one file in two items of a clean: its blocks count with the first only.
-    writeFile(dir + "/g/data", 9000);
-    ASSERT_EQ(::link(QFile::encodeName(dir + "/g/data").constData(),
-                     QFile::encodeName(dir + "/f/data-again").constData()),
-              0);
-    CategoryCleaner::CountedLinks counted;
-    const qint64 f = CategoryCleaner::itemSize(dir + "/f", &counted);
-    EXPECT_EQ(f + CategoryCleaner::itemSize(dir + "/g", &counted),
-              findWhole(dir + "/f", true).bytes + allocated(dir + "/g"));
-    EXPECT_EQ(CategoryCleaner::failureLine("/a/b/name.txt", "Busy"), "name.txt: Busy");
 }
 
 TEST(CategoryCleaner, NamesThatAreNotUtf8OrVeryLongGoToTheTrashAndOutOfItByteForByte) {
@@ -282,6 +268,7 @@ TEST(CategoryCleaner, NamesThatAreNotUtf8OrVeryLongGoToTheTrashAndOutOfItByteFor
     EXPECT_EQ(h.row("trash").fileCount, 2);
     r = cleaner.clean(h.junk, {"trash"});
     EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join("; ").toStdString();
-    EXPECT_TRUE(CategoryCleaner::children(trash->itemsFolder()).isEmpty());
-    EXPECT_TRUE(CategoryCleaner::children(trash->infoFolder()).isEmpty());
+    const auto entries = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    EXPECT_TRUE(QDir(trash->itemsFolder()).isEmpty(entries));
+    EXPECT_TRUE(QDir(trash->infoFolder()).isEmpty(entries));
 }

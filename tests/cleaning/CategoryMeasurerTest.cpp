@@ -188,12 +188,73 @@ TEST(CategoryMeasurer, QuickSizeAsksTheToolForWhatEachLocationHolds) {
     c.quickSize = true;
     c.olderThanDays = 30; // plays no part
     // The folders' own blocks stay behind after a clean; the items are what lies in them.
-    EXPECT_EQ(f.measurer.measure(c), (Measurement{8192 + 4096 + 4096, 2 + 1 + 1, {}}));
+    const Measurement m = f.measurer.measure(c);
+    EXPECT_EQ(m.sizeBytes, 8192 + 4096 + 4096);
+    EXPECT_EQ(m.fileCount, 2 + 1 + 1);
+    EXPECT_TRUE(m.eligibleFiles.isEmpty());
+    EXPECT_EQ(relative(MeasuredItems::paths(m.items), root),
+              QStringList({"one/a.bin", "one/sub", "two/.hidden", "file.bin"}));
     EXPECT_EQ(f.du->asked(), QStringList({root + "/one", root + "/two", root + "/file.bin"}));
 
     CleanCategory emptied = category({root + "/empty"});
     emptied.quickSize = true;
     EXPECT_EQ(f.measurer.measure(emptied), Measurement{});
+}
+
+// Every item a clean may take is recorded as the measure reached it: from its location (the
+// folder holding a location that is a file), whose own identity and link are recorded too.
+TEST(CategoryMeasurer, EveryItemACleanTakesIsRecordedAsItWasReached) {
+    const QString root = testsupport::freshDir("recorded");
+    writeFile(root + "/disk/cache/tool/blob", 4096);
+    writeFile(root + "/disk/cache/loose.bin", 100);
+    symlinkTo(root + "/disk/cache", root + "/cache");
+    writeFile(root + "/session.log", 100);
+    Fixture f;
+    const Measurement m = f.measurer.measure(category({root + "/cache", root + "/session.log"}));
+    ASSERT_EQ(m.items.size(), 3);
+    struct stat folder;
+    ASSERT_EQ(::stat(QFile::encodeName(root + "/disk/cache").constData(), &folder), 0);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(m.items[i].root.path, root + "/cache");
+        EXPECT_TRUE(m.items[i].root.viaLink);
+        EXPECT_EQ(m.items[i].root.inode, quint64(folder.st_ino));
+    }
+    EXPECT_EQ(m.items[0].relative, "loose.bin");
+    EXPECT_EQ(m.items[1].relative, "tool");
+    EXPECT_TRUE(m.items[1].identity.isFolder());
+    EXPECT_EQ(m.items[2].root.path, root);
+    EXPECT_FALSE(m.items[2].root.viaLink);
+    EXPECT_EQ(m.items[2].relative, "session.log");
+    struct stat file;
+    ASSERT_EQ(::lstat(QFile::encodeName(root + "/session.log").constData(), &file), 0);
+    EXPECT_TRUE(m.items[2].identity.matches(file));
+}
+
+// What another mount holds is left in place by a clean, as `du -x` leaves it: the entry that is
+// or holds the mount point is neither counted nor listed, in a full walk or a quick size.
+TEST(CategoryMeasurer, AnEntryHoldingAnotherMountIsNeitherCountedNorListed) {
+    const QString root = testsupport::freshDir("mounted-in");
+    writeFile(root + "/cache/tool/mnt/data", 40000);
+    writeFile(root + "/cache/other/blob", 4096);
+    const QString other = root + "/cache/other";
+    Fixture f;
+    CategoryMeasurer::Options options{1, {}};
+    options.mountPoints = [&] {
+        return QList<QByteArray>{QFile::encodeName(root + "/cache/tool/mnt")};
+    };
+    const CategoryMeasurer measurer(f.du, options);
+    const Measurement walked = measurer.measure(category({root + "/cache"}));
+    EXPECT_EQ(walked.sizeBytes, findWhole(other, true).bytes);
+    EXPECT_EQ(relative(MeasuredItems::paths(walked.items), root), QStringList({"cache/other"}));
+
+    f.du->setSize(root + "/cache", 999'999);
+    f.du->setSize(root + "/cache/tool", 900'000);
+    CleanCategory quick = category({root + "/cache"});
+    quick.quickSize = true;
+    const Measurement asked = measurer.measure(quick);
+    EXPECT_EQ(asked.sizeBytes, 999'999 - 900'000 - allocated(root + "/cache"));
+    EXPECT_EQ(asked.fileCount, 1);
+    EXPECT_EQ(relative(MeasuredItems::paths(asked.items), root), QStringList({"cache/other"}));
 }
 
 TEST(CategoryMeasurer, ProtectedFoldersAreNeverMeasured) {

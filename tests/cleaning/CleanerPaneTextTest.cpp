@@ -188,8 +188,12 @@ TEST(CleanerRefusals, ARefusedRowIsListedWithWhyAndNeverStaysTicked) {
     EXPECT_EQ(CleanerPaneText::metaLine(caches), rows[0].line);
     EXPECT_EQ(ids(CleanerPaneText::measuredItems(table)), QStringList({"caches", "logs"}));
     EXPECT_TRUE(CleanerPaneText::showsList({caches}));
-    EXPECT_EQ(CleanerPaneText::withoutRefused(table, {"caches", "logs", "gone"}),
-              QSet<QString>({"logs", "gone"}));
+    // A clean takes only the ticked rows on screen: not a refused one, not one whose last measure
+    // found nothing (hidden), not an id of no row.
+    const QList<CleanCategory> shown = {caches, measured(row("logs"), 10, 1),
+                                        measured(row("emptied"), 0, 0)};
+    EXPECT_EQ(CleanerPaneText::shownTicks(shown, {"caches", "logs", "emptied", "gone"}),
+              QSet<QString>({"logs"}));
 }
 
 TEST(CleanerSelection, AfterACleanOnlyRowsGradedSafeStayTicked) {
@@ -207,19 +211,29 @@ TEST(CleanerSelection, AfterACleanOnlyRowsGradedSafeStayTicked) {
 TEST(CleanerSelection, TheHeaderCountsEachItemOnceAcrossRows) {
     // Rows that list items: two names of one file, a file inside a found folder, and a file in a
     // location that a ticked row empties.
-    auto listing = [](const QString& id, QList<std::pair<QString, ItemStamp>> items) {
+    struct Seen {
+        quint64 inode;
+        qint64 allocated;
+    };
+    auto listing = [](const QString& id, QList<std::pair<QString, Seen>> items) {
         CleanCategory c = row(id);
         c.olderThanDays = 7;
-        for (const auto& [path, stamp] : items) {
+        for (const auto& [path, seen] : items) {
+            MeasuredItem item;
+            item.root.path = QStringLiteral("/");
+            item.relative = path.mid(1).toUtf8();
+            item.identity.device = 1;
+            item.identity.inode = seen.inode;
+            item.allocatedBytes = seen.allocated;
             c.eligibleFiles.append(path);
-            c.eligibleStamps.append(stamp);
-            c.sizeBytes += stamp.allocatedBytes;
+            c.items.append(item);
+            c.sizeBytes += seen.allocated;
             ++c.fileCount;
         }
         return c;
     };
-    const ItemStamp a{1, 10, 100, 0, 4096}, b{1, 11, 100, 0, 8192}, inFolder{1, 12, 10, 0, 4096};
-    CleanCategory folders = listing("folders", {{"/h/p/node_modules", {1, 20, 0, 0, 65536}}});
+    const Seen a{10, 4096}, b{11, 8192}, inFolder{12, 4096};
+    CleanCategory folders = listing("folders", {{"/h/p/node_modules", {20, 65536}}});
     folders.olderThanDays.reset();
     folders.matchFolderNames = {"node_modules"};
     CleanCategory caches = measured(row("caches"), 50'000, 3);

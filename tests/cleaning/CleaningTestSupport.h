@@ -26,6 +26,13 @@ inline CleanResult cleanAndWait(const CleanupScanner& scanner, const QSet<QStrin
     return result->value_or(CleanResult());
 }
 
+// Measures every row as the screen's scan does and waits (running the event loop) until it is done.
+inline void measureAndWait(CleanupScanner& scanner) {
+    scanner.scan();
+    EXPECT_TRUE(testsupport::waitFor(
+        [&scanner] { return scanner.state().phase == ScanPhase::Done; }, 30000));
+}
+
 inline void writeFile(const QString& path, qsizetype bytes = 100) {
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);

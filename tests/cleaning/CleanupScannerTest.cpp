@@ -190,7 +190,10 @@ TEST(CleanupScanner, CleanRunsOffTheMainThreadOnTheTableAsItIsAndPublishesNothin
     writeFile(dir + "/loc/item.bin", 4096);
     CleanCategory c = row("r");
     c.locations = {dir + "/loc"};
+    rig.measure->setResult("r", FakeCategoryMeasure::holding({dir + "/loc/item.bin"}, 4096, 1));
     CleanupScanner scanner({c}, rig.tools());
+    scanner.scan();
+    ASSERT_TRUE(testsupport::waitFor([&] { return scanner.state().phase == ScanPhase::Done; }));
     QSignalSpy categories(&scanner, &CleanupScanner::categoriesChanged);
     QSignalSpy state(&scanner, &CleanupScanner::stateChanged);
     std::optional<CleanResult> result;

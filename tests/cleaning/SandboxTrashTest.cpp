@@ -44,6 +44,7 @@ TEST(SandboxTrash, CleanedItemsAreListedByTrashListAndOneComesBack) {
 
     CleanupScanner::Deps tools = CleanupScanner::Deps::system(layout);
     DiskCleanupScanner scanner(layout, tools);
+    measureAndWait(scanner);
     const CleanResult r = cleanAndWait(scanner, {"caches"});
     EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join("; ").toStdString();
 

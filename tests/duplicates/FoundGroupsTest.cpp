@@ -4,6 +4,7 @@
 #include "duplicates/FoundGroups.h"
 #include "duplicates/DuplicatesText.h"
 #include "fakes/FakeTrash.h"
+#include "platform/ItemActor.h"
 #include "support/TestSupport.h"
 
 #include <atomic>
@@ -154,11 +155,17 @@ TEST(KeepSweep, ACopyGoesOnlyThroughTheFolderSearched) {
     const QString outside = testsupport::write(dir + "/elsewhere/copy2", "bytes");
     FakeTrash trash(dir + "/trash");
     QStringList errors;
-    EXPECT_TRUE(KeepSweep::moveCopy(&trash, dir + "/searched", inside, errors));
-    EXPECT_FALSE(KeepSweep::moveCopy(&trash, dir + "/searched", outside, errors));
-    EXPECT_FALSE(KeepSweep::moveCopy(nullptr, dir + "/elsewhere", outside, errors));
-    EXPECT_EQ(errors, QStringList({"copy2: " + Trash::notBelowText(),
-                                   "copy2: The Trash is not available."}));
+    const RegularFile::Stamp insideSeen = *RegularFile::stampOf(inside);
+    const RegularFile::Stamp outsideSeen = *RegularFile::stampOf(outside);
+    EXPECT_TRUE(KeepSweep::moveCopy(&trash, dir + "/searched", inside, insideSeen, errors));
+    EXPECT_FALSE(KeepSweep::moveCopy(&trash, dir + "/searched", outside, outsideSeen, errors));
+    EXPECT_FALSE(KeepSweep::moveCopy(nullptr, dir + "/elsewhere", outside, outsideSeen, errors));
+    // A copy changed since it was checked stays too.
+    testsupport::write(outside, "other bytes");
+    EXPECT_FALSE(KeepSweep::moveCopy(&trash, dir + "/elsewhere", outside, outsideSeen, errors));
+    EXPECT_EQ(errors, QStringList({"copy2: " + ItemActor::movedAwayText(),
+                                   "copy2: The Trash is not available.",
+                                   "copy2: " + ItemActor::changedText()}));
     EXPECT_EQ(trash.moved(), QStringList{inside});
 }
 

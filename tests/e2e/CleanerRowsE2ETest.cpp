@@ -3,6 +3,7 @@
 // only that.
 #include "cleaning/CleanerPaneText.h"
 #include "e2e/E2ESupport.h"
+#include "support/TrashActs.h"
 
 #include <memory>
 
@@ -90,9 +91,11 @@ QStringList placeFixture(const RowCase& rc, Home& h, const CleanCategory& row) {
         const QString gone = l.home() + "/uninstalled";
         writeFixture(gone, h.outside, plain);
         FreedesktopTrash trash(l.trashDir());
-        for (const QString& child : CategoryCleaner::children(gone)) {
+        const auto all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        for (const QString& child : QDir(gone).entryList(all)) {
             QString error;
-            EXPECT_TRUE(trash.moveToTrash(child, &error)) << error.toStdString();
+            EXPECT_TRUE(testsupport::trashPath(trash, gone + "/" + child, &error))
+                << error.toStdString();
         }
     } else if (rc.id == "logs") {
         writeFixture(l.stateHome() + "/app", h.outside, named("", ".log"));

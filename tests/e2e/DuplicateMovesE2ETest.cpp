@@ -5,6 +5,7 @@
 #include "duplicates/SimilarPhotoFinder.h"
 #include "platform/FreedesktopTrash.h"
 #include "platform/HomeLayout.h"
+#include "platform/ItemActor.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ TEST(DuplicateMovesE2E, KeepingOneOfEachMovesNothingThroughAFolderSwappedForALin
     ASSERT_TRUE(testsupport::waitFor([&] { return ended.has_value(); }, 20000));
     EXPECT_EQ(ended->freedBytes, 0);
     ASSERT_EQ(ended->errors.size(), 1);
-    EXPECT_TRUE(ended->errors.first().contains(Trash::movedAwayText()))
+    EXPECT_TRUE(ended->errors.first().contains(ItemActor::movedAwayText()))
         << ended->errors.first().toStdString();
     EXPECT_TRUE(QFileInfo::exists(mine + "/a.bin"));
     EXPECT_TRUE(QFileInfo::exists(mine + "/b.bin"));
@@ -87,7 +88,8 @@ TEST(DuplicateMovesE2E, KeepingTheBestPhotoMovesNothingThroughAFolderSwappedForA
     swapForLink(searched + "/trip", mine);
     const QStringList errors = finder.trash(finder.groups().first());
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors.first().contains(Trash::movedAwayText())) << errors.first().toStdString();
+    EXPECT_TRUE(errors.first().contains(ItemActor::movedAwayText()))
+        << errors.first().toStdString();
     EXPECT_TRUE(QFileInfo::exists(mine + "/a.png"));
     EXPECT_TRUE(QFileInfo::exists(mine + "/b.png"));
     EXPECT_TRUE(trashed(layout).isEmpty());

@@ -5,6 +5,8 @@
 #include "cleaning/CleanupScanner.h"
 #include "platform/FreedesktopTrash.h"
 #include "platform/HomeLayout.h"
+#include "platform/ItemActor.h"
+#include "support/TrashActs.h"
 
 using namespace cleaningtest;
 
@@ -63,7 +65,7 @@ TEST(TrashMovesE2E, LogsMoveOnlyFromTheFoldersTheScanWalkedWhileOneIsSwappedForA
     EXPECT_GE(trashed, 99);
     EXPECT_EQ(trashed + r.failures.size(), 200);
     for (const QString& line : r.failures)
-        EXPECT_TRUE(line.endsWith(": " + Trash::movedAwayText())) << line.toStdString();
+        EXPECT_TRUE(line.endsWith(": " + ItemActor::movedAwayText())) << line.toStdString();
 }
 
 TEST(TrashMovesE2E, EmptyingTheTrashRemovesFoldersOfMode0000AndNothingElse) {
@@ -74,7 +76,7 @@ TEST(TrashMovesE2E, EmptyingTheTrashRemovesFoldersOfMode0000AndNothingElse) {
     writeFile(layout.home() + "/build/notes.txt", 10);
     symlinkTo(outside, layout.home() + "/build/link");
     CleanupScanner::Deps deps = CleanupScanner::Deps::system(layout);
-    ASSERT_TRUE(deps.trash->moveToTrash(layout.home() + "/build", nullptr));
+    ASSERT_TRUE(testsupport::trashPath(*deps.trash, layout.home() + "/build"));
     const QString item = deps.trash->itemsFolder() + "/build";
     for (const QString& folder : {item + "/out/deep", item + "/out", item})
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0), 0);

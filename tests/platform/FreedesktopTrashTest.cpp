@@ -14,11 +14,11 @@ TEST(FreedesktopTrash, MovesItemsWithTheirRecordsAndNumbersTakenNames) {
     ASSERT_EQ(::symlink("/nonexistent", QFile::encodeName(home + "/dangling").constData()), 0);
 
     QString error;
-    ASSERT_TRUE(trash.moveToTrash(home + "/Downloads/report 100%.pdf", &error))
+    ASSERT_TRUE(testsupport::trashPath(trash, home + "/Downloads/report 100%.pdf", &error))
         << error.toStdString();
-    ASSERT_TRUE(trash.moveToTrash(home + "/other/report 100%.pdf", &error));
-    ASSERT_TRUE(trash.moveToTrash(home + "/folder", &error));
-    ASSERT_TRUE(trash.moveToTrash(home + "/dangling", &error)) << error.toStdString();
+    ASSERT_TRUE(testsupport::trashPath(trash, home + "/other/report 100%.pdf", &error));
+    ASSERT_TRUE(testsupport::trashPath(trash, home + "/folder", &error));
+    ASSERT_TRUE(testsupport::trashPath(trash, home + "/dangling", &error)) << error.toStdString();
 
     const QString files = trash.itemsFolder();
     EXPECT_TRUE(QFileInfo::exists(files + "/report 100%.pdf"));
@@ -38,10 +38,10 @@ TEST(FreedesktopTrash, FailuresLeaveNothingBehind) {
     const QString home = testsupport::freshDir("trash-fail");
     FreedesktopTrash trash(home + "/Trash");
     QString error;
-    EXPECT_FALSE(trash.moveToTrash(home + "/never-there", &error));
+    EXPECT_FALSE(testsupport::trashPath(trash, home + "/never-there", &error));
     EXPECT_EQ(error, "No such file or directory");
     writeFile(trash.itemsFolder() + "/already.txt");
-    EXPECT_FALSE(trash.moveToTrash(trash.itemsFolder() + "/already.txt", &error));
+    EXPECT_FALSE(testsupport::trashPath(trash, trash.itemsFolder() + "/already.txt", &error));
     EXPECT_TRUE(QDir(trash.infoFolder()).isEmpty());
 }
 
@@ -57,12 +57,13 @@ TEST(FreedesktopTrash, EraseRemovesItemRecordAndCachedSizeTogether) {
     // Read-only folders (module caches make them) are still emptied.
     ASSERT_EQ(::chmod(QFile::encodeName(home + "/big/nested").constData(), 0555), 0);
     writeFile(home + "/other.txt");
-    ASSERT_TRUE(trash.moveToTrash(home + "/big", nullptr));
-    ASSERT_TRUE(trash.moveToTrash(home + "/other.txt", nullptr));
+    ASSERT_TRUE(testsupport::trashPath(trash, home + "/big", nullptr));
+    ASSERT_TRUE(testsupport::trashPath(trash, home + "/other.txt", nullptr));
     writeFile(home + "/Trash/directorysizes", "10240 1700000000 big\n20 1700000000 other%20one\n");
 
     QString error;
-    ASSERT_TRUE(trash.erase(trash.itemsFolder() + "/big", &error)) << error.toStdString();
+    ASSERT_TRUE(testsupport::erasePath(trash, trash.itemsFolder() + "/big", &error))
+        << error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(trash.itemsFolder() + "/big"));
     EXPECT_FALSE(QFileInfo::exists(trash.infoFolder() + "/big.trashinfo"));
     EXPECT_EQ(readFile(home + "/Trash/directorysizes"), "20 1700000000 other%20one\n");
@@ -70,8 +71,8 @@ TEST(FreedesktopTrash, EraseRemovesItemRecordAndCachedSizeTogether) {
     EXPECT_TRUE(QFileInfo::exists(trash.infoFolder() + "/other.txt.trashinfo"));
     EXPECT_TRUE(QFileInfo::exists(home + "/keep.txt"));
 
-    EXPECT_FALSE(trash.erase(home + "/elsewhere.txt", &error));
-    EXPECT_FALSE(trash.erase(trash.itemsFolder() + "/gone", &error));
+    EXPECT_FALSE(testsupport::erasePath(trash, home + "/elsewhere.txt", &error));
+    EXPECT_FALSE(testsupport::erasePath(trash, trash.itemsFolder() + "/gone", &error));
     EXPECT_EQ(error, "No such file or directory");
 }
 
@@ -87,7 +88,8 @@ TEST(FreedesktopTrash, AnItemOnAnotherVolumeGoesToThatVolumesOwnTrash) {
     writeRaw(volume + "/sub/caf\xe9.txt");
 
     QString error;
-    ASSERT_TRUE(trash.moveToTrash(NativePath::decode(volume + "/sub/caf\xe9.txt"), &error))
+    ASSERT_TRUE(
+        testsupport::trashPath(trash, NativePath::decode(volume + "/sub/caf\xe9.txt"), &error))
         << error.toStdString();
     const QByteArray own = volume + "/.Trash-" + QByteArray::number(qulonglong(::getuid()));
     EXPECT_TRUE(existsRaw(own + "/files/caf\xe9.txt"));

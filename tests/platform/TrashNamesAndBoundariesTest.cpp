@@ -18,7 +18,7 @@ TEST(FreedesktopTrash, NamesThatAreNotUtf8OrTooLongForARecordStillGoAndComeBackO
     for (const QByteArray& name : names) {
         const QByteArray path = bytesOf(home) + "/" + name;
         writeRaw(path);
-        ASSERT_TRUE(trash.moveToTrash(NativePath::decode(path), &error))
+        ASSERT_TRUE(testsupport::trashPath(trash, NativePath::decode(path), &error))
             << name.size() << ": " << error.toStdString();
         EXPECT_FALSE(existsRaw(path));
         originals.insert("Path=" + FreedesktopTrash::encodePath(NativePath::decode(path)));
@@ -46,8 +46,8 @@ TEST(FreedesktopTrash, NamesThatAreNotUtf8OrTooLongForARecordStillGoAndComeBackO
 
     // Emptying takes each item with its record, whatever its name.
     for (const QByteArray& item : items)
-        EXPECT_TRUE(
-            trash.erase(NativePath::decode(bytesOf(trash.itemsFolder()) + "/" + item), &error))
+        EXPECT_TRUE(testsupport::erasePath(
+            trash, NativePath::decode(bytesOf(trash.itemsFolder()) + "/" + item), &error))
             << error.toStdString();
     EXPECT_TRUE(listRaw(trash.itemsFolder()).isEmpty());
     EXPECT_TRUE(listRaw(trash.infoFolder()).isEmpty());
@@ -65,27 +65,28 @@ TEST(FreedesktopTrash, NothingThatReachesIntoAnotherFileSystemIsMovedOrErased) {
     writeFile(home + "/outer/mnt/theirs.txt");
     writeFile(home + "/outer/deep/er/ours.txt");
     QString error;
-    EXPECT_FALSE(trash.moveToTrash(home + "/outer", &error));
+    EXPECT_FALSE(testsupport::trashPath(trash, home + "/outer", &error));
     EXPECT_EQ(error, "Another folder is mounted inside it");
-    EXPECT_FALSE(trash.moveToTrash(home + "/outer/mnt", &error));
+    EXPECT_FALSE(testsupport::trashPath(trash, home + "/outer/mnt", &error));
     EXPECT_EQ(error, "Another folder is mounted there");
     EXPECT_TRUE(QFileInfo::exists(home + "/outer/mnt/theirs.txt"));
     EXPECT_TRUE(QDir(trash.infoFolder()).isEmpty());
     // What lies beside it on this file system still goes.
-    EXPECT_TRUE(trash.moveToTrash(home + "/outer/deep", &error)) << error.toStdString();
+    EXPECT_TRUE(testsupport::trashPath(trash, home + "/outer/deep", &error)) << error.toStdString();
 
     // An item already in the Trash that now holds another file system is not emptied at all.
     writeFile(home + "/held/mnt/theirs.txt");
     writeFile(home + "/held/ours.txt");
-    ASSERT_TRUE(trash.moveToTrash(home + "/held", &error));
+    ASSERT_TRUE(testsupport::trashPath(trash, home + "/held", &error));
     FreedesktopTrash mounted(home + "/Trash", {mountedAt(trash.itemsFolder() + "/held/mnt")});
-    EXPECT_FALSE(mounted.erase(trash.itemsFolder() + "/held", &error));
+    EXPECT_FALSE(testsupport::erasePath(mounted, trash.itemsFolder() + "/held", &error));
     EXPECT_EQ(error, "Another folder is mounted inside it");
     EXPECT_TRUE(QFileInfo::exists(trash.itemsFolder() + "/held/mnt/theirs.txt"));
     EXPECT_TRUE(QFileInfo::exists(trash.itemsFolder() + "/held/ours.txt"));
     EXPECT_TRUE(QFileInfo::exists(trash.infoFolder() + "/held.trashinfo"));
-    EXPECT_FALSE(mounted.erase(trash.itemsFolder() + "/held/mnt", &error));
-    EXPECT_TRUE(mounted.erase(trash.itemsFolder() + "/deep", &error)) << error.toStdString();
+    EXPECT_FALSE(testsupport::erasePath(mounted, trash.itemsFolder() + "/held/mnt", &error));
+    EXPECT_TRUE(testsupport::erasePath(mounted, trash.itemsFolder() + "/deep", &error))
+        << error.toStdString();
 }
 
 TEST(FreedesktopTrash, ARealMountInsideAnItemStopsTheMoveAndTheErase) {
@@ -99,17 +100,17 @@ TEST(FreedesktopTrash, ARealMountInsideAnItemStopsTheMoveAndTheErase) {
             GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
         writeFile(home + "/outer/mnt/theirs.txt");
         QString error;
-        EXPECT_FALSE(trash.moveToTrash(home + "/outer", &error));
+        EXPECT_FALSE(testsupport::trashPath(trash, home + "/outer", &error));
         EXPECT_EQ(error, "Another folder is mounted inside it");
-        EXPECT_FALSE(trash.moveToTrash(home + "/outer/mnt", &error));
+        EXPECT_FALSE(testsupport::trashPath(trash, home + "/outer/mnt", &error));
         EXPECT_TRUE(QFileInfo::exists(home + "/outer/mnt/theirs.txt"));
     }
     QString error;
-    ASSERT_TRUE(trash.moveToTrash(home + "/outer", &error)) << error.toStdString();
+    ASSERT_TRUE(testsupport::trashPath(trash, home + "/outer", &error)) << error.toStdString();
     Mount mount({trash.itemsFolder() + "/outer/mnt"});
     ASSERT_TRUE(mount.ok);
     writeFile(trash.itemsFolder() + "/outer/mnt/theirs.txt");
-    EXPECT_FALSE(trash.erase(trash.itemsFolder() + "/outer", &error));
+    EXPECT_FALSE(testsupport::erasePath(trash, trash.itemsFolder() + "/outer", &error));
     EXPECT_EQ(error, "Another folder is mounted inside it");
     EXPECT_TRUE(QFileInfo::exists(trash.itemsFolder() + "/outer/mnt/theirs.txt"));
     EXPECT_TRUE(QFileInfo::exists(trash.itemsFolder() + "/outer/ours.txt"));
@@ -129,20 +130,20 @@ TEST(FreedesktopTrash, AFolderOfTheSameFileSystemBoundInsideAnItemIsNeitherMoved
         Mount bound({home + "/proj/deep/er/mnt", items + "/proj/deep/er/mnt"}, home + "/Documents");
         if (!bound.ok)
             GTEST_SKIP() << "cannot bind-mount here: " << std::strerror(errno);
-        EXPECT_FALSE(trash.moveToTrash(home + "/proj", &error));
+        EXPECT_FALSE(testsupport::trashPath(trash, home + "/proj", &error));
         EXPECT_EQ(error, "Another folder is mounted inside it");
-        EXPECT_FALSE(trash.moveToTrash(home + "/proj/deep/er/mnt", &error));
+        EXPECT_FALSE(testsupport::trashPath(trash, home + "/proj/deep/er/mnt", &error));
         EXPECT_EQ(error, "Another folder is mounted there");
         EXPECT_TRUE(QFileInfo::exists(home + "/proj/deep/er/mnt/letter.txt"));
         EXPECT_TRUE(QDir(trash.infoFolder()).isEmpty());
     }
-    ASSERT_TRUE(trash.moveToTrash(home + "/proj", &error)) << error.toStdString();
+    ASSERT_TRUE(testsupport::trashPath(trash, home + "/proj", &error)) << error.toStdString();
 
     // Emptying: a folder bound deep inside the item, a file bound over one of its files, and
     // an item that is itself bound are each refused before anything of them goes.
     Mount deep({items + "/proj/deep/er/mnt"}, home + "/Documents");
     ASSERT_TRUE(deep.ok);
-    EXPECT_FALSE(trash.erase(items + "/proj", &error));
+    EXPECT_FALSE(testsupport::erasePath(trash, items + "/proj", &error));
     EXPECT_EQ(error, "Another folder is mounted inside it");
     EXPECT_TRUE(QFileInfo::exists(home + "/Documents/letter.txt"));
     EXPECT_TRUE(QFileInfo::exists(items + "/proj/ours.txt"));
@@ -153,7 +154,7 @@ TEST(FreedesktopTrash, AFolderOfTheSameFileSystemBoundInsideAnItemIsNeitherMoved
     writeFile(items + "/files/c.txt");
     Mount file({items + "/files/b.txt"}, home + "/Documents/letter.txt");
     ASSERT_TRUE(file.ok);
-    EXPECT_FALSE(trash.erase(items + "/files", &error));
+    EXPECT_FALSE(testsupport::erasePath(trash, items + "/files", &error));
     EXPECT_EQ(error, "Another folder is mounted inside it");
     EXPECT_TRUE(QFileInfo::exists(items + "/files/a.txt"));
     EXPECT_TRUE(QFileInfo::exists(items + "/files/c.txt"));
@@ -161,7 +162,7 @@ TEST(FreedesktopTrash, AFolderOfTheSameFileSystemBoundInsideAnItemIsNeitherMoved
     ASSERT_TRUE(QDir().mkpath(items + "/whole"));
     Mount whole({items + "/whole"}, home + "/Documents");
     ASSERT_TRUE(whole.ok);
-    EXPECT_FALSE(trash.erase(items + "/whole", &error));
+    EXPECT_FALSE(testsupport::erasePath(trash, items + "/whole", &error));
     EXPECT_EQ(error, "Another folder is mounted there");
     EXPECT_TRUE(QFileInfo::exists(home + "/Documents/letter.txt"));
 }

@@ -8,6 +8,7 @@
 #include "platform/NativePath.h"
 #include "support/TestMount.h"
 #include "support/TestSupport.h"
+#include "support/TrashActs.h"
 
 #include <algorithm>
 #include <cerrno>

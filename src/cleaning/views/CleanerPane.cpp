@@ -116,7 +116,8 @@ void CleanerPane::rescan() {
 
 void CleanerPane::cleanNow() {
     setCleaning(true);
-    const QSet<QString> ids = CleanerPaneText::withoutRefused(m_scanner.categories(), selected());
+    // Exactly the ticked rows the list shows: a tick kept on a row hidden since is not approval.
+    const QSet<QString> ids = CleanerPaneText::shownTicks(m_scanner.categories(), selected());
     // The scanner outlives every pane; the result is written even when this pane has been
     // closed meanwhile, always from the event loop, never inside this call.
     const QPointer<CleanerPane> self(this);
@@ -150,10 +151,10 @@ void CleanerPane::onStateChanged() {
     if (m_scanner.isScanning() && m_confirm->isPresented())
         m_confirm->setPresented(false);
     if (m_scanner.state().phase == ScanPhase::Done) {
-        // A refused row can never be cleaned, so it does not stay ticked.
+        // A refused row can never be cleaned, and a row the new measure hides (it found nothing)
+        // is not on screen to be approved: neither stays ticked.
         const QSet<QString> ticked = selected();
-        const QSet<QString> cleanable =
-            CleanerPaneText::withoutRefused(m_scanner.categories(), ticked);
+        const QSet<QString> cleanable = CleanerPaneText::shownTicks(m_scanner.categories(), ticked);
         if (cleanable != ticked)
             setSelected(cleanable);
         rebuildList();

@@ -192,7 +192,9 @@ void DevCleanView::startClean() {
     if (m_cleaning || !m_screen)
         return;
     setCleaning(true);
-    const QSet<QString> ids = m_screen->devSelected();
+    // Exactly the ticked rows the panes show: a tick kept on a row hidden since is not approval.
+    const QSet<QString> ids =
+        CleanerPaneText::shownTicks(m_scanner.categories(), m_screen->devSelected());
     // The scanner and ScreenState outlive the screen: the result is written and the scanner
     // measures again even when the screen has gone meanwhile.
     const QPointer<DevCleanView> self(this);

@@ -122,10 +122,11 @@ TEST(UninstallerView, TicksMoveTheTotalAndConfirmingWritesTheResultLine) {
     EXPECT_EQ(view->confirmTitle(), "Uninstall Editor and 0 leftover items?");
     Find::part<QCheckBox>(rows.at(0), "explainRowCheck")->click();
 
+    const qint64 leaving = onDisk(bundle) + onDisk(high.path);
     confirmWithCode(*view);
     ASSERT_TRUE(testsupport::waitFor([&] { return screen.uninstallResult().has_value(); }));
-    EXPECT_EQ(*screen.uninstallResult(),
-              "Removed Editor · freed " + formatBytes(appBytes + high.sizeBytes));
+    // What left the disk, which the listing's figures only estimate.
+    EXPECT_EQ(*screen.uninstallResult(), "Removed Editor · freed " + formatBytes(leaving));
     EXPECT_EQ(Find::part<QLabel>(*view, "uninstallResult")->text(), *screen.uninstallResult());
     EXPECT_TRUE(Find::part<QLabel>(*view, "uninstallResult")->isVisible());
     EXPECT_TRUE(view->showsPickPrompt());

@@ -87,6 +87,11 @@ CleanCategory cacheWithAFile(const QString& folder) {
     return inFolder(row("cache", TamsoSafety::Safe, true), dir + "/cache");
 }
 
+// What a measure of the cache row made by cacheWithAFile() finds: its one file.
+Measurement cacheFile(const CleanCategory& cache) {
+    return FakeCategoryMeasure::holding({cache.locations.first() + "/a.bin"}, 4096, 1);
+}
+
 void confirmWithCode(CleanerPane& pane) {
     Find::part<QKProminentButton>(&pane, "cleanerClean")->click();
     DeleteCodeSheet* sheet = Find::part<DeleteConfirm>(pane, "cleanerConfirm")->sheet();
@@ -205,7 +210,7 @@ TEST(CleanerPane, CleanSelectedWaitsUntilTheMeasurementIsIn) {
 
 TEST(CleanerPane, CleanPressedFromTheKeyboardKeepsTheFocusWhileItCleansAndMeasures) {
     Rig rig({cacheWithAFile("pane-focus")});
-    rig.measure->setResult("cache", {4096, 1, {}});
+    rig.measure->setResult("cache", cacheFile(rig.scanner->categories().first()));
     auto pane = rig.pane();
     pane->show();
     pane->activateWindow();
@@ -234,7 +239,8 @@ TEST(CleanerPane, AConfirmedCleanWritesTheResultLineAndMeasuresAgain) {
     writeFile(dir + "/cache/a.bin", 8192);
     writeFile(dir + "/cache/b.bin", 4096);
     Rig rig({inFolder(row("cache", TamsoSafety::Safe, true), dir + "/cache")});
-    rig.measure->setResult("cache", {12'288, 2, {}});
+    rig.measure->setResult("cache", FakeCategoryMeasure::holding(
+                                        {dir + "/cache/a.bin", dir + "/cache/b.bin"}, 12'288, 2));
     rig.trash->failFor(dir + "/cache/b.bin", "Permission denied");
     auto pane = rig.pane();
     pane->show();
@@ -276,7 +282,7 @@ TEST(CleanerPane, AConfirmedCleanWritesTheResultLineAndMeasuresAgain) {
 
 TEST(CleanerPane, RowsEmptiedByACleanLeaveNothingToCleanAgain) {
     Rig rig({cacheWithAFile("pane-emptied")});
-    rig.measure->setResult("cache", {4096, 1, {}});
+    rig.measure->setResult("cache", cacheFile(rig.scanner->categories().first()));
     auto pane = rig.pane();
     pane->show();
     ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }));
@@ -287,17 +293,53 @@ TEST(CleanerPane, RowsEmptiedByACleanLeaveNothingToCleanAgain) {
     ASSERT_TRUE(testsupport::waitFor(
         [&] { return rig.done() && int(rig.measure->measured().size()) > measuredBefore; }));
     ASSERT_TRUE(testsupport::waitFor([&] { return !pane->isCleaning(); }));
-    // Still ticked, but the row measured nothing: there is nothing left to clean.
-    EXPECT_EQ(rig.screen.diskSelected(), QSet<QString>({"cache"}));
+    // The row measured nothing: it is hidden, no longer ticked, and nothing is left to clean.
+    EXPECT_TRUE(rig.screen.diskSelected().isEmpty());
     EXPECT_EQ(Find::part<QKProminentButton>(pane.get(), "cleanerClean")->text(),
               "Clean selected · Zero KB");
     EXPECT_FALSE(Find::part<QKProminentButton>(pane.get(), "cleanerClean")->isEnabled());
     EXPECT_TRUE(Find::part<QPushButton>(pane.get(), "cleanerRescan")->isEnabled());
 }
 
+// A row a clean emptied, hidden by the measure after it, is no longer ticked: a clean of the rows
+// on screen never takes what it holds by then.
+TEST(CleanerPane, ARowHiddenByTheMeasureAfterACleanIsNotCleanedWithTheNextSelection) {
+    const QString dir = testsupport::freshDir("pane-hidden");
+    writeFile(dir + "/cache/old.bin", 4096);
+    writeFile(dir + "/logs/a.log", 4096);
+    Rig rig({inFolder(row("cache", TamsoSafety::Safe, true), dir + "/cache"),
+             inFolder(row("logs", TamsoSafety::Safe, true), dir + "/logs")});
+    rig.measure->setResult("cache",
+                           FakeCategoryMeasure::holding({dir + "/cache/old.bin"}, 4096, 1));
+    rig.measure->setResult("logs", FakeCategoryMeasure::holding({dir + "/logs/a.log"}, 4096, 1));
+    auto pane = rig.pane();
+    pane->show();
+    ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }));
+    ASSERT_EQ(rig.screen.diskSelected(), QSet<QString>({"cache", "logs"}));
+
+    // After the clean the caches measure empty; a new log is found.
+    rig.measure->setResult("cache", {});
+    writeFile(dir + "/logs/b.log", 4096);
+    rig.measure->setResult("logs", FakeCategoryMeasure::holding({dir + "/logs/b.log"}, 4096, 1));
+    confirmWithCode(*pane);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !pane->isCleaning(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }));
+    EXPECT_EQ(titles(Find::parts<TamsoExplainRow>(pane.get(), "cleanerRow")),
+              QStringList({"Row logs"}));
+    EXPECT_EQ(rig.screen.diskSelected(), QSet<QString>({"logs"}));
+
+    // Something writes into the cache; the next clean takes the log only.
+    writeFile(dir + "/cache/newapp/state.db", 4096);
+    confirmWithCode(*pane);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !pane->isCleaning(); }));
+    EXPECT_EQ(rig.trash->moved(),
+              QStringList({dir + "/cache/old.bin", dir + "/logs/a.log", dir + "/logs/b.log"}));
+    EXPECT_TRUE(QFileInfo::exists(dir + "/cache/newapp/state.db"));
+}
+
 TEST(CleanerPane, TheResultOfACleanLandsEvenWhenThePaneIsGone) {
     Rig rig({cacheWithAFile("pane-gone")});
-    rig.measure->setResult("cache", {4096, 1, {}});
+    rig.measure->setResult("cache", cacheFile(rig.scanner->categories().first()));
     auto pane = rig.pane();
     pane->show();
     ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }));
@@ -350,8 +392,11 @@ TEST(CleanerPane, AfterACleanOnlyRowsGradedSafeStayTickedSoTheTrashIsNeverEmptie
     rig.scanner =
         std::make_unique<CleanupScanner>(QList<CleanCategory>{cache, trash, backups},
                                          CleanupScanner::Deps{rig.measure, rig.trash, {}});
-    for (const char* id : {"cache", "trash", "backups"})
-        rig.measure->setResult(id, {4096, 1, {}});
+    rig.measure->setResult("cache", FakeCategoryMeasure::holding({dir + "/cache/a.bin"}, 4096, 1));
+    rig.measure->setResult("trash", FakeCategoryMeasure::holding(
+                                        {rig.trash->itemsFolder() + "/thrown-away.txt"}, 4096, 1));
+    rig.measure->setResult("backups",
+                           FakeCategoryMeasure::holding({dir + "/backups/db.bak"}, 4096, 1));
     auto pane = rig.pane();
     pane->show();
     ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }));

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "platform/FolderAt.h"
+#include "platform/MeasuredItem.h"
+
+#include <functional>
+#include <memory>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <sys/stat.h>
+
+class Trash;
+
+// The one way the app moves an item to the Trash or erases it for good: every flow that does
+// either hands its plan (the items its measure showed, MeasuredItem) to this class, which checks
+// each item again at the moment it acts and acts through file descriptors only. Nothing is ever
+// listed here: what appeared since the measure is never touched.
+//
+// For each item, in order:
+// - its root is opened again: with O_NOFOLLOW unless the measure reached it through a link, and
+//   only while it is the folder measured (device and inode) and still reached the same way;
+// - each name of its relative path is opened from the one above without following a link (a
+//   folder swapped for a link since, pointing anywhere, leads nowhere);
+// - the item is examined where its folder holds it (fstatat, AT_SYMLINK_NOFOLLOW) and must be
+//   the object measured (ItemIdentity::matches); the caller's vet may keep it for a reason of its
+//   own;
+// - it is moved (Trash::moveEntry, recording its measured path) or erased (Trash::eraseEntry)
+//   out of that same open folder.
+// An item that fails a check stays where it is, with a line "name: reason". An item listed again
+// under the path of one acted on earlier in the same call, or lying below one, is passed over
+// without a line: it went with it. (Two names of one file are two items: both must go to free
+// its blocks.)
+//
+// Freed counts only blocks that leave the volume's files: an item's blocks, counted through the
+// open folder just before it goes (a folder with everything below it on its file system), each
+// inode once; a file with several names frees its blocks only when every one of its names went
+// in this same call.
+//
+// Runs synchronously on the calling thread; thread-safe as long as the Trash is.
+class ItemActor {
+public:
+    // Checked after an item's identity matched, with the item's index in the list and its status
+    // as its folder holds it now: empty when it may go, else the reason it stays.
+    using Vet = std::function<QString(qsizetype index, const struct stat&)>;
+    // A second way to move an item the Trash could not take for a reason other than a refusal on
+    // purpose (a mount, a changed item): called with the item's path right after the item was
+    // checked again; true when the item went.
+    using SecondRoute = std::function<bool(const QString& path)>;
+
+    struct Options {
+        Vet vet = {};
+        SecondRoute secondRoute = {};
+    };
+
+    // What an act came to. acted and reasons hold one entry per item asked for, in order: whether
+    // it went, and why not (empty for an item that went or was passed over).
+    struct Result {
+        QList<bool> acted;
+        QStringList reasons;
+        int actedCount = 0;
+        qint64 freedBytes = 0;
+        QStringList failures;    // "name: reason" for each item that stayed, in order
+        QStringList leftMounted; // the names of the items refused for a mount at or inside them
+    };
+
+    // An item reached as it was measured and checked, for a flow that acts on it with a move of
+    // its own (the organizer): the open folder that holds it, its name there and its status; or,
+    // when refusal is not empty, why it stays.
+    struct Reached {
+        FolderAt::Fd folder;
+        QByteArray name;
+        struct stat st {};
+        QString refusal;
+        bool ok() const { return refusal.isEmpty(); }
+    };
+
+    explicit ItemActor(std::shared_ptr<Trash> trash);
+
+    Result moveToTrash(const QList<MeasuredItem>& items) const;
+    Result moveToTrash(const QList<MeasuredItem>& items, const Options& options) const;
+    // The items must be entries of the Trash's own items folder (their root), as a measure of it
+    // recorded them; anything else is refused by the Trash.
+    Result erase(const QList<MeasuredItem>& items) const;
+
+    static Reached reach(const MeasuredItem& item);
+
+    // Why an item stays: it is not the object measured; its root or a folder on its way is not the
+    // folder measured any more.
+    static QString changedText() {
+        return QStringLiteral("Changed since it was measured, so it was left in place");
+    }
+    static QString movedAwayText() {
+        return QStringLiteral("A folder above it changed since it was found, so it was left in "
+                              "place");
+    }
+    // True for a reason that keeps the item where it is on purpose: no other way of moving it
+    // may be tried.
+    static bool isRefusalOnPurpose(const QString& reason);
+    // "<name>: <reason>"
+    static QString failureLine(const QString& name, const QString& reason);
+
+private:
+    enum class Act { Move, Erase };
+    Result act(Act what, const QList<MeasuredItem>& items, const Options& options) const;
+
+    std::shared_ptr<Trash> m_trash;
+};

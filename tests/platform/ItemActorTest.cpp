@@ -1,0 +1,195 @@
+// The one acting path: an item is acted on only as it was measured (its root opened the way it was
+// reached, each folder below by name without a link, the object itself unchanged), the Trash's own
+// folders are never a link, and freed counts only what leaves the disk.
+#include "platform/ItemActor.h"
+#include "platform/FreedesktopTrash.h"
+#include "platform/MeasuredItem.h"
+#include "support/TestSupport.h"
+#include "support/TrashActs.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray native(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes = "x") {
+    testsupport::write(path, bytes);
+}
+
+void link(const QString& target, const QString& at) {
+    ASSERT_EQ(::symlink(native(target).constData(), native(at).constData()), 0);
+}
+
+void swapForLink(const QString& path, const QString& target) {
+    ASSERT_EQ(::rename(native(path).constData(), native(path + ".old").constData()), 0);
+    link(target, path);
+}
+
+qint64 blocks(const QString& path) {
+    struct stat st;
+    return ::lstat(native(path).constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : 0;
+}
+
+MeasuredItem measured(const MeasuredRoot& root, const QString& path) {
+    struct stat st;
+    EXPECT_EQ(::lstat(native(path).constData(), &st), 0) << path.toStdString();
+    return MeasuredItem::below(root, path, ItemIdentity::of(st), qint64(st.st_blocks) * 512)
+        .value_or(MeasuredItem());
+}
+
+struct Fixture {
+    QString home;
+    std::shared_ptr<FreedesktopTrash> trash;
+    ItemActor actor;
+    explicit Fixture(const char* name)
+        : home(testsupport::freshDir(name)),
+          trash(std::make_shared<FreedesktopTrash>(home + "/Trash")), actor(trash) {}
+};
+
+} // namespace
+
+TEST(ItemActor, AnItemIsReachedOnlyAsItWasMeasuredAndOnlyWhileItIsThatItem) {
+    Fixture f("act-reach");
+    const QString mine = f.home + "/Documents";
+    const QString cache = f.home + "/cache";
+    for (const char* name : {"a.log", "b.log", "c.log", "d.log", "e.log"})
+        writeFile(mine + "/" + QString::fromLatin1(name), "mine");
+    writeFile(cache + "/app/x1/a.log");
+    writeFile(cache + "/app/x2/b.log");
+    writeFile(cache + "/top/c.log");
+    writeFile(cache + "/top/d.log", "old");
+    writeFile(cache + "/top/e.log");
+    const MeasuredRoot root = *MeasuredRoot::at(cache);
+    const QList<MeasuredItem> items = {
+        measured(root, cache + "/app/x1/a.log"), measured(root, cache + "/app/x2/b.log"),
+        measured(root, cache + "/top/c.log"), measured(root, cache + "/top/d.log"),
+        measured(root, cache + "/top/e.log")};
+
+    // Between the measure and the act: a folder on the way given to a link, one file replaced by
+    // another of its name, one written again.
+    swapForLink(cache + "/app/x2", mine);
+    ASSERT_TRUE(QFile::remove(cache + "/top/c.log"));
+    writeFile(cache + "/top/c.log", "another");
+    writeFile(cache + "/top/d.log", "written again");
+    ItemActor::Options options;
+    qsizetype vetted = -1;
+    options.vet = [&](qsizetype index, const struct stat& st) {
+        vetted = index;
+        return S_ISREG(st.st_mode) && index == 4 ? QStringLiteral("Kept") : QString();
+    };
+    const ItemActor::Result r = f.actor.moveToTrash(items, options);
+    EXPECT_EQ(r.acted, QList<bool>({true, false, false, false, false}));
+    EXPECT_EQ(r.reasons, QStringList({"", ItemActor::movedAwayText(), ItemActor::changedText(),
+                                      ItemActor::changedText(), "Kept"}));
+    EXPECT_EQ(r.failures.first(), "b.log: " + ItemActor::movedAwayText());
+    EXPECT_EQ(vetted, 4);
+    for (const char* name : {"a.log", "b.log", "c.log", "d.log", "e.log"})
+        EXPECT_EQ(readFile(mine + "/" + QString::fromLatin1(name)), "mine") << name;
+    EXPECT_EQ(QDir(f.trash->itemsFolder()).entryList(QDir::Files), QStringList({"a.log"}));
+    EXPECT_TRUE(ItemActor::isRefusalOnPurpose(ItemActor::changedText()));
+
+    // The root given to a link to the user's folder: nothing below it goes.
+    writeFile(cache + "/top/f.log");
+    const MeasuredItem fresh = measured(root, cache + "/top/f.log");
+    swapForLink(cache, mine);
+    EXPECT_EQ(f.actor.moveToTrash({fresh}).reasons, QStringList({ItemActor::movedAwayText()}));
+}
+
+TEST(ItemActor, ARootThatWasALinkIsFollowedOnlyToTheFolderMeasured) {
+    Fixture f("act-link-root");
+    writeFile(f.home + "/disk/cache/a.bin");
+    writeFile(f.home + "/disk/cache/b.bin");
+    writeFile(f.home + "/elsewhere/b.bin");
+    // A cache folder kept on another disk through a link works as it did.
+    link(f.home + "/disk/cache", f.home + "/cache");
+    const MeasuredRoot root = *MeasuredRoot::at(f.home + "/cache");
+    EXPECT_TRUE(root.viaLink);
+    const MeasuredItem a = measured(root, f.home + "/cache/a.bin");
+    const MeasuredItem b = measured(root, f.home + "/cache/b.bin");
+    const ItemActor::Result moved = f.actor.moveToTrash({a});
+    EXPECT_EQ(moved.actedCount, 1) << moved.failures.join("; ").toStdString();
+
+    // Pointed elsewhere since, even at a folder holding a file of the same name: refused.
+    ASSERT_TRUE(QFile::remove(f.home + "/cache"));
+    link(f.home + "/elsewhere", f.home + "/cache");
+    EXPECT_EQ(f.actor.moveToTrash({b}).reasons, QStringList({ItemActor::movedAwayText()}));
+    EXPECT_TRUE(QFileInfo::exists(f.home + "/elsewhere/b.bin"));
+}
+
+TEST(ItemActor, TheTrashsOwnFoldersAreNeverALinkAndOnlyItsItemsAreErased) {
+    Fixture f("act-trash");
+    const QString canary = f.home + "/thesis";
+    writeFile(canary + "/ch3.tex", "chapter");
+    writeFile(f.home + "/old.txt");
+    writeFile(f.home + "/later.txt");
+    ASSERT_TRUE(testsupport::trashPath(*f.trash, f.home + "/old.txt"));
+    const MeasuredRoot files = *MeasuredRoot::at(f.trash->itemsFolder());
+    const MeasuredItem old = measured(files, f.trash->itemsFolder() + "/old.txt");
+
+    // An item measured outside the Trash is not the Trash's to erase.
+    writeFile(f.home + "/mine.txt");
+    const MeasuredItem mine = *MeasuredItem::measure(f.home + "/mine.txt");
+    EXPECT_EQ(f.actor.erase({mine}).reasons, QStringList({Trash::notTheTrashText()}));
+    EXPECT_TRUE(QFileInfo::exists(f.home + "/mine.txt"));
+
+    // The Trash's files/ folder given to a link to the user's folder: nothing is erased behind it,
+    // nothing is moved into it, and nothing of the user's is touched.
+    swapForLink(f.trash->itemsFolder(), canary);
+    writeFile(canary + "/old.txt", "not trash");
+    EXPECT_EQ(f.actor.erase({old}).actedCount, 0);
+    QString error;
+    EXPECT_FALSE(testsupport::trashPath(*f.trash, f.home + "/later.txt", &error));
+    EXPECT_EQ(error, Trash::trashNotAFolderText());
+    EXPECT_EQ(QDir(canary).entryList(QDir::Files), QStringList({"ch3.tex", "old.txt"}));
+    EXPECT_TRUE(QFileInfo::exists(f.home + "/later.txt"));
+    EXPECT_TRUE(QFileInfo::exists(f.trash->itemsFolder() + ".old/old.txt"));
+}
+
+TEST(ItemActor, FreedCountsOnlyWhatLeavesTheDiskEachObjectOnce) {
+    Fixture f("act-freed");
+    const QString cache = f.home + "/cache";
+    writeFile(cache + "/f/.hidden", QByteArray(5000, 'h'));
+    writeFile(cache + "/f/App.app/Contents/bin", QByteArray(5000, 'b'));
+    link("/", cache + "/f/root");
+    writeFile(cache + "/lone.bin", QByteArray(9000, 'l'));
+    // A cache file that is another name of the user's document frees nothing.
+    writeFile(f.home + "/Documents/report.pdf", QByteArray(20000, 'r'));
+    ASSERT_EQ(::link(native(f.home + "/Documents/report.pdf").constData(),
+                     native(cache + "/report-link").constData()),
+              0);
+    // Two names of one file, both moved: once.
+    writeFile(cache + "/g/data", QByteArray(7000, 'd'));
+    ASSERT_EQ(
+        ::link(native(cache + "/g/data").constData(), native(cache + "/data-again").constData()),
+        0);
+    const MeasuredRoot root = *MeasuredRoot::at(cache);
+    qint64 folderF = 0;
+    for (const char* part : {"/f", "/f/.hidden", "/f/App.app", "/f/App.app/Contents",
+                             "/f/App.app/Contents/bin", "/f/root"})
+        folderF += blocks(cache + QString::fromLatin1(part));
+    const qint64 expected =
+        folderF + blocks(cache + "/lone.bin") + blocks(cache + "/g") + blocks(cache + "/g/data");
+    const QList<MeasuredItem> items = {
+        measured(root, cache + "/f"),           measured(root, cache + "/lone.bin"),
+        measured(root, cache + "/report-link"), measured(root, cache + "/g"),
+        measured(root, cache + "/data-again"),  measured(root, cache + "/g/data")};
+    const ItemActor::Result r = f.actor.moveToTrash(items);
+    // g/data went with g: passed over, no line.
+    EXPECT_EQ(r.acted, QList<bool>({true, true, true, true, true, false}));
+    EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join("; ").toStdString();
+    EXPECT_EQ(r.freedBytes, expected);
+    EXPECT_TRUE(QFileInfo::exists(f.home + "/Documents/report.pdf"));
+}
