@@ -121,4 +121,26 @@ if ((${#views[@]})); then
     grep -vP 'setObjectName|\.name\(|objectName|Property|property\(' || true)
 fi
 
+# Rule 7: one acting path. Nothing is moved to the Trash or erased but through ItemActor, which
+# acts on the items a measure showed, checked again by their identity through descriptors; the
+# Trash's own entry points are called from there alone (and by the Trash and its fake). Every
+# file that acts through ItemActor has its row in the adversarial table of
+# tests/e2e/ActingPathE2ETest.cpp, which changes what was measured before each act.
+acting_allowed=(src/platform/ItemActor.cpp src/platform/Trash.h src/platform/FreedesktopTrash.h
+  src/platform/FreedesktopTrash.cpp src/fakes/FakeTrash.h)
+acting_table=tests/e2e/ActingPathE2ETest.cpp
+if ((${#sources[@]})); then
+  while IFS= read -r hit; do
+    contains "${hit%%:*}" "${acting_allowed[@]}" && continue
+    fault "$hit: the Trash moved or erased round the acting path; hand the measured items to ItemActor"
+  done < <(grep -nP -- '\b(moveEntry|eraseEntry)\s*\(' "${sources[@]}" |
+    grep -vP '^[^:]+:\d+:\s*//' || true)
+  while IFS= read -r caller; do
+    [[ $caller == src/platform/ItemActor.* ]] && continue
+    if [[ ! -f $acting_table ]] || ! grep -qF -- "$caller" "$acting_table"; then
+      fault "$caller: acts through ItemActor but has no row in $acting_table"
+    fi
+  done < <(grep -lP -- '\bItemActor(\s*\(|\s+\w+\s*[({]|::reach\s*\()' "${sources[@]}" || true)
+fi
+
 exit $status

@@ -136,6 +136,7 @@ void AppUninstaller::saveCache() {
 
 void AppUninstaller::select(const InstalledApp& app) {
     m_leftoverSearch.start({app, m_deps.leftoverFolders, m_deps.protectedPaths});
+    m_selectedBundle = MeasuredItem::measureWithin(m_deps.applicationFolders, app.path());
     setSelectedApp(app);
     setLeftovers({});
     setLeftoversLoading(true);
@@ -200,16 +201,12 @@ void AppUninstaller::uninstall(Done done) {
     run->done = std::move(done);
     // The leftovers the user confirmed are the ones ticked now; whatever the list shows by the
     // time the application has quit (another selection, say) is not theirs to take.
-    // Each item is taken as it is now, reached from the innermost folder searched that holds it:
-    // whatever stands at its path by the time the application has quit must still be it.
-    QStringList searched = m_deps.applicationFolders;
-    for (const LeftoverSearch::Folder& folder : std::as_const(m_deps.leftoverFolders))
-        searched.append(folder.path);
-    run->appItem = MeasuredItem::measureWithin(searched, run->app.path());
+    // Each item as it was when the user was shown it: whatever stands at its path by the time
+    // the application has quit must still be it.
+    run->appItem = m_selectedBundle;
     for (const LeftoverItem& item : std::as_const(m_leftovers)) {
         if (item.selected)
-            run->leftovers.append(
-                {item.path, item.fileName(), MeasuredItem::measureWithin(searched, item.path)});
+            run->leftovers.append({item.path, item.fileName(), item.measured});
     }
 
     const QString bundleID = run->app.bundleID.value_or(QString());

@@ -6,6 +6,7 @@
 #include "platform/ApplicationProcesses.h"
 #include "platform/CacheFolder.h"
 #include "platform/HomeLayout.h"
+#include "platform/MeasuredItem.h"
 #include "shell/ScanService.h"
 
 #include <functional>
@@ -141,6 +142,9 @@ private:
     QList<InstalledApp> m_apps;
     QList<LeftoverItem> m_leftovers;
     std::optional<InstalledApp> m_selectedApp;
+    // The selected application's bundle as it was when the user picked it, reached from the
+    // folder it was found in: what the uninstall moves, and only while it is still that.
+    std::optional<MeasuredItem> m_selectedBundle;
     bool m_leftoversLoading = false;
     // What a leftover search reads.
     struct LeftoverRequest {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/MeasuredItem.h"
+
+#include <optional>
 #include <QMetaType>
 #include <QString>
 #include <QUuid>
@@ -21,6 +24,9 @@ struct LeftoverItem {
     Confidence confidence = Confidence::Low;
     // Whether the uninstall moves it to the Trash; starts true for high finds only.
     bool selected = false;
+    // What the search saw of it, reached from the folder it was found in: what the uninstall
+    // moves, and only while it is still that. Nothing when it could not be read.
+    std::optional<MeasuredItem> measured = {};
 
     QString fileName() const;
 

@@ -193,6 +193,7 @@ QList<LeftoverItem> find(const InstalledApp& app, const QList<Folder>& searched,
             item.sizeBytes = AppInventory::bundleSize(path, cancel);
             item.confidence = *confidence;
             item.selected = *confidence == LeftoverItem::Confidence::High;
+            item.measured = MeasuredItem::measureWithin({folder.path}, path);
             out.append(item);
         }
     }

@@ -109,3 +109,30 @@ TEST(TreeCheck, RefusesWhatACarelessCommitTakesInAndPassesATidyTree) {
     EXPECT_EQ(lines.filter("Dial.cpp:5").size(), 0);                        // a part's name
     EXPECT_EQ(lines.size(), 15) << qPrintable(careless.report);
 }
+
+TEST(TreeCheck, TheTrashIsReachedOnlyThroughTheActingPathAndEachCallerHasItsRow) {
+    if (QStandardPaths::findExecutable("git").isEmpty())
+        GTEST_SKIP() << "git is not installed";
+    const QString repo = tidyRepository("acting");
+    write(repo + "/src/platform/ItemActor.cpp", "m_trash->moveEntry(fd, name, st, path, &e);\n");
+    write(repo + "/src/cleaning/Cleaner.cpp", "const ItemActor actor(trash);\n");
+    write(repo + "/src/cleaning/CleanerText.cpp", "return ItemActor::changedText();\n");
+    write(repo + "/tests/e2e/ActingPathE2ETest.cpp", "// src/cleaning/Cleaner.cpp\n");
+    ASSERT_TRUE(git(repo, {"add", "."}));
+    const Outcome tidy = check(repo);
+    EXPECT_EQ(tidy.status, 0) << qPrintable(tidy.report);
+
+    write(repo + "/src/duplicates/Sweep.cpp", "// eraseEntry( in a comment\n"
+                                              "trash->moveEntry(fd, name, st, path, &e);\n"
+                                              "trash->eraseEntry(fd, name, &e);\n");
+    write(repo + "/src/storage/Mover.cpp", "Reached r = ItemActor::reach(item);\n");
+    ASSERT_TRUE(git(repo, {"add", "--", "."}));
+    const Outcome round = check(repo);
+    EXPECT_EQ(round.status, 1);
+    const QStringList lines = round.report.split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.filter("src/duplicates/Sweep.cpp:2").filter("acting path").size(), 1)
+        << qPrintable(round.report);
+    EXPECT_EQ(lines.filter("src/duplicates/Sweep.cpp:3").filter("acting path").size(), 1);
+    EXPECT_EQ(lines.filter("src/storage/Mover.cpp").filter("no row").size(), 1);
+    EXPECT_EQ(lines.size(), 3) << qPrintable(round.report);
+}

@@ -1,0 +1,253 @@
+// The adversarial table: every destructive flow of the app, each under every change made between
+// its measure and its act (see ActingPathSupport.h for what each run checks). One row for each
+// file that acts through the one acting path (ItemActor), named here for the tree check:
+//   src/cleaning/CategoryCleaner.cpp   — Safe cleanup (caches, logs, old downloads, the Trash
+//                                        row), Developer (an AI model row), Screenshots
+//   src/cleaning/LargeFilesScanner.cpp — Biggest files
+//   src/duplicates/KeepSweep.cpp       — Duplicates
+//   src/apps/AppUninstaller.cpp        — the uninstaller (bundle and leftovers)
+//   src/apps/StartupItems.cpp          — the startup switch
+#include "apps/AppsTestSupport.h"
+#include "apps/StartupItems.h"
+#include "cleaning/LargeFilesScanner.h"
+#include "duplicates/DuplicateFinder.h"
+#include "e2e/ActingPathSupport.h"
+
+using namespace acting;
+
+namespace {
+
+using cleaningtest::age;
+using cleaningtest::writeFile;
+
+// A row of a cleaner, measured and cleaned through its scanner as the screen does.
+class CleanerRow : public Subject {
+public:
+    CleanerRow(std::unique_ptr<CleanupScanner> scanner, QString id, QString place)
+        : m_scanner(std::move(scanner)), m_id(std::move(id)), m_place(std::move(place)) {}
+    QString place() const override { return m_place; }
+    QStringList measure() override {
+        e2e::scanAndWait(*m_scanner);
+        return MeasuredItems::paths(e2e::rowOf(*m_scanner, m_id).items);
+    }
+    Acted act() override {
+        const CleanResult r = cleaningtest::cleanAndWait(*m_scanner, {m_id});
+        return {r.failures, r.freedBytes};
+    }
+
+private:
+    std::unique_ptr<CleanupScanner> m_scanner;
+    QString m_id;
+    QString m_place;
+};
+
+// The Trash row: what was thrown away before the measure, erased for good.
+class TrashRow : public CleanerRow {
+public:
+    TrashRow(e2e::Home& h)
+        : CleanerRow(std::make_unique<DiskCleanupScanner>(h.layout, h.deps), "trash", h.items()),
+          m_home(h) {}
+    QString addNew() override {
+        const QString thrown = m_home.layout.documentsDir() + "/contract-final.txt";
+        writeFile(thrown, 3000);
+        EXPECT_TRUE(testsupport::trashPath(*m_home.deps.trash, thrown));
+        return m_home.items() + "/contract-final.txt";
+    }
+    bool erases() const override { return true; }
+
+private:
+    e2e::Home& m_home;
+};
+
+std::unique_ptr<Subject> diskRow(e2e::Home& h, const char* id, const QString& place) {
+    return std::make_unique<CleanerRow>(std::make_unique<DiskCleanupScanner>(h.layout, h.deps), id,
+                                        place);
+}
+
+// Biggest files: a folder scanned, what it lists moved.
+class BiggestFiles : public Subject {
+public:
+    explicit BiggestFiles(e2e::Home& h)
+        : m_place(h.layout.home() + "/Videos"), m_scanner(h.deps.trash) {
+        writeFile(m_place + "/trip/clip.mkv", 90000);
+        writeFile(m_place + "/film.mkv", 70000);
+        m_scanner.setMinSizeBytes(1);
+    }
+    QString place() const override { return m_place; }
+    QStringList measure() override {
+        m_scanner.scan(m_place);
+        EXPECT_TRUE(testsupport::waitFor([&] { return m_scanner.state().phase == ScanPhase::Done; },
+                                         30000));
+        QStringList shown;
+        for (const BigFile& f : m_scanner.files())
+            shown << f.path();
+        return shown;
+    }
+    Acted act() override {
+        const LargeFilesScanner::TrashResult r = m_scanner.trash(m_scanner.files());
+        return {r.errors, r.freedBytes};
+    }
+
+private:
+    QString m_place;
+    LargeFilesScanner m_scanner;
+};
+
+// Duplicates: the copies a keep of the first of each group gives up.
+class Duplicates : public Subject {
+public:
+    explicit Duplicates(e2e::Home& h) : m_place(h.layout.picturesDir()), m_finder(h.deps.trash) {
+        for (const char* copy : {"/a/photo.jpg", "/b/photo.jpg", "/c/photo.jpg"})
+            testsupport::write(m_place + QString::fromLatin1(copy), QByteArray(6000, 'p'));
+    }
+    QString place() const override { return m_place; }
+    QStringList measure() override {
+        m_finder.scan(m_place);
+        EXPECT_TRUE(
+            testsupport::waitFor([&] { return m_finder.state().phase == ScanPhase::Done; }, 30000));
+        QStringList shown;
+        for (const DuplicateGroup& g : m_finder.groups())
+            shown << g.files.mid(1);
+        return shown;
+    }
+    QStringList decoys() const override {
+        QStringList keepers;
+        for (const DuplicateGroup& g : m_finder.groups())
+            keepers << g.files.first();
+        return keepers;
+    }
+    Acted act() override {
+        std::optional<DuplicateFinder::TrashResult> ended;
+        QObject::connect(&m_finder, &DuplicateFinder::keptOneOfEach,
+                         [&](const DuplicateFinder::TrashResult& r) { ended = r; });
+        m_finder.keepOneOfEach();
+        EXPECT_TRUE(testsupport::waitFor([&] { return ended.has_value(); }, 30000));
+        return ended ? Acted{ended->errors, ended->freedBytes} : Acted{};
+    }
+
+private:
+    QString m_place;
+    DuplicateFinder m_finder;
+};
+
+// The uninstaller: an application of the user's with two leftovers, removed.
+class Uninstaller : public Subject {
+public:
+    explicit Uninstaller(e2e::Home& h) : m_home(h) {
+        m_bundle = place() + "/Notes.app";
+        QDir().mkpath(m_bundle + "/Contents/MacOS");
+        testsupport::write(m_bundle + "/Contents/Info.plist",
+                           appstest::infoPlist("com.example.notes"));
+        writeFile(m_bundle + "/Contents/MacOS/Notes", 20000);
+        writeFile(h.layout.cacheHome() + "/com.example.notes/blob", 9000);
+        writeFile(h.layout.configHome() + "/com.example.notes.plist", 300);
+        AppUninstaller::Deps deps;
+        deps.applicationFolders = {place()};
+        deps.leftoverFolders = LeftoverSearch::folders(h.layout);
+        deps.protectedPaths = AppUninstaller::protectedPathsFor(h.layout);
+        deps.cache = CacheFolder(AppSupportFolder(h.layout.appSupportDir()));
+        deps.trash = h.deps.trash;
+        auto runner = std::make_shared<FakeToolRunner>();
+        runner->setHandler([](const QString&, const QStringList&) {
+            return FakeToolRunner::exited(1, {}, "gio: refused");
+        });
+        deps.runner = runner;
+        deps.processes = std::make_shared<FakeApplicationProcesses>();
+        deps.wait = [](int, std::function<void()> then) { then(); };
+        m_service = std::make_unique<AppUninstaller>(deps);
+    }
+    QString place() const override { return m_home.layout.home() + "/Applications"; }
+    QStringList measure() override {
+        const InstalledApp app = appstest::appAt(m_bundle, QStringLiteral("com.example.notes"), 1);
+        EXPECT_TRUE(appstest::selectAndWait(*m_service, app));
+        QStringList shown = {m_bundle};
+        for (const LeftoverItem& item : m_service->leftovers()) {
+            if (!item.selected)
+                m_service->toggleLeftover(item.id);
+            shown << item.path;
+        }
+        return shown;
+    }
+    Acted act() override {
+        std::optional<UninstallOutcome> outcome;
+        m_service->uninstall([&](const UninstallOutcome& o) { outcome = o; });
+        EXPECT_TRUE(testsupport::waitFor([&] { return outcome.has_value(); }, 30000));
+        if (!outcome)
+            return {};
+        // A bundle that stays keeps its leftovers: they stay with it, on its one line.
+        QStringList lines = outcome->failures;
+        if (!outcome->appRemoved)
+            lines << QStringLiteral("leftovers") << QStringLiteral("leftovers");
+        return {lines, outcome->freedBytes};
+    }
+
+private:
+    e2e::Home& m_home;
+    QString m_bundle;
+    std::unique_ptr<AppUninstaller> m_service;
+};
+
+const QList<Flow>& flows() {
+    static const QList<Flow> all = {
+        {"Safe cleanup · App caches",
+         [](e2e::Home& h) {
+             writeFile(h.layout.cacheHome() + "/tool/blob", 8000);
+             writeFile(h.layout.cacheHome() + "/loose.bin", 3000);
+             return diskRow(h, "caches", h.layout.cacheHome());
+         }},
+        {"Safe cleanup · Logs",
+         [](e2e::Home& h) {
+             writeFile(h.layout.stateHome() + "/app/run.log", 3000);
+             writeFile(h.layout.stateHome() + "/app/old/before.log", 2000);
+             return diskRow(h, "logs", h.layout.stateHome());
+         }},
+        {"Safe cleanup · Old downloads",
+         [](e2e::Home& h) {
+             const QString dl = h.layout.downloadsDir();
+             writeFile(dl + "/old.iso", 8000);
+             writeFile(dl + "/2023/older.pdf", 4000);
+             age(dl + "/old.iso", 400, 400);
+             age(dl + "/2023/older.pdf", 400, 400);
+             return diskRow(h, "downloads", dl);
+         }},
+        {"Safe cleanup · Trash",
+         [](e2e::Home& h) {
+             for (const char* name : {"/old.txt", "/folder/inner.txt"})
+                 writeFile(h.layout.home() + "/thrown" + QString::fromLatin1(name), 4000);
+             for (const char* name : {"/old.txt", "/folder"})
+                 EXPECT_TRUE(testsupport::trashPath(*h.deps.trash, h.layout.home() + "/thrown" +
+                                                                       QString::fromLatin1(name)));
+             return std::make_unique<TrashRow>(h);
+         }},
+        {"Developer · Ollama models",
+         [](e2e::Home& h) {
+             const QString models = h.layout.home() + "/.ollama/models";
+             writeFile(models + "/blobs/sha256-1", 9000);
+             writeFile(models + "/manifest.json", 300);
+             return std::make_unique<CleanerRow>(
+                 std::make_unique<DevCleanupScanner>(h.layout, h.deps), "dev-ollama", models);
+         }},
+        {"Screenshots · older than 7 days",
+         [](e2e::Home& h) {
+             for (const char* name : {"/Screenshot 1.png", "/Screenshot 2.png"}) {
+                 writeFile(h.layout.desktopDir() + QString::fromLatin1(name), 4000);
+                 age(h.layout.desktopDir() + QString::fromLatin1(name), 40, 40);
+             }
+             return std::make_unique<CleanerRow>(
+                 std::make_unique<ScreenshotCleanupScanner>(h.layout, h.deps), "screenshots-7",
+                 h.layout.desktopDir());
+         }},
+        {"Biggest files", [](e2e::Home& h) { return std::make_unique<BiggestFiles>(h); }},
+        {"Duplicates", [](e2e::Home& h) { return std::make_unique<Duplicates>(h); }},
+        {"Uninstaller", [](e2e::Home& h) { return std::make_unique<Uninstaller>(h); }},
+    };
+    return all;
+}
+
+} // namespace
+
+TEST(ActingPathE2E, NoFlowActsOnAnythingButWhatItMeasured) {
+    for (const Flow& flow : flows())
+        for (const Change c : flow.changes)
+            run(flow, c);
+}

@@ -1,0 +1,154 @@
+#pragma once
+
+// The adversarial table of the destructive flows: each flow measures in a sandboxed home of its
+// own with the real services and the real freedesktop Trash, then one change is made to what it
+// measured (or where it looks), then it acts. Whatever the change, a canary folder of user files
+// (with entries of the same names as what was measured) stays byte for byte, nothing leaves its
+// place but a measured item, every measured item that stays has its line in the result, every
+// record of the Trash has its item, a new item is left alone, and a file with another name
+// frees nothing.
+#include "e2e/E2ESupport.h"
+#include "support/TrashActs.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <QDirIterator>
+#include <QProcess>
+
+namespace acting {
+
+// What is changed between the measure and the act.
+enum class Change {
+    NewItem,            // a new item appears where the flow looks
+    ReplacedFile,       // a measured file replaced by another of the same name
+    FolderToLink,       // a measured folder (or one holding a measured file) becomes a link
+    PlaceToLink,        // the folder the flow looks in becomes a link to the canary
+    TrashToLink,        // the Trash's files/ folder becomes a link to the canary
+    HardLinkFromCanary, // a measured file gets a second name in the canary
+};
+
+inline const QList<Change>& allChanges() {
+    static const QList<Change> all = {Change::NewItem,      Change::ReplacedFile,
+                                      Change::FolderToLink, Change::PlaceToLink,
+                                      Change::TrashToLink,  Change::HardLinkFromCanary};
+    return all;
+}
+
+inline const char* nameOf(Change c) {
+    switch (c) {
+    case Change::NewItem:
+        return "a new item where it looks";
+    case Change::ReplacedFile:
+        return "a measured file replaced";
+    case Change::FolderToLink:
+        return "a measured folder made a link";
+    case Change::PlaceToLink:
+        return "its place made a link";
+    case Change::TrashToLink:
+        return "the Trash's files made a link";
+    case Change::HardLinkFromCanary:
+        return "a measured file linked from the canary";
+    }
+    return "";
+}
+
+// What an act reported: one line per item that stayed (by its name), and what it freed (-1 for
+// a flow that reports no figure).
+struct Acted {
+    QStringList lines;
+    qint64 freed = -1;
+};
+
+// One flow in one home: the place it looks in, its measure (the paths it shows the user), and
+// its act on what it showed.
+class Subject {
+public:
+    virtual ~Subject() = default;
+    virtual QString place() const = 0;
+    virtual QStringList measure() = 0;
+    virtual Acted act() = 0;
+    // A new item where the flow looks; its path. The default writes a file into the place.
+    virtual QString addNew() {
+        const QString path = place() + QStringLiteral("/appeared-later.bin");
+        cleaningtest::writeFile(path, 3000);
+        cleaningtest::age(path, 400, 400);
+        return path;
+    }
+    // True for a flow that erases (the Trash row): what went is gone, not in the Trash.
+    virtual bool erases() const { return false; }
+    // Paths below the place, besides those measured, that the canary also holds (a duplicate's
+    // keeper, say): the names a flow reaching by path would act through.
+    virtual QStringList decoys() const { return {}; }
+};
+
+struct Flow {
+    const char* name;
+    std::function<std::unique_ptr<Subject>(e2e::Home&)> make;
+    QList<Change> changes = allChanges();
+};
+
+// What stood at a path: its identity, and for a regular file its bytes or a link its target.
+struct Seen {
+    quint64 device = 0;
+    quint64 inode = 0;
+    mode_t type = 0;
+    QByteArray content;
+    bool operator==(const Seen&) const = default;
+};
+
+inline std::optional<Seen> seenAt(const QString& path, bool withContent = false) {
+    struct stat st;
+    const QByteArray native = QFile::encodeName(path);
+    if (::lstat(native.constData(), &st) != 0)
+        return std::nullopt;
+    Seen s{quint64(st.st_dev), quint64(st.st_ino), mode_t(st.st_mode & S_IFMT), {}};
+    if (withContent && S_ISREG(st.st_mode)) {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly))
+            s.content = f.readAll();
+    } else if (withContent && S_ISLNK(st.st_mode)) {
+        s.content = QFile::encodeName(QFile::symLinkTarget(path));
+    }
+    return s;
+}
+
+// Everything below root, never through a link, by path.
+inline std::map<QString, Seen> tree(const QString& root, bool withContent,
+                                    const QStringList& leaveOut = {}) {
+    std::map<QString, Seen> all;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        bool skipped = false;
+        for (const QString& out : leaveOut)
+            skipped = skipped || path == out || path.startsWith(out + QLatin1Char('/'));
+        if (skipped)
+            continue;
+        if (const std::optional<Seen> s = seenAt(path, withContent))
+            all[path] = *s;
+    }
+    return all;
+}
+
+// What `du -x` says an item takes on the disk.
+inline qint64 blocksOf(const QString& path) {
+    QProcess du;
+    du.start(QStringLiteral("du"), {QStringLiteral("-sxB1"), path});
+    du.waitForFinished(30000);
+    return du.readAllStandardOutput().split('\t').value(0).toLongLong();
+}
+
+inline bool below(const QString& path, const QString& folder) {
+    return path.startsWith(folder + QLatin1Char('/'));
+}
+
+// Makes the change; the path it is about (the new item, the replaced or linked file), if any.
+QString change(Change c, e2e::Home& home, Subject& subject, const QStringList& shown,
+               const QString& canary);
+
+// Runs one flow under one change and checks every promise of the table.
+void run(const Flow& flow, Change c);
+
+} // namespace acting
