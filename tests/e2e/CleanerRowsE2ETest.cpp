@@ -115,6 +115,9 @@ QStringList placeFixture(const RowCase& rc, Home& h, const CleanCategory& row) {
         keep(desk + "/holiday.png");
     } else if (rc.id == "mail-tb-index") {
         writeSparse(row.locations.first());
+    } else if (rc.id == "dev-lmstudio") {
+        writeFixture(row.locations.first(), h.outside, plain);
+        keep(l.map("Library/Application Support/LM Studio") + "/conversations/chat.json");
     } else {
         writeFixture(row.locations.first(), h.outside, plain);
     }

@@ -290,7 +290,7 @@ TEST(CleanTables, LocationsLandWhereALinuxHomeKeepsThem) {
               QStringList({"/home/ada/.docker/desktop/vms",
                            "/home/ada/.var/app/com.docker.docker/Data/vms"}));
     EXPECT_EQ(row(dev, "dev-lmstudio").locations,
-              QStringList({"/home/ada/.lmstudio", "/home/ada/.cache/lm-studio"}));
+              QStringList({"/home/ada/.lmstudio/models", "/home/ada/.cache/lm-studio/models"}));
     EXPECT_EQ(row(dev, "dev-yarn").locations, QStringList({"/home/ada/.cache/yarn"}));
     // Two spellings of one folder are measured once.
     EXPECT_EQ(row(dev, "dev-uv").locations, QStringList({"/home/ada/.cache/uv"}));
