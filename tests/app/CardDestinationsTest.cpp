@@ -4,16 +4,21 @@
 #include "app/MainWindow.h"
 #include "app/PendrelApp.h"
 #include "cleaning/CleanerPaneText.h"
+#include "cleaning/LargeFilesScanner.h"
 #include "fakes/FakeSnapshotSampler.h"
+#include "home/HealthCheck.h"
 #include "shell/ScreenState.h"
 #include "shell/views/ContentView.h"
 #include "storage/StorageGrowthScanner.h"
 #include "support/TestSupport.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <unistd.h>
 
 namespace {
 
@@ -57,7 +62,52 @@ struct RealApp {
     }
 };
 
+// A file of `bytes` whose blocks are set aside on the disk without being written; false where
+// the file system cannot do that.
+bool reserve(const QString& path, qint64 bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return false;
+    const bool reserved = ::posix_fallocate(fd, 0, bytes) == 0;
+    ::close(fd);
+    return reserved;
+}
+
 } // namespace
+
+TEST(CardDestinations, ReviewFilesOpensBiggestFilesOnTheFilesTheCardCounted) {
+    const QString movie = QDir::homePath() + "/Videos/holiday-4k.mov";
+    if (!reserve(movie, HealthCheck::bigFileBytes))
+        GTEST_SKIP() << "the sandbox's file system cannot set blocks aside for a big file";
+    RealApp real;
+    real.services().health->refreshBigFiles();
+    // The home screen's card, as the health check's walk of the home made it.
+    QPushButton* review = nullptr;
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] {
+            QWidget* card = real.shown<QWidget>("recCard-big");
+            review = card ? card->findChild<QPushButton*>("recAction") : nullptr;
+            return review != nullptr;
+        },
+        30000));
+    EXPECT_EQ(review->text(), "Review files");
+    review->click();
+
+    EXPECT_EQ(real.window()->contentView()->selectedSection(), "folders");
+    EXPECT_EQ(real.services().screen->folderMode(), FoldersMode::Biggest);
+    const LargeFilesScanner& largeFiles = *real.services().largeFiles;
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] {
+            return largeFiles.state().phase == ScanPhase::Done &&
+                   real.shown<QWidget>("biggestList");
+        },
+        30000));
+    EXPECT_EQ(largeFiles.lastFolder(), QDir::homePath());
+    ASSERT_FALSE(largeFiles.files().isEmpty());
+    EXPECT_EQ(largeFiles.files().first().path(), movie);
+    EXPECT_EQ(real.shown<QWidget>("biggestIdle"), nullptr) << "\"Pick a folder to scan\"";
+}
 
 TEST(CardDestinations, WhereDidItGoOpensMailInTheHubsMailMode) {
     const QString account =
