@@ -6,10 +6,11 @@ namespace {
 // A mail row: measured by a full walk of its places and cleaned place by place, graded safe, with
 // no consequence line; the stores themselves are shown for their size only.
 MailPlaces::Row mailRow(const HomeLayout& l, const char* id, const char* name,
-                        const char* plainDescription, const QStringList& homeRelative,
-                        bool onByDefault, bool removable) {
-    CleanCategory c = TableRow::make(l, id, name, plainDescription, homeRelative, onByDefault,
-                                     false, TamsoSafety::Safe, "");
+                        const char* plainDescription, const QStringList& places, bool onByDefault,
+                        bool removable) {
+    CleanCategory c = TableRow::make(l, id, name, plainDescription, {}, onByDefault, false,
+                                     TamsoSafety::Safe, "");
+    c.locations = places;
     c.removable = removable;
     return {c};
 }
@@ -25,56 +26,56 @@ QStringList inEach(const QStringList& profiles, const char* child) {
 
 QList<MailPlaces::Row> MailPlaces::rows(const HomeLayout& l) {
     const QStringList profiles = thunderbirdProfiles(l);
+    const auto home = [&](const QStringList& homeRelative) {
+        return CleanCategories::mapLocations(l, homeRelative);
+    };
     QList<Row> t;
-    t << mailRow(
-        l, "mail-apple-downloads", "Apple Mail attachment copies",
-        "Copies Mail made of attachments you opened. The originals are still in the "
-        "messages themselves, so these are duplicates taking up room.",
-        {"Library/Mail Downloads", "Library/Containers/com.apple.mail/Data/Library/Mail Downloads"},
-        true, true);
-    t << mailRow(
-        l, "mail-apple-caches", "Apple Mail caches",
-        "Working files Mail rebuilds by itself the next time it needs them.",
-        {"Library/Containers/com.apple.mail/Data/Library/Caches", "Library/Caches/com.apple.mail"},
-        true, true);
+    t << mailRow(l, "mail-apple-downloads", "Apple Mail attachment copies",
+                 "Copies Mail made of attachments you opened. The originals are still in the "
+                 "messages themselves, so these are duplicates taking up room.",
+                 home({"Library/Mail Downloads",
+                       "Library/Containers/com.apple.mail/Data/Library/Mail Downloads"}),
+                 true, true);
+    t << mailRow(l, "mail-apple-caches", "Apple Mail caches",
+                 "Working files Mail rebuilds by itself the next time it needs them.",
+                 home({"Library/Containers/com.apple.mail/Data/Library/Caches",
+                       "Library/Caches/com.apple.mail"}),
+                 true, true);
     t << mailRow(l, "mail-apple-store", "Apple Mail, all your mail",
                  "Every message Mail holds on this Mac. Shown so you can see the size. Pendrel "
                  "will not touch it: to reclaim space here, delete old mail inside Mail itself so "
                  "the change reaches your account properly.",
-                 {"Library/Mail"}, false, false);
+                 home({"Library/Mail"}), false, false);
     // An account's folder also keeps the user's message filters (msgFilterRules.dat), which
     // no server holds: the row takes the downloaded messages and their summaries only.
     t << mailRow(l, "mail-tb-imap", "Thunderbird downloaded IMAP mail",
                  "A local copy of mail that also lives on your mail server. Thunderbird downloads "
                  "it again when you next open those folders. Your message filters and the "
                  "account's other files stay.",
-                 {}, true, true);
-    t.last().category.locations = inEach(profiles, "ImapMail");
+                 inEach(profiles, "ImapMail"), true, true);
     t.last().takes = Takes::MessageStores;
     t << mailRow(l, "mail-tb-index", "Thunderbird search index",
                  "Thunderbird's index of your mail so it can search quickly. It rebuilds itself, "
                  "which takes a while but costs nothing.",
-                 {}, false, true);
-    t.last().category.locations = inEach(profiles, "global-messages-db.sqlite");
+                 inEach(profiles, "global-messages-db.sqlite"), false, true);
     t << mailRow(l, "mail-tb-caches", "Thunderbird caches",
                  "Temporary working files. Rebuilt automatically.",
-                 {"Library/Caches/Thunderbird", "Library/Caches/org.mozilla.thunderbird"}, true,
-                 true);
+                 home({"Library/Caches/Thunderbird", "Library/Caches/org.mozilla.thunderbird"}),
+                 true, true);
     t << mailRow(l, "mail-tb-local", "Thunderbird local and POP mail",
                  "Mail held only on this Mac, including Local Folders and any POP account. There "
                  "is no copy of this on a server. Shown for size only, never removed.",
-                 {}, false, false);
-    t.last().category.locations = inEach(profiles, "Mail");
+                 inEach(profiles, "Mail"), false, false);
     t << mailRow(l, "mail-outlook-caches", "Outlook caches",
                  "Temporary files Outlook rebuilds on its own.",
-                 {"Library/Caches/com.microsoft.Outlook",
-                  "Library/Group Containers/UBF8T346G9.Office/Outlook/Outlook 15 Profiles/Main "
-                  "Profile/Data/Cache"},
+                 home({"Library/Caches/com.microsoft.Outlook",
+                       "Library/Group Containers/UBF8T346G9.Office/Outlook/Outlook 15 Profiles/"
+                       "Main Profile/Data/Cache"}),
                  true, true);
     t << mailRow(l, "mail-outlook-store", "Outlook, all your mail",
                  "Outlook's own database of your mail and calendars. Shown so you can see the "
                  "size. Removing any of it by hand corrupts the profile, so Pendrel will not: use "
                  "Outlook's own account settings to reduce what it keeps offline.",
-                 {"Library/Group Containers/UBF8T346G9.Office/Outlook"}, false, false);
+                 home({"Library/Group Containers/UBF8T346G9.Office/Outlook"}), false, false);
     return t;
 }
