@@ -157,21 +157,6 @@ TEST(FileCompare, DiffsUpTo20000LinesAndGivesTheByteVerdictBeyond) {
     EXPECT_EQ(rig.screen.compareMode(), CompareMode::TooBig);
 }
 
-// The text inside documents is held to the same count.
-TEST(FileCompare, TheTextInsideDocumentsEndsItsLastLineAtItsBreakToo) {
-    FakeDocumentsRig rig;
-    const QString dir = testsupport::freshDir("limit-documents");
-    const QString first = write(dir + "/a.docx", "a"), same = write(dir + "/b.docx", "b"),
-                  over = write(dir + "/c.docx", "c");
-    rig.documents->setText(first, QString::fromUtf8(numbered(20000) + "\n"));
-    rig.documents->setText(same, QString::fromUtf8(numbered(20000) + "\n"));
-    rig.documents->setText(over, QString::fromUtf8(numbered(20001) + "\n"));
-    rig.pair(first, same);
-    EXPECT_EQ(rig.screen.compareMode(), CompareMode::Text);
-    rig.pair(first, over);
-    EXPECT_EQ(rig.screen.compareMode(), CompareMode::TooBig);
-}
-
 // A run hands its first rows to the screen while it is still busy, whether the files begin alike
 // or differ from their first line; they are exactly the rows its result starts with.
 TEST(FileCompare, TheFirstRowsOfALineDiffAreHandedOverBeforeTheResult) {

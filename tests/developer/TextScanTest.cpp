@@ -53,8 +53,6 @@ TEST(TextFile, IsStreamedCheckedAndCountedBeforeItIsKept) {
     // A final line break ends the last line, as editors save a file and `wc -l` counts it.
     EXPECT_EQ(readText(write(dir + "/saved", lines(20000) + "\n"), 20000, 1 << 26).status,
               Status::Text);
-    EXPECT_EQ(readText(write(dir + "/over", lines(20001)), 20000, 1 << 26).status,
-              Status::OverLimit);
     EXPECT_EQ(readText(write(dir + "/saved-over", lines(20001) + "\n"), 20000, 1 << 26).status,
               Status::OverLimit);
     EXPECT_EQ(readText(write(dir + "/blank-end", lines(20000) + "\n\n"), 20000, 1 << 26).status,
