@@ -1,7 +1,10 @@
-// Line-diff benchmark against GNU diff, 20,000 lines a side:
+// Line-diff benchmark against GNU diff, 20,000 lines a side, the compare's limit, each file
+// ending in a line break as editors save it:
 //   1. "diff-all-different": no line in common (the table's worst case for most diffs);
 //   2. "diff-edit-1pct": a code-like file and a copy with 1 % of its lines edited (changed,
 //      deleted or inserted), the everyday case.
+// A file of one line more is refused, by the reading and by the compare; an answer counts as
+// the same only when it is.
 // Each job times a whole process of ours (read both files as the compare does, split, diff)
 // against `diff A B`, with hyperfine when it is installed (one warm-up, median of five), and
 // measures our peak resident memory. A second line per job ("<job>-inprocess") times the diff
@@ -38,6 +41,16 @@ namespace {
 
 constexpr int kLines = 20000;
 
+// The lines two texts have in common as diff counts them: the Same rows, less the one of the
+// empty lines after both files' final breaks, which diff does not count as lines.
+qint64 commonLines(const QList<DiffRow>& rows) {
+    const qint64 same = std::count_if(
+        rows.cbegin(), rows.cend(), [](const DiffRow& r) { return r.kind == DiffRow::Kind::Same; });
+    const bool closingEmpty = !rows.isEmpty() && rows.last().kind == DiffRow::Kind::Same &&
+                              rows.last().leftText.value_or(QStringLiteral("x")).isEmpty();
+    return closingEmpty ? same - 1 : same;
+}
+
 int runOnce(const QString& first, const QString& second) {
     using DocumentDiff::TextFile;
     const TextFile a = DocumentDiff::readText(first, kLines, 64ll << 20);
@@ -48,9 +61,7 @@ int runOnce(const QString& first, const QString& second) {
     }
     const auto diff =
         DocumentDiff::lineDiff(DocumentDiff::splitLines(a.text), DocumentDiff::splitLines(b.text));
-    const qint64 same = std::count_if(diff.rows.cbegin(), diff.rows.cend(), [](const DiffRow& r) {
-        return r.kind == DiffRow::Kind::Same;
-    });
+    const qint64 same = commonLines(diff.rows);
     std::printf("%lld %lld %lld %lld\n", static_cast<long long>(same),
                 static_cast<long long>(diff.summary.added),
                 static_cast<long long>(diff.summary.removed),
@@ -76,8 +87,7 @@ int runInProcess(const QString& first, const QString& second, int runs = 6) {
             std::fprintf(stderr, "diff_bench: the compare did not diff the inputs as text\n");
             return 2;
         }
-        same = std::count_if(outcome.diff.rows.cbegin(), outcome.diff.rows.cend(),
-                             [](const DiffRow& r) { return r.kind == DiffRow::Kind::Same; });
+        same = commonLines(outcome.diff.rows);
         if (k > 0)
             times.push_back(ms);
         if (qEnvironmentVariableIsSet("DIFF_BENCH_EACH"))
@@ -92,8 +102,8 @@ void writeLines(const QString& path, const QStringList& lines) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         qFatal("diff_bench: cannot write %s", qPrintable(path));
-    // No line feed after the last line: a final break would make one more, empty, line.
-    f.write(lines.join(QLatin1Char('\n')).toUtf8());
+    // A line feed after every line, the last one included: as many lines as `wc -l` counts.
+    f.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
 }
 
 // Lines that look like source code: indentation, a small vocabulary, braces and blank lines,
@@ -162,8 +172,21 @@ QList<Job> makeInputs(const QString& dir) {
     }
     writeLines(dir + "/edit-a.txt", code);
     writeLines(dir + "/edit-b.txt", edited);
+    writeLines(dir + "/over.txt", code + QStringList{QStringLiteral("// one line past the limit")});
     return {{"diff-all-different", dir + "/all-a.txt", dir + "/all-b.txt"},
             {"diff-edit-1pct", dir + "/edit-a.txt", dir + "/edit-b.txt"}};
+}
+
+// Whether a file of one line past the limit is refused as the compare refuses it: not read as
+// text to diff, and given the byte verdict instead.
+bool refusesOnePast(const QString& over) {
+    LinuxDocumentText documents;
+    const bool read = DocumentDiff::readText(over, kLines, 64ll << 20).status ==
+                      DocumentDiff::TextFile::Status::OverLimit;
+    const bool compared = FileCompare::run(over, over, documents).mode == CompareMode::TooBig;
+    std::printf("limit: %d lines diffed, %d refused by the reading %s and the compare %s\n", kLines,
+                kLines + 1, read ? "yes" : "no", compared ? "yes" : "no");
+    return read && compared;
 }
 
 // Lines the two files have in common by `diff --minimal`: the first's lines minus its deletions.
@@ -216,7 +239,9 @@ int main(int argc, char** argv) {
     const QString dir = QDir(operands[0]).absolutePath();
     QDir().mkpath(dir);
     const QString self = QFileInfo(QString::fromLocal8Bit("/proc/self/exe")).symLinkTarget();
-    for (const Job& job : makeInputs(dir)) {
+    const QList<Job> jobs = makeInputs(dir);
+    const bool limitHolds = refusesOnePast(dir + "/over.txt");
+    for (const Job& job : jobs) {
         const QStringList ours = {self, "--run", job.first, job.second};
         const QStringList peer = {"diff", job.first, job.second};
         // diff says 1 when the files differ, as they all do.
@@ -231,7 +256,7 @@ int main(int argc, char** argv) {
         run.waitForFinished(600000);
         const qint64 oursCommon = run.readAllStandardOutput().split(' ').value(0).toLongLong();
         const qint64 peerCommon = peerCommonLines(job.first, job.second);
-        const bool same = oursCommon == peerCommon;
+        const bool same = limitHolds && oursCommon == peerCommon;
 
         BenchProcess::printResult({job.name, ms[0], QStringLiteral("diff"), ms[1], same, peakMb});
 
@@ -241,7 +266,8 @@ int main(int argc, char** argv) {
         timed.waitForFinished(600000);
         const QList<QByteArray> parts = timed.readAllStandardOutput().trimmed().split(' ');
         const double insideMs = parts.value(0).toDouble();
-        const bool insideSame = parts.size() == 2 && parts[1].toLongLong() == peerCommon;
+        const bool insideSame =
+            limitHolds && parts.size() == 2 && parts[1].toLongLong() == peerCommon;
         const long insidePeakMb = BenchProcess::peakMegabytes(inProcess);
         BenchProcess::Result inside{job.name + QStringLiteral("-inprocess"),
                                     insideMs,

@@ -624,11 +624,11 @@ void organizerCase(const QString& root) {
 }
 
 void diffCase(const QString& root) {
-    constexpr int kLines = 19'000;
+    constexpr int kLines = 20'000;
     constexpr int kRows = 20'000;
-    // A first file of 19,000 lines, and a second with every 7th line edited, every 11th dropped
-    // and a new one before every 13th: over 20,000 rows of every kind, each side within the
-    // compare's 20,000-line limit.
+    // A first file of 20,000 lines, the compare's limit, each line ending in a line feed as
+    // editors save them, and a second with every 7th line edited, every 11th dropped and a new
+    // one before every 13th: over 20,000 rows of every kind.
     QByteArray left, right;
     for (int i = 0; i < kLines; ++i) {
         const QByteArray line = "    value_" + QByteArray::number(i) + " = compute(" +

@@ -115,8 +115,8 @@ const QHash<QString, FeatureScreens::Builder>& screens() {
          }},
         {QStringLiteral("dashboard"),
          [](const Services& s, QWidget* parent) -> QWidget* {
-             return new DashboardView(*s.appState, *s.permissions, *s.health, *s.screen, *s.clock,
-                                      *s.account, parent);
+             return new DashboardView(*s.appState, *s.permissions, *s.health, *s.largeFiles,
+                                      *s.screen, *s.clock, *s.account, parent);
          }},
         {QStringLiteral("health-report"),
          [](const Services& s, QWidget* parent) -> QWidget* {

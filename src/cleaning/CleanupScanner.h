@@ -149,8 +149,9 @@ class MailCleanupScanner : public CleanupScanner {
 public:
     MailCleanupScanner(const HomeLayout& layout, Deps deps, QObject* parent = nullptr);
 
-    // Up to 9 rows, each with only those of its places (MailPlaces) that exist now; rows without
-    // any are left out, the order kept.
+    // Up to 9 rows (MailPlaces::rows), each with only those of its places that exist now, and
+    // for a row that takes message stores, the stores found in them; rows left with nothing are
+    // left out, the order kept.
     static QList<CleanCategory> locations(const HomeLayout& layout);
     // The paths that exist (files or folders, through symlinks), order kept.
     static QStringList existingLocations(const QStringList& paths);

@@ -108,6 +108,11 @@ std::vector<QStringView> lineViews(const QString& text) {
     return lines;
 }
 
+qsizetype countedLines(const std::vector<QStringView>& lines) {
+    const auto n = qsizetype(lines.size());
+    return n > 1 && lines.back().isEmpty() ? n - 1 : n;
+}
+
 bool looksLikeText(const QString& path) {
     RegularFile file(path);
     if (!file.isOpen())
@@ -153,7 +158,7 @@ TextFile readText(const QString& path, qint64 maxLines, qint64 maxBytes,
         scan.feed(piece.constData(), got);
         if (!scan.wellFormed())
             return result;
-        if (keeping && (total > maxBytes || scan.lineBreaks() + 1 > maxLines)) {
+        if (keeping && (total > maxBytes || scan.lines() > maxLines)) {
             // Past a limit the text will not be shown line by line; only its validity matters.
             keeping = false;
             kept = QByteArray();
@@ -163,7 +168,7 @@ TextFile readText(const QString& path, qint64 maxLines, qint64 maxBytes,
     }
     if (!scan.completeText())
         return result;
-    if (!keeping || total > maxBytes || scan.lineBreaks() + 1 > maxLines) {
+    if (!keeping || total > maxBytes || scan.lines() > maxLines) {
         result.status = TextFile::Status::OverLimit;
         return result;
     }

@@ -72,6 +72,10 @@ LineDiff lineDiffOfViews(const std::vector<QStringView>& first,
 QStringList splitLines(const QString& text);
 // The same lines as views into `text`, which must outlive them.
 std::vector<QStringView> lineViews(const QString& text);
+// How many lines such a split counts against a limit: as `wc -l` counts a text that ends in a
+// line break, the empty line after a final break is not one of them (the diff still shows it);
+// a last line without a break is. The empty text is one line.
+qsizetype countedLines(const std::vector<QStringView>& lines);
 
 // True when the first 8192 bytes of a regular file hold no byte 0 and are UTF-8 (an empty file
 // is text; a full sample may end inside a character). False for anything that cannot be
@@ -79,7 +83,8 @@ std::vector<QStringView> lineViews(const QString& text);
 bool looksLikeText(const QString& path);
 
 // A whole text file read for diffing: the file is streamed once, checked as UTF-8 and its lines
-// counted; its text is only kept while it stays within both limits.
+// counted (as countedLines() counts them: a final line break ends the last line); its text is
+// only kept while it stays within both limits.
 struct TextFile {
     enum class Status {
         Text,      // `text` holds the file

@@ -186,7 +186,8 @@ FileCompare::Outcome FileCompare::run(const QString& first, const QString& secon
     // Views into the two texts, which outlive the diff: only the lines the rows show are copied.
     const std::vector<QStringView> lines1 = DocumentDiff::lineViews(*t1);
     const std::vector<QStringView> lines2 = DocumentDiff::lineViews(*t2);
-    if (qint64(lines1.size()) > lineLimit || qint64(lines2.size()) > lineLimit)
+    if (DocumentDiff::countedLines(lines1) > lineLimit ||
+        DocumentDiff::countedLines(lines2) > lineLimit)
         return bytesOnly(CompareMode::TooBig);
     outcome.diff = DocumentDiff::lineDiffOfViews(lines1, lines2, cancel, ahead, aheadRows);
     outcome.mode = CompareMode::Text;

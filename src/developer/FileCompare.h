@@ -25,7 +25,8 @@ class ScreenState;
 // - otherwise two files that sniff as UTF-8 text: the line diff of their text; one that then
 //   does not read as UTF-8 as a whole gives the error "One of the files couldn't be read as
 //   text."; anything else: the byte verdict (Binary);
-// - more than 20,000 lines (or 64 MiB of text) on a side: the byte verdict (TooBig).
+// - more than 20,000 lines (or 64 MiB of text) on a side: the byte verdict (TooBig). A file
+//   that ends in a line break has as many lines as its breaks, as `wc -l` counts it.
 //
 // Each run carries a generation number: starting a run cancels the one before, whose result,
 // if it still arrives, is dropped, so the fields always describe the pair on the sides. An

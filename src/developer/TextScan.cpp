@@ -58,22 +58,30 @@ bool asciiBlock(const uchar* p, qint64& breaks, bool& sawNul) {
 #endif
 }
 
+// Line feed, vertical tab, form feed, carriage return.
+bool isAsciiBreak(uchar b) {
+    return b >= 0x0A && b <= 0x0D;
+}
+
 } // namespace
 
 void TextScan::feed(const char* data, qsizetype size) {
     const auto* p = reinterpret_cast<const uchar*>(data);
     for (qsizetype i = 0; i < size && m_wellFormed; ++i) {
         // Between characters, most text is ASCII: take it a block at a time.
-        while (m_need == 0 && size - i >= kBlock && asciiBlock(p + i, m_breaks, m_sawNul))
+        while (m_need == 0 && size - i >= kBlock && asciiBlock(p + i, m_breaks, m_sawNul)) {
+            m_endsInBreak = isAsciiBreak(p[i + kBlock - 1]);
             i += kBlock;
+        }
         if (i == size)
             break;
         const uchar b = p[i];
         if (m_need == 0) {
+            m_endsInBreak = isAsciiBreak(b);
             if (b < 0x80) {
                 if (b == 0)
                     m_sawNul = true;
-                else if (b >= 0x0A && b <= 0x0D)
+                else if (m_endsInBreak)
                     ++m_breaks;
                 continue;
             }
@@ -109,7 +117,9 @@ void TextScan::feed(const char* data, qsizetype size) {
         m_high = 0xBF;
         m_codePoint = (m_codePoint << 6) | (b & 0x3F);
         if (--m_need == 0 &&
-            (m_codePoint == 0x85 || m_codePoint == 0x2028 || m_codePoint == 0x2029))
+            (m_codePoint == 0x85 || m_codePoint == 0x2028 || m_codePoint == 0x2029)) {
             ++m_breaks;
+            m_endsInBreak = true;
+        }
     }
 }

@@ -22,6 +22,10 @@ public:
     bool completeText() const { return m_wellFormed && m_need == 0; }
     bool sawNul() const { return m_sawNul; }
     qint64 lineBreaks() const { return m_breaks; }
+    // The lines of the text so far as `wc -l` counts a text that ends in a line break: the
+    // breaks, and one more for a last line that no break ends (so the empty text is one line).
+    // It never falls as more bytes come.
+    qint64 lines() const { return m_breaks + (m_endsInBreak ? 0 : 1); }
 
 private:
     bool m_wellFormed = true;
@@ -30,4 +34,5 @@ private:
     uchar m_low = 0x80, m_high = 0xBF; // allowed range of the next continuation byte
     char32_t m_codePoint = 0;
     qint64 m_breaks = 0;
+    bool m_endsInBreak = false; // the last whole character is a line break
 };

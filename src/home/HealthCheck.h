@@ -100,6 +100,8 @@ public:
         int count = 0;
     };
     static constexpr qint64 bigFileBytes = 1'073'741'824; // 1 GiB
+    // The folder whose files the big-file walk counts: the home.
+    QString bigFilesFolder() const { return m_layout.home(); }
     // Walks home for files that take at least minBytes on disk: regular files only (symlinks
     // are not followed, a file with several names counts once), never hidden ones, and never
     // inside what the storage screens do not open either (hidden folders, the folders they show

@@ -156,13 +156,19 @@ std::optional<QString> bucketMeta(qint64 bytes, qint64 totalBytes) {
 
 PENDREL_TEXT(openButton, "Open")
 
+std::optional<DiskMode> hubMode(const StorageGrowthScanner::Bucket& bucket) {
+    if (bucket.featureID != QLatin1String("disk"))
+        return std::nullopt;
+    return bucket.id == QLatin1String("mail") ? DiskMode::Mail : DiskMode::System;
+}
+
 QString openButtonName(const StorageGrowthScanner::Bucket& bucket) {
     if (!bucket.featureID)
         return openButton();
-    // The storage screen's own cleanup is a mode of it; any other place is a section.
+    // The storage screen's own cleaners are modes of it; any other place is a section.
     QString place = *bucket.featureID;
-    if (place == QLatin1String("disk"))
-        place = ::title(DiskMode::System);
+    if (const std::optional<DiskMode> mode = hubMode(bucket))
+        place = ::title(*mode);
     else if (const QKFeature* feature = QKFeature::lookup(place))
         place = feature->title;
     return QStringLiteral("Open %1 for %2").arg(place, bucket.name);

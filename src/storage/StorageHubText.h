@@ -72,8 +72,12 @@ QList<StorageGrowthScanner::Bucket> shownBuckets(const QList<StorageGrowthScanne
 // p + "% of measured total", p the truncated share; none when the total is not positive.
 std::optional<QString> bucketMeta(qint64 bytes, qint64 totalBytes);
 QString openButton(); // "Open"
+// The storage screen's own mode that opens for a bucket it handles itself (featureID "disk"):
+// Mail for the mail bucket, whose rows only that mode lists, Safe cleanup for the others. None
+// for a bucket another section handles, or none does.
+std::optional<DiskMode> hubMode(const StorageGrowthScanner::Bucket& bucket);
 // What a bucket's "Open" button says to assistive technology: where it goes, for what. "Open Safe
-// cleanup for Downloads", "Open Browse Storage for Documents".
+// cleanup for Downloads", "Open Mail for Mail", "Open Browse Storage for Documents".
 QString openButtonName(const StorageGrowthScanner::Bucket& bucket);
 
 } // namespace StorageHubText

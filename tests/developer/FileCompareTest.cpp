@@ -146,6 +146,15 @@ TEST(FileCompare, DiffsUpTo20000LinesAndGivesTheByteVerdictBeyond) {
     EXPECT_EQ(rig.screen.compareMode(), CompareMode::TooBig);
     EXPECT_EQ(rig.screen.compareIdenticalBytes(), false);
     EXPECT_TRUE(rig.screen.compareRows().isEmpty());
+
+    // Saved as editors save them, with a line break after the last line: still 20,000 lines,
+    // as `wc -l` counts them; the empty line after the break is shown all the same.
+    const QString saved = write(dir + "/saved.txt", numbered(20000) + "\n");
+    rig.pair(saved, write(dir + "/saved2.txt", numbered(20000) + "\n"));
+    EXPECT_EQ(rig.screen.compareMode(), CompareMode::Text);
+    EXPECT_EQ(rig.screen.compareRows().size(), 20001);
+    rig.pair(saved, write(dir + "/saved-over.txt", numbered(20001) + "\n"));
+    EXPECT_EQ(rig.screen.compareMode(), CompareMode::TooBig);
 }
 
 // A run hands its first rows to the screen while it is still busy, whether the files begin alike

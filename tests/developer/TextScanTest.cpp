@@ -50,7 +50,12 @@ TEST(TextFile, IsStreamedCheckedAndCountedBeforeItIsKept) {
     const auto exact = readText(write(dir + "/exact", lines(20000)), 20000, 1 << 26);
     EXPECT_EQ(exact.status, Status::Text);
     EXPECT_TRUE(exact.text.endsWith("line 20000"));
-    EXPECT_EQ(readText(write(dir + "/over", lines(20000) + "\n"), 20000, 1 << 26).status,
+    // A final line break ends the last line, as editors save a file and `wc -l` counts it.
+    EXPECT_EQ(readText(write(dir + "/saved", lines(20000) + "\n"), 20000, 1 << 26).status,
+              Status::Text);
+    EXPECT_EQ(readText(write(dir + "/saved-over", lines(20001) + "\n"), 20000, 1 << 26).status,
+              Status::OverLimit);
+    EXPECT_EQ(readText(write(dir + "/blank-end", lines(20000) + "\n\n"), 20000, 1 << 26).status,
               Status::OverLimit);
     EXPECT_EQ(readText(write(dir + "/bytes", QByteArray(5000, 'a')), 10, 4096).status,
               Status::OverLimit);
@@ -82,6 +87,7 @@ TEST(TextScan, BlocksOfAsciiCountAndCheckAsBytesDo) {
         EXPECT_TRUE(scan.completeText());
         EXPECT_FALSE(scan.sawNul());
         EXPECT_EQ(scan.lineBreaks(), breaks);
+        EXPECT_EQ(scan.lines(), breaks) << "the text ends in a line break";
     }
     for (const qsizetype at : {qsizetype(0), qsizetype(31), qsizetype(32), qsizetype(100)}) {
         SCOPED_TRACE(at);
@@ -117,4 +123,28 @@ TEST(Digest, IsTheHexOfTheWholeFile) {
     EXPECT_EQ(DocumentDiff::extensionOf("/x/Photo.JPG"), QStringLiteral("jpg"));
     EXPECT_EQ(DocumentDiff::extensionOf("/x/Makefile"), QString());
     EXPECT_EQ(DocumentDiff::extensionOf("/x/Notes.rtfd/"), QStringLiteral("rtfd"));
+}
+
+// Lines as `wc -l` counts a text that ends in a break, whichever break and whether it closes a
+// block of ASCII or a character of several bytes.
+TEST(TextScan, ALastLineEndsAtItsBreakAndOtherwiseStillCounts) {
+    const QByteArray block(31, 'x');
+    const std::pair<QByteArray, qint64> cases[] = {
+        {"", 1},
+        {"a", 1},
+        {"a\n", 1},
+        {"a\nb", 2},
+        {"\n\n", 2},
+        {"a\r\n", 2},
+        {"a\xe2\x80\xa8", 1},
+        {"a\xe2\x80\xa8\xc3\xa9", 2},
+        {block + "\n", 1},
+        {block + "\n" + block + "y", 2},
+    };
+    for (const auto& [text, lines] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        TextScan scan;
+        scan.feed(text.constData(), text.size());
+        EXPECT_EQ(scan.lines(), lines);
+    }
 }

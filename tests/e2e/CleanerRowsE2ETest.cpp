@@ -29,7 +29,8 @@ const QList<QPair<QString, QString>>& mailPlaces() {
         {"mail-apple-downloads", "Library/Mail Downloads"},
         {"mail-apple-caches", "Library/Containers/com.apple.mail/Data/Library/Caches"},
         {"mail-apple-store", "Library/Mail"},
-        {"mail-tb-imap", "Library/Thunderbird/Profiles/abc.default/ImapMail"},
+        {"mail-tb-imap",
+         "Library/Thunderbird/Profiles/abc.default/ImapMail/imap.example.org/INBOX.msf"},
         {"mail-tb-index", "Library/Thunderbird/Profiles/abc.default/global-messages-db.sqlite"},
         {"mail-tb-caches", "Library/Caches/Thunderbird"},
         {"mail-tb-local", "Library/Thunderbird/Profiles/abc.default/Mail"},
@@ -37,6 +38,11 @@ const QList<QPair<QString, QString>>& mailPlaces() {
         {"mail-outlook-store", "Library/Group Containers/UBF8T346G9.Office/Outlook"},
     };
     return places;
+}
+
+// The mail places that are files, not folders.
+bool isFilePlace(const QString& place) {
+    return place.endsWith(".sqlite") || place.endsWith(".msf");
 }
 
 std::vector<RowCase> allRows() {
@@ -118,6 +124,20 @@ QStringList placeFixture(const RowCase& rc, Home& h, const CleanCategory& row) {
         keep(desk + "/holiday.png");
     } else if (rc.id == "mail-tb-index") {
         writeSparse(row.locations.first());
+    } else if (rc.id == "mail-tb-imap") {
+        // An account's stores, and the filters no server gives back.
+        QString account;
+        for (const auto& place : mailPlaces()) {
+            if (place.first == rc.id)
+                account = QFileInfo(l.map(place.second)).path();
+        }
+        for (const char* store :
+             {"INBOX", "INBOX.msf", "Archives.sbd/2023", "Archives.sbd/2023.msf"})
+            writeFile(account + "/" + QString::fromUtf8(store), 6000);
+        keep(account + "/msgFilterRules.dat");
+    } else if (rc.id == "dev-lmstudio") {
+        writeFixture(row.locations.first(), h.outside, plain);
+        keep(l.map("Library/Application Support/LM Studio") + "/conversations/chat.json");
     } else {
         writeFixture(row.locations.first(), h.outside, plain);
     }
@@ -133,7 +153,7 @@ TEST_P(CleanerRow, ShowsWhatItsCleanTakesAndTakesOnlyThat) {
     Home h("row-" + rc.id);
     if (rc.cleaner == Cleaner::Mail) {
         for (const auto& place : mailPlaces()) {
-            if (place.first == rc.id && !place.second.endsWith(".sqlite"))
+            if (place.first == rc.id && !isFilePlace(place.second))
                 QDir().mkpath(h.layout.map(place.second));
             else if (place.first == rc.id)
                 writeFile(h.layout.map(place.second), 1);
@@ -196,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(EveryTable, CleanerRow, ::testing::ValuesIn(allRows()),
 TEST(CleanerRows, EveryMailRowIsTried) {
     Home h("mail-all");
     for (const auto& place : mailPlaces())
-        writeFile(h.layout.map(place.second) + (place.second.endsWith(".sqlite") ? "" : "/x"), 1);
+        writeFile(h.layout.map(place.second) + (isFilePlace(place.second) ? "" : "/x"), 1);
     QStringList tried;
     for (const auto& place : mailPlaces())
         tried << place.first;
@@ -224,4 +244,47 @@ TEST(CleanerRows, ACleanThatTakesNothingSaysWhy) {
                     "it · tool was left in place: another folder is mounted in it");
     EXPECT_TRUE(CleanerPaneText::resultIsProblem(line));
     EXPECT_TRUE(QFileInfo::exists(cache + "/tool/mnt/data"));
+}
+
+// A Thunderbird profile with an IMAP account and an LM Studio folder, as the user has them, with
+// what the two rows are ticked for by the screens (the mail cleaner's preselection; the AI models
+// pane's row by hand): the downloaded messages and the models go to the Trash, and what no
+// server or download gives back stays where it was.
+TEST(CleanerRows, MailAndModelRowsTakeWhatComesBackAndLeaveTheRest) {
+    Home h("only-what-comes-back");
+    const QString profile = h.layout.map("Library/Thunderbird/Profiles") + "/k3x.default-release";
+    const QString account = profile + "/ImapMail/imap.example.org";
+    const QStringList stores = {account + "/INBOX", account + "/INBOX.msf", account + "/Sent.msf",
+                                account + "/Archives.sbd/2023", account + "/Archives.sbd/2023.msf"};
+    const QString lmstudio = h.layout.map("Library/Application Support/LM Studio");
+    const QString model = lmstudio + "/models/lmstudio-community/Qwen-GGUF/qwen-q4.gguf";
+    for (const QString& path : stores + QStringList{model})
+        writeFile(path, 20000);
+    const QStringList kept = {account + "/msgFilterRules.dat",
+                              account + "/filterlog.html",
+                              profile + "/Mail/Local Folders/Notes",
+                              profile + "/prefs.js",
+                              lmstudio + "/conversations/1718000000000.conversation.json",
+                              lmstudio + "/config-presets/terse.preset.json",
+                              lmstudio + "/.internal/user-concrete-model-default-config.json"};
+    for (const QString& path : kept)
+        writeFile(path, 3000);
+
+    MailCleanupScanner mail(h.layout, h.deps);
+    DevCleanupScanner dev(h.layout, h.deps);
+    scanAndWait(mail);
+    scanAndWait(dev);
+    const QSet<QString> mailTicks = CleanerPaneText::preselection(mail.categories());
+    EXPECT_TRUE(mailTicks.contains("mail-tb-imap"));
+    const CleanResult mailClean = cleanAndWait(mail, mailTicks);
+    const CleanResult devClean = cleanAndWait(dev, {"dev-lmstudio"});
+    EXPECT_TRUE(mailClean.failures.isEmpty()) << mailClean.failures.join("; ").toStdString();
+    EXPECT_TRUE(devClean.failures.isEmpty()) << devClean.failures.join("; ").toStdString();
+
+    for (const QString& path : stores + QStringList{model})
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    for (const QString& path : kept)
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    // Each store and the model's publisher folder can be put back from the Trash.
+    EXPECT_EQ(h.trashed().size(), stores.size() + 1);
 }

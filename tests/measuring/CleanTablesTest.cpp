@@ -18,6 +18,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSet>
+#include <unistd.h>
 
 namespace {
 
@@ -40,9 +41,13 @@ const CleanCategory& row(const QList<CleanCategory>& table, const char* id) {
 // mapped here, two Thunderbird profiles (one without IMAP mail), and things in the profiles
 // folder that are not profiles.
 struct MailHome {
-    QString home = testsupport::freshDir("mail-home");
-    HomeLayout layout = HomeLayout::forHome(home);
-    QString profiles = home + "/.thunderbird";
+    explicit MailHome(const char* name = "mail-home")
+        : home(testsupport::freshDir(name)), layout(HomeLayout::forHome(home)),
+          profiles(home + "/.thunderbird") {}
+
+    QString home;
+    HomeLayout layout;
+    QString profiles;
 
     void fill() const {
         for (const char* f :
@@ -52,7 +57,8 @@ struct MailHome {
               "Library/Group Containers/UBF8T346G9.Office/Outlook/Outlook 15 "
               "Profiles/Main Profile/Data/Cache"})
             QDir().mkpath(layout.map(QString::fromUtf8(f)));
-        QDir().mkpath(profiles + "/a1.default/ImapMail");
+        for (const char* f : {"INBOX", "INBOX.msf", "msgFilterRules.dat"})
+            testsupport::write(profiles + "/a1.default/ImapMail/imap.example.org/" + f, "x");
         QDir().mkpath(profiles + "/a1.default/Mail");
         QDir().mkpath(profiles + "/b2.work/Mail");
         QDir().mkpath(profiles + "/.hidden/ImapMail");
@@ -205,7 +211,9 @@ TEST(CleanTables, MailRowsExistOnlyForPlacesOnDisk) {
                                 "mail-tb-imap", "mail-tb-index", "mail-tb-caches", "mail-tb-local",
                                 "mail-outlook-caches", "mail-outlook-store"}));
     // A profile's rows list only what that profile has.
-    EXPECT_EQ(row(t, "mail-tb-imap").locations, QStringList({profiles + "/a1.default/ImapMail"}));
+    const QString account = profiles + "/a1.default/ImapMail/imap.example.org/";
+    EXPECT_EQ(row(t, "mail-tb-imap").locations,
+              QStringList({account + "INBOX", account + "INBOX.msf"}));
     EXPECT_EQ(row(t, "mail-tb-index").locations,
               QStringList({profiles + "/b2.work/global-messages-db.sqlite"}));
     EXPECT_EQ(row(t, "mail-tb-local").locations,
@@ -219,6 +227,40 @@ TEST(CleanTables, MailRowsExistOnlyForPlacesOnDisk) {
     for (const char* id : {"mail-apple-store", "mail-tb-local", "mail-outlook-store"}) {
         EXPECT_FALSE(row(t, id).removable) << id;
     }
+}
+
+// An IMAP account's folder holds the messages the server gives back and what it does not: the
+// user's filters, the filter log, anything a summary file does not name as a mail folder.
+TEST(CleanTables, TheImapRowTakesTheMessageStoresAndLeavesTheAccountsOtherFiles) {
+    MailHome mail;
+    const QString imap = mail.profiles + "/a1.default/ImapMail";
+    const QString account = imap + "/imap.example.org/";
+    for (const char* f :
+         {"INBOX", "INBOX.msf", "Sent.msf", "Archives", "Archives.msf", "Archives.sbd/2023",
+          "Archives.sbd/2023.msf", "Drafts/cur/1.eml", "Drafts.msf", "msgFilterRules.dat",
+          "filterlog.html", "notes", ".mozmsgs/x.msf", ".hidden", ".hidden.msf"})
+        testsupport::write(account + f, "x");
+    ASSERT_EQ(::symlink(QFile::encodeName(mail.home).constData(),
+                        QFile::encodeName(account + "Junk").constData()),
+              0);
+    testsupport::write(account + "Junk.msf", "x");
+    // An account with nothing downloaded yet.
+    testsupport::write(imap + "/news.example.org/msgFilterRules.dat", "x");
+
+    EXPECT_EQ(MailPlaces::messageStores(imap),
+              QStringList({account + "Archives", account + "Archives.msf",
+                           account + "Archives.sbd/2023", account + "Archives.sbd/2023.msf",
+                           account + "Drafts", account + "Drafts.msf", account + "INBOX",
+                           account + "INBOX.msf", account + "Junk.msf", account + "Sent.msf"}));
+    EXPECT_EQ(row(MailCleanupScanner::locations(mail.layout), "mail-tb-imap").locations,
+              MailPlaces::messageStores(imap));
+    // The account folders stay in the mail bucket whole.
+    EXPECT_TRUE(MailPlaces::all(mail.layout).contains(imap));
+
+    // Filters alone are nothing to offer.
+    MailHome filtersOnly("mail-filters-only");
+    testsupport::write(filtersOnly.profiles + "/p.default/ImapMail/a/msgFilterRules.dat", "x");
+    EXPECT_TRUE(MailCleanupScanner::locations(filtersOnly.layout).isEmpty());
 }
 
 // Logs have no folder of their own on Linux: the row finds the *.log files among the state
@@ -290,7 +332,7 @@ TEST(CleanTables, LocationsLandWhereALinuxHomeKeepsThem) {
               QStringList({"/home/ada/.docker/desktop/vms",
                            "/home/ada/.var/app/com.docker.docker/Data/vms"}));
     EXPECT_EQ(row(dev, "dev-lmstudio").locations,
-              QStringList({"/home/ada/.lmstudio", "/home/ada/.cache/lm-studio"}));
+              QStringList({"/home/ada/.lmstudio/models", "/home/ada/.cache/lm-studio/models"}));
     EXPECT_EQ(row(dev, "dev-yarn").locations, QStringList({"/home/ada/.cache/yarn"}));
     // Two spellings of one folder are measured once.
     EXPECT_EQ(row(dev, "dev-uv").locations, QStringList({"/home/ada/.cache/uv"}));

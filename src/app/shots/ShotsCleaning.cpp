@@ -96,9 +96,11 @@ void cleanerShots(ShotContext& ctx, const QString& base) {
     saveLooks(ctx, window.get(), QStringLiteral("cleaner-ignored-variable"), 620);
     window.reset();
 
-    // Mail data with a row Pendrel only measures.
+    // Mail data with a row Pendrel only measures; the IMAP account holds a folder's messages,
+    // their summary and the filters the row leaves.
     const QString profile = layout.home() + "/.thunderbird/k3x9.default-release";
-    QDir().mkpath(profile + "/ImapMail");
+    for (const char* file : {"INBOX", "INBOX.msf", "msgFilterRules.dat"})
+        sparse(profile + "/ImapMail/imap.example.org/" + QString::fromUtf8(file), 10);
     QDir().mkpath(profile + "/Mail");
     sparse(profile + "/global-messages-db.sqlite", 10);
     QDir().mkpath(layout.cacheHome() + "/thunderbird");

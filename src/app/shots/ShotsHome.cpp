@@ -1,5 +1,6 @@
 #include "app/shots/Shots.h"
 
+#include "cleaning/LargeFilesScanner.h"
 #include "fakes/FakeAccountName.h"
 #include "fakes/FakeCategoryMeasure.h"
 #include "fakes/FakeClock.h"
@@ -78,6 +79,7 @@ struct HomeFixture {
         std::make_shared<FakeClock>(QDateTime(QDate(2026, 6, 1), QTime(9, 41), Qt::LocalTime));
     FakeAccountName account{QStringLiteral("Ana Lima")};
     std::unique_ptr<HealthCheck> health;
+    LargeFilesScanner largeFiles{nullptr};
     ScreenState screen;
 
     HomeFixture(const SystemSnapshot& snapshot, bool sample, const QString& home) {
@@ -119,8 +121,8 @@ void renderHomeShots(ShotContext& ctx) {
         HomeFixture f(quietDesktop(), false, tidyHome);
         QWidget window;
         Shots::column(&window, QStringLiteral("dashboard"))
-            ->addWidget(new DashboardView(*f.appState, f.permissions, *f.health, f.screen, *f.clock,
-                                          f.account, &window));
+            ->addWidget(new DashboardView(*f.appState, f.permissions, *f.health, f.largeFiles,
+                                          f.screen, *f.clock, f.account, &window));
         window.resize(900, 700);
         ctx.saveSettled(&window, QStringLiteral("home-waiting"));
     }
@@ -132,8 +134,8 @@ void renderHomeShots(ShotContext& ctx) {
         f.measure->setResult(QStringLiteral("trash"), {1'420'000'000, 37, {}});
         f.check();
         QWidget window;
-        auto* view = new DashboardView(*f.appState, f.permissions, *f.health, f.screen, *f.clock,
-                                       f.account, &window);
+        auto* view = new DashboardView(*f.appState, f.permissions, *f.health, f.largeFiles,
+                                       f.screen, *f.clock, f.account, &window);
         Shots::column(&window, QStringLiteral("dashboard"))->addWidget(view);
         ctx.eachLook([&](const ShotLook& look) {
             window.resize(900, look.step == 0 ? 1180 : 1560);
@@ -177,8 +179,8 @@ void renderHomeShots(ShotContext& ctx) {
         f.check();
         QWidget window;
         Shots::column(&window, QStringLiteral("dashboard"))
-            ->addWidget(new DashboardView(*f.appState, f.permissions, *f.health, f.screen, *f.clock,
-                                          f.account, &window));
+            ->addWidget(new DashboardView(*f.appState, f.permissions, *f.health, f.largeFiles,
+                                          f.screen, *f.clock, f.account, &window));
         for (const char* look : {"Light", "Dark"}) {
             ctx.setLook(QString::fromLatin1(look), 2);
             window.resize(900, 900);

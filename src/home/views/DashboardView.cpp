@@ -1,5 +1,7 @@
 #include "home/views/DashboardView.h"
 
+#include "cleaning/BiggestFilesText.h"
+#include "cleaning/LargeFilesScanner.h"
 #include "home/DashboardText.h"
 #include "home/HeadroomText.h"
 #include "home/HealthCheck.h"
@@ -22,14 +24,15 @@
 #include "vitals/AppState.h"
 #include "vitals/VerdictText.h"
 
+#include <algorithm>
 #include <QLabel>
 #include <QVBoxLayout>
 
 DashboardView::DashboardView(AppState& appState, Permissions& permissions, HealthCheck& health,
-                             ScreenState& screen, const Clock& clock, const AccountName& account,
-                             QWidget* parent)
-    : QWidget(parent), m_appState(appState), m_health(health), m_screen(screen), m_clock(clock),
-      m_account(account) {
+                             LargeFilesScanner& largeFiles, ScreenState& screen, const Clock& clock,
+                             const AccountName& account, QWidget* parent)
+    : QWidget(parent), m_appState(appState), m_health(health), m_largeFiles(largeFiles),
+      m_screen(screen), m_clock(clock), m_account(account) {
     m_review.step = screen.guidedStep();
     setObjectName(QStringLiteral("dashboardView"));
     setWindowTitle(DashboardText::windowTitle());
@@ -82,6 +85,20 @@ QList<RecCard> DashboardView::makeRecommendations(const SystemSnapshot& snapshot
 }
 
 void DashboardView::openRecommendation(const RecCard& card) {
+    if (card.id == QLatin1String("big")) {
+        // The card counted every file of the home that takes a gigabyte or more: Biggest files
+        // lists the home from the largest minimum it offers that keeps all of them, with the
+        // old-files filter off, so each of them is in sight, largest first.
+        qint64 minimum = 0;
+        for (const BiggestFilesText::SizeChoice& choice : BiggestFilesText::sizeChoices()) {
+            if (choice.bytes <= HealthCheck::bigFileBytes)
+                minimum = std::max(minimum, choice.bytes);
+        }
+        m_screen.setBigOnlyOld(false);
+        m_screen.setBigSelection({});
+        m_largeFiles.setMinSizeBytes(minimum);
+        m_largeFiles.scan(m_health.bigFilesFolder());
+    }
     Recommendations::open(card, m_screen, NotificationCenter::defaultCenter());
 }
 

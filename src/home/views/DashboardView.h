@@ -15,6 +15,7 @@ class FullDiskAccessCard;
 class GlanceSection;
 class GuidedReviewSheet;
 class HealthCheck;
+class LargeFilesScanner;
 class Permissions;
 class QKScanStatePages;
 class ScreenState;
@@ -31,19 +32,23 @@ struct SystemSnapshot;
 // ScreenState, so a new home screen offers to continue a review left part-way; its sheet starts
 // closed.
 //
+// Opening the large-file card ("Review files") starts the biggest-files scan over the files the
+// card counted before the section changes, so that screen opens on them.
+//
 // The services, the clock (for the greeting's time of day) and the account (for the greeting's
 // name) are not owned and must outlive the screen.
 class DashboardView : public QWidget {
     Q_OBJECT
 public:
     DashboardView(AppState& appState, Permissions& permissions, HealthCheck& health,
-                  ScreenState& screen, const Clock& clock, const AccountName& account,
-                  QWidget* parent = nullptr);
+                  LargeFilesScanner& largeFiles, ScreenState& screen, const Clock& clock,
+                  const AccountName& account, QWidget* parent = nullptr);
     ~DashboardView() override;
 
     // Today's cards for a sample and the health check's current findings.
     QList<RecCard> makeRecommendations(const SystemSnapshot& snapshot) const;
-    // Opens the card's section (Recommendations::open on the default notification centre).
+    // Opens the card's section (Recommendations::open on the default notification centre); for
+    // the large-file card, after starting the scan of the files it counted.
     void openRecommendation(const RecCard& card);
 
     const GuidedReview& review() const { return m_review; }
@@ -63,6 +68,7 @@ private:
 
     AppState& m_appState;
     HealthCheck& m_health;
+    LargeFilesScanner& m_largeFiles;
     ScreenState& m_screen;
     const Clock& m_clock;
     const AccountName& m_account;

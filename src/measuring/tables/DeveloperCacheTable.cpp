@@ -38,9 +38,16 @@ QList<CleanCategory> CleanCategory::devCategories(const HomeLayout& l) {
         S::CheckFirst,
         "Models re-download if you pull them again. Your Ollama key (~/.ollama/id_ed25519) is "
         "kept.");
-    t << TableRow::make(l, "dev-lmstudio", "LM Studio data", "Models and cache used by LM Studio.",
-                        {"Library/Application Support/LM Studio", ".cache/lm-studio"}, false, true,
-                        S::CheckFirst, "Models re-download if you need them again.");
+    // LM Studio keeps the user's chats, presets and settings beside its models
+    // (conversations/, config-presets/, .internal/); only the models come back by downloading
+    // them again. Older versions kept their models under ~/.cache/lm-studio.
+    t << TableRow::make(l, "dev-lmstudio", "LM Studio data",
+                        "Models downloaded by LM Studio. Leaves your chats, presets and settings "
+                        "alone.",
+                        {"Library/Application Support/LM Studio/models", ".cache/lm-studio/models"},
+                        false, true, S::CheckFirst,
+                        "Models re-download if you need them again. Your chats and presets are "
+                        "kept.");
     t << TableRow::make(l, "dev-brew", "Homebrew cache",
                         "Downloaded install files. Brew re-downloads anything it needs.",
                         {"Library/Caches/Homebrew"}, true, false, S::Safe,

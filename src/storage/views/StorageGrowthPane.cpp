@@ -74,11 +74,12 @@ StorageGrowthPane::StorageGrowthPane(StorageGrowthScanner& growth, ScreenState& 
     refresh();
 }
 
-void StorageGrowthPane::openBucket(ScreenState& screen, const QString& featureID) {
-    if (featureID == QLatin1String("disk"))
-        screen.setDiskMode(DiskMode::System);
-    else
-        NotificationCenter::defaultCenter().post(Notifications::OpenSection, featureID);
+void StorageGrowthPane::openBucket(ScreenState& screen,
+                                   const StorageGrowthScanner::Bucket& bucket) {
+    if (const std::optional<DiskMode> mode = StorageHubText::hubMode(bucket))
+        screen.setDiskMode(*mode);
+    else if (bucket.featureID)
+        NotificationCenter::defaultCenter().post(Notifications::OpenSection, *bucket.featureID);
 }
 
 void StorageGrowthPane::showEvent(QShowEvent* event) {
@@ -118,9 +119,8 @@ void StorageGrowthPane::fillBuckets() {
             QPushButton* open = QKBuild::button(StorageHubText::openButton(), true, row);
             open->setObjectName(QStringLiteral("open-") + bucket.id);
             open->setAccessibleName(StorageHubText::openButtonName(bucket));
-            const QString featureID = *bucket.featureID;
             connect(open, &QPushButton::clicked, this,
-                    [this, featureID] { openBucket(m_screen, featureID); });
+                    [this, bucket] { openBucket(m_screen, bucket); });
             row->setTrailing(open);
         }
         rows.add(row);

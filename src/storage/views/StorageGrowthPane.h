@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/StorageGrowthScanner.h"
 #include "ui-kit/QKFocusHold.h"
 
 #include <QPointer>
@@ -11,7 +12,6 @@ class QKScanStatePages;
 class QScrollArea;
 class QBoxLayout;
 class ScreenState;
-class StorageGrowthScanner;
 
 // The storage hub's "Where did it go?" mode: the growth scanner's buckets with each one's share
 // of the measured total, and a way to open the screen that handles each.
@@ -25,9 +25,10 @@ class StorageGrowthPane : public QWidget {
 public:
     StorageGrowthPane(StorageGrowthScanner& growth, ScreenState& screen, QWidget* parent = nullptr);
 
-    // A bucket handled by the storage hub itself ("disk") switches it to "Safe cleanup"; any
-    // other section is opened through the cross-screen "open section" message.
-    static void openBucket(ScreenState& screen, const QString& featureID);
+    // A bucket handled by the storage hub itself ("disk") switches it to the mode that cleans it
+    // (StorageHubText::hubMode: "Mail" for mail, else "Safe cleanup"); any other section is
+    // opened through the cross-screen "open section" message.
+    static void openBucket(ScreenState& screen, const StorageGrowthScanner::Bucket& bucket);
 
 protected:
     void showEvent(QShowEvent* event) override;

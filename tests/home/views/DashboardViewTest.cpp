@@ -8,6 +8,7 @@
 #include "support/FindPage.h"
 #include "support/TestSupport.h"
 
+#include "cleaning/LargeFilesScanner.h"
 #include "home/views/AttentionSection.h"
 #include "home/views/DashboardHeaderCard.h"
 #include "home/views/DashboardView.h"
@@ -65,8 +66,8 @@ protected:
     }
 
     std::unique_ptr<DashboardView> makeView() {
-        auto view = std::make_unique<DashboardView>(*appState, permissions, *health, screen, *clock,
-                                                    account);
+        auto view = std::make_unique<DashboardView>(*appState, permissions, *health, largeFiles,
+                                                    screen, *clock, account);
         view->resize(1000, 900);
         view->show();
         QCoreApplication::processEvents();
@@ -87,6 +88,7 @@ protected:
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     FakeAccountName account{" Ana Lima"};
     std::unique_ptr<HealthCheck> health;
+    LargeFilesScanner largeFiles{nullptr};
     ScreenState screen;
 };
 
@@ -370,8 +372,8 @@ TEST_F(DashboardViewTest, AReviewLeftToActOnACardContinuesOnTheNextHomeScreen) {
 TEST_F(DashboardViewTest, FullDiskAccessCardFollowsTheRecheck) {
     Permissions missing([] { return false; });
     publish(sample());
-    auto view =
-        std::make_unique<DashboardView>(*appState, missing, *health, screen, *clock, account);
+    auto view = std::make_unique<DashboardView>(*appState, missing, *health, largeFiles, screen,
+                                                *clock, account);
     view->resize(1000, 900);
     view->show();
     auto* card = Find::part<FullDiskAccessCard>(*view, "fullDiskAccessCard");

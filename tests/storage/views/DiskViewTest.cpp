@@ -280,14 +280,26 @@ TEST(StorageGrowthPane, ItsOpenButtonsSayWhatTheyOpenAndItsPagesAreNoExtraTabSto
 }
 
 TEST(StorageGrowthPane, OpeningABucketSwitchesTheHubOrPostsTheSection) {
+    const auto bucket = [](const char* id, const char* featureID) {
+        StorageGrowthScanner::Bucket b;
+        b.id = QString::fromUtf8(id);
+        b.featureID = QString::fromUtf8(featureID);
+        return b;
+    };
     ScreenState screen;
     Posts sections(Notifications::OpenSection);
-    StorageGrowthPane::openBucket(screen, "disk");
+    StorageGrowthPane::openBucket(screen, bucket("downloads", "disk"));
     EXPECT_EQ(screen.diskMode(), DiskMode::System);
+    // Mail is cleaned in the hub's Mail mode; Safe cleanup has no mail row.
+    StorageGrowthPane::openBucket(screen, bucket("mail", "disk"));
+    EXPECT_EQ(screen.diskMode(), DiskMode::Mail);
+    StorageGrowthScanner::Bucket mail = bucket("mail", "disk");
+    mail.name = QStringLiteral("Mail");
+    EXPECT_EQ(StorageHubText::openButtonName(mail), "Open Mail for Mail");
     EXPECT_TRUE(sections.payloads.isEmpty());
 
     screen.setDiskMode(DiskMode::Growth);
-    StorageGrowthPane::openBucket(screen, "devclean");
+    StorageGrowthPane::openBucket(screen, bucket("developer", "devclean"));
     EXPECT_EQ(screen.diskMode(), DiskMode::Growth);
     EXPECT_EQ(sections.payloads, QStringList({"devclean"}));
 }
