@@ -188,6 +188,7 @@ private:
             settleSink(worker);
             worker.folderPath.assign(e.folder);
             worker.target = m_targets.find(e.folder);
+            startsReading(worker);
         }
         if (Sink* sink = worker.target.sink)
             return visitInSink(e, *sink, worker);
@@ -274,6 +275,18 @@ private:
         sink.blocks.store(0); // the tool's figure is all content
     }
 
+    // The worker has begun on the entries of its folder: a folder that names itself becomes the
+    // one the progress text is in, now that it is read (a folder is met long before, when its
+    // parent is listed: a folder of hundreds would name its last child before reading the
+    // first). The folders below one measured whole are that folder's reading.
+    void startsReading(Worker& worker) {
+        const Target& target = worker.target;
+        if (target.folder && target.folder->named && target.folder->path == worker.folderPath)
+            announce(worker, target.folder->name);
+        else if (target.sink && target.sink->named && target.sink->path == worker.folderPath)
+            announce(worker, target.sink->name);
+    }
+
     // A folder met in a listed folder (or as the root): where its entries will go. Its own
     // blocks (allocated) count in its total from the start. A hidden folder is measured whole.
     Target metFolder(Worker& worker, const std::string& path, std::string_view nameBytes,
@@ -290,8 +303,7 @@ private:
             sink.bytes.store(allocated, std::memory_order_relaxed);
             sink.blocks.store(allocated, std::memory_order_relaxed);
             sink.category = DiskMapDepthRule::wholeCategory(nameBytes, inherited);
-            if (!hidden)
-                announce(worker, name);
+            sink.named = !hidden;
             target.sink = &sink;
         } else {
             Folder& folder = worker.folders.emplace_back();
@@ -303,8 +315,7 @@ private:
             folder.blocks = allocated;
             folder.inherited = inherited;
             folder.handedDown = ContentClassifier::classifyBytes(nameBytes).value_or(inherited);
-            if (DiskMapDepthRule::namesItself(depth))
-                announce(worker, name);
+            folder.named = DiskMapDepthRule::namesItself(depth);
             target.folder = &folder;
         }
         m_targets.insert(target.sink ? target.sink->path : target.folder->path, target);
