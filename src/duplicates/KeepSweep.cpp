@@ -10,8 +10,7 @@ bool moveCopy(Trash* trash, const QString& searched, const QString& file, QStrin
     QString error;
     if (trash && trash->moveFoundToTrash(FoundRoot(searched), file, {}, &error))
         return true;
-    errors.append(DuplicatesText::shownName(file) + QStringLiteral(": ") +
-                  (error.isEmpty() ? QStringLiteral("The Trash is not available.") : error));
+    errors.append(DuplicatesText::notMovedLine(file, error));
     return false;
 }
 
