@@ -7,6 +7,7 @@
 #include "platform/ParallelLoop.h"
 #include "platform/SymbolName.h"
 #include "storage/FolderTree.h"
+#include "storage/StorageHubText.h"
 
 #include <algorithm>
 #include <atomic>
@@ -54,36 +55,35 @@ StorageGrowthScanner::definitions(const HomeLayout& layout) {
     };
     QStringList applications = layout.systemApplicationDirs() + layout.userApplicationDirs();
     applications.removeDuplicates();
+    const auto bucket = [](const QString& id, const StorageHubText::BucketWords& words,
+                           SymbolName icon, const QStringList& locations, const QString& feature) {
+        return Definition{id, words.name, words.detail, icon, locations, feature};
+    };
     return {
-        {QStringLiteral("apps"), QStringLiteral("Applications"),
-         QStringLiteral("Apps in /opt, Flatpak and your Applications folder."), "app"_sym,
-         applications, QStringLiteral("uninstaller")},
-        {QStringLiteral("developer"), QStringLiteral("Developer tools"),
-         QStringLiteral("Docker, package managers, build tools and local AI models."), "hammer"_sym,
-         places({QStringLiteral("Library/Developer"), QStringLiteral(".docker"),
-                 QStringLiteral("Library/Containers/com.docker.docker"), QStringLiteral(".ollama"),
-                 QStringLiteral(".npm"), QStringLiteral(".cargo"), QStringLiteral(".gradle"),
-                 QStringLiteral(".bun"), QStringLiteral("Library/Caches/Homebrew")}),
-         QStringLiteral("devclean")},
-        {QStringLiteral("mail"), QStringLiteral("Mail"),
-         QStringLiteral("What your mail clients keep on this Mac."), "envelope"_sym,
-         MailPlaces::all(layout), QStringLiteral("disk")},
-        {QStringLiteral("photos"), QStringLiteral("Photos"),
-         QStringLiteral("Your photo libraries and Pictures folder."), "photo"_sym,
-         places({QStringLiteral("Pictures"), QStringLiteral("Photos Library.photoslibrary")}),
-         QStringLiteral("folders")},
-        {QStringLiteral("cloud"), QStringLiteral("Cloud storage"),
-         QStringLiteral("Dropbox, Nextcloud and similar local sync folders."), "cloud"_sym,
-         places({QStringLiteral("Library/Mobile Documents"), QStringLiteral("Dropbox"),
-                 QStringLiteral("Nextcloud"), QStringLiteral("OneDrive"),
-                 QStringLiteral("Library/CloudStorage")}),
-         QStringLiteral("folders")},
-        {QStringLiteral("downloads"), QStringLiteral("Downloads"),
-         QStringLiteral("Everything sitting in Downloads."), "arrow.down.circle"_sym,
-         places({QStringLiteral("Downloads")}), QStringLiteral("disk")},
-        {QStringLiteral("caches"), QStringLiteral("System & app caches"),
-         QStringLiteral("Temporary files apps rebuild on their own."), "internaldrive"_sym,
-         places({QStringLiteral("Library/Caches")}), QStringLiteral("disk")},
+        bucket(QStringLiteral("apps"), StorageHubText::applicationsBucket(), "app"_sym,
+               applications, QStringLiteral("uninstaller")),
+        bucket(QStringLiteral("developer"), StorageHubText::developerBucket(), "hammer"_sym,
+               places({QStringLiteral("Library/Developer"), QStringLiteral(".docker"),
+                       QStringLiteral("Library/Containers/com.docker.docker"),
+                       QStringLiteral(".ollama"), QStringLiteral(".npm"), QStringLiteral(".cargo"),
+                       QStringLiteral(".gradle"), QStringLiteral(".bun"),
+                       QStringLiteral("Library/Caches/Homebrew")}),
+               QStringLiteral("devclean")),
+        bucket(QStringLiteral("mail"), StorageHubText::mailBucket(), "envelope"_sym,
+               MailPlaces::all(layout), QStringLiteral("disk")),
+        bucket(QStringLiteral("photos"), StorageHubText::photosBucket(), "photo"_sym,
+               places({QStringLiteral("Pictures"), QStringLiteral("Photos Library.photoslibrary")}),
+               QStringLiteral("folders")),
+        bucket(QStringLiteral("cloud"), StorageHubText::cloudBucket(), "cloud"_sym,
+               places({QStringLiteral("Library/Mobile Documents"), QStringLiteral("Dropbox"),
+                       QStringLiteral("Nextcloud"), QStringLiteral("OneDrive"),
+                       QStringLiteral("Library/CloudStorage")}),
+               QStringLiteral("folders")),
+        bucket(QStringLiteral("downloads"), StorageHubText::downloadsBucket(),
+               "arrow.down.circle"_sym, places({QStringLiteral("Downloads")}),
+               QStringLiteral("disk")),
+        bucket(QStringLiteral("caches"), StorageHubText::cachesBucket(), "internaldrive"_sym,
+               places({QStringLiteral("Library/Caches")}), QStringLiteral("disk")),
     };
 }
 

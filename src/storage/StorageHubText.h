@@ -67,6 +67,20 @@ QString failedTitle();
 QString growthAskPrompt();
 QString growthAskQuestion();
 
+// The growth buckets' names and what each says it holds, as the scanner's table makes them:
+// "Applications", "Apps in /opt, Flatpak and your Applications folder.".
+struct BucketWords {
+    QString name;
+    QString detail;
+};
+BucketWords applicationsBucket();
+BucketWords developerBucket();
+BucketWords mailBucket();
+BucketWords photosBucket();
+BucketWords cloudBucket();
+BucketWords downloadsBucket();
+BucketWords cachesBucket();
+
 // The buckets the pane lists: those of at least one byte, in the scanner's order.
 QList<StorageGrowthScanner::Bucket> shownBuckets(const QList<StorageGrowthScanner::Bucket>& all);
 // p + "% of measured total", p the truncated share; none when the total is not positive.
