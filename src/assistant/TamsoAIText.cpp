@@ -26,6 +26,47 @@ PENDREL_TEXT(privacyNote,
              "remember.")
 PENDREL_TEXT(refreshButton, "Refresh")
 
+Fact dockerFact() {
+    return {QStringLiteral("You use Docker"), QStringLiteral("Docker data found on this Mac.")};
+}
+
+Fact ollamaFact() {
+    return {QStringLiteral("You use Ollama"), QStringLiteral("Local AI models detected.")};
+}
+
+Fact lmStudioFact() {
+    return {QStringLiteral("You use LM Studio"), QStringLiteral("LM Studio found.")};
+}
+
+Fact homebrewFact() {
+    return {QStringLiteral("You use Homebrew"), QStringLiteral("Homebrew is installed.")};
+}
+
+Fact xcodeFact() {
+    return {QStringLiteral("You use Xcode"), QStringLiteral("Xcode and its data are present.")};
+}
+
+Fact cursorFact() {
+    return {QStringLiteral("You use Cursor"), QStringLiteral("Cursor editor detected.")};
+}
+
+Fact npmFact() {
+    return {QStringLiteral("You use npm"), QStringLiteral("Node.js package cache found.")};
+}
+
+Fact rustFact() {
+    return {QStringLiteral("You use Rust"), QStringLiteral("Cargo cache found.")};
+}
+
+Fact gradleFact() {
+    return {QStringLiteral("You use Gradle"), QStringLiteral("Gradle cache found.")};
+}
+
+Fact noXcodeFact() {
+    return {QStringLiteral("Xcode isn't used here"),
+            QStringLiteral("Xcode doesn't run on this system, so its caches are skipped.")};
+}
+
 QString trimmedBlanks(const QString& text) {
     const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
     qsizetype start = 0;

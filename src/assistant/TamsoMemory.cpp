@@ -1,5 +1,6 @@
 #include "assistant/TamsoMemory.h"
 
+#include "assistant/TamsoAIText.h"
 #include "platform/SymbolName.h"
 #include "shell/ScanJob.h"
 
@@ -13,26 +14,27 @@ const char* const kXcodePath = "Library/Developer/Xcode";
 } // namespace
 
 const QList<TamsoMemory::KnownTool>& TamsoMemory::knownTools() {
+    const auto tool = [](const char* path, const TamsoAIText::Fact& fact, SymbolName icon) {
+        return KnownTool{path, fact.label, fact.detail, icon.name};
+    };
     static const QList<KnownTool> tools = {
-        {".docker", "You use Docker", "Docker data found on this Mac.", "shippingbox"_sym.name},
-        {".ollama", "You use Ollama", "Local AI models detected.", "brain"_sym.name},
-        {"Library/Application Support/LM Studio", "You use LM Studio", "LM Studio found.",
-         "brain.head.profile"_sym.name},
-        {".homebrew", "You use Homebrew", "Homebrew is installed.", "mug"_sym.name},
-        {kXcodePath, "You use Xcode", "Xcode and its data are present.", "hammer"_sym.name},
-        {".cursor", "You use Cursor", "Cursor editor detected.", "cursorarrow.rays"_sym.name},
-        {".npm", "You use npm", "Node.js package cache found.",
-         "chevron.left.forwardslash.chevron.right"_sym.name},
-        {".cargo", "You use Rust", "Cargo cache found.", "gearshape.2"_sym.name},
-        {".gradle", "You use Gradle", "Gradle cache found.", "gearshape.2"_sym.name},
+        tool(".docker", TamsoAIText::dockerFact(), "shippingbox"_sym),
+        tool(".ollama", TamsoAIText::ollamaFact(), "brain"_sym),
+        tool("Library/Application Support/LM Studio", TamsoAIText::lmStudioFact(),
+             "brain.head.profile"_sym),
+        tool(".homebrew", TamsoAIText::homebrewFact(), "mug"_sym),
+        tool(kXcodePath, TamsoAIText::xcodeFact(), "hammer"_sym),
+        tool(".cursor", TamsoAIText::cursorFact(), "cursorarrow.rays"_sym),
+        tool(".npm", TamsoAIText::npmFact(), "chevron.left.forwardslash.chevron.right"_sym),
+        tool(".cargo", TamsoAIText::rustFact(), "gearshape.2"_sym),
+        tool(".gradle", TamsoAIText::gradleFact(), "gearshape.2"_sym),
     };
     return tools;
 }
 
 TamsoMemory::Observation TamsoMemory::noXcode() {
-    return {QStringLiteral("no-xcode"), QStringLiteral("Xcode isn't used here"),
-            QStringLiteral("Xcode doesn't run on this system, so its caches are skipped."),
-            "xmark.circle"_sym};
+    const TamsoAIText::Fact fact = TamsoAIText::noXcodeFact();
+    return {QStringLiteral("no-xcode"), fact.label, fact.detail, "xmark.circle"_sym};
 }
 
 TamsoMemory::TamsoMemory(HomeLayout home, QObject* parent)
@@ -50,8 +52,8 @@ QList<TamsoMemory::Observation> TamsoMemory::observe(const HomeLayout& home) {
     QList<Observation> found;
     for (const KnownTool& tool : knownTools()) {
         if (present(tool.path))
-            found.append({QString::fromUtf8(tool.path), QString::fromUtf8(tool.label),
-                          QString::fromUtf8(tool.detail), QString::fromLatin1(tool.icon)});
+            found.append({QString::fromUtf8(tool.path), tool.label, tool.detail,
+                          QString::fromLatin1(tool.icon)});
     }
     if (!present(kXcodePath))
         found.append(noXcode());
