@@ -109,3 +109,61 @@ TEST(TreeCheck, RefusesWhatACarelessCommitTakesInAndPassesATidyTree) {
     EXPECT_EQ(lines.filter("Dial.cpp:5").size(), 0);                        // a part's name
     EXPECT_EQ(lines.size(), 15) << qPrintable(careless.report);
 }
+
+// The rules that keep the code's shape: a source split by what it holds before it grows long, a
+// screen's layout declared and its words in its text table, and no thread of a class's own
+// however its declaration is laid out.
+TEST(TreeCheck, HoldsLengthLayoutWordingAndThreadsWhereverTheyAreWritten) {
+    if (QStandardPaths::findExecutable("git").isEmpty())
+        GTEST_SKIP() << "git is not installed";
+    const QString repo = tidyRepository("shape");
+    const auto lines = [](int count) { return QByteArray("int x;\n").repeated(count); };
+    write(repo + "/src/vitals/Fits.cpp", lines(500));
+    write(repo + "/tests/vitals/FitsTest.cpp", lines(400));
+    write(repo + "/tests/fixtures/vitals/long.txt", lines(1000));
+    write(repo + "/src/ui-kit/QKBox.cpp", "auto* box = new QVBoxLayout(owner);\n");
+    write(repo + "/src/vitals/views/Panel.cpp", "column({0, 0, 0, 0}, {part(m_name)}).on(this);\n");
+    write(repo + "/src/vitals/Sampler.cpp",
+          "qWarning() << \"the file could not be read\";\n"
+          "const QString place = QStringLiteral(\"Library/Application Support\");\n"
+          "const char* url = \"pendrel://tamso\"; // \"Open the file\" in a comment\n");
+    write(repo + "/src/vitals/SamplerText.cpp",
+          "PENDREL_TEXT(failed, \"Memory could not be read.\")\n");
+    ASSERT_TRUE(git(repo, {"add", "--", "."}));
+    const Outcome tidy = check(repo);
+    EXPECT_EQ(tidy.status, 0) << qPrintable(tidy.report);
+
+    write(repo + "/src/vitals/Long.cpp", lines(501));
+    write(repo + "/tests/vitals/LongTest.cpp", lines(401));
+    write(repo + "/src/vitals/views/Panel.cpp", "column({0, 0, 0, 0}, {part(m_name)}).on(this);\n"
+                                                "auto* line = new QHBoxLayout(row);\n"
+                                                "QGridLayout grid(this);\n"
+                                                "m_cards = new QKGridLayout(220, 14, 14, cards);\n"
+                                                "m_name->setText(\"Free up memory\");\n");
+    write(repo + "/src/vitals/Sampler.cpp",
+          "qWarning() << \"the file could not be read\";\n"
+          "return QStringLiteral(\"Memory could not be read.\");\n");
+    write(repo + "/src/vitals/Reader.h", "class Reader\n"
+                                         "    : public QThread {};\n"
+                                         "struct Holder {\n"
+                                         "    QThread m_thread;\n"
+                                         "    std::unique_ptr<QThread> m_spare;\n"
+                                         "};\n");
+    ASSERT_TRUE(git(repo, {"add", "--", "."}));
+    const Outcome careless = check(repo);
+    EXPECT_EQ(careless.status, 1);
+    const QStringList faults = careless.report.split('\n', Qt::SkipEmptyParts);
+    const auto reports = [&](const QString& where, const QString& what) {
+        return faults.filter(where).filter(what).size();
+    };
+    EXPECT_EQ(reports("src/vitals/Long.cpp", "501 lines, over 500"), 1)
+        << qPrintable(careless.report);
+    EXPECT_EQ(reports("tests/vitals/LongTest.cpp", "401 lines, over 400"), 1);
+    for (const char* line : {"Panel.cpp:2:", "Panel.cpp:3:", "Panel.cpp:4:"})
+        EXPECT_EQ(reports(line, "QKLayout"), 1) << line;
+    EXPECT_EQ(reports("Panel.cpp:5:", "<Screen>Text.h"), 1);   // a plain literal in a view
+    EXPECT_EQ(reports("Sampler.cpp:2:", "<Screen>Text.h"), 1); // a service's sentence
+    for (const char* line : {"Reader.h:1:", "Reader.h:4:", "Reader.h:5:"})
+        EXPECT_EQ(reports(line, "use ScanJob"), 1) << line;
+    EXPECT_EQ(faults.size(), 10) << qPrintable(careless.report);
+}
