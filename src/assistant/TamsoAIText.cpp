@@ -26,46 +26,26 @@ PENDREL_TEXT(privacyNote,
              "remember.")
 PENDREL_TEXT(refreshButton, "Refresh")
 
-Fact dockerFact() {
-    return {QStringLiteral("You use Docker"), QStringLiteral("Docker data found on this Mac.")};
-}
-
-Fact ollamaFact() {
-    return {QStringLiteral("You use Ollama"), QStringLiteral("Local AI models detected.")};
-}
-
-Fact lmStudioFact() {
-    return {QStringLiteral("You use LM Studio"), QStringLiteral("LM Studio found.")};
-}
-
-Fact homebrewFact() {
-    return {QStringLiteral("You use Homebrew"), QStringLiteral("Homebrew is installed.")};
-}
-
-Fact xcodeFact() {
-    return {QStringLiteral("You use Xcode"), QStringLiteral("Xcode and its data are present.")};
-}
-
-Fact cursorFact() {
-    return {QStringLiteral("You use Cursor"), QStringLiteral("Cursor editor detected.")};
-}
-
-Fact npmFact() {
-    return {QStringLiteral("You use npm"), QStringLiteral("Node.js package cache found.")};
-}
-
-Fact rustFact() {
-    return {QStringLiteral("You use Rust"), QStringLiteral("Cargo cache found.")};
-}
-
-Fact gradleFact() {
-    return {QStringLiteral("You use Gradle"), QStringLiteral("Gradle cache found.")};
-}
-
-Fact noXcodeFact() {
-    return {QStringLiteral("Xcode isn't used here"),
-            QStringLiteral("Xcode doesn't run on this system, so its caches are skipped.")};
-}
+PENDREL_TEXT(dockerLabel, "You use Docker")
+PENDREL_TEXT(dockerDetail, "Docker data found on this Mac.")
+PENDREL_TEXT(ollamaLabel, "You use Ollama")
+PENDREL_TEXT(ollamaDetail, "Local AI models detected.")
+PENDREL_TEXT(lmStudioLabel, "You use LM Studio")
+PENDREL_TEXT(lmStudioDetail, "LM Studio found.")
+PENDREL_TEXT(homebrewLabel, "You use Homebrew")
+PENDREL_TEXT(homebrewDetail, "Homebrew is installed.")
+PENDREL_TEXT(xcodeLabel, "You use Xcode")
+PENDREL_TEXT(xcodeDetail, "Xcode and its data are present.")
+PENDREL_TEXT(cursorLabel, "You use Cursor")
+PENDREL_TEXT(cursorDetail, "Cursor editor detected.")
+PENDREL_TEXT(npmLabel, "You use npm")
+PENDREL_TEXT(npmDetail, "Node.js package cache found.")
+PENDREL_TEXT(rustLabel, "You use Rust")
+PENDREL_TEXT(rustDetail, "Cargo cache found.")
+PENDREL_TEXT(gradleLabel, "You use Gradle")
+PENDREL_TEXT(gradleDetail, "Gradle cache found.")
+PENDREL_TEXT(noXcodeLabel, "Xcode isn't used here")
+PENDREL_TEXT(noXcodeDetail, "Xcode doesn't run on this system, so its caches are skipped.")
 
 QString trimmedBlanks(const QString& text) {
     const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };

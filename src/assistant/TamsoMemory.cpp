@@ -14,27 +14,28 @@ const char* const kXcodePath = "Library/Developer/Xcode";
 } // namespace
 
 const QList<TamsoMemory::KnownTool>& TamsoMemory::knownTools() {
-    const auto tool = [](const char* path, const TamsoAIText::Fact& fact, SymbolName icon) {
-        return KnownTool{path, fact.label, fact.detail, icon.name};
-    };
     static const QList<KnownTool> tools = {
-        tool(".docker", TamsoAIText::dockerFact(), "shippingbox"_sym),
-        tool(".ollama", TamsoAIText::ollamaFact(), "brain"_sym),
-        tool("Library/Application Support/LM Studio", TamsoAIText::lmStudioFact(),
-             "brain.head.profile"_sym),
-        tool(".homebrew", TamsoAIText::homebrewFact(), "mug"_sym),
-        tool(kXcodePath, TamsoAIText::xcodeFact(), "hammer"_sym),
-        tool(".cursor", TamsoAIText::cursorFact(), "cursorarrow.rays"_sym),
-        tool(".npm", TamsoAIText::npmFact(), "chevron.left.forwardslash.chevron.right"_sym),
-        tool(".cargo", TamsoAIText::rustFact(), "gearshape.2"_sym),
-        tool(".gradle", TamsoAIText::gradleFact(), "gearshape.2"_sym),
+        {".docker", TamsoAIText::dockerLabel(), TamsoAIText::dockerDetail(),
+         "shippingbox"_sym.name},
+        {".ollama", TamsoAIText::ollamaLabel(), TamsoAIText::ollamaDetail(), "brain"_sym.name},
+        {"Library/Application Support/LM Studio", TamsoAIText::lmStudioLabel(),
+         TamsoAIText::lmStudioDetail(), "brain.head.profile"_sym.name},
+        {".homebrew", TamsoAIText::homebrewLabel(), TamsoAIText::homebrewDetail(), "mug"_sym.name},
+        {kXcodePath, TamsoAIText::xcodeLabel(), TamsoAIText::xcodeDetail(), "hammer"_sym.name},
+        {".cursor", TamsoAIText::cursorLabel(), TamsoAIText::cursorDetail(),
+         "cursorarrow.rays"_sym.name},
+        {".npm", TamsoAIText::npmLabel(), TamsoAIText::npmDetail(),
+         "chevron.left.forwardslash.chevron.right"_sym.name},
+        {".cargo", TamsoAIText::rustLabel(), TamsoAIText::rustDetail(), "gearshape.2"_sym.name},
+        {".gradle", TamsoAIText::gradleLabel(), TamsoAIText::gradleDetail(),
+         "gearshape.2"_sym.name},
     };
     return tools;
 }
 
 TamsoMemory::Observation TamsoMemory::noXcode() {
-    const TamsoAIText::Fact fact = TamsoAIText::noXcodeFact();
-    return {QStringLiteral("no-xcode"), fact.label, fact.detail, "xmark.circle"_sym};
+    return {QStringLiteral("no-xcode"), TamsoAIText::noXcodeLabel(), TamsoAIText::noXcodeDetail(),
+            "xmark.circle"_sym};
 }
 
 TamsoMemory::TamsoMemory(HomeLayout home, QObject* parent)

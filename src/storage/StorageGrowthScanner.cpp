@@ -55,35 +55,30 @@ StorageGrowthScanner::definitions(const HomeLayout& layout) {
     };
     QStringList applications = layout.systemApplicationDirs() + layout.userApplicationDirs();
     applications.removeDuplicates();
-    const auto bucket = [](const QString& id, const StorageHubText::BucketWords& words,
-                           SymbolName icon, const QStringList& locations, const QString& feature) {
-        return Definition{id, words.name, words.detail, icon, locations, feature};
-    };
+    using namespace StorageHubText;
     return {
-        bucket(QStringLiteral("apps"), StorageHubText::applicationsBucket(), "app"_sym,
-               applications, QStringLiteral("uninstaller")),
-        bucket(QStringLiteral("developer"), StorageHubText::developerBucket(), "hammer"_sym,
-               places({QStringLiteral("Library/Developer"), QStringLiteral(".docker"),
-                       QStringLiteral("Library/Containers/com.docker.docker"),
-                       QStringLiteral(".ollama"), QStringLiteral(".npm"), QStringLiteral(".cargo"),
-                       QStringLiteral(".gradle"), QStringLiteral(".bun"),
-                       QStringLiteral("Library/Caches/Homebrew")}),
-               QStringLiteral("devclean")),
-        bucket(QStringLiteral("mail"), StorageHubText::mailBucket(), "envelope"_sym,
-               MailPlaces::all(layout), QStringLiteral("disk")),
-        bucket(QStringLiteral("photos"), StorageHubText::photosBucket(), "photo"_sym,
-               places({QStringLiteral("Pictures"), QStringLiteral("Photos Library.photoslibrary")}),
-               QStringLiteral("folders")),
-        bucket(QStringLiteral("cloud"), StorageHubText::cloudBucket(), "cloud"_sym,
-               places({QStringLiteral("Library/Mobile Documents"), QStringLiteral("Dropbox"),
-                       QStringLiteral("Nextcloud"), QStringLiteral("OneDrive"),
-                       QStringLiteral("Library/CloudStorage")}),
-               QStringLiteral("folders")),
-        bucket(QStringLiteral("downloads"), StorageHubText::downloadsBucket(),
-               "arrow.down.circle"_sym, places({QStringLiteral("Downloads")}),
-               QStringLiteral("disk")),
-        bucket(QStringLiteral("caches"), StorageHubText::cachesBucket(), "internaldrive"_sym,
-               places({QStringLiteral("Library/Caches")}), QStringLiteral("disk")),
+        {QStringLiteral("apps"), appsBucketName(), appsBucketDetail(), "app"_sym, applications,
+         QStringLiteral("uninstaller")},
+        {QStringLiteral("developer"), developerBucketName(), developerBucketDetail(), "hammer"_sym,
+         places({QStringLiteral("Library/Developer"), QStringLiteral(".docker"),
+                 QStringLiteral("Library/Containers/com.docker.docker"), QStringLiteral(".ollama"),
+                 QStringLiteral(".npm"), QStringLiteral(".cargo"), QStringLiteral(".gradle"),
+                 QStringLiteral(".bun"), QStringLiteral("Library/Caches/Homebrew")}),
+         QStringLiteral("devclean")},
+        {QStringLiteral("mail"), mailBucketName(), mailBucketDetail(), "envelope"_sym,
+         MailPlaces::all(layout), QStringLiteral("disk")},
+        {QStringLiteral("photos"), photosBucketName(), photosBucketDetail(), "photo"_sym,
+         places({QStringLiteral("Pictures"), QStringLiteral("Photos Library.photoslibrary")}),
+         QStringLiteral("folders")},
+        {QStringLiteral("cloud"), cloudBucketName(), cloudBucketDetail(), "cloud"_sym,
+         places({QStringLiteral("Library/Mobile Documents"), QStringLiteral("Dropbox"),
+                 QStringLiteral("Nextcloud"), QStringLiteral("OneDrive"),
+                 QStringLiteral("Library/CloudStorage")}),
+         QStringLiteral("folders")},
+        {QStringLiteral("downloads"), downloadsBucketName(), downloadsBucketDetail(),
+         "arrow.down.circle"_sym, places({QStringLiteral("Downloads")}), QStringLiteral("disk")},
+        {QStringLiteral("caches"), cachesBucketName(), cachesBucketDetail(), "internaldrive"_sym,
+         places({QStringLiteral("Library/Caches")}), QStringLiteral("disk")},
     };
 }
 

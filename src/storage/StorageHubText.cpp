@@ -138,37 +138,20 @@ PENDREL_TEXT(failedTitle, "Could not analyse")
 PENDREL_TEXT(growthAskPrompt, "Ask why storage jumped")
 PENDREL_TEXT(growthAskQuestion, "Why did my storage jump?")
 
-BucketWords applicationsBucket() {
-    return {QStringLiteral("Applications"),
-            QStringLiteral("Apps in /opt, Flatpak and your Applications folder.")};
-}
-
-BucketWords developerBucket() {
-    return {QStringLiteral("Developer tools"),
-            QStringLiteral("Docker, package managers, build tools and local AI models.")};
-}
-
-BucketWords mailBucket() {
-    return {QStringLiteral("Mail"), QStringLiteral("What your mail clients keep on this Mac.")};
-}
-
-BucketWords photosBucket() {
-    return {QStringLiteral("Photos"), QStringLiteral("Your photo libraries and Pictures folder.")};
-}
-
-BucketWords cloudBucket() {
-    return {QStringLiteral("Cloud storage"),
-            QStringLiteral("Dropbox, Nextcloud and similar local sync folders.")};
-}
-
-BucketWords downloadsBucket() {
-    return {QStringLiteral("Downloads"), QStringLiteral("Everything sitting in Downloads.")};
-}
-
-BucketWords cachesBucket() {
-    return {QStringLiteral("System & app caches"),
-            QStringLiteral("Temporary files apps rebuild on their own.")};
-}
+PENDREL_TEXT(appsBucketName, "Applications")
+PENDREL_TEXT(appsBucketDetail, "Apps in /opt, Flatpak and your Applications folder.")
+PENDREL_TEXT(developerBucketName, "Developer tools")
+PENDREL_TEXT(developerBucketDetail, "Docker, package managers, build tools and local AI models.")
+PENDREL_TEXT(mailBucketName, "Mail")
+PENDREL_TEXT(mailBucketDetail, "What your mail clients keep on this Mac.")
+PENDREL_TEXT(photosBucketName, "Photos")
+PENDREL_TEXT(photosBucketDetail, "Your photo libraries and Pictures folder.")
+PENDREL_TEXT(cloudBucketName, "Cloud storage")
+PENDREL_TEXT(cloudBucketDetail, "Dropbox, Nextcloud and similar local sync folders.")
+PENDREL_TEXT(downloadsBucketName, "Downloads")
+PENDREL_TEXT(downloadsBucketDetail, "Everything sitting in Downloads.")
+PENDREL_TEXT(cachesBucketName, "System & app caches")
+PENDREL_TEXT(cachesBucketDetail, "Temporary files apps rebuild on their own.")
 
 QList<StorageGrowthScanner::Bucket> shownBuckets(const QList<StorageGrowthScanner::Bucket>& all) {
     QList<StorageGrowthScanner::Bucket> shown;
