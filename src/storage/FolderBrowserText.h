@@ -33,18 +33,18 @@ QString trailName();                      // the trail's name to assistive techn
 QString sortTitle(FolderSortOrder order); // "Largest first", "By name"
 QString remeasureTip();                   // "Measure this folder again"
 QString failedTitle();                    // "Pendrel could not read this folder"
-// What a folder that cannot be listed says under the title: "Pendrel could not read this folder.
-// If it keeps happening, …"
+QString tryAgain();                       // "Try again"
+QString opening();                        // "Opening this folder…"
+QString emptyTitle();                     // "Nothing in here"
+QString emptyMessage();                   // "This folder is empty, or everything in it is hidden."
+QString openInApp();                      // "Open in Pendrel"
+QString reveal();                         // "Show in File Manager"
+QString listName();                       // the list's name to assistive technology
+QString itemCount(qint64 count);          // "0 items", "1 item", "12 items"
+QString measuringCount(qint64 count);     // "Measuring 1 folder…", "Measuring 3 folders…"
+// What a folder that cannot be listed says under the failed title: "Pendrel could not read this
+// folder. If it keeps happening, …"
 QString unreadableMessage();
-QString tryAgain();                   // "Try again"
-QString opening();                    // "Opening this folder…"
-QString emptyTitle();                 // "Nothing in here"
-QString emptyMessage();               // "This folder is empty, or everything in it is hidden."
-QString openInApp();                  // "Open in Pendrel"
-QString reveal();                     // "Show in File Manager"
-QString listName();                   // the list's name to assistive technology
-QString itemCount(qint64 count);      // "0 items", "1 item", "12 items"
-QString measuringCount(qint64 count); // "Measuring 1 folder…", "Measuring 3 folders…"
 
 // The folders screen.
 QString screenTitle();               // "Browse Storage"
