@@ -159,7 +159,8 @@ wording_tables=(
   src/platform/TimelineEntry.cpp src/storage/DiskMapCategory.cpp src/ui-kit/ThemeSettings.cpp
   src/ui-kit/TextSize.cpp
   'src/measuring/tables/*' src/apps/TweakTable.cpp src/shell/QKFeatureCatalog.cpp
-  src/shell/FeatureReplies.cpp 'src/assistant/TamsoAssistantRules*' src/automation/AutomationRule.cpp
+  src/shell/FeatureReplies.cpp 'src/assistant/TamsoAssistantRules*' 'src/assistant/*Glossary*'
+  src/automation/AutomationRule.cpp
   src/cleaning/ScreenshotCleanupScanner.cpp src/vitals/ThermalSampler.cpp
   src/vitals/HwmonSMCClient.cpp src/apps/LeftoverSearch.cpp src/storage/ContentClassifier.cpp
   src/assistant/TamsoAssistantPrompt.cpp src/developer/DocumentDiff.cpp src/platform/StallLog.cpp
@@ -173,7 +174,7 @@ wording_tables=(
 wording_in_place=(
   src/app/MainWindow.cpp src/app/SettingsWindow.cpp
   src/apps/AppUninstaller.h
-  src/assistant/SpotlightSearch.cpp src/assistant/TamsoAssistant.cpp
+  src/assistant/SpotlightSearch.cpp 'src/assistant/TamsoAssistant*'
   src/automation/AutomationRunners.cpp
   src/cleaning/CleanupScanner.cpp src/cleaning/LargeFilesScanner.cpp
   src/developer/FileCompare.cpp

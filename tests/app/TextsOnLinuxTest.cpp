@@ -68,12 +68,13 @@ const Allowed kAllowed[] = {
 
 // Tables of data whose rows keep the names and texts they were written with, a row with no place
 // here measuring nothing (the cleaner rows, the tweaks, the glossary of process names), and the
-// scenes of the screenshots; by the start of their path under src/.
+// scenes of the screenshots; by their path under src/, "*" standing for any part of a name.
 const char* const kTablesOfData[] = {
-    "measuring/tables/",
+    "measuring/tables/*",
     "apps/TweakTable.cpp",
-    "assistant/TamsoAssistantRules",
-    "app/shots/",
+    "assistant/TamsoAssistantRules*",
+    "assistant/*Glossary*",
+    "app/shots/*",
     // Moved into one mail table by a change under way; these two go once it is in.
     "cleaning/MailCleanupScanner.cpp",
     "measuring/MailPlaces.cpp",
@@ -92,8 +93,13 @@ QStringList sources() {
     while (it.hasNext()) {
         const QString path = it.next();
         const QString under = path.mid(sourceRoot().size());
-        if (std::none_of(std::begin(kTablesOfData), std::end(kTablesOfData),
-                         [&](const char* table) { return under.startsWith(QLatin1String(table)); }))
+        if (std::none_of(
+                std::begin(kTablesOfData), std::end(kTablesOfData), [&](const char* table) {
+                    return QRegularExpression(QRegularExpression::wildcardToRegularExpression(
+                                                  QLatin1String(table)))
+                        .match(under)
+                        .hasMatch();
+                }))
             files.append(path);
     }
     files.sort();
