@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    FolderTree tree(dir);
+    FolderTree tree(HomeLayout::forHome(dir));
     ScreenState screen;
     QWidget window;
     Themed::apply(&window);

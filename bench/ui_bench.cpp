@@ -760,7 +760,7 @@ void folderCase(const QString& root) {
             writeBytes(folder + QStringLiteral("/part %1.bin").arg(i), QByteArray(512 * f, 'y'));
     }
 
-    FolderTree tree(root);
+    FolderTree tree(HomeLayout::forHome(root));
     ScreenState screen;
     FolderBrowserView view(tree, screen, nullptr);
     showThemed(view);

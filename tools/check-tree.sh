@@ -67,9 +67,42 @@ for entry in "${!seen[@]}"; do
   contains "$entry" "${top_level[@]}" || fault "$entry: a top-level entry this check does not name"
 done
 
-# The C++ sources under src/, for the two rules that read code. Lines that are comments or
-# includes of system headers are left to the compiler.
+# The C++ sources under src/, for the rules that read code.
 mapfile -d '' sources < <(git ls-files -z -- 'src/*.h' 'src/*.cpp' 'src/*.h.in' 'src/*.cpp.in')
+
+# Reads C++ as the rules below need it: the text of each file with its comments and #include
+# lines blanked (line breaks kept, so lines keep their numbers), string and character literals
+# left whole, so that "//" inside a literal starts no comment and a quote inside a character
+# literal starts no string. Prints "path:line:text of that line" once per line that holds a hit:
+#   code_hits code REGEX FILE...    a match of REGEX in the code, which may span lines
+#   code_hits literal REGEX FILE... a string literal whose contents match REGEX
+read -r -d '' code_hits_perl <<'PERL' || true
+my ($mode, $re) = (shift, shift);
+my $literal = qr/("(?:\\.|[^"\\\n])*")|(?<![\w'])'(?:\\.|[^'\\\n])+'/;
+for my $path (@ARGV) {
+  open(my $fh, '<', $path) or next;
+  my $text = do { local $/; <$fh> };
+  close $fh;
+  $text =~ s{$literal|(//[^\n]*|/\*.*?\*/|^[ \t]*#[ \t]*include[^\n]*)}{
+    defined $2 ? ($2 =~ s/[^\n]/ /gr) : $&
+  }gmse;
+  my @lines = split /\n/, $text, -1;
+  my %told;
+  my $hit = sub {
+    my $line = 1 + (substr($text, 0, shift) =~ tr/\n//);
+    print "$path:$line:$lines[$line - 1]\n" unless $told{$line}++;
+  };
+  if ($mode eq 'code') {
+    $hit->($-[0]) while $text =~ /$re/g;
+  } else {
+    while ($text =~ /$literal/g) {
+      my $at = $-[1];
+      $hit->($at) if defined $1 && substr($1, 1, -1) =~ /$re/;
+    }
+  }
+}
+PERL
+code_hits() { perl -e "$code_hits_perl" -- "$@"; }
 
 # Rule 4: an include that climbs with "../" escapes the include roots, which are what keep each
 # folder to the libraries it links, and the include-order test, which reads root-relative paths.
@@ -94,34 +127,133 @@ allowed_threads=(
 # scenes do) and asking for the core count start nothing, so they pass.
 threading='QtConcurrent|QFuture|QPromise|std::async|std::j?thread\b(?!::hardware_concurrency)'
 # A class derived from QThread is a thread of its own however its base is written (`: QThread`,
-# `: public QThread`, `, protected QThread`).
+# `: public QThread`, `, protected QThread`, on the class's line or the next), and so is a QThread
+# held as a member or made on the stack; a QThread handed in (a pointer) starts nothing.
 threading+='|QThread::create|new QThread\b|moveToThread|QRunnable|pthread_create'
 threading+='|\b(?:class|struct)\s[^;{()]*?[:,]\s*(?:(?:public|protected|private|virtual)\s+)*QThread\b(?!::)'
+threading+='|\bQThread\s+[A-Za-z_]\w*\s*[;{(=]|<\s*QThread\s*>'
 threading+='|QThreadPool\b(?!::globalInstance\(\)->waitForDone)'
 if ((${#sources[@]})); then
   while IFS= read -r hit; do
     contains "${hit%%:*}" "${allowed_threads[@]}" && continue
     fault "$hit: off the main thread by a way of its own; use ScanJob"
-  done < <(grep -nP -- "$threading" "${sources[@]}" |
-    grep -vP '^[^:]+:\d+:\s*(//|#\s*include\s*<)' || true)
+  done < <(code_hits code "$threading" "${sources[@]}")
 fi
 
 # Rule 6: a screen's wording lives in its <Screen>Text, as named texts (CONVENTIONS.md,
-# "Screens"): there it reads as one table, word for word as designed, and is tested without a
-# widget. A sentence written into a view is seen by neither, and drifts from the same words said
-# elsewhere. Prose is a literal of two words or more, or one that ends a word in "…"; a single
-# word is too often a name to tell apart here. Comments, object names and property names are not
-# wording.
-mapfile -d '' views < <(git ls-files -z -- 'src/*/views/*.cpp')
-prose='(QStringLiteral|QLatin1String|QString::fromUtf8|tr)\("[^"]*(?:[A-Za-z]{2,} [A-Za-z]|[A-Za-z]…)'
-if ((${#views[@]})); then
+# "Screens"): there it reads as one table, word for word as designed, is tested without a widget,
+# and is what the texts-on-Linux test reads. A sentence written anywhere else (a view's
+# setText("…"), a service's failure, a model's row) is seen by neither, and drifts from the same
+# words said elsewhere. Prose is a literal of two words or more, or one that ends a word in "…",
+# wherever it stands in the code; a single word is too often a name to tell apart here. Comments,
+# object names, property names and log lines are not wording.
+#
+# What passes: the text tables themselves; the titles of a type's cases, which stand beside the
+# type (CONVENTIONS.md, "Names"); tables of data, whose rows keep their words beside what they
+# are (a cleaner row's name beside its places, a tweak, the catalogue's records, the glossary, a
+# sensor's label); and words for no screen: what a language model, a log, a desktop entry or a
+# command-line tool is given, what the kernel writes, what the screenshots stage.
+wording_tables=(
+  'src/*Text.cpp' 'src/*Text.h'
+  src/shell/ScreenModes.cpp src/shell/QKCapabilityGroup.cpp src/platform/TamsoSafety.cpp
+  src/platform/TimelineEntry.cpp src/storage/DiskMapCategory.cpp src/ui-kit/ThemeSettings.cpp
+  src/ui-kit/TextSize.cpp
+  'src/measuring/tables/*' src/apps/TweakTable.cpp src/shell/QKFeatureCatalog.cpp
+  src/shell/FeatureReplies.cpp 'src/assistant/TamsoAssistantRules*' 'src/assistant/*Glossary*'
+  src/automation/AutomationRule.cpp
+  src/cleaning/ScreenshotCleanupScanner.cpp src/vitals/ThermalSampler.cpp
+  src/vitals/HwmonSMCClient.cpp src/apps/LeftoverSearch.cpp src/storage/ContentClassifier.cpp
+  src/assistant/TamsoAssistantPrompt.cpp src/developer/DocumentDiff.cpp src/platform/StallLog.cpp
+  src/platform/DesktopEntry.h src/platform/LoginItem.cpp src/vitals/SystemStatsSampler.cpp
+  src/app/main.cpp 'src/app/*_main.cpp' src/platform/DefaultsTool.cpp 'src/app/shots/*' 'src/fakes/*'
+  # Moved into one mail table by a change under way; these two go from the list once it is in.
+  src/cleaning/MailCleanupScanner.cpp src/measuring/MailPlaces.cpp
+)
+# Written in place before this rule reached beyond the views: each file leaves the list when its
+# wording moves to its screen's text table, and none joins it.
+wording_in_place=(
+  src/app/MainWindow.cpp src/app/SettingsWindow.cpp
+  src/apps/AppUninstaller.h
+  src/assistant/SpotlightSearch.cpp 'src/assistant/TamsoAssistant*'
+  src/automation/AutomationRunners.cpp
+  src/cleaning/CleanupScanner.cpp src/cleaning/LargeFilesScanner.cpp
+  src/developer/FileCompare.cpp
+  src/home/GuidedReview.cpp src/home/Recommendations.cpp
+  src/platform/AppSupportFolder.cpp src/platform/AtomicFile.cpp src/platform/ByteFormat.cpp
+  src/platform/CacheFolder.cpp src/platform/DefaultsDomains.cpp 'src/platform/FreedesktopTrash*'
+  src/platform/SecretServiceKeychain.cpp src/platform/SingleInstance.cpp src/platform/Trash.h
+  src/platform/UnavailableLanguageModel.cpp src/platform/UserDefaults.cpp
+  src/shell/FinderExtensionBridge.cpp src/shell/RunModeManager.cpp
+  src/storage/ContentCategory.cpp src/storage/FolderOrganizer.cpp src/storage/OrganizerFiles.cpp
+  src/storage/OrganizerJournals.cpp src/storage/OrganizerMoveAt.cpp
+  src/ui-kit/AIPrivacyCard.cpp src/ui-kit/AskTamsoStrip.cpp src/ui-kit/DeleteCodeSheet.cpp
+  src/ui-kit/QKReveal.cpp src/ui-kit/QKScanningProgress.cpp src/ui-kit/TextSizeCommands.cpp
+  src/ui-kit/TextSizeControl.cpp
+  src/vault/SecureNotesStore.cpp
+  src/vitals/FanReading.cpp src/vitals/KeepAwakeManager.cpp src/vitals/KeepAwakeManager.h
+  src/vitals/PerformanceAutopilot.cpp src/vitals/SystemSnapshot.cpp src/vitals/ThermalSnapshot.cpp
+)
+matches() {
+  local path=$1 pattern
+  shift
+  for pattern in "$@"; do [[ $path == $pattern ]] && return 0; done
+  return 1
+}
+# A path or a file's name ("Library/Application Support", "Photos Library.photoslibrary") is a
+# place, not prose.
+prose='^(?![^ ]*/|[\w .-]*\.[a-z]{3,}$).*(?:[A-Za-z]{2,} [A-Za-z]|[A-Za-z]…)'
+if ((${#sources[@]})); then
   while IFS= read -r hit; do
-    fault "$hit: wording in a view; name it in the screen's <Screen>Text.h"
-  done < <(grep -nP -- "$prose" "${views[@]}" | grep -vP '^[^:]+:\d+:\s*//' |
-    grep -vP 'setObjectName|\.name\(|objectName|Property|property\(' || true)
+    matches "${hit%%:*}" "${wording_tables[@]}" "${wording_in_place[@]}" && continue
+    fault "$hit: wording outside a text table; name it in the screen's <Screen>Text.h"
+  done < <(code_hits literal "$prose" "${sources[@]}" |
+    grep -vP 'setObjectName|\.name\(|objectName|Property|property\(|\bqC?(?:Debug|Info|Warning|Critical)\b|Q_ASSERT|static_assert' || true)
 fi
 
-# Rule 7: one acting path. Nothing is moved to the Trash or erased but through ItemActor, which
+# Rule 7: length. A file that holds more than one thing grows past what a reader takes in at
+# once, and its next change lands in a part unrelated to the one under review: a source of src/
+# over 500 lines, or of tests/ over 400, is split by what it holds. Lines as `wc -l` counts them,
+# of the version in the index; the fixtures are data, as long as what they stand for.
+max_src_lines=500
+max_test_lines=400
+allowed_long=(
+  # Being split into files of their own by what they hold; the list empties when they are in.
+  src/platform/FreedesktopTrash.cpp
+  src/assistant/TamsoAssistantRules.cpp
+  src/storage/views/FolderBrowserView.cpp
+)
+while IFS=' ' read -r lines path; do
+  case $path in
+  src/*) limit=$max_src_lines ;;
+  *) limit=$max_test_lines ;;
+  esac
+  if ((lines > limit)) && ! contains "$path" "${allowed_long[@]}"; then
+    fault "$path: $lines lines, over $limit; split it by what it holds"
+  fi
+done < <(git ls-files -z --format='%(objectname) %(path)' -- src tests ':!tests/fixtures' |
+  tr '\0' '\n' | git cat-file --batch='%(objectsize) %(rest)' | perl -e '
+    while (my $header = <STDIN>) {
+      my ($size, $path) = $header =~ /^(\d+) (.*)$/ or next;
+      read(STDIN, my $blob, $size);
+      <STDIN>; # the newline after the blob
+      print(($blob =~ tr/\n//), " $path\n");
+    }')
+
+# Rule 8: a screen's layout is declared (CONVENTIONS.md, "Screens"): one QKLayout tree of
+# columns, rows, grids and tiles, each part styled, named and placed where the tree says it is.
+# A box written out by hand in a view is a second way that the next screen copies, and what the
+# tree keeps (the focus chain in reading order, buddies, rows that stack when narrow) it loses.
+# The kit builds its boxes by hand; screens state theirs.
+mapfile -d '' view_sources < <(git ls-files -z -- 'src/*/views/*.cpp' 'src/*/views/*.h')
+boxes='\bnew\s+Q(?:H|V|)BoxLayout\b|\bnew\s+Q(?:Grid|Form|Stacked|KGrid)Layout\b'
+boxes+='|\bQ(?:[HV]Box|Grid|Form)Layout\s+[A-Za-z_]\w*\s*[({]'
+if ((${#view_sources[@]})); then
+  while IFS= read -r hit; do
+    fault "$hit: a layout written out by hand; state it with QKLayout"
+  done < <(code_hits code "$boxes" "${view_sources[@]}")
+fi
+
+# Rule 9: one acting path. Nothing is moved to the Trash or erased but through ItemActor, which
 # acts on the items a measure showed, checked again by their identity through descriptors; the
 # Trash's own entry points are called from there alone (and by the Trash and its fake). Every
 # file that acts through ItemActor has its row in the adversarial table of

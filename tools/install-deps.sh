@@ -15,6 +15,9 @@ packages=(
   # The picker's keyboard test runs in a desktop of its own: a window manager to hand the keyboard
   # back when a dialog goes, real key events (xdotool) and a look at the root window (xprop).
   openbox xdotool x11-utils
+  # tools/xdesktop.sh adds a system tray and saves the screen (ImageMagick); the keyboard pass
+  # listens with the screen reader's library.
+  trayer imagemagick python3-pyatspi gir1.2-atspi-2.0
   # The cleaning tests read the Trash back with trash-cli; the walk benchmark times with
   # hyperfine and checks its answer against gdu.
   trash-cli hyperfine gdu

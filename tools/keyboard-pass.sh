@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# A keyboard-only pass of the app in a throw-away X desktop (../shared/tools/xsession: its own
-# home, D-Bus session and accessibility bus), in one appearance, then the summary of its focus
-# checks and rings; or, given `picker` for the sections, ten paths typed into the app's file
-# pickers and accepted with Return, each followed by Tab. See tools/keyboard_pass.py.
+# A keyboard-only pass of the app in a throw-away X desktop (tools/xdesktop.sh: its own home and
+# D-Bus session, and an accessibility bus started here), in one appearance, then the summary of
+# its focus checks and rings; or, given `picker` for the sections, ten paths typed into the app's
+# file pickers and accepted with Return, each followed by Tab. See tools/keyboard_pass.py.
 #   tools/keyboard-pass.sh light|dark OUT [SECTION,...|picker]   (PENDREL: the binary to run,
 #                                                                  default build-asan/src/pendrel)
+# Installs nothing: what it needs beyond the desktop (the screen reader's library, xdotool,
+# ImageMagick) is in tools/install-deps.sh, and it names what is missing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 [ $# -ge 2 ] || { echo "usage: $0 light|dark OUT [SECTION,...|picker]" >&2; exit 2; }
 appearance=$1 out=$(mkdir -p "$2" && cd "$2" && pwd) sections=${3:-}
 export PENDREL=${PENDREL:-$here/../build-asan/src/pendrel}
-xsession=${XSESSION:-$here/../../shared/tools/xsession}
 if [ "${KEYBOARD_PASS_INSIDE:-}" = 1 ]; then
   # inside the session: the accessibility bus, the app in the tray, a second launch for the window
   export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
@@ -30,18 +31,20 @@ if [ "${KEYBOARD_PASS_INSIDE:-}" = 1 ]; then
   touch "$out/done"
   exit 0
 fi
-# what the driver needs beyond the session: the screen reader's library and ImageMagick's import
+# what the driver needs beyond the desktop: the screen reader's library, real key events, and
+# ImageMagick for the screenshots and the rings
 need=()
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || need+=(python3-pyatspi gir1.2-atspi-2.0)
+command -v xdotool >/dev/null 2>&1 || need+=(xdotool)
 command -v import >/dev/null 2>&1 || need+=(imagemagick)
+[ -x /usr/libexec/at-spi-bus-launcher ] || need+=(at-spi2-core)
 if [ ${#need[@]} -gt 0 ]; then
-  sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${need[@]}" >/dev/null
+  echo "$0: missing ${need[*]}; tools/install-deps.sh installs them" >&2
+  exit 1
 fi
 rm -f "$out/done"
-# the session waits its whole time out; it is stopped as soon as the pass is done
-KEYBOARD_PASS_INSIDE=1 setsid "$xsession" -s "$out" -w 3600 -- "$here/keyboard-pass.sh" "$appearance" "$out" "$sections" >"$out/session.log" 2>&1 &
+# the desktop would wait an hour; it ends with the pass
+KEYBOARD_PASS_INSIDE=1 setsid "$here/xdesktop.sh" -s "$out" -w 3600 -- "$here/keyboard-pass.sh" "$appearance" "$out" "$sections" >"$out/session.log" 2>&1 &
 session=$!
 trap 'kill -- -$session 2>/dev/null || true' EXIT
 while [ ! -e "$out/done" ] && kill -0 $session 2>/dev/null; do sleep 5; done

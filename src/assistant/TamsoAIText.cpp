@@ -26,6 +26,27 @@ PENDREL_TEXT(privacyNote,
              "remember.")
 PENDREL_TEXT(refreshButton, "Refresh")
 
+PENDREL_TEXT(dockerLabel, "You use Docker")
+PENDREL_TEXT(dockerDetail, "Docker data found on this Mac.")
+PENDREL_TEXT(ollamaLabel, "You use Ollama")
+PENDREL_TEXT(ollamaDetail, "Local AI models detected.")
+PENDREL_TEXT(lmStudioLabel, "You use LM Studio")
+PENDREL_TEXT(lmStudioDetail, "LM Studio found.")
+PENDREL_TEXT(homebrewLabel, "You use Homebrew")
+PENDREL_TEXT(homebrewDetail, "Homebrew is installed.")
+PENDREL_TEXT(xcodeLabel, "You use Xcode")
+PENDREL_TEXT(xcodeDetail, "Xcode and its data are present.")
+PENDREL_TEXT(cursorLabel, "You use Cursor")
+PENDREL_TEXT(cursorDetail, "Cursor editor detected.")
+PENDREL_TEXT(npmLabel, "You use npm")
+PENDREL_TEXT(npmDetail, "Node.js package cache found.")
+PENDREL_TEXT(rustLabel, "You use Rust")
+PENDREL_TEXT(rustDetail, "Cargo cache found.")
+PENDREL_TEXT(gradleLabel, "You use Gradle")
+PENDREL_TEXT(gradleDetail, "Gradle cache found.")
+PENDREL_TEXT(noXcodeLabel, "Xcode isn't used here")
+PENDREL_TEXT(noXcodeDetail, "Xcode doesn't run on this system, so its caches are skipped.")
+
 QString trimmedBlanks(const QString& text) {
     const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
     qsizetype start = 0;

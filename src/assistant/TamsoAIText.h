@@ -65,6 +65,28 @@ QString learning();
 QString privacyHeading();
 QString privacyNote();
 QString refreshButton();
+// What the memory says of a developer tool whose data it found in the home ("You use Docker",
+// "Docker data found on this Mac."), and of Xcode when its folder is absent.
+QString dockerLabel();
+QString dockerDetail();
+QString ollamaLabel();
+QString ollamaDetail();
+QString lmStudioLabel();
+QString lmStudioDetail();
+QString homebrewLabel();
+QString homebrewDetail();
+QString xcodeLabel();
+QString xcodeDetail();
+QString cursorLabel();
+QString cursorDetail();
+QString npmLabel();
+QString npmDetail();
+QString rustLabel();
+QString rustDetail();
+QString gradleLabel();
+QString gradleDetail();
+QString noXcodeLabel();
+QString noXcodeDetail();
 
 // The panel's width in points: where it starts and the range the splitter keeps it in.
 constexpr double kFindWidthMin = 240;

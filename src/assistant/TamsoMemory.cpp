@@ -1,5 +1,6 @@
 #include "assistant/TamsoMemory.h"
 
+#include "assistant/TamsoAIText.h"
 #include "platform/SymbolName.h"
 #include "shell/ScanJob.h"
 
@@ -14,24 +15,26 @@ const char* const kXcodePath = "Library/Developer/Xcode";
 
 const QList<TamsoMemory::KnownTool>& TamsoMemory::knownTools() {
     static const QList<KnownTool> tools = {
-        {".docker", "You use Docker", "Docker data found on this Mac.", "shippingbox"_sym.name},
-        {".ollama", "You use Ollama", "Local AI models detected.", "brain"_sym.name},
-        {"Library/Application Support/LM Studio", "You use LM Studio", "LM Studio found.",
-         "brain.head.profile"_sym.name},
-        {".homebrew", "You use Homebrew", "Homebrew is installed.", "mug"_sym.name},
-        {kXcodePath, "You use Xcode", "Xcode and its data are present.", "hammer"_sym.name},
-        {".cursor", "You use Cursor", "Cursor editor detected.", "cursorarrow.rays"_sym.name},
-        {".npm", "You use npm", "Node.js package cache found.",
+        {".docker", TamsoAIText::dockerLabel(), TamsoAIText::dockerDetail(),
+         "shippingbox"_sym.name},
+        {".ollama", TamsoAIText::ollamaLabel(), TamsoAIText::ollamaDetail(), "brain"_sym.name},
+        {"Library/Application Support/LM Studio", TamsoAIText::lmStudioLabel(),
+         TamsoAIText::lmStudioDetail(), "brain.head.profile"_sym.name},
+        {".homebrew", TamsoAIText::homebrewLabel(), TamsoAIText::homebrewDetail(), "mug"_sym.name},
+        {kXcodePath, TamsoAIText::xcodeLabel(), TamsoAIText::xcodeDetail(), "hammer"_sym.name},
+        {".cursor", TamsoAIText::cursorLabel(), TamsoAIText::cursorDetail(),
+         "cursorarrow.rays"_sym.name},
+        {".npm", TamsoAIText::npmLabel(), TamsoAIText::npmDetail(),
          "chevron.left.forwardslash.chevron.right"_sym.name},
-        {".cargo", "You use Rust", "Cargo cache found.", "gearshape.2"_sym.name},
-        {".gradle", "You use Gradle", "Gradle cache found.", "gearshape.2"_sym.name},
+        {".cargo", TamsoAIText::rustLabel(), TamsoAIText::rustDetail(), "gearshape.2"_sym.name},
+        {".gradle", TamsoAIText::gradleLabel(), TamsoAIText::gradleDetail(),
+         "gearshape.2"_sym.name},
     };
     return tools;
 }
 
 TamsoMemory::Observation TamsoMemory::noXcode() {
-    return {QStringLiteral("no-xcode"), QStringLiteral("Xcode isn't used here"),
-            QStringLiteral("Xcode doesn't run on this system, so its caches are skipped."),
+    return {QStringLiteral("no-xcode"), TamsoAIText::noXcodeLabel(), TamsoAIText::noXcodeDetail(),
             "xmark.circle"_sym};
 }
 
@@ -50,8 +53,8 @@ QList<TamsoMemory::Observation> TamsoMemory::observe(const HomeLayout& home) {
     QList<Observation> found;
     for (const KnownTool& tool : knownTools()) {
         if (present(tool.path))
-            found.append({QString::fromUtf8(tool.path), QString::fromUtf8(tool.label),
-                          QString::fromUtf8(tool.detail), QString::fromLatin1(tool.icon)});
+            found.append({QString::fromUtf8(tool.path), tool.label, tool.detail,
+                          QString::fromLatin1(tool.icon)});
     }
     if (!present(kXcodePath))
         found.append(noXcode());

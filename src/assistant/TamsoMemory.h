@@ -25,8 +25,8 @@ public:
     };
     struct KnownTool {
         const char* path; // relative to home, as the table writes it; mapped through HomeLayout
-        const char* label;
-        const char* detail;
+        QString label;
+        QString detail;
         const char* icon;
     };
     static const QList<KnownTool>& knownTools();

@@ -57,15 +57,11 @@ GroupMoves moveCopies(const DuplicateGroup& group, const QString& keep,
     GroupMoves moves;
     DuplicateFinder::TrashResult& result = moves.total;
     if (!group.files.contains(keep)) {
-        result.errors.append(DuplicatesText::shownName(keep) +
-                             QStringLiteral(": it is not one of this group's copies, so nothing "
-                                            "was moved."));
+        result.errors.append(DuplicatesText::notACopyLine(keep));
         return moves;
     }
     if (!RegularFile::stampOf(keep)) {
-        result.errors.append(DuplicatesText::shownName(keep) +
-                             QStringLiteral(": the copy to keep is no longer there, so nothing "
-                                            "was moved."));
+        result.errors.append(DuplicatesText::keeperGoneLine(keep));
         return moves;
     }
     // Each copy moves only while the keeper, looked at again just before, holds the same bytes
@@ -154,7 +150,7 @@ void DuplicateFinder::scan(const QString& folder) {
 
 std::optional<QString> DuplicateFinder::publishScan(Scanned scanned) {
     if (!scanned.readable)
-        return QStringLiteral("Could not read that folder.");
+        return DuplicatesText::unreadableFolder();
     m_found.publish(std::move(scanned.found));
     return std::nullopt;
 }

@@ -2,12 +2,14 @@
 
 #include "platform/RegularFile.h"
 
+#include <algorithm>
 #include <optional>
 #include <QByteArray>
 #include <QList>
 #include <QMetaType>
 #include <QStringList>
 #include <QUuid>
+#include <utility>
 
 // Files with identical content: two or more absolute paths in ascending order of their path
 // text, each `fileSize` bytes long. The id is made fresh whenever a group is built, also when a
@@ -33,6 +35,19 @@ struct DuplicateGroup {
     qint64 allocatedOf(const QString& file) const {
         const qsizetype index = files.indexOf(file);
         return index >= 0 && index < allocatedBytes.size() ? allocatedBytes.at(index) : fileSize;
+    }
+    // The least and the most one copy takes on the disk (the same for copies written alike);
+    // fileSize for a group without copies.
+    std::pair<qint64, qint64> allocatedRange() const {
+        if (files.isEmpty())
+            return {fileSize, fileSize};
+        qint64 least = allocatedOf(files.first());
+        qint64 most = least;
+        for (const QString& file : files) {
+            least = std::min(least, allocatedOf(file));
+            most = std::max(most, allocatedOf(file));
+        }
+        return {least, most};
     }
     // What keeping `keep` gives back: the disk taken by every other copy; 0 for fewer than two
     // files or a keeper that is not one of them.

@@ -113,10 +113,12 @@ QString setStripName(int photos) {
     return QStringLiteral("%1 similar photos").arg(photos);
 }
 
-QString rowHeader(int files, qint64 fileSize) {
+QString rowHeader(int files, qint64 leastOnDisk, qint64 mostOnDisk) {
+    const QString least = formatBytes(leastOnDisk);
+    const QString most = formatBytes(mostOnDisk);
     return QStringLiteral("%1 identical copies · %2 each · click the one to keep")
         .arg(files)
-        .arg(formatBytes(fileSize));
+        .arg(least == most ? least : least + QStringLiteral("–") + most);
 }
 
 PENDREL_TEXT(keepSelectedButton, "Keep selected, trash the rest")
@@ -303,5 +305,27 @@ QString photoPassedOverLine(const QString& path, PassedOver why) {
     return QStringLiteral("%1: it could not be read again to check it, so it was not moved.")
         .arg(shownName(path));
 }
+
+QString notACopyLine(const QString& path) {
+    return QStringLiteral("%1: it is not one of this group's copies, so nothing was moved.")
+        .arg(shownName(path));
+}
+
+QString keeperGoneLine(const QString& path) {
+    return QStringLiteral("%1: the copy to keep is no longer there, so nothing was moved.")
+        .arg(shownName(path));
+}
+
+QString photoKeeperGoneLine(const QString& path) {
+    return QStringLiteral("%1: the photo to keep is no longer there, so nothing was moved.")
+        .arg(shownName(path));
+}
+
+QString notMovedLine(const QString& path, const QString& reason) {
+    return shownName(path) + QStringLiteral(": ") +
+           (reason.isEmpty() ? QStringLiteral("The Trash is not available.") : reason);
+}
+
+PENDREL_TEXT(unreadableFolder, "Could not read that folder.")
 
 } // namespace DuplicatesText

@@ -66,10 +66,11 @@ QString bestQuality();
 // What assistive technology reads for a set's sideways strip of photos: "4 similar photos".
 QString setStripName(int photos);
 
-// The group row: "3 identical copies · 2 MB each · click the one to keep", "Frees 4 MB" (what
-// the copies that would go take on the disk: DuplicateGroup::reclaimableBytes),
-// "Created Mar 3, 2025", "Keeping this one".
-QString rowHeader(int files, qint64 fileSize);
+// The group row: "3 identical copies · 2 MB each · click the one to keep", "Frees 4 MB",
+// "Created Mar 3, 2025", "Keeping this one". Both figures are what copies take on the disk, so
+// that they add up: each copy's (DuplicateGroup::allocatedRange, "4 KB–8 KB each" for copies
+// that take different room) and the copies that would go (DuplicateGroup::reclaimableBytes).
+QString rowHeader(int files, qint64 leastOnDisk, qint64 mostOnDisk);
 QString keepSelectedButton();
 QString freesLine(qint64 bytes);
 QString createdLine(const QDate& date, const QLocale& locale = QLocale());
@@ -103,5 +104,17 @@ enum class PassedOver { CopyChanged, KeeperChanged, Unreadable };
 // moved." The photo form says "looks like" where exact copies say "the same as".
 QString passedOverLine(const QString& path, PassedOver why);
 QString photoPassedOverLine(const QString& path, PassedOver why);
+
+// Why nothing of a group or set moved: "b.txt: it is not one of this group's copies, so nothing
+// was moved.", "b.txt: the copy to keep is no longer there, so nothing was moved." ("the photo to
+// keep" for a set).
+QString notACopyLine(const QString& path);
+QString keeperGoneLine(const QString& path);
+QString photoKeeperGoneLine(const QString& path);
+// A copy the Trash did not take: "b.txt: " and the Trash's reason, or "The Trash is not
+// available." when it gave none.
+QString notMovedLine(const QString& path, const QString& reason);
+// A scan whose folder could not be read: "Could not read that folder."
+QString unreadableFolder();
 
 } // namespace DuplicatesText

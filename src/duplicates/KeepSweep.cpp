@@ -28,8 +28,7 @@ std::optional<qint64> moveCopy(Trash* trash, const QString& searched, const QStr
     } else if (trash) {
         error = ItemActor::movedAwayText();
     }
-    errors.append(DuplicatesText::shownName(file) + QStringLiteral(": ") +
-                  (error.isEmpty() ? QStringLiteral("The Trash is not available.") : error));
+    errors.append(DuplicatesText::notMovedLine(file, error));
     return std::nullopt;
 }
 

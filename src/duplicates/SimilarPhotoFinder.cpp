@@ -65,9 +65,7 @@ SetMoves moveCopies(const SimilarPhotoGroup& group, const SimilarPhotoFinder::Mo
         return moves;
     const QString keep = group.files.first();
     if (!RegularFile::stampOf(keep)) {
-        errors.append(DuplicatesText::shownName(keep) +
-                      QStringLiteral(": the photo to keep is no longer there, so nothing was "
-                                     "moved."));
+        errors.append(DuplicatesText::photoKeeperGoneLine(keep));
         return moves;
     }
     // A photo left alone since the scan moves as the scan grouped it. Once it or the photo kept

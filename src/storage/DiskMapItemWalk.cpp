@@ -8,6 +8,7 @@
 #include "storage/DiskMapNodeBuilder.h"
 #include "storage/DiskMapRecords.h"
 #include "storage/DiskMapTargets.h"
+#include "storage/DiskMapWalkRecords.h"
 
 #include <algorithm>
 #include <atomic>
@@ -22,56 +23,6 @@
 using namespace DiskMapRecords;
 
 namespace {
-
-// One item the walk measures, as the walk met it: a file, a folder listed child by child or one
-// measured whole; none of these when the walk never saw it.
-struct Item {
-    std::string path;
-    int depth = 1;
-    DiskMapCategory inherited = DiskMapCategory::Unknown;
-    bool seen = false;
-    std::optional<MapNode> file;
-    Folder* folder = nullptr;
-    Sink* sink = nullptr;
-    // The item's folders the walk has entered and not yet left: its walk has ended at zero.
-    std::atomic<int> open{0};
-    // Its folders measured whole that reached the switch, each added by the worker that filled it.
-    std::mutex fullLock;
-    std::vector<Sink*> full;
-};
-
-// What one walker thread keeps to itself: the records it made, the folder it is reading, and
-// counts not yet handed to the tally.
-// A name of a file with several names (hard links), met in a listed folder or in a folder
-// measured whole. Which worker meets which name first depends on thread timing, so no name counts
-// during the walk; after it, each file counts once, under one name chosen by path.
-struct LinkedName {
-    quint64 device = 0;
-    quint64 inode = 0;
-    std::string folder; // the containing folder, no trailing slash
-    std::string name;
-    qint64 bytes = 0;
-    qint64 modified = 0;
-    bool file = false;
-    Target target;
-};
-
-struct Worker {
-    std::deque<Folder> folders;
-    std::deque<Sink> sinks;
-    std::string folderPath;
-    Target target;
-    qint64 files = 0;
-    qint64 bytes = 0;
-    // The sizes of the regular files of the folder being read, when it lies in a folder measured
-    // whole: handed to that sink in one go when the worker leaves the folder, so that workers
-    // reading parts of one big folder do not meet on its counters file by file.
-    std::vector<qint64> sinkFiles;
-    // The folders' own blocks and the other entries (links, devices) met there, for that sink.
-    qint64 sinkBlocks = 0;
-    qint64 sinkOther = 0;
-    std::vector<LinkedName> linked;
-};
 
 constexpr qint64 kFlushFiles = 512;
 
@@ -188,6 +139,7 @@ private:
             settleSink(worker);
             worker.folderPath.assign(e.folder);
             worker.target = m_targets.find(e.folder);
+            startsReading(worker);
         }
         if (Sink* sink = worker.target.sink)
             return visitInSink(e, *sink, worker);
@@ -274,6 +226,19 @@ private:
         sink.blocks.store(0); // the tool's figure is all content
     }
 
+    // The worker has begun on the entries of its folder: a folder that names itself becomes the
+    // one the progress text is in, now that it is read. (A folder is met long before, when its
+    // parent is listed: named then, a folder of hundreds would name its last child before its
+    // first was read.) A subfolder of a folder measured whole is read as part of it and names
+    // nothing.
+    void startsReading(Worker& worker) {
+        const Target& target = worker.target;
+        if (target.folder && target.folder->named && target.folder->path == worker.folderPath)
+            announce(worker, target.folder->name);
+        else if (target.sink && target.sink->named && target.sink->path == worker.folderPath)
+            announce(worker, target.sink->name);
+    }
+
     // A folder met in a listed folder (or as the root): where its entries will go. Its own
     // blocks (allocated) count in its total from the start. A hidden folder is measured whole.
     Target metFolder(Worker& worker, const std::string& path, std::string_view nameBytes,
@@ -290,8 +255,7 @@ private:
             sink.bytes.store(allocated, std::memory_order_relaxed);
             sink.blocks.store(allocated, std::memory_order_relaxed);
             sink.category = DiskMapDepthRule::wholeCategory(nameBytes, inherited);
-            if (!hidden)
-                announce(worker, name);
+            sink.named = !hidden;
             target.sink = &sink;
         } else {
             Folder& folder = worker.folders.emplace_back();
@@ -303,8 +267,7 @@ private:
             folder.blocks = allocated;
             folder.inherited = inherited;
             folder.handedDown = ContentClassifier::classifyBytes(nameBytes).value_or(inherited);
-            if (DiskMapDepthRule::namesItself(depth))
-                announce(worker, name);
+            folder.named = DiskMapDepthRule::namesItself(depth);
             target.folder = &folder;
         }
         m_targets.insert(target.sink ? target.sink->path : target.folder->path, target);

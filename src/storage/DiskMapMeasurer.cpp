@@ -2,14 +2,14 @@
 
 #include "platform/ParallelLoop.h"
 #include "storage/DiskMapItemWalk.h"
+#include "storage/DiskMapText.h"
 
 DiskMapMeasurer::DiskMapMeasurer() : DiskMapMeasurer(Options()) {}
 
 DiskMapMeasurer::DiskMapMeasurer(Options options) : m_options(std::move(options)) {}
 
 QString DiskMapMeasurer::looseName(qint64 count) {
-    return count == 1 ? QStringLiteral("1 loose file")
-                      : QString::number(count) + QStringLiteral(" loose files");
+    return DiskMapText::looseName(count);
 }
 
 std::optional<MapNode> DiskMapMeasurer::measure(const QString& path, int depth,

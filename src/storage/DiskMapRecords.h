@@ -41,6 +41,7 @@ struct Sink {
     std::atomic<qint64> blocks{0}; // of which folders' own blocks (its own included)
     std::atomic<bool> full{false}; // reached the switch: the tool sizes it
     bool sized = false;            // the tool has been asked, and its answer is in bytes
+    bool named = false;            // the progress text names it while it is read
 };
 
 struct BigFile {
@@ -71,6 +72,7 @@ struct Folder {
     qint64 modified = 0;
     DiskMapCategory inherited = DiskMapCategory::Unknown;
     DiskMapCategory handedDown = DiskMapCategory::Unknown;
+    bool named = false; // the progress text names it while it is read
     qint64 entries = 0; // everything listed, hidden items included
     // Its own share, counted but not drawn: its own blocks, and its hidden files and other hidden
     // entries that are not folders (its hidden folders are kids marked hidden).

@@ -4,6 +4,7 @@
 #include "platform/DirectoryWalker.h"
 #include "platform/DiskUsage.h"
 #include "storage/ContentClassifier.h"
+#include "storage/DiskMapText.h"
 
 #include <algorithm>
 #include <array>
@@ -78,21 +79,19 @@ DiskMapScanner::~DiskMapScanner() = default;
 DiskMapScanner::Progress::Progress() : text(openingText()) {}
 
 QString DiskMapScanner::openingText() {
-    return QStringLiteral("Opening your home folder");
+    return DiskMapText::opening();
 }
 
 QString DiskMapScanner::unreadableHomeText() {
-    return QStringLiteral("Pendrel could not read your home folder. Check that your user can "
-                          "open it and the folders in it, then try again.");
+    return DiskMapText::unreadableHome();
 }
 
 QString DiskMapScanner::emptyHomeText() {
-    return QStringLiteral("Your home folder looks empty to Pendrel. That usually means everything "
-                          "in it is hidden or in folders Pendrel leaves alone.");
+    return DiskMapText::emptyHome();
 }
 
 QString DiskMapScanner::stoppedText() {
-    return QStringLiteral("Scan stopped.");
+    return DiskMapText::stopped();
 }
 
 void DiskMapScanner::scan() {

@@ -26,6 +26,18 @@ PENDREL_TEXT(idleMessage,
 PENDREL_TEXT(emptyTreemapTitle, "Nothing to draw here.")
 PENDREL_TEXT(openTileAction, "Open")
 PENDREL_TEXT(openTileKey, "Return")
+PENDREL_TEXT(opening, "Opening your home folder")
+PENDREL_TEXT(unreadableHome, "Pendrel could not read your home folder. Check that your user can "
+                             "open it and the folders in it, then try again.")
+PENDREL_TEXT(emptyHome, "Your home folder looks empty to Pendrel. That usually means everything "
+                        "in it is hidden or in folders Pendrel leaves alone.")
+PENDREL_TEXT(stopped, "Scan stopped.")
+
+QString looseName(qint64 count) {
+    return count == 1 ? QStringLiteral("1 loose file")
+                      : QString::number(count) + QStringLiteral(" loose files");
+}
+
 QString emptyTreemapMessage(const QList<MapNode>& nodes) {
     const bool noneTakesSpace =
         std::all_of(nodes.begin(), nodes.end(), [](const MapNode& n) { return n.sizeBytes < 1; });

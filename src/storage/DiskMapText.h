@@ -38,6 +38,15 @@ QString progressLine(const QString& progress);
 QString measuredLine(qint64 bytes, qint64 files, qint64 finished, qint64 total,
                      const QString& currentFolder);
 
+// What the scan says as it starts ("Opening your home folder"), and why it ended without a map:
+// a home it could not read, a home with nothing left to measure, a scan stopped.
+QString opening();
+QString unreadableHome();
+QString emptyHome();
+QString stopped();
+// The node of a folder's pooled files: "1 loose file", "N loose files".
+QString looseName(qint64 count);
+
 // A tile shows its name only when it is more than 64 points wide and more than 30 high, and its
 // size under the name only when it is also more than 44 high.
 bool tileShowsName(const QSizeF& size);

@@ -55,6 +55,9 @@ QString sortTitle(FolderSortOrder order) {
 
 PENDREL_TEXT(remeasureTip, "Measure this folder again")
 PENDREL_TEXT(failedTitle, "Pendrel could not read this folder")
+PENDREL_TEXT(unreadableMessage,
+             "Pendrel could not read this folder. If it keeps happening, check that "
+             "your account is allowed to open it.")
 PENDREL_TEXT(tryAgain, "Try again")
 PENDREL_TEXT(opening, "Opening this folder…")
 PENDREL_TEXT(emptyTitle, "Nothing in here")

@@ -42,6 +42,9 @@ QString reveal();                         // "Show in File Manager"
 QString listName();                       // the list's name to assistive technology
 QString itemCount(qint64 count);          // "0 items", "1 item", "12 items"
 QString measuringCount(qint64 count);     // "Measuring 1 folder…", "Measuring 3 folders…"
+// What a folder that cannot be listed says under the failed title: "Pendrel could not read this
+// folder. If it keeps happening, …"
+QString unreadableMessage();
 
 // The folders screen.
 QString screenTitle();               // "Browse Storage"

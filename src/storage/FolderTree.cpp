@@ -1,81 +1,26 @@
 #include "storage/FolderTree.h"
-#include "platform/NativePath.h"
 
-#include "measuring/WholeSize.h"
-#include "platform/DirectoryWalker.h"
 #include "platform/ParallelLoop.h"
 #include "platform/RawValueTable.h"
-#include "storage/ContentClassifier.h"
-#include "storage/DiskMapScanner.h"
-#include "storage/NaturalOrder.h"
+#include "storage/FolderBrowserText.h"
 
 #include <algorithm>
 #include <QDir>
-#include <QFile>
 #include <QPointer>
-#include <string>
-#include <string_view>
 
 namespace {
 
 constexpr std::array<const char*, 2> kSortOrders = {"size", "name"};
 
-bool isPackageName(const QString& name) {
-    return ContentClassifier::hasPackageExtension(NativePath::encode(name).toStdString());
-}
-
-// Whether QDir::cleanPath would return the path unchanged, for absolute paths: no empty, "."
-// or ".." component and no trailing slash. Listed paths nearly always are, and then the entry's
-// id shares the path's text instead of being cleaned into a copy of its own.
-bool isCleanAbsolute(QStringView path) {
-    if (path.isEmpty() || path.front() != QLatin1Char('/'))
-        return false;
-    if (path.size() == 1)
-        return true;
-    qsizetype start = 1;
-    while (start <= path.size()) {
-        qsizetype end = path.indexOf(QLatin1Char('/'), start);
-        if (end < 0)
-            end = path.size();
-        const QStringView part = path.sliced(start, end - start);
-        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
-
-FolderTree::Listed listedOf(const DirectoryWalker::Entry& e, const QString& prefix) {
-    FolderTree::Listed item;
-    item.name = NativePath::decode(e.name.data(), qsizetype(e.name.size()));
-    item.path = prefix + item.name;
-    item.isDirectory = e.isDirectory();
-    item.allocatedBytes = e.allocatedBytes;
-    item.sizeBytes = e.sizeBytes;
-    // In UTC: a local time would cost a time-zone lookup per item; screens convert.
-    item.modified = QDateTime::fromSecsSinceEpoch(e.modifyTime, Qt::UTC);
-    if (e.isFile() && e.links > 1) {
-        item.device = e.device;
-        item.inode = e.inode;
-        item.links = quint32(e.links);
-    }
-    return item;
-}
-
 } // namespace
 
 PENDREL_RAW_VALUES(FolderSortOrder, kSortOrders)
 
-FolderTree::FolderTree(QString home, QObject* parent)
-    : FolderTree(std::move(home), Deps(), parent) {}
-
 FolderTree::FolderTree(const HomeLayout& layout, QObject* parent)
-    : FolderTree(layout.home(), Deps(), parent) {
-    m_homeFolders = HomeFolders(layout);
-}
+    : FolderTree(layout, Deps(), parent) {}
 
-FolderTree::FolderTree(QString home, Deps tools, QObject* parent)
-    : QObject(parent), m_home(std::move(home)), m_tools(std::move(tools)),
+FolderTree::FolderTree(const HomeLayout& layout, Deps tools, QObject* parent)
+    : QObject(parent), m_home(layout.home()), m_homeFolders(layout), m_tools(std::move(tools)),
       m_scan(this, &FolderTree::prepare,
              {[this](const Step& step) {
                   if (const auto* measured = std::get_if<Measured>(&step))
@@ -422,229 +367,6 @@ void FolderTree::totalOf(const QList<Entry>& entries, const QHash<QString, Size>
     }
 }
 
-std::optional<FolderTree::Entry> FolderTree::makeEntry(const Listed& item,
-                                                       const HomeFolders* home) {
-    if (home && DiskMapScanner::skippedHomeNames().contains(item.name))
-        return std::nullopt;
-    Entry entry;
-    entry.path = item.path;
-    entry.id = isCleanAbsolute(item.path) ? item.path : QDir::cleanPath(item.path);
-    entry.name = item.name;
-    entry.modified = item.modified;
-    if (item.isDirectory) {
-        entry.isDirectory = true;
-        entry.isPackage = isPackageName(item.name);
-        entry.category = home ? home->contentCategory(item.name)
-                              : ContentClassifier::classify<ContentCategory>(item.name).value_or(
-                                    ContentCategory::Unknown);
-        entry.fileCount = 0;
-    } else {
-        entry.category =
-            ContentClassifier::fileCategory<ContentCategory>(item.name, ContentCategory::Unknown);
-        entry.sizeBytes = item.allocatedBytes;
-        entry.fileCount = 1;
-        if (item.links > 1)
-            entry.link = FolderSizeTotal::LinkedFile{item.device, item.inode, item.allocatedBytes};
-    }
-    return entry;
-}
-
-QList<FolderTree::Entry> FolderTree::makeEntries(const QList<Listed>& items,
-                                                 const HomeFolders* home, int threads) {
-    // Slices of the listing, one worker each at a time: per item, the atomic hand-out would cost
-    // more than the entry.
-    constexpr qsizetype kSlice = 2048;
-    const qsizetype count = items.size();
-    QList<Entry> entries(count);
-    std::vector<char> skipped(size_t(count), 0);
-    Entry* made = entries.data();
-    ParallelLoop::run(size_t((count + kSlice - 1) / kSlice), threads, [&](size_t slice, int) {
-        const qsizetype end = std::min(count, qsizetype(slice + 1) * kSlice);
-        for (qsizetype k = qsizetype(slice) * kSlice; k < end; ++k) {
-            if (std::optional<Entry> entry = makeEntry(items.at(k), home))
-                made[k] = std::move(*entry);
-            else
-                skipped[size_t(k)] = 1;
-        }
-    });
-    if (std::find(skipped.begin(), skipped.end(), 1) != skipped.end()) {
-        qsizetype kept = 0;
-        for (qsizetype k = 0; k < count; ++k) {
-            if (!skipped[size_t(k)])
-                made[kept++] = std::move(made[k]);
-        }
-        entries.resize(kept);
-    }
-    return entries;
-}
-
-QList<FolderTree::Entry> FolderTree::sortEntries(QList<Entry> entries, SortOrder order,
-                                                 int threads) {
-    const std::vector<int> from = sortedRows(entries, order, threads);
-    // Rows the caller still shares (the model's own, on a re-sort) are copied, not moved from.
-    const bool owned = entries.isDetached();
-    QList<Entry> sorted;
-    sorted.reserve(entries.size());
-    for (const int row : from) {
-        if (owned)
-            sorted.append(std::move(entries[row]));
-        else
-            sorted.append(std::as_const(entries).at(row));
-    }
-    return sorted;
-}
-
-std::vector<int> FolderTree::sortedRows(const QList<Entry>& entries, SortOrder order, int threads) {
-    // Sorted as small keys, then the entries moved once into place: an entry is large, and a
-    // merge sort moves every element about log2(n) times. Names compare by their natural-order
-    // keys, kept side by side per slice, so a comparison is one memcmp. With several threads,
-    // slices are keyed and sorted at once, then merged; merging takes the earlier slice first on
-    // ties, so the result is the one stable sort's.
-    struct Key {
-        qint64 size;
-        std::string_view name;
-        int at;
-        bool measured;
-        bool isDirectory;
-    };
-    const auto nameBefore = [](const Key& a, const Key& b) { return a.name < b.name; };
-    const auto bySize = [&](const Key& a, const Key& b) {
-        if (a.measured != b.measured)
-            return a.measured;
-        if (a.measured && a.size != b.size)
-            return a.size > b.size;
-        return nameBefore(a, b);
-    };
-    const auto byName = [&](const Key& a, const Key& b) {
-        if (a.isDirectory != b.isDirectory)
-            return a.isDirectory;
-        return nameBefore(a, b);
-    };
-    const auto before = [&](const Key& a, const Key& b) {
-        return order == SortOrder::Size ? bySize(a, b) : byName(a, b);
-    };
-
-    const size_t count = size_t(entries.size());
-    // Below a few thousand entries a thread costs more than it saves.
-    constexpr size_t kMinSlice = 4096;
-    const size_t slices =
-        std::clamp<size_t>(std::min(size_t(std::max(threads, 1)), count / kMinSlice), 1, 64);
-    std::vector<Key> keys(count);
-    std::vector<size_t> bounds(slices + 1);
-    for (size_t k = 0; k <= slices; ++k)
-        bounds[k] = count * k / slices;
-    std::vector<std::string> names(slices);
-    ParallelLoop::run(slices, int(slices), [&](size_t slice, int) {
-        std::string& arena = names[slice];
-        std::vector<size_t> ends;
-        ends.reserve(bounds[slice + 1] - bounds[slice]);
-        for (size_t k = bounds[slice]; k < bounds[slice + 1]; ++k) {
-            NaturalOrder::appendSortKey(entries.at(qsizetype(k)).name, arena);
-            ends.push_back(arena.size());
-        }
-        size_t start = 0;
-        for (size_t k = bounds[slice]; k < bounds[slice + 1]; ++k) {
-            const Entry& e = entries.at(qsizetype(k));
-            const size_t end = ends[k - bounds[slice]];
-            keys[k] = {e.sizeBytes.value_or(0), std::string_view(arena).substr(start, end - start),
-                       int(k), e.sizeBytes.has_value(), e.isDirectory};
-            start = end;
-        }
-        std::stable_sort(keys.begin() + qsizetype(bounds[slice]),
-                         keys.begin() + qsizetype(bounds[slice + 1]), before);
-    });
-    for (size_t width = 1; width < slices; width *= 2) {
-        for (size_t left = 0; left + width < slices; left += 2 * width) {
-            const size_t right = std::min(left + 2 * width, slices);
-            std::inplace_merge(keys.begin() + qsizetype(bounds[left]),
-                               keys.begin() + qsizetype(bounds[left + width]),
-                               keys.begin() + qsizetype(bounds[right]), before);
-        }
-    }
-
-    std::vector<int> from;
-    from.reserve(count);
-    for (const Key& key : keys)
-        from.push_back(key.at);
-    return from;
-}
-
-QList<QList<int>> FolderTree::deal(int count, int workers) {
-    QList<QList<int>> dealt(std::max(1, workers));
-    for (int k = 0; k < count; ++k)
-        dealt[k % dealt.size()].append(k);
-    return dealt;
-}
-
-FolderTree::Listing FolderTree::listFolder(const QString& folder, int threads) {
-    DirectoryWalker::Options options;
-    options.threads = threads;
-    const DirectoryWalker walker(options);
-    QList<Listed> items;
-    bool rootIsFolder = false;
-    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    const DirectoryWalker::Result result =
-        walker.list(folder, [&](const DirectoryWalker::Entry& e) {
-            if (e.depth == 0) {
-                rootIsFolder = e.isDirectory();
-                return DirectoryWalker::Action::Continue;
-            }
-            if (e.isHidden())
-                return DirectoryWalker::Action::SkipChildren;
-            items.append(listedOf(e, prefix));
-            return DirectoryWalker::Action::SkipChildren;
-        });
-    if (!result.rootFound || !rootIsFolder || result.unreadableFolders > 0)
-        return std::nullopt;
-    return items;
-}
-
-QList<FolderTree::Listed> FolderTree::firstOfFolder(const QString& folder, int count) {
-    // A walk that goes into nothing below the folder reads its children one by one, unlike a
-    // listing, which states them all before the first one; cancelled once it has enough (the
-    // walk stops at its next batch of names).
-    const CancelToken enough;
-    const DirectoryWalker walker(DirectoryWalker::Options(), enough);
-    QList<Listed> items;
-    bool rootIsFolder = false;
-    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    walker.walk(folder, [&](const DirectoryWalker::Entry& e) {
-        if (e.depth == 0) {
-            rootIsFolder = e.isDirectory();
-            return DirectoryWalker::Action::Continue;
-        }
-        if (!e.isHidden() && items.size() < count)
-            items.append(listedOf(e, prefix));
-        if (items.size() >= count)
-            enough.cancel();
-        return DirectoryWalker::Action::SkipChildren;
-    });
-    if (!rootIsFolder)
-        return {};
-    return items;
-}
-
-FolderTree::Size FolderTree::measureFolder(const QString& folder, const CancelToken& cancel) {
-    DirectoryWalker::Options options;
-    options.threads = 1;
-    const DirectoryWalker walker(options, cancel);
-    // The blocks count as everything taken whole counts them, so that a folder's row and a
-    // clean of it agree. A file's later names are left out before the tally, not only their
-    // blocks: the row counts files, where a clean counts the names it moves.
-    WholeSize::Tally tally;
-    QList<LinkedFile> linked;
-    walker.walk(folder, [&](const DirectoryWalker::Entry& e) {
-        if (e.repeatLink)
-            return DirectoryWalker::Action::Continue;
-        WholeSize::add(tally, e);
-        if (e.isFile() && e.links > 1)
-            linked.append({e.device, e.inode, e.allocatedBytes});
-        return DirectoryWalker::Action::Continue;
-    });
-    return {tally.bytes, tally.files, std::move(linked)};
-}
-
 QString FolderTree::unreadableText() {
-    return QStringLiteral("Pendrel could not read this folder. If it keeps happening, check that "
-                          "your account is allowed to open it.");
+    return FolderBrowserText::unreadableMessage();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/CancelToken.h"
+#include "platform/HomeLayout.h"
 #include "shell/ScanService.h"
 #include "storage/ContentCategory.h"
 #include "storage/FolderEntry.h"
@@ -94,11 +95,10 @@ public:
         int processors = 0;
     };
 
-    // The built-in tools. A tree made from a home path alone knows the home's folders by their
-    // fixed names (HomeFolders()); one made from the layout also by the user folders' names here.
-    explicit FolderTree(QString home, QObject* parent = nullptr);
-    FolderTree(QString home, Deps tools, QObject* parent = nullptr);
+    // The tree of the layout's home, which knows the home's folders by their fixed names and by
+    // the user folders' names here (HomeFolders(layout)); empty tools are the built-in ones.
     explicit FolderTree(const HomeLayout& layout, QObject* parent = nullptr);
+    FolderTree(const HomeLayout& layout, Deps tools, QObject* parent = nullptr);
     ~FolderTree() override;
 
     const QString& home() const { return m_home; }
@@ -185,7 +185,7 @@ public:
     // too, each file once, no link followed; with the count of its regular files and the files
     // of several names among them.
     static Size measureFolder(const QString& folder, const CancelToken& cancel = CancelToken());
-    // "Pendrel could not read this folder. …"
+    // The error of a folder that cannot be listed: FolderBrowserText::unreadableMessage().
     static QString unreadableText();
 
 signals:

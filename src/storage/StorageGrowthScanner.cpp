@@ -7,6 +7,7 @@
 #include "platform/ParallelLoop.h"
 #include "platform/SymbolName.h"
 #include "storage/FolderTree.h"
+#include "storage/StorageHubText.h"
 
 #include <algorithm>
 #include <atomic>
@@ -54,35 +55,29 @@ StorageGrowthScanner::definitions(const HomeLayout& layout) {
     };
     QStringList applications = layout.systemApplicationDirs() + layout.userApplicationDirs();
     applications.removeDuplicates();
+    using namespace StorageHubText;
     return {
-        {QStringLiteral("apps"), QStringLiteral("Applications"),
-         QStringLiteral("Apps in /opt, Flatpak and your Applications folder."), "app"_sym,
-         applications, QStringLiteral("uninstaller")},
-        {QStringLiteral("developer"), QStringLiteral("Developer tools"),
-         QStringLiteral("Docker, package managers, build tools and local AI models."), "hammer"_sym,
+        {QStringLiteral("apps"), appsBucketName(), appsBucketDetail(), "app"_sym, applications,
+         QStringLiteral("uninstaller")},
+        {QStringLiteral("developer"), developerBucketName(), developerBucketDetail(), "hammer"_sym,
          places({QStringLiteral("Library/Developer"), QStringLiteral(".docker"),
                  QStringLiteral("Library/Containers/com.docker.docker"), QStringLiteral(".ollama"),
                  QStringLiteral(".npm"), QStringLiteral(".cargo"), QStringLiteral(".gradle"),
                  QStringLiteral(".bun"), QStringLiteral("Library/Caches/Homebrew")}),
          QStringLiteral("devclean")},
-        {QStringLiteral("mail"), QStringLiteral("Mail"),
-         QStringLiteral("What your mail clients keep on this Mac."), "envelope"_sym,
+        {QStringLiteral("mail"), mailBucketName(), mailBucketDetail(), "envelope"_sym,
          MailPlaces::all(layout), QStringLiteral("disk")},
-        {QStringLiteral("photos"), QStringLiteral("Photos"),
-         QStringLiteral("Your photo libraries and Pictures folder."), "photo"_sym,
+        {QStringLiteral("photos"), photosBucketName(), photosBucketDetail(), "photo"_sym,
          places({QStringLiteral("Pictures"), QStringLiteral("Photos Library.photoslibrary")}),
          QStringLiteral("folders")},
-        {QStringLiteral("cloud"), QStringLiteral("Cloud storage"),
-         QStringLiteral("Dropbox, Nextcloud and similar local sync folders."), "cloud"_sym,
+        {QStringLiteral("cloud"), cloudBucketName(), cloudBucketDetail(), "cloud"_sym,
          places({QStringLiteral("Library/Mobile Documents"), QStringLiteral("Dropbox"),
                  QStringLiteral("Nextcloud"), QStringLiteral("OneDrive"),
                  QStringLiteral("Library/CloudStorage")}),
          QStringLiteral("folders")},
-        {QStringLiteral("downloads"), QStringLiteral("Downloads"),
-         QStringLiteral("Everything sitting in Downloads."), "arrow.down.circle"_sym,
-         places({QStringLiteral("Downloads")}), QStringLiteral("disk")},
-        {QStringLiteral("caches"), QStringLiteral("System & app caches"),
-         QStringLiteral("Temporary files apps rebuild on their own."), "internaldrive"_sym,
+        {QStringLiteral("downloads"), downloadsBucketName(), downloadsBucketDetail(),
+         "arrow.down.circle"_sym, places({QStringLiteral("Downloads")}), QStringLiteral("disk")},
+        {QStringLiteral("caches"), cachesBucketName(), cachesBucketDetail(), "internaldrive"_sym,
          places({QStringLiteral("Library/Caches")}), QStringLiteral("disk")},
     };
 }

@@ -138,6 +138,21 @@ PENDREL_TEXT(failedTitle, "Could not analyse")
 PENDREL_TEXT(growthAskPrompt, "Ask why storage jumped")
 PENDREL_TEXT(growthAskQuestion, "Why did my storage jump?")
 
+PENDREL_TEXT(appsBucketName, "Applications")
+PENDREL_TEXT(appsBucketDetail, "Apps in /opt, Flatpak and your Applications folder.")
+PENDREL_TEXT(developerBucketName, "Developer tools")
+PENDREL_TEXT(developerBucketDetail, "Docker, package managers, build tools and local AI models.")
+PENDREL_TEXT(mailBucketName, "Mail")
+PENDREL_TEXT(mailBucketDetail, "What your mail clients keep on this Mac.")
+PENDREL_TEXT(photosBucketName, "Photos")
+PENDREL_TEXT(photosBucketDetail, "Your photo libraries and Pictures folder.")
+PENDREL_TEXT(cloudBucketName, "Cloud storage")
+PENDREL_TEXT(cloudBucketDetail, "Dropbox, Nextcloud and similar local sync folders.")
+PENDREL_TEXT(downloadsBucketName, "Downloads")
+PENDREL_TEXT(downloadsBucketDetail, "Everything sitting in Downloads.")
+PENDREL_TEXT(cachesBucketName, "System & app caches")
+PENDREL_TEXT(cachesBucketDetail, "Temporary files apps rebuild on their own.")
+
 QList<StorageGrowthScanner::Bucket> shownBuckets(const QList<StorageGrowthScanner::Bucket>& all) {
     QList<StorageGrowthScanner::Bucket> shown;
     for (const StorageGrowthScanner::Bucket& bucket : all) {

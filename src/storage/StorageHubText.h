@@ -67,6 +67,23 @@ QString failedTitle();
 QString growthAskPrompt();
 QString growthAskQuestion();
 
+// The growth buckets' names and what each says it holds, as the scanner's table makes them:
+// "Applications", "Apps in /opt, Flatpak and your Applications folder.".
+QString appsBucketName();
+QString appsBucketDetail();
+QString developerBucketName();
+QString developerBucketDetail();
+QString mailBucketName();
+QString mailBucketDetail();
+QString photosBucketName();
+QString photosBucketDetail();
+QString cloudBucketName();
+QString cloudBucketDetail();
+QString downloadsBucketName();
+QString downloadsBucketDetail();
+QString cachesBucketName();
+QString cachesBucketDetail();
+
 // The buckets the pane lists: those of at least one byte, in the scanner's order.
 QList<StorageGrowthScanner::Bucket> shownBuckets(const QList<StorageGrowthScanner::Bucket>& all);
 // p + "% of measured total", p the truncated share; none when the total is not positive.

@@ -1,10 +1,14 @@
-// The screens' wording names what this desktop has. Every text table (a screen's <Screen>Text.cpp,
-// and the feature catalog and replies the assistant reads) is read as it stands in the source,
-// and no text in it may name a program, service or folder of the system the texts were first
-// written for that has no place here: "Xcode", "iCloud", the "Movies" folder, "Library/" paths.
-// A text that has a counterpart names it in general words ("the file manager", "Videos").
+// The wording names what this desktop has. Every literal of the sources is read as it stands, and
+// no text may name a program, service or folder of the system the texts were first written for
+// that has no place here: "Xcode", "iCloud", the "Movies" folder, "Library/" paths. A text that
+// has a counterpart names it in general words ("the file manager", "Videos"). The text tables
+// (a screen's <Screen>Text.cpp, the catalogue and the replies the assistant reads) are read
+// whole; elsewhere a literal of one word or a path is a name the code matches (a folder, a
+// process, a key), and only sentences count. Tables of data that keep the words of their rows
+// beside the rows are read by their own rules.
 #include "support/TestSupport.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <QDirIterator>
 #include <QFile>
@@ -52,19 +56,70 @@ struct Allowed {
 const Allowed kAllowed[] = {
     // An example of a subscription the user may pay for on another device, not a program here.
     {"src/apps/SubscriptionsText.cpp", "you already have 2 TB iCloud"},
+    // The memory's row of a tool that has no place here, found only in a home that carries its
+    // folder, and the line that says so when it is absent, as it always is here.
+    {"src/assistant/TamsoAIText.cpp", "You use Xcode"},
+    {"src/assistant/TamsoAIText.cpp", "Xcode and its data are present."},
+    {"src/assistant/TamsoAIText.cpp", "Xcode isn't used here"},
+    {"src/assistant/TamsoAIText.cpp", "Xcode doesn't run on this system"},
+    // The stored appearance, which never changes; the picker shows "Match system".
+    {"src/ui-kit/ThemeSettings.cpp", "Match macOS"},
 };
 
-// The source files that hold wording: the text tables, and the catalog and replies.
-QStringList textSources() {
-    const QString src = QStringLiteral(PENDREL_SOURCE_DIR "/src");
+// Tables of data whose rows keep the names and texts they were written with, a row with no place
+// here measuring nothing (the cleaner rows, the tweaks, the glossary of process names), and the
+// scenes of the screenshots; by their path under src/, "*" standing for any part of a name.
+const char* const kTablesOfData[] = {
+    "measuring/tables/*",
+    "apps/TweakTable.cpp",
+    "assistant/TamsoAssistantRules*",
+    "assistant/*Glossary*",
+    "app/shots/*",
+    // Moved into one mail table by a change under way; these two go once it is in.
+    "cleaning/MailCleanupScanner.cpp",
+    "measuring/MailPlaces.cpp",
+};
+
+const QString& sourceRoot() {
+    static const QString root = QStringLiteral(PENDREL_SOURCE_DIR "/src/");
+    return root;
+}
+
+// Every source file but the tables of data.
+QStringList sources() {
     QStringList files;
-    QDirIterator it(src, {QStringLiteral("*Text.cpp")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files.append(it.next());
-    files.append(src + QStringLiteral("/shell/QKFeatureCatalog.cpp"));
-    files.append(src + QStringLiteral("/shell/FeatureReplies.cpp"));
+    QDirIterator it(sourceRoot(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString under = path.mid(sourceRoot().size());
+        if (std::none_of(
+                std::begin(kTablesOfData), std::end(kTablesOfData), [&](const char* table) {
+                    return QRegularExpression(QRegularExpression::wildcardToRegularExpression(
+                                                  QLatin1String(table)))
+                        .match(under)
+                        .hasMatch();
+                }))
+            files.append(path);
+    }
     files.sort();
     return files;
+}
+
+// The files read whole: the text tables, and the catalogue and replies the assistant reads.
+bool isTextTable(const QString& path) {
+    return path.endsWith(QLatin1String("Text.cpp")) || path.endsWith(QLatin1String("Text.h")) ||
+           path.endsWith(QLatin1String("/shell/QKFeatureCatalog.cpp")) ||
+           path.endsWith(QLatin1String("/shell/FeatureReplies.cpp"));
+}
+
+// A literal outside the text tables that is a sentence: two words or more, or a word ending in
+// "…", and not a path or a file's name ("Library/Application Support", "Photos
+// Library.photoslibrary").
+bool isSentence(const QString& text) {
+    static const QRegularExpression sentence(QStringLiteral(
+        "^(?![^ ]*/|[\\w .-]*\\.[a-z]{3,}$).*(?:[A-Za-z]{2,} [A-Za-z]|[A-Za-z]\u2026)"));
+    return sentence.match(text).hasMatch();
 }
 
 // The string literals of a C++ source, comments and #include lines left out, with adjacent
@@ -140,9 +195,18 @@ TEST(TextsOnLinux, LiteralsAreReadAsTheCompilerJoinsThem) {
               QStringList({"Open the file manager", "two", "three"}));
 }
 
-TEST(TextsOnLinux, NoTextTableNamesAProgramOrFolderThatDoesNotExistHere) {
-    const QStringList files = textSources();
-    ASSERT_GT(files.size(), 20) << "the text tables were not found under " PENDREL_SOURCE_DIR;
+TEST(TextsOnLinux, AnyPathOrOneWordOutsideTheTablesIsAName) {
+    EXPECT_TRUE(isSentence("Xcode isn't used here"));
+    EXPECT_TRUE(isSentence("Apps in /opt, Flatpak and your Applications folder."));
+    EXPECT_TRUE(isSentence(QString::fromUtf8("Preparing\u2026")));
+    EXPECT_FALSE(isSentence("Finder"));
+    EXPECT_FALSE(isSentence("Library/Application Support/LM Studio"));
+    EXPECT_FALSE(isSentence("Photos Library.photoslibrary"));
+}
+
+TEST(TextsOnLinux, NoTextNamesAProgramOrFolderThatDoesNotExistHere) {
+    const QStringList files = sources();
+    ASSERT_GT(files.size(), 200) << "the sources were not found under " PENDREL_SOURCE_DIR;
     QList<QRegularExpression> patterns;
     for (const QString& name : otherSystemNames())
         patterns.append(QRegularExpression(QStringLiteral("(?<!\\w)") +
@@ -151,7 +215,10 @@ TEST(TextsOnLinux, NoTextTableNamesAProgramOrFolderThatDoesNotExistHere) {
     for (const QString& path : files) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const bool whole = isTextTable(path);
         for (const QString& text : literalsOf(QString::fromUtf8(file.readAll()))) {
+            if (!whole && !isSentence(text))
+                continue;
             for (qsizetype n = 0; n < patterns.size(); ++n) {
                 if (patterns.at(n).match(text).hasMatch() && !allowed(path, text))
                     ADD_FAILURE() << path.toStdString() << ": \"" << text.toStdString()

@@ -13,6 +13,12 @@ using testsupport::write;
 struct Outcome {
     int status = -1;
     QString report;
+
+    QStringList lines() const { return report.split('\n', Qt::SkipEmptyParts); }
+    // How many faults name this place (a path, or "path:line:") and say this.
+    qsizetype reports(const QString& where, const QString& what) const {
+        return lines().filter(where).filter(what).size();
+    }
 };
 
 bool git(const QString& repo, const QStringList& args) {
@@ -22,7 +28,10 @@ bool git(const QString& repo, const QStringList& args) {
     return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+// The check over everything in the folder, staged as a commit would take it.
 Outcome check(const QString& repo) {
+    if (!git(repo, {"add", "--", "."}))
+        return {};
     QProcess p;
     p.start(QStringLiteral("bash"),
             {QStringLiteral(PENDREL_SOURCE_DIR "/tools/check-tree.sh"), repo});
@@ -57,7 +66,6 @@ TEST(TreeCheck, RefusesWhatACarelessCommitTakesInAndPassesATidyTree) {
     if (QStandardPaths::findExecutable("git").isEmpty())
         GTEST_SKIP() << "git is not installed";
     const QString repo = tidyRepository("tidy");
-    ASSERT_TRUE(git(repo, {"add", "."}));
     const Outcome tidy = check(repo);
     EXPECT_EQ(tidy.status, 0) << qPrintable(tidy.report);
 
@@ -82,12 +90,11 @@ TEST(TreeCheck, RefusesWhatACarelessCommitTakesInAndPassesATidyTree) {
           "// QStringLiteral(\"Open Pendrel…\") in a comment is no wording of the view\n"
           "busy(QString::fromUtf8(\"Preparing…\"));\n"
           "part(new QLabel(this)).name(QStringLiteral(\"two words\"));\n");
-    ASSERT_TRUE(git(repo, {"add", "--", "."}));
     const Outcome careless = check(repo);
     EXPECT_EQ(careless.status, 1);
-    const QStringList lines = careless.report.split('\n', Qt::SkipEmptyParts);
+    const QStringList lines = careless.lines();
     const auto reports = [&](const QString& path, const QString& what) {
-        return lines.filter(path).filter(what).size();
+        return careless.reports(path, what);
     };
     EXPECT_EQ(reports("--help/out.txt", "starts with '-'"), 1) << qPrintable(careless.report);
     EXPECT_EQ(reports("--help", "top-level entry"), 1);
@@ -135,4 +142,55 @@ TEST(TreeCheck, TheTrashIsReachedOnlyThroughTheActingPathAndEachCallerHasItsRow)
     EXPECT_EQ(lines.filter("src/duplicates/Sweep.cpp:3").filter("acting path").size(), 1);
     EXPECT_EQ(lines.filter("src/storage/Mover.cpp").filter("no row").size(), 1);
     EXPECT_EQ(lines.size(), 3) << qPrintable(round.report);
+
+// The rules that keep the code's shape: a source split by what it holds before it grows long, a
+// screen's layout declared and its words in its text table, and no thread of a class's own
+// however its declaration is laid out.
+TEST(TreeCheck, HoldsLengthLayoutWordingAndThreadsWhereverTheyAreWritten) {
+    if (QStandardPaths::findExecutable("git").isEmpty())
+        GTEST_SKIP() << "git is not installed";
+    const QString repo = tidyRepository("shape");
+    const auto lines = [](int count) { return QByteArray("int x;\n").repeated(count); };
+    write(repo + "/src/vitals/Fits.cpp", lines(500));
+    write(repo + "/tests/vitals/FitsTest.cpp", lines(400));
+    write(repo + "/tests/fixtures/vitals/long.txt", lines(1000));
+    write(repo + "/src/ui-kit/QKBox.cpp", "auto* box = new QVBoxLayout(owner);\n");
+    write(repo + "/src/vitals/views/Panel.cpp", "column({0, 0, 0, 0}, {part(m_name)}).on(this);\n");
+    write(repo + "/src/vitals/Sampler.cpp",
+          "qWarning() << \"the file could not be read\";\n"
+          "const QString place = QStringLiteral(\"Library/Application Support\");\n"
+          "const char* url = \"pendrel://tamso\"; // \"Open the file\" in a comment\n");
+    write(repo + "/src/vitals/SamplerText.cpp",
+          "PENDREL_TEXT(failed, \"Memory could not be read.\")\n");
+    const Outcome tidy = check(repo);
+    EXPECT_EQ(tidy.status, 0) << qPrintable(tidy.report);
+
+    write(repo + "/src/vitals/Long.cpp", lines(501));
+    write(repo + "/tests/vitals/LongTest.cpp", lines(401));
+    write(repo + "/src/vitals/views/Panel.cpp", "column({0, 0, 0, 0}, {part(m_name)}).on(this);\n"
+                                                "auto* line = new QHBoxLayout(row);\n"
+                                                "QGridLayout grid(this);\n"
+                                                "m_cards = new QKGridLayout(220, 14, 14, cards);\n"
+                                                "m_name->setText(\"Free up memory\");\n");
+    write(repo + "/src/vitals/Sampler.cpp",
+          "qWarning() << \"the file could not be read\";\n"
+          "return QStringLiteral(\"Memory could not be read.\");\n");
+    write(repo + "/src/vitals/Reader.h", "class Reader\n"
+                                         "    : public QThread {};\n"
+                                         "struct Holder {\n"
+                                         "    QThread m_thread;\n"
+                                         "    std::unique_ptr<QThread> m_spare;\n"
+                                         "};\n");
+    const Outcome careless = check(repo);
+    EXPECT_EQ(careless.reports("src/vitals/Long.cpp", "501 lines, over 500"), 1)
+        << qPrintable(careless.report);
+    EXPECT_EQ(careless.reports("tests/vitals/LongTest.cpp", "401 lines, over 400"), 1);
+    for (const char* line : {"Panel.cpp:2:", "Panel.cpp:3:", "Panel.cpp:4:"})
+        EXPECT_EQ(careless.reports(line, "QKLayout"), 1) << line;
+    EXPECT_EQ(careless.reports("Panel.cpp:5:", "<Screen>Text.h"), 1);   // a plain literal in a view
+    EXPECT_EQ(careless.reports("Sampler.cpp:2:", "<Screen>Text.h"), 1); // a service's sentence
+    for (const char* line : {"Reader.h:1:", "Reader.h:4:", "Reader.h:5:"})
+        EXPECT_EQ(careless.reports(line, "use ScanJob"), 1) << line;
+    EXPECT_EQ(careless.lines().size(), 10) << qPrintable(careless.report);
+    EXPECT_EQ(careless.status, 1);
 }

@@ -30,7 +30,10 @@ TEST(DuplicatesText, CountsAndPlurals) {
     EXPECT_EQ(cleaningProgress(40, 120), "Moving to the Trash… 40 of 120");
     EXPECT_EQ(folderButton(false), "Choose folder…");
     EXPECT_EQ(folderButton(true), "Scan another folder…");
-    EXPECT_EQ(rowHeader(3, 2000000), "3 identical copies · 2 MB each · click the one to keep");
+    EXPECT_EQ(rowHeader(3, 2000000, 2000000),
+              "3 identical copies · 2 MB each · click the one to keep");
+    EXPECT_EQ(rowHeader(3, 4096, 8192),
+              "3 identical copies · 4 KB–8 KB each · click the one to keep");
     EXPECT_EQ(freesLine(4000000), "Frees 4 MB");
     EXPECT_EQ(createdLine(QDate(2025, 3, 3), QLocale(QLocale::English, QLocale::UnitedStates)),
               "Created Mar 3, 2025");

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <QFile>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStringList>
 #include <thread>
@@ -313,4 +314,32 @@ TEST(DiskMapMeasure, AnItemIsDoneOnceTheToolHasSizedItsFullFolders) {
     QStringList sized = du->asked();
     sized.sort();
     EXPECT_EQ(sized, QStringList({home + "/Apps/big.app", home + "/Games/big.app"}));
+}
+
+// The progress says the folder being read, not the last one listed: a folder of 300 folders
+// meets them all when it is listed, long before it reads the first. Read one after another, each
+// folder is named with the files of those read before it counted, and no sooner.
+TEST(DiskMapMeasure, ProgressNamesTheFolderBeingRead) {
+    const QString home = testsupport::freshDir("progress-folder");
+    constexpr int kFolders = 300;
+    for (int i = 0; i < kFolders; ++i)
+        makeFile(home + QStringLiteral("/Work/d%1/f").arg(i, 3, 10, QLatin1Char('0')), 4096);
+    DiskMapMeasurer::Options options;
+    options.walkerThreads = 1;
+    QStringList texts;
+    DiskMapTally tally(
+        1, CancelToken(), [&](const QString& t) { texts << t; }, std::chrono::milliseconds(0));
+    ASSERT_TRUE(DiskMapMeasurer(options).measure(home + "/Work", 1, C::Unknown, tally));
+
+    const QRegularExpression named(
+        QString::fromUtf8("across (\\d+) files? · .* · now in (d\\d+)$"));
+    QStringList order;
+    for (const QString& text : texts) {
+        const QRegularExpressionMatch m = named.match(text);
+        if (!m.hasMatch() || order.contains(m.captured(2)))
+            continue;
+        ASSERT_EQ(m.captured(1).toInt(), order.size()) << qPrintable(text);
+        order << m.captured(2);
+    }
+    EXPECT_EQ(order.size(), kFolders);
 }

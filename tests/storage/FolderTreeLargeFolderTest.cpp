@@ -81,14 +81,14 @@ FolderTree::Deps tools(int files, std::shared_ptr<Latch> latch, bool early) {
 TEST(FolderTreeLargeFolder, TheFirstRowsShowBeforeTheListingEndsAndTheListSettlesAsWithout) {
     const QString home = testsupport::freshDir("tree-large-early");
     constexpr int kFiles = 5000;
-    FolderTree whole(home, tools(kFiles, nullptr, false));
+    FolderTree whole(HomeLayout::forHome(home), tools(kFiles, nullptr, false));
     whole.open(home);
     ASSERT_TRUE(settled(whole));
     drain();
 
     auto latch = std::make_shared<Latch>();
     const auto release = qScopeGuard([latch] { latch->open(); });
-    FolderTree tree(home, tools(kFiles, latch, true));
+    FolderTree tree(HomeLayout::forHome(home), tools(kFiles, latch, true));
     tree.open(home);
     ASSERT_TRUE(testsupport::waitFor([&] { return !tree.entries().isEmpty(); }));
     // The first rows, in the order of the moment, while the rest is still being read: nobody
@@ -118,7 +118,7 @@ TEST(FolderTreeLargeFolder, AFolderThatCannotBeListedDropsItsFirstRows) {
         latch->wait();
         return std::nullopt;
     };
-    FolderTree tree(home, deps);
+    FolderTree tree(HomeLayout::forHome(home), deps);
     tree.open(home);
     ASSERT_TRUE(testsupport::waitFor([&] { return !tree.entries().isEmpty(); }));
     latch->open();
@@ -131,7 +131,7 @@ TEST(FolderTreeLargeFolder, AFolderThatCannotBeListedDropsItsFirstRows) {
 
 TEST(FolderTreeLargeFolder, ANewOrderReturnsAtOnceAndTheRowsFollowFromThePool) {
     const QString home = testsupport::freshDir("tree-large-order");
-    FolderTree tree(home, tools(6000, nullptr, false));
+    FolderTree tree(HomeLayout::forHome(home), tools(6000, nullptr, false));
     tree.open(home);
     ASSERT_TRUE(settled(tree));
     const QStringList bySize = names(tree.entries());

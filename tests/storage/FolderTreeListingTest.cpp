@@ -58,7 +58,7 @@ private:
 TEST(FolderTreeService, ARowOnShowCanBeEnteredOrOpenedWhileTheRowsAreReplaced) {
     const QString home = testsupport::freshDir("tree-own-rows");
     makeFile(home + "/Projects/app/main.cpp", 4096);
-    FolderTree tree(home);
+    FolderTree tree(HomeLayout::forHome(home));
     QObject::connect(&tree, &FolderTree::trailChanged, &tree, [&tree] {
         tree.setSortOrder(tree.sortOrder() == FolderSortOrder::Size ? FolderSortOrder::Name
                                                                     : FolderSortOrder::Size);
@@ -92,7 +92,7 @@ TEST(FolderTreeService, SizeOrderKeepsPlacesUntilTheLastSizeArrives) {
         gates->wait(folder);
         return {folder.endsWith(QLatin1String("/a")) ? 4 * 4096 : 4096, 1, {}};
     };
-    FolderTree tree(home, tools);
+    FolderTree tree(HomeLayout::forHome(home), tools);
     const auto release = qScopeGuard([gates] { gates->openAll(); });
     tree.open(home);
     ASSERT_TRUE(testsupport::waitFor([&] { return tree.measuringCount() == 2; }));
@@ -132,7 +132,7 @@ TEST(FolderTreeService, AListingEndsWithItsRowsInPlaceAndInTheOrderOfThatMoment)
             gates->wait(QStringLiteral("measure:") + folder);
         return FolderTree::Size{4096, 1, {}};
     };
-    FolderTree tree(home, tools);
+    FolderTree tree(HomeLayout::forHome(home), tools);
     const auto release = qScopeGuard([gates] { gates->openAll(); });
     // Whoever hears that the listing ended finds its rows there, not an empty folder.
     QList<qsizetype> rowsAtEnd;
@@ -183,7 +183,7 @@ TEST(FolderTreeService, StaleListingsAndSizesNeverShow) {
         ++*measuresDone;
         return size;
     };
-    FolderTree tree(home, tools);
+    FolderTree tree(HomeLayout::forHome(home), tools);
     // A failed assertion must not leave workers waiting while the tree goes.
     const auto release = qScopeGuard([gates] { gates->openAll(); });
     // Lets whatever a finished worker sent reach the tree.
@@ -221,5 +221,32 @@ TEST(FolderTreeService, StaleListingsAndSizesNeverShow) {
     gates->openAll();
     ASSERT_TRUE(settled(tree));
     EXPECT_EQ(tree.entries().first().sizeBytes, duOf(home + "/One/sub").bytes);
+    drain();
+}
+
+// Every tree is made from the home's layout, so one that reads the disk through tools of its own
+// still knows the home's folders by their names here: a translated Videos folder is media.
+TEST(FolderTreeService, ATreeWithToolsOfItsOwnKnowsTheHomesUserFolders) {
+    HomeLayout layout = HomeLayout::forHome(testsupport::freshDir("tree-own-tools"));
+    layout.applyUserDirs("XDG_VIDEOS_DIR=\"$HOME/Vid\u00e9os\"\n");
+    const QString home = layout.home();
+    FolderTree::Deps tools;
+    tools.list = [home](const QString&) {
+        return FolderTree::Listing(
+            QList<FolderTree::Listed>{listed(QString::fromUtf8("Vid\u00e9os"),
+                                             home + QString::fromUtf8("/Vid\u00e9os"), true),
+                                      listed("Notes", home + "/Notes", true)});
+    };
+    tools.measure = [](const QString&, const CancelToken&) {
+        return FolderTree::Size{4096, 1, {}};
+    };
+    FolderTree tree(layout, tools);
+    tree.open(home);
+    ASSERT_TRUE(settled(tree));
+    QHash<QString, ContentCategory> categories;
+    for (const Entry& e : tree.entries())
+        categories.insert(e.name, e.category);
+    EXPECT_EQ(categories.value(QString::fromUtf8("Vid\u00e9os")), ContentCategory::Media);
+    EXPECT_EQ(categories.value("Notes"), ContentCategory::Unknown);
     drain();
 }

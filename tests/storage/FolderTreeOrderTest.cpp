@@ -38,7 +38,7 @@ FolderTree::Deps sizes() {
 } // namespace
 
 TEST(FolderTreeOrder, TheLastSizeLeavesTheRowsInSizeOrderOnlyOnceTheyAreSorted) {
-    FolderTree tree(homeOfFour("tree-order-size"), sizes());
+    FolderTree tree(HomeLayout::forHome(homeOfFour("tree-order-size")), sizes());
     QList<QStringList> whileCounting;
     QObject::connect(&tree, &FolderTree::entriesChanged, [&] {
         if (!tree.isListing() && tree.measuringCount() > 0)
@@ -56,7 +56,7 @@ TEST(FolderTreeOrder, TheLastSizeLeavesTheRowsInSizeOrderOnlyOnceTheyAreSorted) 
 }
 
 TEST(FolderTreeOrder, AnOrderChosenWhileTheRowsAreBeingSortedStands) {
-    FolderTree tree(homeOfFour("tree-order-chosen"), sizes());
+    FolderTree tree(HomeLayout::forHome(homeOfFour("tree-order-chosen")), sizes());
     bool chosen = false;
     QObject::connect(&tree, &FolderTree::entriesChanged, [&] {
         const bool allSized = !tree.entries().isEmpty() &&
@@ -77,7 +77,7 @@ TEST(FolderTreeOrder, AnOrderChosenWhileTheRowsAreBeingSortedStands) {
 }
 
 TEST(FolderTreeOrder, TheCurrentAndSelectedRowsFollowTheirEntriesIntoTheSettledOrder) {
-    FolderTree tree(homeOfFour("tree-order-follow"), sizes());
+    FolderTree tree(HomeLayout::forHome(homeOfFour("tree-order-follow")), sizes());
     QItemSelectionModel selection(tree.model());
     QPersistentModelIndex lastRow;
     QString lastId;

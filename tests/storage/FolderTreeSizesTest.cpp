@@ -41,7 +41,7 @@ TEST(FolderTreeService, SizesEqualAnIndependentSumAndComeBackFromTheCache) {
     makeFile(home + "/.profile", 4096);
     makeFile(home + "/Library/cache", 4096);
 
-    FolderTree tree(home);
+    FolderTree tree(HomeLayout::forHome(home));
     tree.open(home);
     ASSERT_TRUE(settled(tree));
     EXPECT_FALSE(tree.error());
@@ -101,7 +101,7 @@ TEST(FolderTreeService, AFileOfSeveralRowsCountsOnceInTheTotal) {
                      QFile::encodeName(home + "/clip.mov").constData()),
               0);
 
-    FolderTree tree(home);
+    FolderTree tree(HomeLayout::forHome(home));
     tree.open(home);
     ASSERT_TRUE(settled(tree));
     qint64 rows = 0;
@@ -126,7 +126,7 @@ TEST(FolderTreeService, AFolderHoldingOnlyAnAppCountsTheAppLikeTheDiskMap) {
     makeFile(home + "/Apps/Tool.app/Contents/Frameworks/Kit.framework/Kit", 4096);
     makeFile(home + "/Apps/Tool.app/Contents/Info.plist", 100);
 
-    FolderTree tree(home);
+    FolderTree tree(HomeLayout::forHome(home));
     tree.open(home);
     ASSERT_TRUE(settled(tree));
     ASSERT_EQ(tree.entries().size(), 1);
@@ -155,7 +155,7 @@ TEST(FolderTreeService, AnUnreadableFolderShowsTheFixedTextAndNothingElse) {
             return std::nullopt; // what a folder without read permission gives
         return FolderTree::listFolder(folder);
     };
-    FolderTree tree(home, tools);
+    FolderTree tree(HomeLayout::forHome(home), tools);
     tree.open(home);
     ASSERT_TRUE(settled(tree));
     tree.enter(tree.entries().first());

@@ -36,7 +36,6 @@ TEST(StorageGrowthBuckets, SevenBucketsInTableOrderPlacedForThisHome) {
     EXPECT_EQ(defs[0].locations,
               QStringList({"/sandbox/opt", "/sandbox/var/lib/flatpak/app", "/home/ada/Applications",
                            "/home/ada/.local/share/flatpak/app"}));
-    EXPECT_EQ(defs[0].detail, "Apps in /opt, Flatpak and your Applications folder.");
     EXPECT_EQ(defs[0].featureID, "uninstaller");
     EXPECT_EQ(defs[0].icon, "app");
     EXPECT_EQ(defs[1].locations.size(), 9);
@@ -49,23 +48,6 @@ TEST(StorageGrowthBuckets, SevenBucketsInTableOrderPlacedForThisHome) {
     EXPECT_EQ(defs[2].locations, MailPlaces::all(layout));
     for (const char* folder : {"/home/ada/Dropbox", "/home/ada/Nextcloud", "/home/ada/OneDrive"})
         EXPECT_TRUE(defs[4].locations.contains(folder)) << folder;
-}
-
-// What each bucket says it holds is what it measures here, in the tools this system has.
-TEST(StorageGrowthBuckets, EachBucketSaysWhatItHoldsHere) {
-    const auto defs = StorageGrowthScanner::definitions(HomeLayout::forHome("/home/ada"));
-    QStringList words;
-    for (const auto& d : defs)
-        words << d.name + ": " + d.detail;
-    EXPECT_EQ(words,
-              QStringList({"Applications: Apps in /opt, Flatpak and your Applications folder.",
-                           "Developer tools: Docker, package managers, build tools and local AI "
-                           "models.",
-                           "Mail: What your mail clients keep on this Mac.",
-                           "Photos: Your photo libraries and Pictures folder.",
-                           "Cloud storage: Dropbox, Nextcloud and similar local sync folders.",
-                           "Downloads: Everything sitting in Downloads.",
-                           "System & app caches: Temporary files apps rebuild on their own."}));
 }
 
 TEST(StorageGrowthBuckets, EqualSizesKeepTheirOrderOfCompletion) {

@@ -102,7 +102,7 @@ struct FoldersShot {
     }
 
     explicit FoldersShot(const QString& home, FolderTree::Deps tools = {})
-        : tree(home, withLengths(std::move(tools))) {
+        : tree(HomeLayout::forHome(home), withLengths(std::move(tools))) {
         QVBoxLayout* layout = Shots::column(&window, QStringLiteral("folders"));
         view = new FoldersView(
             tree, screen, &revealer,

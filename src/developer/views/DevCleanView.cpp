@@ -138,7 +138,7 @@ QWidget* DevCleanView::buildHub(QWidget* parent) {
 QWidget* DevCleanView::buildCards() {
     auto* grid = new QWidget;
     grid->setObjectName(QStringLiteral("hubCards"));
-    m_cardGrid = new QKGridLayout(220, 14, 14, grid);
+    QKLayout::tiles(220, 14).keep(m_cardGrid).on(grid);
     for (const DeveloperText::Card& card : DeveloperText::cards()) {
         const bool awake = card.pane == DevPane::Awake;
         QKProminentButton* open =

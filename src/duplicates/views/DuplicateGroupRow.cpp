@@ -290,9 +290,10 @@ DuplicateGroupRow::DuplicateGroupRow(const DuplicateGroup& group, OnKeep onKeep,
     QWidget* strip = nullptr;
     Box column = QKLayout::column(
         {20, 12, 20, 12}, 8,
-        {part(m_header =
-                  QKBuild::label(DuplicatesText::rowHeader(int(group.files.size()), group.fileSize),
-                                 TextStyle::Caption, QKForeground::Secondary, this))
+        {part(m_header = QKBuild::label(DuplicatesText::rowHeader(int(group.files.size()),
+                                                                  group.allocatedRange().first,
+                                                                  group.allocatedRange().second),
+                                        TextStyle::Caption, QKForeground::Secondary, this))
              .name(QStringLiteral("rowHeader")),
          part(scroll = new TileScroller(this))
              .accessibleName(DuplicatesText::copiesStripName(int(group.files.size())))});

@@ -9,10 +9,9 @@
 #include "vitals/PerformanceText.h"
 #include "vitals/views/PerformanceWidgets.h"
 
-#include <QHBoxLayout>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace PerformanceWidgets;
 using namespace QKBuild;
@@ -98,22 +97,22 @@ PerformanceAutopilotPane::Row PerformanceAutopilotPane::makeRow(const AutopilotC
     Row row;
     row.pid = pid;
     row.widget = new QWidget(m_rowsHost);
-    auto* line = new QHBoxLayout(row.widget);
-    line->setContentsMargins(0, 2, 0, 2);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    row.name = label(name, TextStyle::Body, QKForeground::Primary, row.widget, std::nullopt, false);
-    row.reason = label(QString(), TextStyle::Caption, QKForeground::Secondary, row.widget,
-                       std::nullopt, false);
-    texts->addWidget(row.name);
-    texts->addWidget(row.reason);
-    line->addLayout(texts, 1);
-    row.protect = button(PerformanceText::protectButton(), true, row.widget);
-    auto* quit = new QKProminentButton(PerformanceText::quitButton(), row.widget);
-    quit->setSmall(true);
+    QKProminentButton* quit = nullptr;
+    namespace L = QKLayout; // `row` is the row being made
+    L::row({0, 2, 0, 2},
+           {L::column(2, {L::part(row.name = label(name, TextStyle::Body, QKForeground::Primary,
+                                                   row.widget, std::nullopt, false)),
+                          L::part(row.reason =
+                                      label(QString(), TextStyle::Caption, QKForeground::Secondary,
+                                            row.widget, std::nullopt, false))})
+                .stretch(1),
+            L::part(row.protect = button(PerformanceText::protectButton(), true, row.widget))
+                .align(Qt::AlignVCenter),
+            L::part(quit = new QKProminentButton(PerformanceText::quitButton(), row.widget))
+                .with([](QKProminentButton* small) { small->setSmall(true); })
+                .align(Qt::AlignVCenter)})
+        .on(row.widget);
     row.quit = quit;
-    line->addWidget(row.protect, 0, Qt::AlignVCenter);
-    line->addWidget(row.quit, 0, Qt::AlignVCenter);
 
     // The autopilot may drop this row's candidate from inside these handlers; rows are only ever
     // deleted later (deleteLater), so the button outlives its own click.

@@ -40,8 +40,10 @@ TEST(DuplicatesView, KeepingTheChosenCopy) {
     ASSERT_NE(row, nullptr);
     ASSERT_EQ(row->group().files.size(), 2);
     const QList<DuplicateTile*> tiles = tilesOf(row);
-    EXPECT_TRUE(Find::part<QLabel>(row, "rowHeader")->text().startsWith("2 identical copies · "));
-    // What the copy that would go takes on the disk: 3,000 bytes hold one 4 KB block.
+    // Both figures are what a copy takes on the disk, so they add up: 3,000 bytes hold one 4 KB
+    // block.
+    EXPECT_EQ(Find::part<QLabel>(row, "rowHeader")->text(),
+              "2 identical copies · 4 KB each · click the one to keep");
     EXPECT_EQ(Find::part<QLabel>(row, "freesLine")->text(), "Frees 4 KB");
     EXPECT_FALSE(Find::part<QPushButton>(row, "keepSelected")->isEnabled());
     EXPECT_FALSE(tiles[0]->hasThumbnail()); // not a picture: the document symbol

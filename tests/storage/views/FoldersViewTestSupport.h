@@ -65,7 +65,8 @@ struct Screen {
     FoldersView view;
 
     explicit Screen(const QString& home, FolderTree::Deps tools = {})
-        : tree(home, std::move(tools)), view(tree, state, &revealer, [this](QWidget* host) {
+        : tree(HomeLayout::forHome(home), std::move(tools)),
+          view(tree, state, &revealer, [this](QWidget* host) {
               ++biggestMade;
               auto* pane = new QWidget(host);
               pane->setObjectName(QStringLiteral("biggestStandIn"));
