@@ -166,8 +166,6 @@ wording_tables=(
   src/assistant/TamsoAssistantPrompt.cpp src/developer/DocumentDiff.cpp src/platform/StallLog.cpp
   src/platform/DesktopEntry.h src/platform/LoginItem.cpp src/vitals/SystemStatsSampler.cpp
   src/app/main.cpp 'src/app/*_main.cpp' src/platform/DefaultsTool.cpp 'src/app/shots/*' 'src/fakes/*'
-  # Moved into one mail table by a change under way; these two go from the list once it is in.
-  src/cleaning/MailCleanupScanner.cpp src/measuring/MailPlaces.cpp
 )
 # Written in place before this rule reached beyond the views: each file leaves the list when its
 # wording moves to its screen's text table, and none joins it.
@@ -218,7 +216,6 @@ max_src_lines=500
 max_test_lines=400
 allowed_long=(
   # Being split into files of their own by what they hold; the list empties when they are in.
-  src/platform/FreedesktopTrash.cpp
   src/assistant/TamsoAssistantRules.cpp
   src/storage/views/FolderBrowserView.cpp
 )

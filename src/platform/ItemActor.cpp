@@ -257,7 +257,7 @@ ItemActor::Result ItemActor::act(Act what, const QList<MeasuredItem>& items,
             if (done)
                 freed.add(tally);
         } else if (reached.ok()) {
-            error = QStringLiteral("The Trash is not available");
+            error = ActingText::trashUnavailable();
         }
         result.acted.append(done);
         if (done) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ActingText.h"
 #include "platform/FolderAt.h"
 #include "platform/MeasuredItem.h"
 
@@ -87,13 +88,8 @@ public:
 
     // Why an item stays: it is not the object measured; its root or a folder on its way is not the
     // folder measured any more.
-    static QString changedText() {
-        return QStringLiteral("Changed since it was measured, so it was left in place");
-    }
-    static QString movedAwayText() {
-        return QStringLiteral("A folder above it changed since it was found, so it was left in "
-                              "place");
-    }
+    static QString changedText() { return ActingText::changedSinceMeasured(); }
+    static QString movedAwayText() { return ActingText::folderChanged(); }
     // True for a reason that keeps the item where it is on purpose: no other way of moving it
     // may be tried.
     static bool isRefusalOnPurpose(const QString& reason);

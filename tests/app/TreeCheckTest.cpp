@@ -142,6 +142,7 @@ TEST(TreeCheck, TheTrashIsReachedOnlyThroughTheActingPathAndEachCallerHasItsRow)
     EXPECT_EQ(lines.filter("src/duplicates/Sweep.cpp:3").filter("acting path").size(), 1);
     EXPECT_EQ(lines.filter("src/storage/Mover.cpp").filter("no row").size(), 1);
     EXPECT_EQ(lines.size(), 3) << qPrintable(round.report);
+}
 
 // The rules that keep the code's shape: a source split by what it holds before it grows long, a
 // screen's layout declared and its words in its text table, and no thread of a class's own

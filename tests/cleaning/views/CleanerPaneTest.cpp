@@ -1,108 +1,8 @@
 // The cleaner pane driven as a user would: appearing, ticking, confirming with the typed code,
 // the result line, and the states of its body.
-#include "cleaning/views/CleanerPane.h"
-#include "cleaning/CleaningTestSupport.h"
-#include "cleaning/CleanupScanner.h"
-#include "fakes/FakeCategoryMeasure.h"
-#include "fakes/FakeFileRevealer.h"
-#include "fakes/FakeTrash.h"
-#include "platform/ByteFormat.h"
-#include "shell/ScreenState.h"
-#include "support/Find.h"
-#include "ui-kit/DeleteCodeSheet.h"
-#include "ui-kit/DeleteConfirm.h"
-#include "ui-kit/QKEmptyState.h"
-#include "ui-kit/QKLineLabel.h"
-#include "ui-kit/QKProminentButton.h"
-#include "ui-kit/QKScanStatePages.h"
-#include "ui-kit/QKTransientNote.h"
-#include "ui-kit/TamsoExplainRow.h"
-#include "ui-kit/TamsoSafetyBadge.h"
+#include "cleaning/views/CleanerPaneTestSupport.h"
 
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
-#include <semaphore>
-
-using namespace cleaningtest;
-using Kind = ScanPhase;
-
-namespace {
-
-CleanCategory row(const QString& id, TamsoSafety safety, bool onByDefault, bool removable = true) {
-    CleanCategory c;
-    c.id = id;
-    c.name = "Row " + id;
-    c.plainDescription = "What " + id + " is.";
-    c.safety = safety;
-    c.onByDefault = onByDefault;
-    c.removable = removable;
-    c.locations = {"/nowhere/" + id, "/nowhere/" + id + "-2"};
-    return c;
-}
-
-// The row with one place, a folder the test fills.
-CleanCategory inFolder(CleanCategory c, const QString& folder) {
-    c.locations = {folder};
-    return c;
-}
-
-struct Rig {
-    std::shared_ptr<FakeCategoryMeasure> measure = std::make_shared<FakeCategoryMeasure>();
-    std::shared_ptr<FakeTrash> trash =
-        std::make_shared<FakeTrash>(testsupport::freshDir("pane-trash"));
-    ScreenState screen;
-    FakeFileRevealer revealer;
-    std::unique_ptr<CleanupScanner> scanner;
-
-    explicit Rig(QList<CleanCategory> table) {
-        scanner = std::make_unique<CleanupScanner>(std::move(table),
-                                                   CleanupScanner::Deps{measure, trash, {}});
-    }
-    std::unique_ptr<CleanerPane> pane() {
-        auto p = std::make_unique<CleanerPane>(*scanner, screen, CleanerStateFields::system(),
-                                               CleanerPaneText::systemJunk(), &revealer);
-        Find::part<DeleteConfirm>(*p, "cleanerConfirm")->setRandomSource([] {
-            return quint32(42);
-        });
-        p->resize(900, 700);
-        return p;
-    }
-    bool done() const { return scanner->state().phase == Kind::Done; }
-};
-
-QStringList titles(const QList<TamsoExplainRow*>& rows) {
-    QStringList out;
-    for (TamsoExplainRow* r : rows)
-        out << r->title();
-    return out;
-}
-
-// A ticked, safe "cache" row over a fresh folder that holds one 4 KB file.
-CleanCategory cacheWithAFile(const QString& folder) {
-    const QString dir = testsupport::freshDir(folder);
-    writeFile(dir + "/cache/a.bin", 4096);
-    return inFolder(row("cache", TamsoSafety::Safe, true), dir + "/cache");
-}
-
-// What a measure of the cache row made by cacheWithAFile() finds: its one file.
-Measurement cacheFile(const CleanCategory& cache) {
-    return FakeCategoryMeasure::holding({cache.locations.first() + "/a.bin"}, 4096, 1);
-}
-
-void confirmWithCode(CleanerPane& pane) {
-    Find::part<QKProminentButton>(&pane, "cleanerClean")->click();
-    DeleteCodeSheet* sheet = Find::part<DeleteConfirm>(pane, "cleanerConfirm")->sheet();
-    ASSERT_NE(sheet, nullptr);
-    EXPECT_EQ(sheet->confirmButton()->text(), "Clean now");
-    QTest::keyClicks(sheet->entryField(), "0042");
-    ASSERT_TRUE(sheet->confirmButton()->isEnabled());
-    sheet->confirmButton()->click();
-}
-
-} // namespace
+using namespace cleanerpanetest;
 
 TEST(CleanerPane, AppearingScansOnceTicksThePreselectionAndListsWhatWasFound) {
     Rig rig({row("caches", TamsoSafety::Safe, true), row("logs", TamsoSafety::CheckFirst, true),
@@ -280,63 +180,6 @@ TEST(CleanerPane, AConfirmedCleanWritesTheResultLineAndMeasuresAgain) {
     EXPECT_EQ(rig.screen.diskSelected(), QSet<QString>({"cache"}));
 }
 
-TEST(CleanerPane, RowsEmptiedByACleanLeaveNothingToCleanAgain) {
-    Rig rig({cacheWithAFile("pane-emptied")});
-    rig.measure->setResult("cache", cacheFile(rig.scanner->categories().first()));
-    auto pane = rig.pane();
-    pane->show();
-    ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }));
-    const int measuredBefore = int(rig.measure->measured().size());
-    rig.measure->setResult("cache", {0, 0, {}}); // what the measurement after the clean finds
-
-    confirmWithCode(*pane);
-    ASSERT_TRUE(testsupport::waitFor(
-        [&] { return rig.done() && int(rig.measure->measured().size()) > measuredBefore; }));
-    ASSERT_TRUE(testsupport::waitFor([&] { return !pane->isCleaning(); }));
-    // The row measured nothing: it is hidden, no longer ticked, and nothing is left to clean.
-    EXPECT_TRUE(rig.screen.diskSelected().isEmpty());
-    EXPECT_EQ(Find::part<QKProminentButton>(pane.get(), "cleanerClean")->text(),
-              "Clean selected · Zero KB");
-    EXPECT_FALSE(Find::part<QKProminentButton>(pane.get(), "cleanerClean")->isEnabled());
-    EXPECT_TRUE(Find::part<QPushButton>(pane.get(), "cleanerRescan")->isEnabled());
-}
-
-// A row a clean emptied, hidden by the measure after it, is no longer ticked: a clean of the rows
-// on screen never takes what it holds by then.
-TEST(CleanerPane, ARowHiddenByTheMeasureAfterACleanIsNotCleanedWithTheNextSelection) {
-    const QString dir = testsupport::freshDir("pane-hidden");
-    writeFile(dir + "/cache/old.bin", 4096);
-    writeFile(dir + "/logs/a.log", 4096);
-    Rig rig({inFolder(row("cache", TamsoSafety::Safe, true), dir + "/cache"),
-             inFolder(row("logs", TamsoSafety::Safe, true), dir + "/logs")});
-    rig.measure->setResult("cache",
-                           FakeCategoryMeasure::holding({dir + "/cache/old.bin"}, 4096, 1));
-    rig.measure->setResult("logs", FakeCategoryMeasure::holding({dir + "/logs/a.log"}, 4096, 1));
-    auto pane = rig.pane();
-    pane->show();
-    ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }));
-    ASSERT_EQ(rig.screen.diskSelected(), QSet<QString>({"cache", "logs"}));
-
-    // After the clean the caches measure empty; a new log is found.
-    rig.measure->setResult("cache", {});
-    writeFile(dir + "/logs/b.log", 4096);
-    rig.measure->setResult("logs", FakeCategoryMeasure::holding({dir + "/logs/b.log"}, 4096, 1));
-    confirmWithCode(*pane);
-    ASSERT_TRUE(testsupport::waitFor([&] { return !pane->isCleaning(); }));
-    ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }));
-    EXPECT_EQ(titles(Find::parts<TamsoExplainRow>(pane.get(), "cleanerRow")),
-              QStringList({"Row logs"}));
-    EXPECT_EQ(rig.screen.diskSelected(), QSet<QString>({"logs"}));
-
-    // Something writes into the cache; the next clean takes the log only.
-    writeFile(dir + "/cache/newapp/state.db", 4096);
-    confirmWithCode(*pane);
-    ASSERT_TRUE(testsupport::waitFor([&] { return !pane->isCleaning(); }));
-    EXPECT_EQ(rig.trash->moved(),
-              QStringList({dir + "/cache/old.bin", dir + "/logs/a.log", dir + "/logs/b.log"}));
-    EXPECT_TRUE(QFileInfo::exists(dir + "/cache/newapp/state.db"));
-}
-
 TEST(CleanerPane, TheResultOfACleanLandsEvenWhenThePaneIsGone) {
     Rig rig({cacheWithAFile("pane-gone")});
     rig.measure->setResult("cache", cacheFile(rig.scanner->categories().first()));
@@ -375,41 +218,6 @@ TEST(CleanerPane, AScannerAlreadyMeasuredElsewhereIsShownAsItIsWithoutTicks) {
               Find::part<QWidget>(*pane, "cleanerList"));
     EXPECT_EQ(Find::parts<TamsoExplainRow>(pane.get(), "cleanerRow")[0]->selected(), false);
     EXPECT_FALSE(Find::part<QKProminentButton>(pane.get(), "cleanerClean")->isEnabled());
-}
-
-TEST(CleanerPane, AfterACleanOnlyRowsGradedSafeStayTickedSoTheTrashIsNeverEmptiedUnasked) {
-    const QString dir = testsupport::freshDir("pane-after");
-    writeFile(dir + "/cache/a.bin", 4096);
-    writeFile(dir + "/backups/db.bak", 4096);
-    const CleanCategory cache = inFolder(row("cache", TamsoSafety::Safe, true), dir + "/cache");
-    const CleanCategory backups =
-        inFolder(row("backups", TamsoSafety::CheckFirst, false), dir + "/backups");
-    // The Trash row's place is known once the rig's Trash is.
-    Rig rig(QList<CleanCategory>{});
-    const CleanCategory trash =
-        inFolder(row("trash", TamsoSafety::Risky, true), rig.trash->itemsFolder());
-    writeFile(rig.trash->itemsFolder() + "/thrown-away.txt", 4096);
-    rig.scanner =
-        std::make_unique<CleanupScanner>(QList<CleanCategory>{cache, trash, backups},
-                                         CleanupScanner::Deps{rig.measure, rig.trash, {}});
-    rig.measure->setResult("cache", FakeCategoryMeasure::holding({dir + "/cache/a.bin"}, 4096, 1));
-    rig.measure->setResult("trash", FakeCategoryMeasure::holding(
-                                        {rig.trash->itemsFolder() + "/thrown-away.txt"}, 4096, 1));
-    rig.measure->setResult("backups",
-                           FakeCategoryMeasure::holding({dir + "/backups/db.bak"}, 4096, 1));
-    auto pane = rig.pane();
-    pane->show();
-    ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }));
-    rig.screen.setDiskSelected({"cache", "trash", "backups"});
-
-    confirmWithCode(*pane);
-    ASSERT_TRUE(testsupport::waitFor([&] { return !pane->isCleaning() && rig.done(); }));
-    EXPECT_EQ(rig.trash->erased(), QStringList({rig.trash->itemsFolder() + "/thrown-away.txt"}));
-    EXPECT_EQ(rig.trash->moved().size(), 2);
-    // The Trash row now holds what this clean moved: it is no longer ticked, nor is the row that
-    // asked to be checked first.
-    EXPECT_EQ(rig.screen.diskSelected(), QSet<QString>({"cache"}));
-    EXPECT_EQ(Find::parts<TamsoExplainRow>(pane.get(), "cleanerRow")[1]->selected(), false);
 }
 
 TEST(CleanerPane, ARowWhoseLocationMayNotBeEmptiedIsListedLockedWithTheReason) {

@@ -1,0 +1,98 @@
+// The cleaner pane's ticks across a clean: which rows stay ticked, and that a clean takes only
+// the ticked rows on screen.
+#include "cleaning/views/CleanerPaneTestSupport.h"
+
+using namespace cleanerpanetest;
+
+TEST(CleanerPane, RowsEmptiedByACleanLeaveNothingToCleanAgain) {
+    Rig rig({cacheWithAFile("pane-emptied")});
+    rig.measure->setResult("cache", cacheFile(rig.scanner->categories().first()));
+    auto pane = rig.pane();
+    pane->show();
+    ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }));
+    const int measuredBefore = int(rig.measure->measured().size());
+    rig.measure->setResult("cache", {0, 0, {}}); // what the measurement after the clean finds
+
+    confirmWithCode(*pane);
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] { return rig.done() && int(rig.measure->measured().size()) > measuredBefore; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !pane->isCleaning(); }));
+    // The row measured nothing: it is hidden, no longer ticked, and nothing is left to clean.
+    EXPECT_TRUE(rig.screen.diskSelected().isEmpty());
+    EXPECT_EQ(Find::part<QKProminentButton>(pane.get(), "cleanerClean")->text(),
+              "Clean selected · Zero KB");
+    EXPECT_FALSE(Find::part<QKProminentButton>(pane.get(), "cleanerClean")->isEnabled());
+    EXPECT_TRUE(Find::part<QPushButton>(pane.get(), "cleanerRescan")->isEnabled());
+}
+
+// A row a clean emptied, hidden by the measure after it, is no longer ticked: a clean of the rows
+// on screen never takes what it holds by then.
+
+TEST(CleanerPane, ARowHiddenByTheMeasureAfterACleanIsNotCleanedWithTheNextSelection) {
+    const QString dir = testsupport::freshDir("pane-hidden");
+    writeFile(dir + "/cache/old.bin", 4096);
+    writeFile(dir + "/logs/a.log", 4096);
+    Rig rig({inFolder(row("cache", TamsoSafety::Safe, true), dir + "/cache"),
+             inFolder(row("logs", TamsoSafety::Safe, true), dir + "/logs")});
+    rig.measure->setResult("cache",
+                           FakeCategoryMeasure::holding({dir + "/cache/old.bin"}, 4096, 1));
+    rig.measure->setResult("logs", FakeCategoryMeasure::holding({dir + "/logs/a.log"}, 4096, 1));
+    auto pane = rig.pane();
+    pane->show();
+    ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }));
+    ASSERT_EQ(rig.screen.diskSelected(), QSet<QString>({"cache", "logs"}));
+
+    // After the clean the caches measure empty; a new log is found.
+    rig.measure->setResult("cache", {});
+    writeFile(dir + "/logs/b.log", 4096);
+    rig.measure->setResult("logs", FakeCategoryMeasure::holding({dir + "/logs/b.log"}, 4096, 1));
+    confirmWithCode(*pane);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !pane->isCleaning(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }));
+    EXPECT_EQ(titles(Find::parts<TamsoExplainRow>(pane.get(), "cleanerRow")),
+              QStringList({"Row logs"}));
+    EXPECT_EQ(rig.screen.diskSelected(), QSet<QString>({"logs"}));
+
+    // Something writes into the cache; the next clean takes the log only.
+    writeFile(dir + "/cache/newapp/state.db", 4096);
+    confirmWithCode(*pane);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !pane->isCleaning(); }));
+    EXPECT_EQ(rig.trash->moved(),
+              QStringList({dir + "/cache/old.bin", dir + "/logs/a.log", dir + "/logs/b.log"}));
+    EXPECT_TRUE(QFileInfo::exists(dir + "/cache/newapp/state.db"));
+}
+
+TEST(CleanerPane, AfterACleanOnlyRowsGradedSafeStayTickedSoTheTrashIsNeverEmptiedUnasked) {
+    const QString dir = testsupport::freshDir("pane-after");
+    writeFile(dir + "/cache/a.bin", 4096);
+    writeFile(dir + "/backups/db.bak", 4096);
+    const CleanCategory cache = inFolder(row("cache", TamsoSafety::Safe, true), dir + "/cache");
+    const CleanCategory backups =
+        inFolder(row("backups", TamsoSafety::CheckFirst, false), dir + "/backups");
+    // The Trash row's place is known once the rig's Trash is.
+    Rig rig(QList<CleanCategory>{});
+    const CleanCategory trash =
+        inFolder(row("trash", TamsoSafety::Risky, true), rig.trash->itemsFolder());
+    writeFile(rig.trash->itemsFolder() + "/thrown-away.txt", 4096);
+    rig.scanner =
+        std::make_unique<CleanupScanner>(QList<CleanCategory>{cache, trash, backups},
+                                         CleanupScanner::Deps{rig.measure, rig.trash, {}});
+    rig.measure->setResult("cache", FakeCategoryMeasure::holding({dir + "/cache/a.bin"}, 4096, 1));
+    rig.measure->setResult("trash", FakeCategoryMeasure::holding(
+                                        {rig.trash->itemsFolder() + "/thrown-away.txt"}, 4096, 1));
+    rig.measure->setResult("backups",
+                           FakeCategoryMeasure::holding({dir + "/backups/db.bak"}, 4096, 1));
+    auto pane = rig.pane();
+    pane->show();
+    ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }));
+    rig.screen.setDiskSelected({"cache", "trash", "backups"});
+
+    confirmWithCode(*pane);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !pane->isCleaning() && rig.done(); }));
+    EXPECT_EQ(rig.trash->erased(), QStringList({rig.trash->itemsFolder() + "/thrown-away.txt"}));
+    EXPECT_EQ(rig.trash->moved().size(), 2);
+    // The Trash row now holds what this clean moved: it is no longer ticked, nor is the row that
+    // asked to be checked first.
+    EXPECT_EQ(rig.screen.diskSelected(), QSet<QString>({"cache"}));
+    EXPECT_EQ(Find::parts<TamsoExplainRow>(pane.get(), "cleanerRow")[1]->selected(), false);
+}
