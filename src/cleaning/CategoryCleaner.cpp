@@ -76,7 +76,8 @@ int CategoryCleaner::appearedSince(const CleanCategory& row) const {
         const std::set<std::string> held = MountRoot::entriesHoldingMounts(location, mounts);
         // Read only to count, as the measure read it: never acted on.
         walker.list(location, [&](const DirectoryWalker::Entry& e) {
-            if (e.depth == 0 || held.count(std::string(e.name)))
+            if (e.depth == 0 || held.count(std::string(e.name)) ||
+                row.keeps({e.fileName()}) != CleanCategory::Kept::No)
                 return e.depth == 0 ? DirectoryWalker::Action::Continue
                                     : DirectoryWalker::Action::SkipChildren;
             const QString path = QDir::cleanPath(e.path());

@@ -376,23 +376,46 @@ Measurement CategoryMeasurer::measureTree(const CleanCategory& category,
             if (cancel.isCancelled())
                 break;
             const std::set<std::string> held = MountRoot::entriesHoldingMounts(location, mounts);
+            const qsizetype rootLength = NativePath::encode(QDir::cleanPath(location)).size();
+            int keptDepth = 0;
+            for (const QString& pattern : category.keptBelow)
+                keptDepth = std::max(keptDepth, int(pattern.count(QLatin1Char('/'))) + 1);
+            // Where an entry stands against what the row keeps, by its names below the location
+            // (parent: those of the folder holding it); nothing deeper than a pattern reaches is.
+            const auto kept = [&](const Entry& e, bool parent) {
+                if (e.depth - (parent ? 1 : 0) > keptDepth)
+                    return CleanCategory::Kept::No;
+                const QString below = NativePath::decode(
+                    QByteArray(e.folder.data(), qsizetype(e.folder.size())).mid(rootLength + 1));
+                QStringList names = below.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+                if (!parent)
+                    names.append(e.fileName());
+                return category.keeps(names);
+            };
             add(total, tallied(location, threads(), cancel, false, [&](const Entry& e, Tally& t) {
-                    if (e.depth == 0) {
-                        if (!e.isDirectory()) {
-                            WholeSize::add(t, e);
-                            t.items.push_back(listed(e));
-                        }
-                        return Action::Continue;
-                    }
-                    if (e.depth == 1 && held.count(std::string(e.name)))
-                        return Action::SkipChildren;
-                    if (e.isDirectory() && isProtected(m_protected, e, true))
-                        return Action::SkipChildren;
-                    if (e.depth == 1)
+                if (e.depth == 0) {
+                    if (!e.isDirectory()) {
+                        WholeSize::add(t, e);
                         t.items.push_back(listed(e));
-                    WholeSize::add(t, e);
+                    }
                     return Action::Continue;
-                }));
+                }
+                if (e.depth == 1 && held.count(std::string(e.name)))
+                    return Action::SkipChildren;
+                if (e.isDirectory() && isProtected(m_protected, e, true))
+                    return Action::SkipChildren;
+                // What the row keeps stays, and so do the folders holding it: neither counts,
+                // and what else those folders hold is taken entry by entry.
+                const CleanCategory::Kept state = kept(e, false);
+                if (state == CleanCategory::Kept::Itself)
+                    return Action::SkipChildren;
+                if (state == CleanCategory::Kept::Holds)
+                    return Action::Continue;
+                if (e.depth == 1 || kept(e, true) == CleanCategory::Kept::Holds)
+                    t.items.push_back(listed(e));
+                WholeSize::add(t, e);
+                return Action::Continue;
+            }));
         }
         return total;
     }

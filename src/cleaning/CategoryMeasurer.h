@@ -36,6 +36,8 @@ class DiskUsage;
 //   clean may act on is recorded as the measure saw it (Measurement::items): the listed items,
 //   or the direct entries of each emptied location, each reached from its location, whose own
 //   identity (and whether it was reached through a link) is recorded too.
+// - What a row keeps (keptBelow) is neither counted nor listed, nor are the folders holding it:
+//   the entries beside it are listed one by one instead.
 // - What a clean would leave in place is not counted: an entry of an emptied location, or a
 //   found folder, that is or holds the mount point of another folder (as `du -x` stops at one).
 // - A row measures nothing, and walks nothing, when the guard refuses one of its locations

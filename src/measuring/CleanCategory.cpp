@@ -1,6 +1,9 @@
 #include "measuring/CleanCategory.h"
 
 #include "platform/HomeLayout.h"
+#include "platform/NativePath.h"
+
+#include <fnmatch.h>
 
 #include <QDir>
 #include <set>
@@ -18,6 +21,25 @@ CleanCategory::MeasuringMode CleanCategory::measuringMode() const {
 
 bool CleanCategory::cleansFoundItems() const {
     return olderThanDays.has_value() || !fileExtensions.isEmpty() || !matchFolderNames.isEmpty();
+}
+
+CleanCategory::Kept CleanCategory::keeps(const QStringList& relative) const {
+    Kept state = Kept::No;
+    for (const QString& pattern : keptBelow) {
+        const QStringList parts = pattern.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (relative.isEmpty() || relative.size() > parts.size())
+            continue;
+        bool same = true;
+        for (qsizetype i = 0; same && i < relative.size(); ++i)
+            same = ::fnmatch(NativePath::encode(parts.at(i)).constData(),
+                             NativePath::encode(relative.at(i)).constData(), FNM_PERIOD) == 0;
+        if (!same)
+            continue;
+        if (relative.size() == parts.size())
+            return Kept::Itself;
+        state = Kept::Holds;
+    }
+    return state;
 }
 
 void CleanCategory::setMeasurement(const Measurement& m) {

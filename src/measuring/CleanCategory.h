@@ -56,6 +56,12 @@ struct CleanCategory {
     // screenshots, node_modules under the project folders): the guard lets it search those, and
     // only those. Every other row is refused a location that is or holds one.
     bool searchesUserFolders = false;
+    // What a location of a row that empties it may hold that exists nowhere else (an editor's
+    // local history inside its cache folder): paths below the location, by their names, a name
+    // may hold '*' and '?' as a shell pattern does ("JetBrains/*/LocalHistory"). A clean leaves
+    // each such path and the folders that hold it; the row neither counts nor lists them, and
+    // takes the other entries of those folders one by one.
+    QStringList keptBelow = {};
     // The base-folder variables the layout ignored whose default place the locations are in,
     // so the row can say where it looked instead.
     QList<HomeLayout::IgnoredVariable> ignoredVariables = {};
@@ -72,6 +78,11 @@ struct CleanCategory {
     // True when cleaning moves eligibleFiles (aged, extension or folder-name rows); false when
     // it empties the contents of each location.
     bool cleansFoundItems() const;
+
+    // Where a path below a location (its names, from the location down) stands against
+    // keptBelow: one of them, a folder holding one, or neither.
+    enum class Kept { No, Itself, Holds };
+    Kept keeps(const QStringList& relative) const;
 
     Measurement measurement() const {
         return {sizeBytes, fileCount, eligibleFiles, items, refusal};

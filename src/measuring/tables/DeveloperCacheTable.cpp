@@ -99,6 +99,9 @@ QList<CleanCategory> CleanCategory::devCategories(const HomeLayout& l) {
                          "Library/Caches/Google/AndroidStudio2024.2",
                          "Library/Caches/Google/AndroidStudio2025.1",
                          "Library/Caches/Google/AndroidStudio2023.3", "Library/Android/sdk/.temp"},
-                        true, false, S::Safe, rebuild);
+                        true, false, S::Safe,
+                        "Will rebuild automatically if needed. The local history of your code is "
+                        "kept.");
+    t.last().keptBelow = {QStringLiteral("LocalHistory")};
     return CleanCategories::withIgnoredVariables(l, std::move(t));
 }

@@ -6,7 +6,12 @@ QList<CleanCategory> CleanCategory::diskCategories(const HomeLayout& l) {
     QList<CleanCategory> t;
     t << TableRow::make(l, "caches", "App caches", "Temporary files apps rebuild on their own.",
                         {"Library/Caches"}, true, false, S::Safe,
-                        "Will rebuild automatically if needed.");
+                        "Will rebuild automatically if needed. Your editors' local history is "
+                        "kept.");
+    // Editors built on one platform keep the local history of your code among their caches: it
+    // exists nowhere else.
+    t.last().keptBelow = {QStringLiteral("JetBrains/*/LocalHistory"),
+                          QStringLiteral("Google/AndroidStudio*/LocalHistory")};
     t << TableRow::make(l, "logs", "Logs",
                         "Old activity records. Only useful when debugging a problem.",
                         {"Library/Logs"}, true, false, S::Safe, "Apps write new logs as they run.");
