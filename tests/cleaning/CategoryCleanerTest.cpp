@@ -272,3 +272,28 @@ TEST(CategoryCleaner, NamesThatAreNotUtf8OrVeryLongGoToTheTrashAndOutOfItByteFor
     EXPECT_TRUE(QDir(trash->itemsFolder()).isEmpty(entries));
     EXPECT_TRUE(QDir(trash->infoFolder()).isEmpty(entries));
 }
+
+TEST(CategoryCleaner, AnEditorsLocalHistoryInsideTheCachesStaysAndIsNotCounted) {
+    Home h("clean-history");
+    const QString cache = h.layout.cacheHome();
+    const QString history = cache + "/JetBrains/IdeaIC2024.1/LocalHistory/changes.storageData";
+    writeFile(history, 7000);
+    writeFile(cache + "/JetBrains/IdeaIC2024.1/caches/index.bin", 3000);
+    writeFile(cache + "/JetBrains/IdeaIC2024.1/log/idea.log", 1000);
+    writeFile(cache + "/pip/a.bin", 500);
+
+    h.measure(h.junk);
+    const CleanCategory& row = h.row("caches");
+    EXPECT_EQ(row.sizeBytes, findWhole(cache + "/JetBrains/IdeaIC2024.1/caches", true).bytes +
+                                 findWhole(cache + "/JetBrains/IdeaIC2024.1/log", true).bytes +
+                                 findWhole(cache + "/pip", true).bytes);
+
+    const CleanResult r = h.cleaner.clean(h.junk, {"caches"});
+    EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join("; ").toStdString();
+    QStringList moved = h.trash->moved();
+    moved.sort();
+    EXPECT_EQ(moved, QStringList({cache + "/JetBrains/IdeaIC2024.1/caches",
+                                  cache + "/JetBrains/IdeaIC2024.1/log", cache + "/pip"}));
+    EXPECT_TRUE(QFileInfo::exists(history));
+    EXPECT_EQ(r.leftNew, 0);
+}
