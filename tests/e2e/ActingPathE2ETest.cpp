@@ -2,7 +2,8 @@
 // its measure and its act (see ActingPathSupport.h for what each run checks). One row for each
 // file that acts through the one acting path (ItemActor), named here for the tree check:
 //   src/cleaning/CategoryCleaner.cpp   — Safe cleanup (caches, logs, old downloads, the Trash
-//                                        row), Developer (an AI model row), Screenshots
+//                                        row), Developer (an AI model row, the node_modules
+//                                        folders found under the projects), Screenshots
 //   src/cleaning/LargeFilesScanner.cpp — Biggest files
 //   src/duplicates/KeepSweep.cpp       — Duplicates
 //   src/apps/AppUninstaller.cpp        — the uninstaller (bundle and leftovers)
@@ -226,6 +227,16 @@ const QList<Flow>& flows() {
              writeFile(models + "/manifest.json", 300);
              return std::make_unique<CleanerRow>(
                  std::make_unique<DevCleanupScanner>(h.layout, h.deps), "dev-ollama", models);
+         }},
+        {"Developer · node_modules folders",
+         [](e2e::Home& h) {
+             const QString project = h.layout.home() + "/Projects/app";
+             writeFile(project + "/node_modules/left-pad/index.js", 6000);
+             writeFile(project + "/node_modules/.bin/tool", 500);
+             writeFile(project + "/package.json", 200);
+             return std::make_unique<CleanerRow>(
+                 std::make_unique<DevCleanupScanner>(h.layout, h.deps), "dev-node-modules",
+                 project);
          }},
         {"Screenshots · older than 7 days",
          [](e2e::Home& h) {
