@@ -26,11 +26,14 @@ QList<CleanCategory> CleanCategory::devCategories(const HomeLayout& l) {
         "Old App Store / TestFlight builds live here.");
     // Here ~/.docker holds the CLI's registry logins, contexts and plugins, not images: emptying
     // it would break the docker command. The row cleans only Docker Desktop's virtual machine
-    // data, which is where images, containers and volumes live.
+    // data, which is where images, containers and volumes live; a volume's data exists nowhere
+    // else, so the row says so where it is ticked.
     t << TableRow::make(
         l, "dev-docker", "Docker data", "Images, containers and volumes Docker keeps on this Mac.",
         {".docker/desktop/vms", "Library/Containers/com.docker.docker/Data/vms"}, false, true,
-        S::CheckFirst, "Unused images can be huge. Prefer Docker's own prune when unsure.");
+        S::CheckFirst,
+        "Images download again; your volumes' data does not. Prefer Docker's own prune when "
+        "unsure.");
     t << TableRow::make(
         l, "dev-ollama", "Ollama models",
         "Local AI models downloaded by Ollama. Leaves your Ollama identity key alone.",
