@@ -96,9 +96,10 @@ void AutomationStore::cleanDeveloperCaches(Done done) {
         done({AutomationText::developerUnavailable(), true});
         return;
     }
-    // A scan under way is waited for and a finished one used as it stands.
-    if (cleaner->state().phase == ScanPhase::Idle)
-        cleaner->scan();
+    // An unattended run acts on what its own measure found: a scan is started here (superseding
+    // one under way), and the clean takes the rows as that scan measured them, never the
+    // figures of an earlier scan that the disk may have left behind since.
+    cleaner->scan();
     waitForScan(cleaner, kDeveloperScanPauses, [this, done] {
         DevCleanupScanner* cleaner = m_dev.data();
         if (!cleaner) {
@@ -134,11 +135,10 @@ void AutomationStore::cleanOldScreenshots(Done done) {
         done({AutomationText::screenshotsUnavailable(), true});
         return;
     }
-    // Every band is a list of files found by the last scan, and a finished scan's list is stale
-    // once anything has been moved (by this rule a week ago, or by the user): only a scan under
-    // way is awaited, any other state gets a fresh one. The scan rebuilds the table first.
-    if (cleaner->state().phase != ScanPhase::Running)
-        cleaner->scan();
+    // Every band is a list of files found by a scan, and only this run's own scan may say what
+    // it moves: a scan is started here (superseding one under way), which rebuilds the table
+    // first.
+    cleaner->scan();
     waitForScan(cleaner, kScreenshotScanPauses, [this, done] {
         ScreenshotCleanupScanner* cleaner = m_shots.data();
         if (!cleaner) {

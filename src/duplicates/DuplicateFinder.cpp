@@ -72,8 +72,16 @@ GroupMoves moveCopies(const DuplicateGroup& group, const QString& keep,
         if (file == keep)
             continue;
         RegularFile::Stamp seen;
+        RegularFile::Stamp keptSeen;
         const std::optional<QByteArray> copy = check.digestNow(file, &seen);
-        const std::optional<QByteArray> kept = copy ? check.digestNow(keep) : std::nullopt;
+        const std::optional<QByteArray> kept =
+            copy ? check.digestNow(keep, &keptSeen) : std::nullopt;
+        // Two names of one file are no copies of each other: moving one would leave none.
+        if (copy && kept && seen.device == keptSeen.device && seen.inode == keptSeen.inode) {
+            result.errors.append(DuplicatesText::passedOverLine(file, PassedOver::SameFile));
+            remaining.append(file);
+            continue;
+        }
         if (!copy || !kept || *copy != *kept) {
             const PassedOver why = !copy                   ? PassedOver::Unreadable
                                    : *copy != group.digest ? PassedOver::CopyChanged
@@ -83,7 +91,7 @@ GroupMoves moveCopies(const DuplicateGroup& group, const QString& keep,
             continue;
         }
         if (const std::optional<qint64> freed =
-                KeepSweep::moveCopy(trash, move.searched, file, seen, result.errors))
+                KeepSweep::moveCopy(trash, group.root, file, seen, result.errors))
             result.freedBytes += *freed;
         else
             remaining.append(file);
@@ -98,6 +106,7 @@ DuplicateGroup rebuiltGroup(const DuplicateGroup& group, QStringList remaining) 
     std::sort(remaining.begin(), remaining.end());
     DuplicateGroup rebuilt{QUuid::createUuid(), group.fileSize, remaining};
     rebuilt.digest = group.digest;
+    rebuilt.root = group.root;
     if (!group.stamps.isEmpty())
         for (const QString& file : remaining)
             rebuilt.stamps.append(group.stampOf(file).value_or(RegularFile::Stamp{}));
@@ -162,7 +171,7 @@ void DuplicateFinder::reset() {
 }
 
 DuplicateFinder::MoveCheck DuplicateFinder::moveCheck() const {
-    return {hasher(), m_lastFolder.value_or(QString())};
+    return {hasher()};
 }
 
 DuplicateScan::Hasher DuplicateFinder::hasher() const {

@@ -47,11 +47,10 @@ public:
         }
     };
 
-    // What a move looks at just before it: the copies' bytes again, and the folder searched, the
-    // only way in to the copies it moves.
+    // What a move looks at just before it: the copies' bytes again. The way in to the copies is
+    // the folder the scan searched, as it found it (DuplicateGroup::root).
     struct MoveCheck {
         DuplicateScan::Hasher hasher;
-        QString searched;
     };
 
     // Moves go to `trash`; `scanOptions` (threads, hasher) are handed to every scan, its cancel
@@ -86,7 +85,9 @@ public:
     // group (found in groups by id) is then dropped when fewer than two files remain, else
     // replaced by one with a new id and the remaining files by path. Nothing is moved, and an
     // error line says why, when `keep` is not one of the group's files or is no longer a
-    // regular file where it was (trashing the rest would leave no copy).
+    // regular file where it was (trashing the rest would leave no copy). A copy that is, just
+    // before its move, the very file kept under another name (the same device and inode: a hard
+    // link, a bind mount) stays, with its line.
     //
     // Files may have been edited since the scan, so just before each move the keeper and the
     // copy are stat'ed again and compared with the stamps the scan recorded; a file whose stamp

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/MeasuredItem.h"
 #include "platform/RegularFile.h"
 
 #include <algorithm>
@@ -15,10 +16,11 @@
 // text, each `fileSize` bytes long. The id is made fresh whenever a group is built, also when a
 // group is rebuilt after some of its files went to the Trash, so a view keyed by id starts over.
 //
-// A scan also records what it read: the SHA-256 of the content, and for every file (in the
+// A scan also records what it read: the folder it searched as it found it (`root`, the only way
+// in to the files a later move takes), the SHA-256 of the content, and for every file (in the
 // order of `files`) its stamp taken before that content was read, so a later move can tell
-// whether a file was touched since. A group without them (made by hand) counts every file as
-// touched.
+// whether a file was touched since. A group without stamps (made by hand) counts every file as
+// touched; one without a root moves nothing.
 //
 // What a copy takes on the disk is its allocated size (st_blocks × 512), which equal contents
 // need not share: a sparse copy holds fewer blocks than a written-out one. A scan records it for
@@ -30,6 +32,7 @@ struct DuplicateGroup {
     QList<RegularFile::Stamp> stamps = {};
     QByteArray digest = {};
     QList<qint64> allocatedBytes = {}; // in the order of `files`
+    MeasuredRoot root = {};
 
     // What one copy takes on the disk, so what moving it frees; fileSize when not recorded.
     qint64 allocatedOf(const QString& file) const {
@@ -73,7 +76,7 @@ struct DuplicateGroup {
     }
     bool operator==(const DuplicateGroup& o) const {
         return id == o.id && fileSize == o.fileSize && files == o.files && stamps == o.stamps &&
-               digest == o.digest && allocatedBytes == o.allocatedBytes;
+               digest == o.digest && allocatedBytes == o.allocatedBytes && root == o.root;
     }
 };
 

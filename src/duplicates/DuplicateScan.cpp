@@ -103,7 +103,9 @@ std::optional<QByteArray> fileDigest(const std::string& path, qint64 limit,
 
 Outcome run(const QString& folder, const Options& options) {
     Outcome outcome;
-    if (!DuplicateWalk::opens(folder))
+    // The folder as the search finds it: every group records it, and a move goes in through it.
+    const std::optional<MeasuredRoot> root = MeasuredRoot::at(folder);
+    if (!root || !DuplicateWalk::opens(folder))
         return outcome;
     outcome.readable = true;
     const CancelToken& cancel = options.cancel;
@@ -140,6 +142,8 @@ Outcome run(const QString& folder, const Options& options) {
         outcome.cancelled = true;
         return outcome;
     }
+    for (DuplicateGroup& group : outcome.groups)
+        group.root = *root;
     DuplicateGrouping::putInOrder(outcome.groups);
     return outcome;
 }

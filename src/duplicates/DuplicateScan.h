@@ -14,9 +14,10 @@
 //
 // What is looked at: regular files of at least minimumSize bytes, below the folder and its
 // visible subfolders. Hidden files and folders (names starting with a dot), the insides of
-// packages ("Name.app"), symlinks, devices and pipes are passed over; a file with several hard
-// links counts once (by whichever name the walk meets first), so a file never pairs with
-// itself. Unreadable subfolders are passed over silently.
+// packages ("Name.app"), symlinks, devices and pipes are passed over. Two names of one file (the
+// same device and inode: a hard link, or the file reached again through a bind mount, whatever
+// its link count) are one file, which counts once, so a file never pairs with itself. Unreadable
+// subfolders are passed over silently.
 //
 // Identity is decided by content alone, in a funnel: equal size first, then the first
 // quickBytes (told apart by a fast fingerprint), then the whole content. Only files that share

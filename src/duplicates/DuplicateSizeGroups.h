@@ -13,7 +13,8 @@ struct Shared {
     // Every folder of the walk, numbered across all the walker threads' lists.
     std::vector<DuplicateCandidates::Folder> folders;
     // The files that share their size with another, in ascending order of size (a size's files
-    // side by side, in no order among themselves); `files` points into `readings`.
+    // side by side); `files` points into `readings`. A file is there once: of the names that
+    // lead to one file (the same device and inode) only the first by folder and name.
     std::vector<DuplicateCandidates::Reading> readings;
     std::vector<DuplicateCandidates::Reading*> files;
 };

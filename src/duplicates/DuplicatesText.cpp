@@ -282,6 +282,9 @@ QString passedOverLine(const QString& path, PassedOver why) {
         return QStringLiteral("%1: the copy kept changed after the scan and is no longer the same "
                               "as this one, so it was not moved.")
             .arg(shownName(path));
+    case PassedOver::SameFile:
+        return QStringLiteral("%1: it is the copy kept, under another name, so it was not moved.")
+            .arg(shownName(path));
     case PassedOver::Unreadable:
         break;
     }
@@ -298,6 +301,9 @@ QString photoPassedOverLine(const QString& path, PassedOver why) {
     case PassedOver::KeeperChanged:
         return QStringLiteral("%1: the photo kept changed after the scan and no longer looks like "
                               "this one, so it was not moved.")
+            .arg(shownName(path));
+    case PassedOver::SameFile:
+        return QStringLiteral("%1: it is the photo kept, under another name, so it was not moved.")
             .arg(shownName(path));
     case PassedOver::Unreadable:
         break;

@@ -98,10 +98,12 @@ QStringList pathLines(const QString& path, int maxLines, int width,
                       const std::function<int(const QString&)>& advance);
 
 // Why a copy was left where it was when the others went to the Trash: it, or the copy kept, was
-// changed after the scan and they no longer match, or it could not be read again to tell.
-enum class PassedOver { CopyChanged, KeeperChanged, Unreadable };
+// changed after the scan and they no longer match, it could not be read again to tell, or it is
+// the very file kept under a second name (moving it would leave no copy).
+enum class PassedOver { CopyChanged, KeeperChanged, Unreadable, SameFile };
 // "b.txt: it changed after the scan and is no longer the same as the copy kept, so it was not
-// moved." The photo form says "looks like" where exact copies say "the same as".
+// moved.", "b.txt: it is the copy kept, under another name, so it was not moved." The photo form
+// says "looks like" where exact copies say "the same as", and "the photo kept".
 QString passedOverLine(const QString& path, PassedOver why);
 QString photoPassedOverLine(const QString& path, PassedOver why);
 

@@ -6,17 +6,15 @@
 
 namespace KeepSweep {
 
-std::optional<qint64> moveCopy(Trash* trash, const QString& searched, const QString& file,
+std::optional<qint64> moveCopy(Trash* trash, const MeasuredRoot& searched, const QString& file,
                                const RegularFile::Stamp& seen, QStringList& errors) {
-    const std::optional<MeasuredRoot> root = MeasuredRoot::at(searched);
     ItemIdentity identity;
     identity.device = seen.device;
     identity.inode = seen.inode;
     identity.type = S_IFREG;
     identity.size = seen.size;
     identity.modifiedNs = seen.modifiedNs;
-    const std::optional<MeasuredItem> item =
-        root ? MeasuredItem::below(*root, file, identity) : std::nullopt;
+    const std::optional<MeasuredItem> item = MeasuredItem::below(searched, file, identity);
     QString error;
     if (trash && item) {
         // The Trash is the finder's and outlives the sweep.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/CancelToken.h"
+#include "platform/MeasuredItem.h"
 #include "platform/RegularFile.h"
 
 #include <algorithm>
@@ -80,11 +81,12 @@ QList<Group> withMoves(QList<Group> groups, const QList<std::pair<Group, QString
 }
 
 // Moves one copy a keep gives up to the Trash through the one acting path (ItemActor): reached
-// from the folder searched, never through a link put in since, and only while it is still the
-// file `seen` describes (what was checked of its content just before). What it freed (nothing
-// when the file has a name elsewhere), or nothing when it stays, with its line
-// ("name: reason") added to `errors`; a null Trash keeps every copy.
-std::optional<qint64> moveCopy(Trash* trash, const QString& searched, const QString& file,
+// from `searched`, the folder as the scan found it (the same folder, reached the same way),
+// never through a link put in since, and only while it is still the file `seen` describes (what
+// was checked of its content just before). What it freed (nothing when the file has a name
+// elsewhere), or nothing when it stays, with its line ("name: reason") added to `errors`; a null
+// Trash keeps every copy.
+std::optional<qint64> moveCopy(Trash* trash, const MeasuredRoot& searched, const QString& file,
                                const RegularFile::Stamp& seen, QStringList& errors);
 
 // Sets a published field and reports it, only when the value changes.

@@ -77,9 +77,16 @@ SetMoves moveCopies(const SimilarPhotoGroup& group, const SimilarPhotoFinder::Mo
         bool copyTouched = false;
         bool keeperTouched = false;
         RegularFile::Stamp seen;
+        RegularFile::Stamp keptSeen;
         const std::optional<FeaturePrint> copy = check.printNow(i, &copyTouched, &seen);
         const std::optional<FeaturePrint> kept =
-            copy ? check.printNow(0, &keeperTouched) : std::nullopt;
+            copy ? check.printNow(0, &keeperTouched, &keptSeen) : std::nullopt;
+        // Two names of one photo never look like each other: moving one would leave none.
+        if (copy && kept && seen.device == keptSeen.device && seen.inode == keptSeen.inode) {
+            errors.append(DuplicatesText::photoPassedOverLine(file, PassedOver::SameFile));
+            remaining.append(file);
+            continue;
+        }
         bool alike = copy && kept;
         if (alike && (copyTouched || keeperTouched)) {
             const std::optional<float> d = copy->distance(*kept);
@@ -93,7 +100,7 @@ SetMoves moveCopies(const SimilarPhotoGroup& group, const SimilarPhotoFinder::Mo
             remaining.append(file);
             continue;
         }
-        if (!KeepSweep::moveCopy(trash, move.searched, file, seen, errors))
+        if (!KeepSweep::moveCopy(trash, group.root, file, seen, errors))
             remaining.append(file);
     }
     moves.remaining = std::move(remaining);
@@ -104,6 +111,7 @@ SetMoves moveCopies(const SimilarPhotoGroup& group, const SimilarPhotoFinder::Mo
 // former order, with what the scan recorded of each.
 SimilarPhotoGroup rebuiltSet(const SimilarPhotoGroup& group, const QStringList& remaining) {
     SimilarPhotoGroup rebuilt{QUuid::createUuid(), remaining};
+    rebuilt.root = group.root;
     if (group.stamps.size() == group.files.size() && group.prints.size() == group.files.size())
         for (const QString& file : remaining) {
             const qsizetype index = group.files.indexOf(file);
@@ -140,12 +148,15 @@ SimilarPhotoFinder::~SimilarPhotoFinder() = default;
 
 void SimilarPhotoFinder::scan(const QString& folder) {
     m_scan.start({folder, m_printer, m_threads});
-    m_searched = folder;
     m_found.clear();
 }
 
 QList<SimilarPhotoGroup> SimilarPhotoFinder::find(const ScanRequest& request,
                                                   const ScanSlot::Run& run) {
+    // The folder as the search finds it: every set records it, and a move goes in through it.
+    const std::optional<MeasuredRoot> root = MeasuredRoot::at(request.folder);
+    if (!root)
+        return {};
     const QStringList photos =
         SimilarPhotoScan::collectPhotos(request.folder, SimilarPhotoScan::photoLimit, run.cancel());
     const int total = int(photos.size());
@@ -173,7 +184,10 @@ QList<SimilarPhotoGroup> SimilarPhotoFinder::find(const ScanRequest& request,
     for (auto& entry : found)
         if (entry)
             records.append(std::move(*entry));
-    return SimilarPhotoScan::group(records);
+    QList<SimilarPhotoGroup> sets = SimilarPhotoScan::group(records);
+    for (SimilarPhotoGroup& set : sets)
+        set.root = *root;
+    return sets;
 }
 
 void SimilarPhotoFinder::applyStep(const ScanStep& step) {
@@ -189,11 +203,11 @@ void SimilarPhotoFinder::reset() {
 }
 
 QStringList SimilarPhotoFinder::trash(const SimilarPhotoGroup& group) {
-    return m_found.take(group, moveCopies(group, {m_printer, m_searched}, m_trash.get()));
+    return m_found.take(group, moveCopies(group, {m_printer}, m_trash.get()));
 }
 
 void SimilarPhotoFinder::keepBestOfEach() {
-    m_found.sweep({m_printer, m_searched}, m_trash);
+    m_found.sweep({m_printer}, m_trash);
 }
 
 int SimilarPhotoFinder::removableCount() const {

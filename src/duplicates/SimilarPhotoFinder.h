@@ -35,11 +35,10 @@ public:
     // A keepBestOfEach() under way: sets handled so far out of the sets it took.
     using Cleaning = KeepSweep::Progress;
 
-    // What a move looks at just before it: how the photos look now, and the folder searched, the
-    // only way in to the photos it moves.
+    // What a move looks at just before it: how the photos look now. The way in to the photos is
+    // the folder the scan searched, as it found it (SimilarPhotoGroup::root).
     struct MoveCheck {
         SimilarPhotoScan::Printer printer;
-        QString searched;
     };
 
     // `printer` replaces the feature prints (tests); `threads` 0 uses one per core, at most 8.
@@ -69,7 +68,9 @@ public:
     // line ("name: reason") per photo that stayed. The set (found by id) is then dropped when
     // fewer than two photos remain, else replaced by one with a new id: the kept photo, then
     // those that stayed, in their former order. Nothing is moved, and an error line says why,
-    // when the photo to keep is no longer a regular file where it was.
+    // when the photo to keep is no longer a regular file where it was. A photo that is, just
+    // before its move, the very photo kept under another name (the same device and inode) stays,
+    // with its line.
     //
     // Photos may have been edited since the scan, so just before each move the kept photo and
     // the one to move are stat'ed again and compared with the stamps the scan recorded. While
@@ -111,8 +112,6 @@ private:
 
     std::shared_ptr<Trash> m_trash;
     SimilarPhotoScan::Printer m_printer;
-    // The folder of the latest scan: every move goes in through it.
-    QString m_searched;
     int m_threads;
     // One job for both: a scan cancels a clean-up and the other way round.
     ScanJob m_job;

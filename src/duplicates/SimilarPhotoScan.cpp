@@ -9,6 +9,18 @@
 #include <QSet>
 #include <sys/stat.h>
 
+namespace {
+
+// True the first time a file (device, inode) is met: any later record of it is the same photo
+// under another name (a hard link, or the file reached again through a bind mount).
+bool isFirstName(QSet<std::pair<quint64, quint64>>& met, const RegularFile::Stamp& stamp) {
+    const qsizetype before = met.size();
+    met.insert({stamp.device, stamp.inode});
+    return met.size() > before;
+}
+
+} // namespace
+
 namespace SimilarPhotoScan {
 
 bool isPhotoName(const QString& fileName) {
@@ -87,7 +99,10 @@ QList<SimilarPhotoGroup> group(const QList<PhotoRecord>& records, float limit) {
         QList<const PhotoRecord*> members;
     };
     std::vector<Cluster> clusters;
+    QSet<std::pair<quint64, quint64>> files;
     for (const PhotoRecord& r : records) {
+        if (r.stamp.inode != 0 && !isFirstName(files, r.stamp))
+            continue;
         bool joined = false;
         for (Cluster& c : clusters) {
             const float d =

@@ -59,7 +59,9 @@ using Printer = std::function<std::optional<FeaturePrint>(const QString& path)>;
 // when the path is not a regular file or no print can be made of it.
 std::optional<PhotoRecord> recordOf(const QString& path, const Printer& printer);
 
-// Greedy grouping against each cluster's founding photo: records are taken in the given order;
+// Greedy grouping against each cluster's founding photo: records are taken in the given order
+// (a record whose stamp names the same file, device and inode, as an earlier one's is that photo
+// again under another name and is passed over: a photo never looks like itself);
 // each joins the first cluster (in founding order) whose founder lies closer than the
 // threshold, or founds a new one. A distance that cannot be computed is no match. Clusters of
 // two or more become sets in founding order, their members by pixel count, most first (ties

@@ -89,7 +89,9 @@ TEST(AutomationRunners, OldDownloadsMovesOnlyFilesUnopenedForThirtyDays) {
     EXPECT_TRUE(QFile::exists(stuck));
 }
 
-TEST(AutomationRunners, DeveloperCachesScanWhenIdleAndUseAFinishedScanAsItStands) {
+// An unattended run acts on what its own measure finds: a scan finished before it is never
+// used as it stands, whatever it found then.
+TEST(AutomationRunners, EveryDeveloperRunActsOnItsOwnMeasure) {
     World w;
     AutomationStore store(w.environment());
     EXPECT_EQ(problem(store, &AutomationStore::cleanDeveloperCaches),
@@ -97,22 +99,29 @@ TEST(AutomationRunners, DeveloperCachesScanWhenIdleAndUseAFinishedScanAsItStands
 
     DevCleaner dev(w);
     store.setDevCleaner(dev.scanner.get());
-    EXPECT_EQ(result(store, &AutomationStore::cleanDeveloperCaches),
-              "No regenerable developer caches found.");
-    EXPECT_EQ(dev.scanner->state().phase, ScanPhase::Done);
-
-    // The finished scan is used as it is: the measure is not asked again.
     cleaningtest::writeFile(dev.derivedData(w) + "/App-abc/Build/out.o", 20000);
-    dev.measure->setResult(
-        "dev-derived", FakeCategoryMeasure::holding({dev.derivedData(w) + "/App-abc"}, 20000, 1));
-    dev.measure->setResult("dev-archives", Measurement{50000, 1, {}}); // off by default
+    const Measurement holding =
+        FakeCategoryMeasure::holding({dev.derivedData(w) + "/App-abc"}, 20000, 1);
+    dev.measure->setResult("dev-derived", holding);
+    dev.scanner->scan();
+    ASSERT_TRUE(testsupport::waitFor([&] { return !dev.scanner->isScanning(); }));
+    qint64 found = 0;
+    for (const CleanCategory& row : dev.scanner->categories())
+        found += row.id == "dev-derived" ? row.sizeBytes : 0;
+    ASSERT_EQ(found, 20000);
+
+    // Since that scan the cache was left out of what the measure finds: the run finds nothing.
+    dev.measure->setResult("dev-derived", Measurement{});
     const qsizetype measured = dev.measure->measured().size();
     EXPECT_EQ(result(store, &AutomationStore::cleanDeveloperCaches),
               "No regenerable developer caches found.");
-    EXPECT_EQ(dev.measure->measured().size(), measured);
+    EXPECT_GT(dev.measure->measured().size(), measured);
+    EXPECT_TRUE(w.trash->moved().isEmpty());
+    EXPECT_EQ(dev.scanner->state().phase, ScanPhase::Done);
 
-    dev.scanner->scan();
-    ASSERT_TRUE(testsupport::waitFor([&] { return !dev.scanner->isScanning(); }));
+    // What the run's own measure finds goes.
+    dev.measure->setResult("dev-derived", holding);
+    dev.measure->setResult("dev-archives", Measurement{50000, 1, {}}); // off by default
     const QString text = result(store, &AutomationStore::cleanDeveloperCaches);
     EXPECT_TRUE(text.startsWith("Freed ") && text.endsWith(" of developer caches."))
         << text.toStdString();

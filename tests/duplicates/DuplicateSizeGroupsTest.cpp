@@ -2,6 +2,7 @@
 // what order they reach the comparison.
 #include "duplicates/DuplicateSizeGroups.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -9,10 +10,14 @@ namespace {
 using DuplicateCandidates::Candidate;
 using DuplicateCandidates::Folder;
 
-Candidate file(const char* name, quint32 folder, qint64 size) {
+// A file of its own (a fresh inode) unless `inode` names one.
+Candidate file(const char* name, quint32 folder, qint64 size, quint64 inode = 0) {
+    static quint64 next = 1000;
     Candidate c;
     c.name = name;
     c.folder = folder;
+    c.stamp.device = 1;
+    c.stamp.inode = inode != 0 ? inode : ++next;
     c.stamp.size = size;
     return c;
 }
@@ -60,4 +65,28 @@ TEST(DuplicateSizeGroups, NoWalkerFoundTwoOfASize) {
     EXPECT_TRUE(shared.files.empty());
     EXPECT_TRUE(shared.readings.empty());
     EXPECT_EQ(shared.folders.size(), size_t(2));
+}
+
+// ~/PicsMirror bound onto ~/Pictures shows one file (one link) under two paths: it is one file,
+// never a copy of itself, and it is read once, by the first of its names. Its one real copy
+// elsewhere still pairs with it.
+TEST(DuplicateSizeGroups, OneFileReachedUnderTwoNamesIsReadOnce) {
+    std::vector<DuplicateWalk::Found> lists(2);
+    lists[0] = {{Folder{"/home/u/Pictures", 1, 10}}, {file("beach.jpg", 0, 300000, 77)}};
+    lists[1] = {{Folder{"/home/u/PicsMirror", 1, 10}}, {file("beach.jpg", 0, 300000, 77)}};
+    DuplicateSizeGroups::Shared alone = DuplicateSizeGroups::shared(lists, 2);
+    EXPECT_TRUE(alone.files.empty());
+
+    lists = std::vector<DuplicateWalk::Found>(3);
+    lists[0] = {{Folder{"/home/u/Pictures", 1, 10}}, {file("beach.jpg", 0, 300000, 77)}};
+    lists[1] = {{Folder{"/home/u/PicsMirror", 1, 10}}, {file("beach.jpg", 0, 300000, 77)}};
+    lists[2] = {{Folder{"/home/u/Backup", 1, 30}}, {file("beach.jpg", 0, 300000, 78)}};
+    const DuplicateSizeGroups::Shared paired = DuplicateSizeGroups::shared(lists, 2);
+    std::vector<std::string> read;
+    for (const DuplicateCandidates::Reading* r : paired.files)
+        read.push_back(paired.folders[r->file->folder].path + "/" + r->file->name);
+    std::sort(read.begin(), read.end());
+    EXPECT_EQ(read, (std::vector<std::string>{"/home/u/Backup/beach.jpg",
+                                              "/home/u/PicsMirror/beach.jpg"}));
+    EXPECT_EQ(paired.readings.size(), size_t(2));
 }

@@ -153,16 +153,18 @@ TEST(KeepSweep, ACopyGoesOnlyThroughTheFolderSearched) {
     const QString dir = testsupport::freshDir("keep-sweep-move");
     const QString inside = testsupport::write(dir + "/searched/copy", "bytes");
     const QString outside = testsupport::write(dir + "/elsewhere/copy2", "bytes");
+    const MeasuredRoot searched = *MeasuredRoot::at(dir + "/searched");
+    const MeasuredRoot elsewhere = *MeasuredRoot::at(dir + "/elsewhere");
     FakeTrash trash(dir + "/trash");
     QStringList errors;
     const RegularFile::Stamp insideSeen = *RegularFile::stampOf(inside);
     const RegularFile::Stamp outsideSeen = *RegularFile::stampOf(outside);
-    EXPECT_TRUE(KeepSweep::moveCopy(&trash, dir + "/searched", inside, insideSeen, errors));
-    EXPECT_FALSE(KeepSweep::moveCopy(&trash, dir + "/searched", outside, outsideSeen, errors));
-    EXPECT_FALSE(KeepSweep::moveCopy(nullptr, dir + "/elsewhere", outside, outsideSeen, errors));
+    EXPECT_TRUE(KeepSweep::moveCopy(&trash, searched, inside, insideSeen, errors));
+    EXPECT_FALSE(KeepSweep::moveCopy(&trash, searched, outside, outsideSeen, errors));
+    EXPECT_FALSE(KeepSweep::moveCopy(nullptr, elsewhere, outside, outsideSeen, errors));
     // A copy changed since it was checked stays too.
     testsupport::write(outside, "other bytes");
-    EXPECT_FALSE(KeepSweep::moveCopy(&trash, dir + "/elsewhere", outside, outsideSeen, errors));
+    EXPECT_FALSE(KeepSweep::moveCopy(&trash, elsewhere, outside, outsideSeen, errors));
     EXPECT_EQ(errors, QStringList({"copy2: " + ItemActor::movedAwayText(),
                                    "copy2: The Trash is not available.",
                                    "copy2: " + ItemActor::changedText()}));

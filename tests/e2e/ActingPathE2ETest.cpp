@@ -3,15 +3,18 @@
 // file that acts through the one acting path (ItemActor), named here for the tree check:
 //   src/cleaning/CategoryCleaner.cpp   — Safe cleanup (caches, logs, old downloads, the Trash
 //                                        row), Developer (an AI model row, the node_modules
-//                                        folders found under the projects), Screenshots
+//                                        folders found under the projects), Screenshots, Mail,
+//                                        and the automation runners (ActingPathRunners.cpp)
 //   src/cleaning/LargeFilesScanner.cpp — Biggest files
-//   src/duplicates/KeepSweep.cpp       — Duplicates
+//   src/duplicates/KeepSweep.cpp       — Duplicates, Similar photos
 //   src/apps/AppUninstaller.cpp        — the uninstaller (bundle and leftovers)
 //   src/apps/StartupItems.cpp          — the startup switch
 #include "apps/AppsTestSupport.h"
 #include "apps/StartupItems.h"
 #include "cleaning/LargeFilesScanner.h"
 #include "duplicates/DuplicateFinder.h"
+#include "duplicates/DuplicatesTestSupport.h"
+#include "duplicates/SimilarPhotoFinder.h"
 #include "e2e/ActingPathSupport.h"
 
 using namespace acting;
@@ -131,6 +134,45 @@ private:
     DuplicateFinder m_finder;
 };
 
+// Similar photos: the look-alikes a keep of the best of each set gives up.
+class SimilarPhotos : public Subject {
+public:
+    explicit SimilarPhotos(e2e::Home& h) : m_place(h.layout.picturesDir()), m_finder(h.deps.trash) {
+        const QImage shot = duptest::scene(4);
+        duptest::savePhoto(shot, m_place + "/a/shot.jpg");
+        duptest::savePhoto(shot.scaled(480, 360), m_place + "/b/shot.jpg", 70);
+        duptest::savePhoto(shot.scaled(400, 300), m_place + "/c/shot.jpg", 60);
+    }
+    QString place() const override { return m_place; }
+    QStringList measure() override {
+        m_finder.scan(m_place);
+        EXPECT_TRUE(
+            testsupport::waitFor([&] { return m_finder.state().phase == ScanPhase::Done; }, 30000));
+        QStringList shown;
+        for (const SimilarPhotoGroup& g : m_finder.groups())
+            shown << g.files.mid(1);
+        return shown;
+    }
+    QStringList decoys() const override {
+        QStringList keepers;
+        for (const SimilarPhotoGroup& g : m_finder.groups())
+            keepers << g.files.first();
+        return keepers;
+    }
+    Acted act() override {
+        std::optional<QStringList> ended;
+        QObject::connect(&m_finder, &SimilarPhotoFinder::keptBestOfEach,
+                         [&](const QStringList& errors) { ended = errors; });
+        m_finder.keepBestOfEach();
+        EXPECT_TRUE(testsupport::waitFor([&] { return ended.has_value(); }, 30000));
+        return ended ? Acted{*ended, -1} : Acted{};
+    }
+
+private:
+    QString m_place;
+    SimilarPhotoFinder m_finder;
+};
+
 // The uninstaller: an application of the user's with two leftovers, removed.
 class Uninstaller : public Subject {
 public:
@@ -248,8 +290,17 @@ const QList<Flow>& flows() {
                  std::make_unique<ScreenshotCleanupScanner>(h.layout, h.deps), "screenshots-7",
                  h.layout.desktopDir());
          }},
+        {"Mail · Thunderbird caches",
+         [](e2e::Home& h) {
+             const QString caches = h.layout.map("Library/Caches/Thunderbird");
+             writeFile(caches + "/cache2/entry", 8000);
+             writeFile(caches + "/startup.bin", 3000);
+             return std::make_unique<CleanerRow>(
+                 std::make_unique<MailCleanupScanner>(h.layout, h.deps), "mail-tb-caches", caches);
+         }},
         {"Biggest files", [](e2e::Home& h) { return std::make_unique<BiggestFiles>(h); }},
         {"Duplicates", [](e2e::Home& h) { return std::make_unique<Duplicates>(h); }},
+        {"Similar photos", [](e2e::Home& h) { return std::make_unique<SimilarPhotos>(h); }},
         {"Uninstaller", [](e2e::Home& h) { return std::make_unique<Uninstaller>(h); }},
     };
     return all;
@@ -258,7 +309,7 @@ const QList<Flow>& flows() {
 } // namespace
 
 TEST(ActingPathE2E, NoFlowActsOnAnythingButWhatItMeasured) {
-    for (const Flow& flow : flows())
+    for (const Flow& flow : flows() + runnerFlows())
         for (const Change c : flow.changes)
             run(flow, c);
 }

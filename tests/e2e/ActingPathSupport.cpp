@@ -95,15 +95,26 @@ void run(const Flow& flow, Change c) {
         blocks[path] = blocksOf(path);
     }
 
-    const QString about = change(c, home, *subject, shown, canary);
-    const std::map<QString, Seen> canaryBefore = tree(canary, true);
     const QString trash = home.layout.trashDir();
-    const std::map<QString, Seen> homeBefore = tree(home.layout.home(), false, {trash, canary});
+    QString about;
+    std::map<QString, Seen> canaryBefore;
+    std::map<QString, Seen> homeBefore;
     // What must be left alone: the new item, the file put in a measured one's place.
-    const std::optional<Seen> leftAlone =
-        c == Change::NewItem || c == Change::ReplacedFile ? seenAt(about, true) : std::nullopt;
+    std::optional<Seen> leftAlone;
+    const auto changeAndLook = [&] {
+        about = change(c, home, *subject, shown, canary);
+        canaryBefore = tree(canary, true);
+        homeBefore = tree(home.layout.home(), false, {trash, canary});
+        if (c == Change::NewItem || c == Change::ReplacedFile)
+            leftAlone = seenAt(about, true);
+    };
+    if (subject->measuresWhenActing())
+        subject->changeWithin(changeAndLook);
+    else
+        changeAndLook();
 
     const Acted acted = subject->act();
+    EXPECT_FALSE(canaryBefore.empty()) << "the change was never made";
 
     // The canary, byte for byte.
     EXPECT_EQ(tree(canary, true), canaryBefore);

@@ -80,6 +80,11 @@ public:
     // Paths below the place, besides those measured, that the canary also holds (a duplicate's
     // keeper, say): the names a flow reaching by path would act through.
     virtual QStringList decoys() const { return {}; }
+    // A flow that measures again whenever it acts (an unattended run) is changed inside act():
+    // `between` is handed over before it, and the flow calls it once, after its own measure and
+    // before it acts. measure() then tells what that measure will find.
+    virtual bool measuresWhenActing() const { return false; }
+    virtual void changeWithin(std::function<void()> between) { (void)between; }
 };
 
 struct Flow {
@@ -150,5 +155,8 @@ QString change(Change c, e2e::Home& home, Subject& subject, const QStringList& s
 
 // Runs one flow under one change and checks every promise of the table.
 void run(const Flow& flow, Change c);
+
+// The rows of the unattended runs (the automation runners).
+QList<Flow> runnerFlows();
 
 } // namespace acting

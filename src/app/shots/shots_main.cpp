@@ -8,6 +8,7 @@
 #include "app/PendrelApp.h"
 #include "app/shots/Shots.h"
 #include "app/shots/ShotsCommandLine.h"
+#include "app/shots/ShotsLock.h"
 #include "platform/SandboxEnvironment.h"
 
 #include <cstdio>
@@ -15,9 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLockFile>
-#include <unistd.h>
 
 int main(int argc, char** argv) {
     QStringList args;
@@ -45,10 +44,7 @@ int main(int argc, char** argv) {
     // home of a random name, as it does when the name itself is taken.
     const QString lockPath = root + QStringLiteral(".lock");
     QLockFile lock(lockPath);
-    lock.setStaleLockTime(0); // a run takes minutes; only a dead owner's lock is stale
-    bool locked = lock.tryLock(0);
-    if (!locked && QFileInfo(lockPath).ownerId() == ::geteuid())
-        locked = lock.lock();
+    const bool locked = ShotsLock::take(lock, lockPath);
     std::optional<SandboxEnvironment> sandbox;
     if (locked)
         sandbox.emplace(root, SandboxEnvironment::Name::Exact);

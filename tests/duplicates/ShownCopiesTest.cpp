@@ -1,0 +1,130 @@
+// A keep moves nothing but what its scan showed: two names of one file (a hard link, or the file
+// reached again through a bind mount) are never each other's copy or look-alike, and every move
+// goes in through the folder searched as the scan found it, never through one put in its place.
+#include "duplicates/DuplicateFinderTestSupport.h"
+#include "duplicates/SimilarPhotoFinder.h"
+#include "platform/ItemActor.h"
+
+#include <unistd.h>
+
+using namespace duptest;
+
+namespace {
+
+// Every photo looks like every other.
+std::optional<FeaturePrint> alike(const QString&) {
+    return FeaturePrint({0.0f});
+}
+
+// `path` becomes a second name of the file at `file`.
+void secondNameOf(const QString& file, const QString& path) {
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(path).constData()), 0);
+}
+
+// The folder searched is moved aside, and a new one of its name holds the same files again.
+void folderPutInItsPlace(const QString& dir, std::initializer_list<const char*> names,
+                         const QByteArray& content) {
+    ASSERT_TRUE(QDir().rename(dir, dir + ".was"));
+    writeCopies(dir, names, content);
+}
+
+SimilarPhotoScan::PhotoRecord photo(const QString& path, quint64 inode) {
+    RegularFile::Stamp stamp;
+    stamp.device = 1;
+    stamp.inode = inode;
+    stamp.size = 4000;
+    return {path, FeaturePrint({0.0f}), 0, stamp};
+}
+
+} // namespace
+
+// One photo under two paths (~/PicsMirror bound onto ~/Pictures) never looks like itself; its
+// one real look-alike still makes a set with the first of its names.
+TEST(SimilarPhotoScan, OnePhotoUnderTwoNamesMakesNoSet) {
+    EXPECT_TRUE(SimilarPhotoScan::group(
+                    {photo("/h/PicsMirror/beach.jpg", 7), photo("/h/Pictures/beach.jpg", 7)})
+                    .isEmpty());
+    const QList<SimilarPhotoGroup> sets = SimilarPhotoScan::group(
+        {photo("/h/Backup/beach.jpg", 8), photo("/h/PicsMirror/beach.jpg", 7),
+         photo("/h/Pictures/beach.jpg", 7)});
+    ASSERT_EQ(sets.size(), 1);
+    EXPECT_EQ(sets[0].files, QStringList({"/h/Backup/beach.jpg", "/h/PicsMirror/beach.jpg"}));
+}
+
+// A copy that is, when the keep comes, the very file kept under another name stays: moving it
+// would leave no copy. Keeping one copy and keeping one of each check it alike.
+TEST(DuplicateFinder, ACopyThatIsTheKeptFileUnderAnotherNameStays) {
+    Finder f;
+    const QString dir = testsupport::freshDir("same-file");
+    writeCopies(dir, {"/a", "/b", "/c"}, bytes(3000, 1));
+    writeCopies(dir, {"/p", "/q"}, bytes(2000, 2));
+    f.finder.scan(dir);
+    ASSERT_TRUE(f.waitDone());
+    ASSERT_EQ(f.finder.groups().size(), 2);
+    const DuplicateGroup abc = f.finder.groups()[0];
+    ASSERT_EQ(abc.files, QStringList({dir + "/a", dir + "/b", dir + "/c"}));
+    secondNameOf(dir + "/a", dir + "/b");
+    secondNameOf(dir + "/p", dir + "/q");
+
+    const DuplicateFinder::TrashResult one = f.finder.trash(abc, dir + "/a");
+    EXPECT_EQ(one.errors,
+              QStringList({"b: it is the copy kept, under another name, so it was not moved."}));
+    const DuplicateFinder::TrashResult each = keptOneOfEach(f.finder);
+    EXPECT_EQ(each.errors,
+              QStringList({"b: it is the copy kept, under another name, so it was not moved.",
+                           "q: it is the copy kept, under another name, so it was not moved."}));
+    EXPECT_EQ(f.trash->moved(), QStringList({dir + "/c"}));
+    for (const char* name : {"/a", "/b", "/p", "/q"})
+        EXPECT_TRUE(exists(dir + name)) << name;
+}
+
+TEST(SimilarPhotoFinder, APhotoThatIsTheKeptOneUnderAnotherNameStays) {
+    const QString dir = testsupport::freshDir("same-photo");
+    writeCopies(dir, {"/a.png", "/b.png", "/c.png"}, "x");
+    auto trash = std::make_shared<FakeTrash>(testsupport::freshDir("trash"));
+    SimilarPhotoFinder finder(trash, &alike);
+    finder.scan(dir);
+    ASSERT_TRUE(testsupport::waitFor([&] { return finder.state().phase == ScanPhase::Done; }));
+    ASSERT_EQ(finder.groups().size(), 1);
+    const SimilarPhotoGroup set = finder.groups()[0];
+    ASSERT_EQ(set.files.first(), dir + "/a.png");
+    secondNameOf(dir + "/a.png", dir + "/b.png");
+    EXPECT_EQ(finder.trash(set),
+              QStringList({"b.png: it is the photo kept, under another name, so it was not "
+                           "moved."}));
+    EXPECT_EQ(trash->moved(), QStringList({dir + "/c.png"}));
+    EXPECT_TRUE(exists(dir + "/b.png"));
+}
+
+// The folder searched moved aside and another of its name put there with the same files: those
+// were never shown, and nothing of them moves, whatever they hold.
+TEST(DuplicateFinder, AFolderPutInThePlaceOfTheOneSearchedIsNeverEntered) {
+    Finder f;
+    const QString dir = testsupport::freshDir("swapped") + "/Pictures";
+    writeCopies(dir, {"/a", "/b"}, bytes(3000, 3));
+    f.finder.scan(dir);
+    ASSERT_TRUE(f.waitDone());
+    ASSERT_EQ(f.finder.groups().size(), 1);
+    folderPutInItsPlace(dir, {"/a", "/b"}, bytes(3000, 3));
+
+    EXPECT_EQ(keptOneOfEach(f.finder).errors, QStringList({"b: " + ItemActor::movedAwayText()}));
+    EXPECT_TRUE(f.trash->moved().isEmpty());
+    for (const QString& name : {dir + "/b", dir + ".was/b"})
+        EXPECT_TRUE(exists(name)) << name.toStdString();
+}
+
+TEST(SimilarPhotoFinder, AFolderPutInThePlaceOfTheOneSearchedIsNeverEntered) {
+    const QString dir = testsupport::freshDir("swapped-photos") + "/Pictures";
+    writeCopies(dir, {"/a.png", "/b.png"}, "x");
+    auto trash = std::make_shared<FakeTrash>(testsupport::freshDir("trash"));
+    SimilarPhotoFinder finder(trash, &alike);
+    finder.scan(dir);
+    ASSERT_TRUE(testsupport::waitFor([&] { return finder.state().phase == ScanPhase::Done; }));
+    ASSERT_EQ(finder.groups().size(), 1);
+    folderPutInItsPlace(dir, {"/a.png", "/b.png"}, "x");
+
+    EXPECT_EQ(finder.trash(finder.groups()[0]),
+              QStringList({"b.png: " + ItemActor::movedAwayText()}));
+    EXPECT_TRUE(trash->moved().isEmpty());
+}
