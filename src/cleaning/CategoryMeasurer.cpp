@@ -393,29 +393,29 @@ Measurement CategoryMeasurer::measureTree(const CleanCategory& category,
                 return category.keeps(names);
             };
             add(total, tallied(location, threads(), cancel, false, [&](const Entry& e, Tally& t) {
-                if (e.depth == 0) {
-                    if (!e.isDirectory()) {
-                        WholeSize::add(t, e);
-                        t.items.push_back(listed(e));
+                    if (e.depth == 0) {
+                        if (!e.isDirectory()) {
+                            WholeSize::add(t, e);
+                            t.items.push_back(listed(e));
+                        }
+                        return Action::Continue;
                     }
+                    if (e.depth == 1 && held.count(std::string(e.name)))
+                        return Action::SkipChildren;
+                    if (e.isDirectory() && isProtected(m_protected, e, true))
+                        return Action::SkipChildren;
+                    // What the row keeps stays, and so do the folders holding it: neither counts,
+                    // and what else those folders hold is taken entry by entry.
+                    const CleanCategory::Kept state = kept(e, false);
+                    if (state == CleanCategory::Kept::Itself)
+                        return Action::SkipChildren;
+                    if (state == CleanCategory::Kept::Holds)
+                        return Action::Continue;
+                    if (e.depth == 1 || kept(e, true) == CleanCategory::Kept::Holds)
+                        t.items.push_back(listed(e));
+                    WholeSize::add(t, e);
                     return Action::Continue;
-                }
-                if (e.depth == 1 && held.count(std::string(e.name)))
-                    return Action::SkipChildren;
-                if (e.isDirectory() && isProtected(m_protected, e, true))
-                    return Action::SkipChildren;
-                // What the row keeps stays, and so do the folders holding it: neither counts,
-                // and what else those folders hold is taken entry by entry.
-                const CleanCategory::Kept state = kept(e, false);
-                if (state == CleanCategory::Kept::Itself)
-                    return Action::SkipChildren;
-                if (state == CleanCategory::Kept::Holds)
-                    return Action::Continue;
-                if (e.depth == 1 || kept(e, true) == CleanCategory::Kept::Holds)
-                    t.items.push_back(listed(e));
-                WholeSize::add(t, e);
-                return Action::Continue;
-            }));
+                }));
         }
         return total;
     }
