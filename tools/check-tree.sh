@@ -163,6 +163,7 @@ wording_tables=(
   src/automation/AutomationRule.cpp
   src/cleaning/ScreenshotCleanupScanner.cpp src/vitals/ThermalSampler.cpp
   src/vitals/HwmonSMCClient.cpp src/apps/LeftoverSearch.cpp src/storage/ContentClassifier.cpp
+  src/storage/OrganizerKinds.cpp
   src/assistant/TamsoAssistantPrompt.cpp src/developer/DocumentDiff.cpp src/platform/StallLog.cpp
   src/platform/DesktopEntry.h src/platform/LoginItem.cpp src/vitals/SystemStatsSampler.cpp
   src/app/main.cpp 'src/app/*_main.cpp' src/platform/DefaultsTool.cpp 'src/app/shots/*' 'src/fakes/*'

@@ -80,6 +80,38 @@ std::string_view asciiLower(std::string_view s, std::array<char, 512>& buffer) {
     return std::string_view(buffer.data(), n);
 }
 
+// A letter of a word: an ASCII letter, or a byte of a character beyond ASCII. Digits, spaces
+// and punctuation part words.
+bool isWordByte(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u >= 0x80;
+}
+
+// A lower-case letter followed by a capital: where a camel-case name starts its next word.
+bool isCamelStep(char before, char here) {
+    return before >= 'a' && before <= 'z' && here >= 'A' && here <= 'Z';
+}
+
+bool startsWord(std::string_view written, size_t at) {
+    return at == 0 || !isWordByte(written[at - 1]) || isCamelStep(written[at - 1], written[at]);
+}
+
+bool endsWord(std::string_view written, size_t end) {
+    return end >= written.size() || !isWordByte(written[end]) ||
+           isCamelStep(written[end - 1], written[end]);
+}
+
+// A keyword that ends at `end` ends a word there, or with a plural's "s" or "es" after it
+// ("Invoices", "Downloads"): "repo" is no word of "report", nor "vat" of "Private".
+bool endsKeyword(std::string_view lowered, std::string_view written, size_t end) {
+    if (endsWord(written, end))
+        return true;
+    if (lowered[end] == 's')
+        return endsWord(written, end + 1);
+    return lowered[end] == 'e' && end + 1 < lowered.size() && lowered[end + 1] == 's' &&
+           endsWord(written, end + 2);
+}
+
 // The keywords (two letters or more) by their first byte, each with the rank of its list, so that
 // a name is read once instead of once per keyword: every scan classifies each of its files.
 class KeywordIndex {
@@ -93,14 +125,19 @@ public:
         }
     }
 
-    // The first list (in the order tried) with a keyword anywhere in the lowered name.
-    std::optional<DiskMapCategory> hit(std::string_view lowered) const {
+    // The first list (in the order tried) with a keyword as a word of the name: `lowered` is
+    // the lowered name, `written` the name as written when it has the same length (its capitals
+    // mark the words of a camel-case name), else lowered again.
+    std::optional<DiskMapCategory> hit(std::string_view lowered, std::string_view written) const {
         int best = int(keywordLists().size());
         for (size_t at = 0; at < lowered.size(); ++at) {
+            if (!startsWord(written, at))
+                continue;
             for (const Keyword& k : m_byFirst[static_cast<unsigned char>(lowered[at])]) {
                 if (k.rank < best && lowered.size() - at >= k.text.size() &&
                     lowered[at + 1] == k.text[1] &&
-                    lowered.compare(at, k.text.size(), k.text) == 0) {
+                    lowered.compare(at, k.text.size(), k.text) == 0 &&
+                    endsKeyword(lowered, written, at + k.text.size())) {
                     best = k.rank;
                     if (best == 0)
                         return keywordLists()[0].category;
@@ -120,14 +157,16 @@ private:
     std::array<std::vector<Keyword>, 256> m_byFirst;
 };
 
-std::optional<DiskMapCategory> keywordHit(std::string_view lowered) {
+std::optional<DiskMapCategory> keywordHit(std::string_view lowered, std::string_view written) {
     static const KeywordIndex index;
-    return index.hit(lowered);
+    return index.hit(lowered, written.size() == lowered.size() ? written : lowered);
 }
 
 std::optional<DiskMapCategory> keywordCategory(QStringView name) {
+    const QByteArray written = name.toUtf8();
     const QByteArray lowered = name.toString().toLower().toUtf8();
-    return keywordHit(std::string_view(lowered.constData(), size_t(lowered.size())));
+    return keywordHit(std::string_view(lowered.constData(), size_t(lowered.size())),
+                      std::string_view(written.constData(), size_t(written.size())));
 }
 
 std::string_view withoutExtension(std::string_view name) {
@@ -210,7 +249,8 @@ std::string_view extensionOf(std::string_view name) {
 std::optional<DiskMapCategory> classifyBytes(std::string_view name) {
     if (isAscii(name)) {
         std::array<char, 512> buffer;
-        return keywordHit(asciiLower(name, buffer));
+        const std::string_view lowered = asciiLower(name, buffer);
+        return keywordHit(lowered, name.substr(0, lowered.size()));
     }
     return keywordCategory(QString::fromUtf8(name.data(), qsizetype(name.size())));
 }

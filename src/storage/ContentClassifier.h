@@ -13,8 +13,11 @@
 //
 // Keyword rule (classify): the name, fully lower-cased, is searched for the keywords of six lists
 // tried in a fixed order — client work, admin and finance, media, downloads and limbo, code,
-// personal — and the first list with a keyword anywhere in the name wins ("Private" is admin,
-// "vat" being inside it). No hit gives nothing.
+// personal — and the first list with a keyword as a word of the name wins. A keyword is a word
+// of the name where it starts a word and ends one, or is followed by a plural's "s" or "es" that
+// ends one ("INVOICES 2024", "Downloads"); words are parted by anything but a letter and by a
+// capital after a lower-case letter ("clientWork"). So "report" holds no "repo" and "Private" no
+// "vat". No hit gives nothing.
 //
 // Names may be given as text or as the raw bytes of a file name (UTF-8 as stored on disk); the
 // byte forms answer exactly as the text forms, and are quick for ASCII names, which most are.

@@ -156,9 +156,10 @@ DiskMapScanner::Outcome DiskMapScanner::runScan(const Request& request, const Ca
         std::optional<MapNode>& slot = itemNodes[i];
         if (!slot)
             continue;
-        // A folder the home's table names is that, whatever it holds, as the folder browser
-        // shows it; the contents only decide for the others.
-        if (request.folders.named(items[i].name))
+        // A folder of home is what the home's table makes of its name (HomeFolders::category),
+        // whatever it holds: the one category the folder browser shows for it too. Contents
+        // decide only below home.
+        if (slot->isDirectory || request.folders.named(items[i].name))
             slot->category = items[i].inherited;
         children.append(std::move(*slot));
     }

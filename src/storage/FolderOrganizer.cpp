@@ -317,6 +317,7 @@ void FolderOrganizer::finishApply(const OrganizerJournal& journal,
     // The plan no longer describes the folders: applying it again needs a new preview.
     if (m_plan && m_planCount == m_appliedPlan && !m_plan->spent) {
         m_plan->spent = true;
+        m_spentBy = journal.id;
         emit planChanged();
     }
     if (!applied.stopReason.isEmpty())
@@ -367,6 +368,13 @@ void FolderOrganizer::finishUndo(const OrganizerJournal& journal,
             emit historyChanged();
             break;
         }
+    }
+    // The plan that run spent describes the folders again: its files can be moved once more (each
+    // only while it is still the file the preview found).
+    if (undone.stopReason.isEmpty() && m_plan && m_plan->spent && m_spentBy == journal.id) {
+        m_plan->spent = false;
+        m_spentBy.clear();
+        emit planChanged();
     }
     if (!undone.stopReason.isEmpty())
         setMoves(State::failure(OrganizerText::undoStopped(

@@ -22,7 +22,8 @@ class Clock;
 // and keeps an undo record of every run.
 //
 // makePlan() lists both folders (as the two settings allow) on a worker and publishes the plan;
-// the user's ticks live in it. Once an apply of it has run, the plan is spent. A plan belongs to
+// the user's ticks live in it. Once an apply of it has run, the plan is spent, until an undo of
+// that run gets to its end and the files are back. A plan belongs to
 // the rules it was made under: any change of the rules drops the plan (and one being made), and
 // makes it again when one was shown and not spent. An apply checks every move against the rules
 // as they stand when it comes to that file, so a rule changed during a run holds for the files
@@ -150,9 +151,11 @@ private:
     bool m_includeDesktop = true;
     int m_leaveRecentDays = 7;
     // Plans published so far, and which of them the last apply started from: that one is marked
-    // spent once the apply has run.
+    // spent once the apply has run, by the run named here, whose undo to its end makes it
+    // appliable again (its files are back where the preview found them).
     quint64 m_planCount = 0;
     quint64 m_appliedPlan = 0;
+    QString m_spentBy;
     // The rules as the settings stand, shared with a run in progress, which reads them before
     // each file.
     struct LiveRules;

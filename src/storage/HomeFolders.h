@@ -15,8 +15,8 @@
 // the layout's user folders that lie directly in the home, by their names here (Videos, or a
 // translated Downloads). Any other item of home goes by the keyword rule.
 //
-// On the disk map a named folder keeps its category whatever its contents weigh in favour of;
-// deeper folders still take their biggest category among their children when their name says
+// On the disk map every folder of home keeps this category whatever its contents weigh in favour
+// of; deeper folders still take their biggest category among their children when their name says
 // nothing. A plain value.
 class HomeFolders {
 public:

@@ -1,6 +1,9 @@
 #include "storage/OrganizerFiles.h"
+#include "platform/ItemActor.h"
 #include "platform/NativePath.h"
+#include "storage/OrganizerKinds.h"
 #include "storage/OrganizerMoveAt.h"
+#include "storage/OrganizerText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -85,9 +88,15 @@ std::optional<Shape> shapeOf(const QString& from, const QString& to) {
     if (shape.name.isEmpty() || shape.name.startsWith(QLatin1Char('.')) ||
         shape.folder == QLatin1String("/"))
         return std::nullopt;
-    shape.kind = kindFolder(shape.name);
-    const QString prefix = shape.folder + QLatin1Char('/') + shape.kind + QLatin1Char('/');
-    if (!to.startsWith(prefix))
+    QString prefix;
+    for (const QString& kind : OrganizerKinds::foldersOf(shape.name)) {
+        const QString candidate = shape.folder + QLatin1Char('/') + kind + QLatin1Char('/');
+        if (to.startsWith(candidate)) {
+            shape.kind = kind;
+            prefix = candidate;
+        }
+    }
+    if (prefix.isEmpty())
         return std::nullopt;
     shape.placed = to.mid(prefix.size());
     if (shape.placed.contains(QLatin1Char('/')) || !isPlacedName(shape.name, shape.placed))
@@ -114,43 +123,63 @@ QString ruleProblem(const struct stat& st, const Rules& rules) {
     return QString();
 }
 
-// The names of a folder's top level, by their bytes; hidden ones left out. False when the
-// folder cannot be listed.
-bool listNames(const QString& folder, QStringList* names) {
-    DIR* dir = ::opendir(native(folder).constData());
-    if (!dir)
+// One entry of a folder's top level: its name (as text and as the system's bytes) and its status
+// as the folder holds it, when that could be read.
+struct Listed {
+    QString name;
+    QByteArray bytes;
+    std::optional<struct stat> st;
+};
+
+// The top level of the folder `root` names, read through one descriptor of it, and only while
+// that is the folder measured; hidden entries left out, sorted by name. False when the folder
+// cannot be listed or is another folder by now.
+bool listFolder(const MeasuredRoot& root, QList<Listed>* entries) {
+    const Fd folder(openFolder(root.path));
+    struct stat st;
+    if (!folder || ::fstat(folder.get(), &st) != 0 || quint64(st.st_dev) != root.device ||
+        quint64(st.st_ino) != root.inode)
         return false;
+    const int listing = ::fcntl(folder.get(), F_DUPFD_CLOEXEC, 0);
+    DIR* dir = listing < 0 ? nullptr : ::fdopendir(listing);
+    if (!dir) {
+        if (listing >= 0)
+            ::close(listing);
+        return false;
+    }
     while (const dirent* entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.')
             continue;
-        names->append(NativePath::decode(QByteArray(entry->d_name)));
+        Listed listed{NativePath::decode(QByteArray(entry->d_name)), QByteArray(entry->d_name),
+                      std::nullopt};
+        if (::fstatat(folder.get(), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+            listed.st = st;
+        entries->append(std::move(listed));
     }
     ::closedir(dir);
-    std::sort(names->begin(), names->end());
+    std::sort(entries->begin(), entries->end(),
+              [](const Listed& a, const Listed& b) { return a.name < b.name; });
     return true;
 }
 
-} // namespace
-
-QString kindFolder(const QString& fileName) {
-    static const QHash<QString, QString> kinds = [] {
-        QHash<QString, QString> table;
-        const auto add = [&table](const char* kind, std::initializer_list<const char*> exts) {
-            for (const char* e : exts)
-                table.insert(QString::fromLatin1(e), QString::fromLatin1(kind));
-        };
-        add("Images", {"png", "jpg", "jpeg", "gif", "heic", "webp", "tiff", "bmp"});
-        add("Video", {"mp4", "mov", "m4v", "avi", "mkv"});
-        add("Audio", {"mp3", "m4a", "wav", "aac", "flac"});
-        add("Documents", {"pdf", "doc", "docx", "txt", "rtf", "pages", "md", "csv", "xls", "xlsx",
-                          "ppt", "pptx"});
-        add("Installers and archives", {"dmg", "pkg", "zip", "gz", "tar", "rar", "7z"});
-        return table;
-    }();
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    const QString ext = dot < 0 ? QString() : fileName.mid(dot + 1).toLower();
-    return kinds.value(ext, QStringLiteral("Other"));
+// The planned file reached again as the preview found it, with the organizer's reasons for one
+// that is not: gone, or changed since the preview (another file by that name, or its folder
+// another folder or reached another way).
+ItemActor::Reached reachPreviewed(const MeasuredItem& measured, const QString& sourcePath) {
+    ItemActor::Reached reached;
+    if (measured.root.path.isEmpty() || measured.path() != sourcePath) {
+        reached.refusal = OrganizerText::changedSincePreview();
+        return reached;
+    }
+    reached = ItemActor::reach(measured);
+    if (reached.refusal == systemReason(ENOENT))
+        reached.refusal = QStringLiteral("Already gone.");
+    else if (ItemActor::isRefusalOnPurpose(reached.refusal))
+        reached.refusal = OrganizerText::changedSincePreview();
+    return reached;
 }
+
+} // namespace
 
 QString moveReason(const QString& kind) {
     return QStringLiteral("Move into ") + kind + QStringLiteral("/ by file type.");
@@ -265,9 +294,12 @@ OrganizerPlan buildPlan(const Bounds& bounds, const Rules& rules) {
     OrganizerPlan plan;
     const qint64 cutoff = cutoffSecs(rules);
     QSet<QString> taken;
+    // A folder the user's folders name twice (the Desktop set to Downloads, or a link to it) is
+    // planned once, under the first name that may be tidied.
+    QSet<std::pair<quint64, quint64>> planned;
     for (const QString& root : rules.folders) {
-        struct stat folder;
-        if (::stat(native(root).constData(), &folder) != 0 || !S_ISDIR(folder.st_mode))
+        const std::optional<MeasuredRoot> measured = MeasuredRoot::at(root);
+        if (!measured || planned.contains({measured->device, measured->inode}))
             continue;
         // The moves' own rule, applied to the whole folder: what could never be moved is not
         // offered.
@@ -275,21 +307,22 @@ OrganizerPlan buildPlan(const Bounds& bounds, const Rules& rules) {
             plan.skipped.append({lastComponent(root), problem});
             continue;
         }
-        QStringList names;
-        if (!listNames(root, &names))
+        QList<Listed> entries;
+        if (!listFolder(*measured, &entries))
             continue;
-        for (const QString& name : std::as_const(names)) {
+        planned.insert({measured->device, measured->inode});
+        for (const Listed& entry : std::as_const(entries)) {
+            const QString& name = entry.name;
             const QString path = root + QLatin1Char('/') + name;
-            struct stat st;
-            if (!lstatPath(path, &st) || !S_ISREG(st.st_mode)) {
+            if (!entry.st || !S_ISREG(entry.st->st_mode)) {
                 plan.skipped.append({name, folderSkipReason()});
                 continue;
             }
-            if (isRecent(st, cutoff)) {
+            if (isRecent(*entry.st, cutoff)) {
                 plan.skipped.append({name, recentSkipReason(rules.leaveRecentDays)});
                 continue;
             }
-            const QString kind = kindFolder(name);
+            const QString kind = OrganizerKinds::folderOf(name);
             const QString destination = uniqueDestination(
                 root + QLatin1Char('/') + kind + QLatin1Char('/') + name, name, taken);
             if (destination == path)
@@ -299,8 +332,10 @@ OrganizerPlan buildPlan(const Bounds& bounds, const Rules& rules) {
                 plan.skipped.append({name, problem});
                 continue;
             }
-            plan.moves.append(OrganizerMove{path, path, destination, name,
-                                            qint64(st.st_blocks) * 512, moveReason(kind), true});
+            const qint64 blocks = qint64(entry.st->st_blocks) * 512;
+            plan.moves.append(OrganizerMove{
+                path, path, destination, name, blocks, moveReason(kind), true,
+                MeasuredItem{*measured, entry.bytes, ItemIdentity::of(*entry.st), blocks}});
         }
     }
     std::stable_sort(
@@ -331,10 +366,10 @@ Outcome checkMove(const OrganizerMove& move, const Bounds& bounds, const Rules& 
         return {std::nullopt, problem};
     if (!isRunMove(move.sourcePath, move.destinationPath, rules.folders))
         return {std::nullopt, outsideRulesReason()};
-    struct stat st;
-    if (!lstatPath(move.sourcePath, &st))
-        return {std::nullopt, QStringLiteral("Already gone.")};
-    if (const QString problem = ruleProblem(st, rules); !problem.isEmpty())
+    const ItemActor::Reached reached = reachPreviewed(move.measured, move.sourcePath);
+    if (!reached.ok())
+        return {std::nullopt, reached.refusal};
+    if (const QString problem = ruleProblem(reached.st, rules); !problem.isEmpty())
         return {std::nullopt, problem};
     QStringList created;
     const QString parent = parentOf(move.destinationPath);
@@ -343,35 +378,34 @@ Outcome checkMove(const OrganizerMove& move, const Bounds& bounds, const Rules& 
     return {OrganizerCompletedMove{move.sourcePath, move.destinationPath, created}, QString()};
 }
 
-QString carryOut(const OrganizerCompletedMove& move, const Rules& rules) {
+QString carryOut(const OrganizerCompletedMove& move, const MeasuredItem& measured,
+                 const Rules& rules) {
     const std::optional<Shape> shape = shapeOf(move.sourcePath, move.destinationPath);
     if (!shape || !rules.folders.contains(shape->folder))
         return outsideRulesReason();
-    const Fd folder(openFolder(shape->folder));
-    if (!folder)
-        return systemReason(errno);
-    const QByteArray name = native(shape->name), kind = native(shape->kind);
-    // The file as it is now, not as it was planned or checked.
-    struct stat st;
-    if (::fstatat(folder.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? QStringLiteral("Already gone.") : systemReason(errno);
-    if (const QString problem = ruleProblem(st, rules); !problem.isEmpty())
+    // The file as it is now, reached through its folder as the preview found it.
+    const ItemActor::Reached reached = reachPreviewed(measured, move.sourcePath);
+    if (!reached.ok())
+        return reached.refusal;
+    if (const QString problem = ruleProblem(reached.st, rules); !problem.isEmpty())
         return problem;
-    if (!move.createdDirectories.isEmpty() &&
-        ::mkdirat(folder.get(), kind.constData(), 0777) != 0 && errno != EEXIST)
+    const int folder = reached.folder.get();
+    const QByteArray kind = native(shape->kind);
+    if (!move.createdDirectories.isEmpty() && ::mkdirat(folder, kind.constData(), 0777) != 0 &&
+        errno != EEXIST)
         return systemReason(errno);
-    const Fd kindDir(openBelow(folder.get(), kind));
+    const Fd kindDir(openBelow(folder, kind));
     if (!kindDir)
         return errno == ELOOP || errno == ENOTDIR ? QStringLiteral("Outside your home folder.")
                                                   : systemReason(errno);
-    return moveNoReplaceAt(folder.get(), name, kindDir.get(), native(shape->placed));
+    return moveNoReplaceAt(folder, reached.name, kindDir.get(), native(shape->placed));
 }
 
 Outcome moveOne(const OrganizerMove& move, const Bounds& bounds, const Rules& rules) {
     Outcome outcome = checkMove(move, bounds, rules);
     if (!outcome.moved)
         return outcome;
-    if (const QString failure = carryOut(*outcome.moved, rules); !failure.isEmpty())
+    if (const QString failure = carryOut(*outcome.moved, move.measured, rules); !failure.isEmpty())
         return {std::nullopt, failure};
     return outcome;
 }

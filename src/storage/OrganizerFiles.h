@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/OrganizerKinds.h"
 #include "storage/OrganizerRecords.h"
 
 #include <optional>
@@ -31,9 +32,6 @@
 //   stands at the destination's name.
 namespace OrganizerFiles {
 
-// "Images", "Video", "Audio", "Documents", "Installers and archives" or "Other", by the
-// lower-cased last extension of the name.
-QString kindFolder(const QString& fileName);
 // "Move into <kind>/ by file type."
 QString moveReason(const QString& kind);
 QString folderSkipReason();                    // "Folders are left in place."
@@ -76,9 +74,9 @@ struct Rules {
 };
 
 // The shape of every move a run makes: from lies in the top level of one of folders and is not
-// hidden, and to is the kind folder of from's name directly below that same folder, holding
-// from's name or its renamed form "<base> N.<ext>" (N ≥ 2). By the paths' text alone, which
-// must be clean.
+// hidden, and to is a kind folder of from's name (OrganizerKinds::foldersOf) directly below that
+// same folder, holding from's name or its renamed form "<base> N.<ext>" (N ≥ 2). By the paths'
+// text alone, which must be clean.
 bool isRunMove(const QString& from, const QString& to, const QStringList& folders);
 // "Not within the current rules."
 QString outsideRulesReason();
@@ -90,11 +88,13 @@ QString notARunMove(const QString& path);
 QString uniqueDestination(const QString& candidate, const QString& fileName, QSet<QString>& taken);
 
 // The plan for the top level of each of rules.folders in order; hidden items are left out, a
-// folder that cannot be listed is passed over. Names are taken by their bytes (see NativePath),
-// so a name that is not UTF-8 is planned like any other. The moves' own rule decides what is
-// offered: a root that cannot bound its moves (see folderProblem) is left alone as a whole, and a
-// file whose move moveProblem refuses stays, each named among the skipped with the reason.
-// Files changed after now − leaveRecentDays days stay.
+// folder that cannot be listed is passed over, and a folder listed already under another name
+// (the same device and inode) is not listed again. Each move records its file as listed
+// (OrganizerMove::measured), reached from the folder it was listed in. Names are taken by their
+// bytes (see NativePath), so a name that is not UTF-8 is planned like any other. The moves' own
+// rule decides what is offered: a root that cannot bound its moves (see folderProblem) is left
+// alone as a whole, and a file whose move moveProblem refuses stays, each named among the skipped
+// with the reason. Files changed after now − leaveRecentDays days stay.
 OrganizerPlan buildPlan(const Bounds& bounds, const Rules& rules);
 
 // Renames without ever replacing an existing item; across file systems the file is copied (see
@@ -115,14 +115,20 @@ struct Outcome {
 };
 // Whether one move of a run may go ahead, touching nothing: moveProblem's reason,
 // outsideRulesReason() (not a run's move out of a folder the rules tidy now, or no longer a
-// regular file), recentSkipReason (changed since the plan was made) or "Already gone.";
-// otherwise the move as it will be recorded (with the kind folder it will create, when that is
-// missing).
+// regular file), "Already gone.", OrganizerText::changedSincePreview() (the file at the source is
+// not the one the preview listed, or is no longer reached through the folder it was listed in:
+// that folder replaced, or swapped for a link, since) or recentSkipReason; otherwise the move as
+// it will be recorded (with the kind folder it will create, when that is missing). A move without
+// the preview's record of its file (move.measured) is never made.
 Outcome checkMove(const OrganizerMove& move, const Bounds& bounds, const Rules& rules);
-// Carries out a move checkMove allowed, checking the rules again at that moment: creates its
-// kind folder and moves the file through the open folders. Empty on success, else the reason
-// (checkMove's wording, or the system's).
-QString carryOut(const OrganizerCompletedMove& move, const Rules& rules);
+// Carries out a move checkMove allowed, checking again at that moment that the file is still
+// the one measured and the rules still allow it: the tidied folder is opened again as it was
+// reached for the preview and checked to be that folder, the file is examined in it without
+// following a link, its kind folder is created and opened below it without following a link,
+// and the file is renamed from the one open folder into the other. Empty on success, else the
+// reason (checkMove's wording, or the system's).
+QString carryOut(const OrganizerCompletedMove& move, const MeasuredItem& measured,
+                 const Rules& rules);
 // checkMove, then carryOut.
 Outcome moveOne(const OrganizerMove& move, const Bounds& bounds, const Rules& rules);
 // Moves a file back; paths must lie inside the journal's home by their text and be held by the

@@ -74,7 +74,7 @@ std::optional<OrganizerMove> OrganizerMove::fromJson(const QJsonObject& object) 
     const auto enabled = JsonFields::boolean(object, kEnabled);
     if (!id || !source || !destination || !name || !size || !reason || !enabled)
         return std::nullopt;
-    return OrganizerMove{*id, *source, *destination, *name, *size, *reason, *enabled};
+    return OrganizerMove{*id, *source, *destination, *name, *size, *reason, *enabled, {}};
 }
 
 QJsonObject OrganizerCompletedMove::toJson() const {

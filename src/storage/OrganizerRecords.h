@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/MeasuredItem.h"
+
 #include <optional>
 #include <QDateTime>
 #include <QJsonObject>
@@ -12,7 +14,10 @@
 // are strict: every listed key is required (the two optional dates excepted) and must hold its
 // own JSON type, so a record decodes whole or not at all.
 
-// One proposed move of a plan; its id is the source path, unique within a plan.
+// One proposed move of a plan; its id is the source path, unique within a plan. `measured` is the
+// file as the preview found it (root: the tidied folder it was listed in): a run moves the file
+// only while it is still that one, reached the same way. It is not part of the JSON form: a move
+// read back from a journal names what was planned, and is never carried out again.
 struct OrganizerMove {
     QString id;
     QString sourcePath;
@@ -21,6 +26,7 @@ struct OrganizerMove {
     qint64 sizeBytes = 0; // allocated bytes; 0 when they could not be read
     QString reason;
     bool isEnabled = true; // the user's tick
+    MeasuredItem measured;
 
     bool operator==(const OrganizerMove&) const = default;
     QJsonObject toJson() const;

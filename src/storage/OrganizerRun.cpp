@@ -39,7 +39,8 @@ Applied apply(OrganizerJournal& journal, const OrganizerJournals& store,
         for (int i = first; i < end; ++i) {
             const OrganizerFiles::Outcome& allowed = checked.at(i - first);
             if (allowed.moved) {
-                const QString failure = OrganizerFiles::carryOut(*allowed.moved, rules());
+                const QString failure = OrganizerFiles::carryOut(
+                    *allowed.moved, journal.planned.at(i).measured, rules());
                 if (failure.isEmpty()) {
                     journal.completed.append(*allowed.moved);
                     // When this line is lost, the next start finds the file moved and says so.

@@ -55,6 +55,13 @@ QString applyStopped(int moved, const QString& reason) {
         .arg(CountText::of(moved, "item", "items"), reason);
 }
 
+QString movedBack(int restored) {
+    return QStringLiteral("Moved back ") + CountText::of(restored, "item", "items") +
+           QLatin1Char('.');
+}
+
+PENDREL_TEXT(changedSincePreview, "Changed since the preview, so it was left in place.")
+
 QString undoShortfall(int restored, int notRestored) {
     return QStringLiteral("Moved back %1 of %2. %3 could not be moved back.")
         .arg(restored)
@@ -101,6 +108,8 @@ Status status(const FolderOrganizer::State& state, const std::optional<Organizer
     case Kind::Finished:
         if (state.undo && state.failed > 0)
             return {Status::Look::Orange, undoShortfall(state.moved, state.failed)};
+        if (state.undo)
+            return {Status::Look::Green, movedBack(state.moved)};
         if (state.failed == 0)
             return {Status::Look::Green, QStringLiteral("Done. Moved ") +
                                              CountText::of(state.moved, "item", "items") +

@@ -46,6 +46,11 @@ QString journalNotSaved(const QString& reason);
 // moving N items: the undo record could not be saved (<reason>). Everything moved so far can be
 // undone."
 QString applyStopped(int moved, const QString& reason);
+// A run's undo that put every file back: "Moved back N items."
+QString movedBack(int restored);
+// Why a planned file stays: it is no longer the file the preview listed, or its folder is no
+// longer the folder it was listed in: "Changed since the preview, so it was left in place."
+QString changedSincePreview();
 // An undo that could not put every file back: "Moved back N of M items. K could not be moved
 // back."
 QString undoShortfall(int restored, int notRestored);

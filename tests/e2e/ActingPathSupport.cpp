@@ -139,15 +139,28 @@ void run(const Flow& flow, Change c) {
     std::map<std::pair<quint64, quint64>, bool> inTrash;
     for (const auto& [path, seen] : tree(items, false))
         inTrash[{seen.device, seen.inode}] = true;
+    std::map<std::pair<quint64, quint64>, bool> inHome;
+    if (subject->movesWithin())
+        for (const auto& [path, seen] : tree(home.layout.home(), false, {trash, canary}))
+            inHome[{seen.device, seen.inode}] = true;
+    // Where a measured item stands if it never moved: below the place's own folder, which a
+    // swap for a link set aside.
+    const auto original = [&](const QString& path) {
+        return c == Change::PlaceToLink && below(path, place)
+                   ? place + QStringLiteral(".was") + path.mid(place.size())
+                   : path;
+    };
     int stayed = 0;
     qint64 freedExpected = 0;
     for (const auto& [path, seen] : measured) {
         const bool covered = std::any_of(measured.begin(), measured.end(), [&](const auto& m) {
             return below(path, m.first) && went(m.first);
         });
-        const bool gone = subject->erases()
-                              ? !seenAt(path) && !inTrash.count({seen.device, seen.inode})
-                              : inTrash.count({seen.device, seen.inode}) > 0;
+        const bool gone =
+            subject->erases() ? !seenAt(path) && !inTrash.count({seen.device, seen.inode})
+            : subject->movesWithin()
+                ? seenAt(original(path)) != seen && inHome.count({seen.device, seen.inode}) > 0
+                : inTrash.count({seen.device, seen.inode}) > 0;
         if (!gone && !covered) {
             ++stayed;
             continue;

@@ -77,6 +77,9 @@ public:
     }
     // True for a flow that erases (the Trash row): what went is gone, not in the Trash.
     virtual bool erases() const { return false; }
+    // True for a flow that moves what it acts on within the home (the organizer): what went is
+    // no longer where it stood, and is found in the home by its identity.
+    virtual bool movesWithin() const { return false; }
     // Paths below the place, besides those measured, that the canary also holds (a duplicate's
     // keeper, say): the names a flow reaching by path would act through.
     virtual QStringList decoys() const { return {}; }

@@ -28,16 +28,21 @@ MapNode child(qint64 bytes, C category) {
 
 } // namespace
 
-TEST(ContentClassifier, KeywordsMatchAnywhereInTheLowerCasedName) {
+TEST(ContentClassifier, KeywordsMatchAsWordsOfTheLowerCasedName) {
     const struct {
         const char* name;
         std::optional<C> expected;
     } rows[] = {
-        {"Private", C::AdminFinance},       // "vat"
-        {"Syntax notes", C::AdminFinance},  // "tax"
-        {"Homework", C::Personal},          // "home"
-        {"Developer", C::Code},             // "dev"
-        {"Jobs", C::ClientWork},            // "job"
+        {"Private", std::nullopt},          // "vat" is inside a word, not one
+        {"Syntax notes", std::nullopt},     // "tax"
+        {"report", std::nullopt},           // "repo"
+        {"Templates", std::nullopt},        // "temp"
+        {"Homework", std::nullopt},         // "home"
+        {"HomeWork", C::Personal},          // a capital starts a word
+        {"tax_2024", C::AdminFinance},      // so does anything but a letter
+        {"dev-tools", C::Code},             // "dev"
+        {"Jobs", C::ClientWork},            // a plural's "s"
+        {"Old taxes", C::AdminFinance},     // and its "es"
         {"Client photos", C::ClientWork},   // first list wins
         {"Tax downloads", C::AdminFinance}, // over downloads
         {"INVOICES 2024", C::AdminFinance}, // lower-cased first
@@ -89,6 +94,7 @@ TEST(ContentClassifier, FilesGoByExtensionThenName) {
         {"photo.txt", C::Unknown, C::Media},         // keyword on the base name
         {"notes.txt", C::ClientWork, C::ClientWork}, // the folder's category
         {"invoice.pdf", C::Unknown, C::AdminFinance},
+        {"report.pdf", C::Unknown, C::Unknown},
         {"archive.tar.gz", C::Personal, C::Personal},
         {"video", C::Unknown, C::Media},                     // no extension: the whole name
         {"/home/u/Client A/summary.docx", C::Code, C::Code}, // the last component only

@@ -115,8 +115,8 @@ TEST(DiskMapScan, VisibleFoldersOfEveryNameAreMeasuredAndListed) {
 // Each folder of home has one category, the same on the map and in the folder browser, from the
 // one table of the home's folders: Library (nothing in it is a download, though its temporary
 // files outweigh the rest), a Desktop of photos and a translated Videos folder are what their
-// names make them, whatever they hold; a folder the table does not name goes by its contents on
-// the map.
+// names make them, whatever they hold, and so is a folder the table does not name (Documents,
+// holding a report, is no code and no download on either).
 TEST(DiskMapScan, AFolderOfHomeHasOneCategoryOnTheMapAndInTheBrowser) {
     HomeLayout layout = HomeLayout::forHome(testsupport::freshDir("scan-categories"));
     const QString home = layout.home();
@@ -126,6 +126,7 @@ TEST(DiskMapScan, AFolderOfHomeHasOneCategoryOnTheMapAndInTheBrowser) {
     makeFile(home + "/Desktop/IMG_1.jpg", 8 * 4096);
     makeFile(home + "/Vid\u00e9os/clip.bin", 8 * 4096);
     makeFile(home + "/Documents/tmp/notes.txt", 8 * 4096);
+    makeFile(home + "/Documents/report.pdf", 4 * 4096);
 
     DiskMapScanner::Request request = DiskMapScanner::requestFor(layout);
     request.measure.diskUsage = std::make_shared<FakeDiskUsage>();
@@ -152,9 +153,8 @@ TEST(DiskMapScan, AFolderOfHomeHasOneCategoryOnTheMapAndInTheBrowser) {
         EXPECT_EQ(onMap.value(it.key()), it.value());
         EXPECT_EQ(browsed.value(it.key()), it.value());
     }
-    // Documents is named by nothing: the browser cannot tell, the map goes by what it holds.
-    EXPECT_EQ(browsed.value("Documents"), ContentCategory::Unknown);
-    EXPECT_EQ(onMap.value("Documents"), ContentCategory::DownloadsLimbo);
+    EXPECT_EQ(onMap.value("Documents"), ContentCategory::Unknown);
+    EXPECT_EQ(onMap, browsed);
 }
 
 // A file of two names in two folders counts once, and always in the same folder: the one first

@@ -22,7 +22,7 @@ TEST(OrganizerRun, MovesNeverLeaveHomeOrFollowLinks) {
     makeFile(dl + "/a.png", "a");
     ASSERT_TRUE(QFile::link(outside, dl + "/Images"));
     const auto refusal = [&](const QString& from, const QString& to) {
-        return OrganizerFiles::moveOne(OrganizerMove{from, from, to, "a.png", 1, "", true},
+        return OrganizerFiles::moveOne(OrganizerMove{from, from, to, "a.png", 1, "", true, {}},
                                        {home, {dl}}, {{dl}, QDateTime::currentDateTimeUtc(), 7})
             .refusal;
     };
@@ -227,9 +227,10 @@ TEST(OrganizerRun, EachFileIsCheckedAgainstTheRulesOfTheMomentItMoves) {
     EXPECT_TRUE(QFile::exists(dl + "/x.pdf"));
     QStringList failures = journal.failures;
     failures.sort();
-    EXPECT_EQ(failures, QStringList({"c.png: Not within the current rules.",
-                                     "late.txt: Changed in the last 7 days.",
-                                     "x.pdf: Not within the current rules."}));
+    EXPECT_EQ(failures,
+              QStringList({"c.png: Not within the current rules.",
+                           "late.txt: Changed since the preview, so it was left in place.",
+                           "x.pdf: Not within the current rules."}));
 }
 
 // The kind folder is reached through the open folder at the moment of the move: a link put in
@@ -241,12 +242,19 @@ TEST(OrganizerRun, ALinkPlantedAfterTheChecksCannotCarryAMoveAway) {
     makeFile(dl + "/a.png", "a");
     const OrganizerFiles::Bounds bounds{home, {dl}};
     const OrganizerFiles::Rules rules{{dl}, QDateTime::currentDateTimeUtc(), 7};
-    const OrganizerFiles::Outcome checked = OrganizerFiles::checkMove(
-        OrganizerMove{dl + "/a.png", dl + "/a.png", dl + "/Images/a.png", "a.png", 1, "", true},
-        bounds, rules);
+    const OrganizerMove move{dl + "/a.png",
+                             dl + "/a.png",
+                             dl + "/Images/a.png",
+                             "a.png",
+                             1,
+                             "",
+                             true,
+                             *MeasuredItem::measure(dl + "/a.png")};
+    const OrganizerFiles::Outcome checked = OrganizerFiles::checkMove(move, bounds, rules);
     ASSERT_TRUE(checked.moved);
     ASSERT_TRUE(QFile::link(outside, dl + "/Images"));
-    EXPECT_EQ(OrganizerFiles::carryOut(*checked.moved, rules), "Outside your home folder.");
+    EXPECT_EQ(OrganizerFiles::carryOut(*checked.moved, move.measured, rules),
+              "Outside your home folder.");
     EXPECT_EQ(readAll(dl + "/a.png"), "a");
     EXPECT_TRUE(QDir(outside).isEmpty());
 }

@@ -20,14 +20,25 @@
 using namespace organizertest;
 using Kind = FolderOrganizer::State::Kind;
 
-TEST(OrganizerPlan, KindsByLastExtensionIgnoringCase) {
-    EXPECT_EQ(OrganizerFiles::kindFolder("Photo.JPG"), "Images");
-    EXPECT_EQ(OrganizerFiles::kindFolder("archive.tar.gz"), "Installers and archives");
-    EXPECT_EQ(OrganizerFiles::kindFolder("README"), "Other");
-    EXPECT_EQ(OrganizerFiles::kindFolder("notes.md"), "Documents");
-    EXPECT_EQ(OrganizerFiles::kindFolder("clip.mkv"), "Video");
-    EXPECT_EQ(OrganizerFiles::kindFolder("song.flac"), "Audio");
-    EXPECT_EQ(OrganizerFiles::kindFolder("weird."), "Other");
+TEST(OrganizerPlan, KindsByExtensionIgnoringCase) {
+    EXPECT_EQ(OrganizerKinds::folderOf("Photo.JPG"), "Images");
+    EXPECT_EQ(OrganizerKinds::folderOf("archive.tar.gz"), "Installers and archives");
+    EXPECT_EQ(OrganizerKinds::folderOf("README"), "Other");
+    EXPECT_EQ(OrganizerKinds::folderOf("notes.md"), "Documents");
+    EXPECT_EQ(OrganizerKinds::folderOf("clip.mkv"), "Video");
+    EXPECT_EQ(OrganizerKinds::folderOf("song.flac"), "Audio");
+    EXPECT_EQ(OrganizerKinds::folderOf("weird."), "Other");
+    // Linux's installers and images, and tarballs however compressed, by both extensions.
+    for (const char* name :
+         {"debian-12.iso", "tool_1.0_amd64.deb", "tool-1.0.x86_64.rpm", "Editor.AppImage",
+          "app.flatpakref", "src.tar.xz", "src.TAR.BZ2", "src-1.2.tar.zst", "src.tgz"})
+        EXPECT_EQ(OrganizerKinds::folderOf(name), "Installers and archives") << name;
+    // Runs of earlier versions filed those under Other: such a move is still one a run makes.
+    const QStringList dl = {"/h/Downloads"};
+    EXPECT_TRUE(OrganizerFiles::isRunMove("/h/Downloads/d.iso", "/h/Downloads/Other/d.iso", dl));
+    EXPECT_TRUE(OrganizerFiles::isRunMove("/h/Downloads/s.tar.xz",
+                                          "/h/Downloads/Installers and archives/s.tar.xz", dl));
+    EXPECT_FALSE(OrganizerFiles::isRunMove("/h/Downloads/d.pdf", "/h/Downloads/Other/d.pdf", dl));
 }
 
 TEST(OrganizerPlan, FollowsTheRulesOfBothFolders) {

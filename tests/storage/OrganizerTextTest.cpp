@@ -12,7 +12,7 @@ OrganizerPlan planOf(std::initializer_list<std::pair<qint64, bool>> moves) {
     int i = 0;
     for (const auto& [size, on] : moves) {
         const QString path = QStringLiteral("/h/Downloads/f%1").arg(i++);
-        plan.moves.append({path, path, path + "x", "f", size, "r", on});
+        plan.moves.append({path, path, path + "x", "f", size, "r", on, {}});
     }
     return plan;
 }
@@ -35,7 +35,8 @@ TEST(OrganizerText, StatusLineByState) {
         {State::undoing(0, 4), plan, {Look::Progress, "Undoing 0 of 4…"}},
         {State::finished(5, 0), plan, {Look::Green, "Done. Moved 5 items."}},
         {State::finished(5, 2), plan, {Look::Orange, "Moved 5. 2 needed attention."}},
-        {State::undone(5, 0), plan, {Look::Green, "Done. Moved 5 items."}},
+        {State::undone(5000, 0), plan, {Look::Green, "Moved back 5000 items."}},
+        {State::undone(1, 0), plan, {Look::Green, "Moved back 1 item."}},
         {State::undone(21, 2),
          plan,
          {Look::Orange, "Moved back 21 of 23 items. 2 could not be moved back."}},

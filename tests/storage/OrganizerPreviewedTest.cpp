@@ -1,0 +1,127 @@
+// An apply moves the files its preview listed and nothing else: a file or a whole folder that
+// is another by the time of the apply stays, with its line; one folder under two names is planned
+// once; and after an undo the same plan can be applied again.
+#include "storage/FolderOrganizer.h"
+#include "storage/OrganizerTestSupport.h"
+#include "storage/OrganizerText.h"
+
+#include <gtest/gtest.h>
+
+using namespace organizertest;
+
+namespace {
+
+// The reasons of a run's refusals, by file name, sorted.
+QStringList failuresOf(const FolderOrganizer& organizer) {
+    QStringList failures =
+        organizer.history().isEmpty() ? QStringList() : organizer.history().first().failures;
+    failures.sort();
+    return failures;
+}
+
+void applyAndWait(FolderOrganizer& organizer) {
+    ASSERT_TRUE(organizer.applySelected());
+    ASSERT_TRUE(untilSettled(organizer));
+}
+
+} // namespace
+
+TEST(OrganizerPreviewed, DownloadsSwappedForALinkAfterThePreviewMovesNothing) {
+    const auto [home, layout, dl] = freshHome("swapped-downloads");
+    const QString other = home + "/other";
+    for (const char* name : {"/a.png", "/b.png", "/c.pdf"}) {
+        makeFile(dl + name, "shown");
+        makeFile(other + name, "never shown");
+    }
+    FolderOrganizer organizer(layout);
+    organizer.setIncludeDesktop(false);
+    planNow(organizer);
+    ASSERT_EQ(organizer.plan()->moves.size(), 3);
+
+    ASSERT_TRUE(QDir().rename(dl, home + "/Downloads.was"));
+    ASSERT_TRUE(QFile::link(other, dl));
+    const auto before = snapshot(home);
+    applyAndWait(organizer);
+
+    EXPECT_EQ(organizer.state(), FolderOrganizer::State::finished(0, 3));
+    EXPECT_EQ(snapshot(home), before);
+    const QString changed = ": " + OrganizerText::changedSincePreview();
+    EXPECT_EQ(failuresOf(organizer),
+              QStringList({"a.png" + changed, "b.png" + changed, "c.pdf" + changed}));
+}
+
+TEST(OrganizerPreviewed, AFileReplacedAfterThePreviewStaysAndTheRestMoves) {
+    const auto [home, layout, dl] = freshHome("replaced-file");
+    makeFile(dl + "/a.png", "shown");
+    makeFile(dl + "/b.pdf", "shown");
+    FolderOrganizer organizer(layout);
+    planNow(organizer);
+    // Same name, same age, another file.
+    makeFile(dl + "/a.png.new", "another");
+    ASSERT_EQ(::rename(QFile::encodeName(dl + "/a.png.new").constData(),
+                       QFile::encodeName(dl + "/a.png").constData()),
+              0);
+    makeFile(dl + "/late.txt"); // not in the preview
+    applyAndWait(organizer);
+
+    EXPECT_EQ(organizer.state(), FolderOrganizer::State::finished(1, 1));
+    EXPECT_EQ(readAll(dl + "/a.png"), "another");
+    EXPECT_EQ(readAll(dl + "/Documents/b.pdf"), "shown");
+    EXPECT_EQ(readAll(dl + "/late.txt"), "x");
+    EXPECT_EQ(failuresOf(organizer), QStringList("a.png: " + OrganizerText::changedSincePreview()));
+}
+
+// A user folder kept as a link (Downloads on another disk) is still tidied through it.
+TEST(OrganizerPreviewed, AUserFolderThatWasALinkAtThePreviewIsFollowed) {
+    const auto [home, layout, dl] = freshHome("linked-downloads");
+    const QString disk = home + "/disk/Downloads";
+    makeFile(disk + "/a.png", "a");
+    ASSERT_TRUE(QFile::link(disk, dl));
+    FolderOrganizer organizer(layout);
+    planNow(organizer);
+    applyAndWait(organizer);
+    EXPECT_EQ(organizer.state(), FolderOrganizer::State::finished(1, 0));
+    EXPECT_EQ(readAll(disk + "/Images/a.png"), "a");
+}
+
+TEST(OrganizerPreviewed, OneFolderUnderTwoNamesIsPlannedOnce) {
+    for (const bool asLink : {false, true}) {
+        SCOPED_TRACE(asLink ? "the Desktop a link to Downloads" : "both set to one folder");
+        auto [home, layout, dl] = freshHome(asLink ? "one-folder-link" : "one-folder-same");
+        for (int i = 0; i < 4; ++i)
+            makeFile(dl + QStringLiteral("/f%1.pdf").arg(i));
+        if (asLink)
+            ASSERT_TRUE(QFile::link(dl, layout.desktopDir()));
+        else
+            layout.setDesktopDir(dl);
+        FolderOrganizer organizer(layout);
+        planNow(organizer);
+        ASSERT_EQ(organizer.plan()->moves.size(), 4)
+            << destinations(*organizer.plan()).join("\n").toStdString();
+        applyAndWait(organizer);
+        EXPECT_EQ(organizer.state(), FolderOrganizer::State::finished(4, 0));
+    }
+}
+
+TEST(OrganizerPreviewed, AfterAnUndoThePlanCanBeAppliedAgain) {
+    const auto [home, layout, dl] = freshHome("apply-again");
+    makeFile(dl + "/a.png", "a");
+    makeFile(dl + "/b.pdf", "b");
+    const auto before = snapshot(home);
+    FolderOrganizer organizer(layout);
+    planNow(organizer);
+    applyAndWait(organizer);
+    EXPECT_FALSE(OrganizerText::applyEnabled(organizer.state(), organizer.plan()));
+
+    ASSERT_TRUE(organizer.undo(organizer.history().first()));
+    ASSERT_TRUE(untilSettled(organizer));
+    EXPECT_EQ(snapshot(home), before);
+    EXPECT_EQ(OrganizerText::status(organizer.state(), organizer.plan()).text,
+              "Moved back 2 items.");
+    ASSERT_TRUE(OrganizerText::applyEnabled(organizer.state(), organizer.plan()));
+
+    applyAndWait(organizer);
+    EXPECT_EQ(organizer.state(), FolderOrganizer::State::finished(2, 0));
+    EXPECT_EQ(readAll(dl + "/Images/a.png"), "a");
+    EXPECT_FALSE(OrganizerText::applyEnabled(organizer.state(), organizer.plan()));
+}
