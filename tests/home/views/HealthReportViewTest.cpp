@@ -104,7 +104,8 @@ TEST_F(HealthReportViewTest, RecommendationsFollowTheCheckAndOpenTheirSection) {
     measure->setHook([gate](const CleanCategory&, const CancelToken&) { gate->acquire(); });
     publish(sample(0.5, 0.5, 10));
     auto view = makeView();
-    EXPECT_EQ(recommendations(*view), QStringList({"Nothing urgent. Your Mac looks healthy."}));
+    EXPECT_EQ(recommendations(*view),
+              QStringList({"Nothing urgent. Your computer looks healthy."}));
     EXPECT_TRUE(Find::parts<QPushButton>(*view, "recommendationOpen").isEmpty());
     gate->release(1000);
 
