@@ -92,9 +92,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Pendrel: no stall log at %s: %s\n", qPrintable(stallPath),
                      qPrintable(stallError));
 
+    PendrelApp::Options options;
+#ifndef NDEBUG
+    // PENDREL_HOLD_FIRST_SAMPLE_MS=<ms>, in debug builds only, holds the first vitals sample back
+    // that long, so what every screen shows before the first figures can be looked at.
+    options.vitals.firstSampleDelayMs =
+        qEnvironmentVariableIntValue("PENDREL_HOLD_FIRST_SAMPLE_MS");
+#endif
     int status = 0;
     {
-        PendrelApp pendrel;
+        PendrelApp pendrel(options);
         QObject::connect(&instance, &SingleInstance::messageReceived, &pendrel,
                          &PendrelApp::handleMessage);
         pendrel.launch();

@@ -7,6 +7,7 @@
 #include "platform/RunningApplications.h"
 #include "shell/QKFeature.h"
 #include "shell/ScanJob.h"
+#include "vitals/AppState.h"
 #include "vitals/PerformanceAutopilot.h"
 
 #include <QTimer>
@@ -48,18 +49,44 @@ void TamsoAssistant::setPendingAction(const std::optional<TamsoAction>& action) 
 void TamsoAssistant::ask(const QString& question, const SystemSnapshot& snapshot,
                          std::optional<TamsoScreenContext> screen) {
     emit asked(question, snapshot, screen);
+    std::optional<Question> accepted = accept(question, std::move(screen));
+    if (!accepted)
+        return;
+    accepted->snapshot = snapshot;
+    answerLater(*accepted);
+}
+
+void TamsoAssistant::ask(const QString& question, AppState& vitals,
+                         std::optional<TamsoScreenContext> screen) {
+    if (const std::optional<SystemSnapshot>& now = vitals.snapshot())
+        return ask(question, *now, std::move(screen));
+    std::optional<Question> accepted = accept(question, screen);
+    if (!accepted)
+        return;
+    vitals.withFirstSample(
+        this, [this, question, accepted = *accepted](const SystemSnapshot& snapshot) mutable {
+            emit asked(question, snapshot, accepted.screen);
+            accepted.snapshot = snapshot;
+            answerLater(accepted);
+        });
+}
+
+std::optional<TamsoAssistant::Question>
+TamsoAssistant::accept(const QString& question, std::optional<TamsoScreenContext> screen) {
     const QString typed = question.trimmed();
     if (typed.isEmpty())
-        return;
+        return std::nullopt;
     const TamsoMessage user = TamsoMessage::question(typed);
     append(user);
     setThinking(true);
+    return Question{user.id, typed, typed.toLower(), SystemSnapshot(), std::move(screen)};
+}
 
-    Question accepted{user.id, typed, typed.toLower(), snapshot, std::move(screen)};
+void TamsoAssistant::answerLater(const Question& question) {
     // The answer comes on a later turn, as it would from any slower source, so callers never
     // see it arrive inside ask().
-    QTimer::singleShot(0, this, [this, accepted] {
-        route(accepted, [this, accepted](const TamsoMessage& answer) { finish(accepted, answer); });
+    QTimer::singleShot(0, this, [this, question] {
+        route(question, [this, question](const TamsoMessage& answer) { finish(question, answer); });
     });
 }
 

@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <utility>
 
+class AppState;
 class CategoryMeasure;
 class LanguageModel;
 class NotificationCenter;
@@ -93,6 +94,11 @@ public:
     // event loop. Questions are not queued: each is answered on its own.
     void ask(const QString& question, const SystemSnapshot& snapshot,
              std::optional<TamsoScreenContext> screen);
+    // As above, answered from the vitals' latest sample. Before their first sample the question
+    // is still appended at once and `thinking` turns true, and the answer (with `asked`) follows
+    // when the first figures come, so it never rests on figures that are not this machine's.
+    // Not answered at all if `vitals` goes first.
+    void ask(const QString& question, AppState& vitals, std::optional<TamsoScreenContext> screen);
 
     // Carries out pendingAction and clears it first (nothing happens without one). Sections
     // (and a storage-hub mode, when the action names one) are opened by posting the section
@@ -198,6 +204,11 @@ private:
     struct Question;
     using Done = std::function<void(const TamsoMessage&)>;
 
+    // Appends the trimmed question and turns `thinking` on; none for a question of blanks only.
+    std::optional<Question> accept(const QString& question,
+                                   std::optional<TamsoScreenContext> screen);
+    // Routes on a later turn of the event loop and appends the answer.
+    void answerLater(const Question& question);
     void route(const Question& question, Done done);
     void routeFromCatalog(const Question& question, Done done);
     // The intent rules that answer from the question and sample alone (all but developer data).

@@ -161,8 +161,8 @@ void AutomationStore::cleanOldScreenshots(Done done) {
 void AutomationStore::diskFigures(std::function<void(const SystemSnapshot&)> done) {
     // The vitals' latest sample while there is one; before its first sample the figures would
     // read as an empty disk, so one is taken here instead.
-    if (AppState* vitals = m_appState.data(); vitals && vitals->hasFirstSample()) {
-        done(vitals->snapshot());
+    if (AppState* vitals = m_appState.data(); vitals && vitals->snapshot()) {
+        done(*vitals->snapshot());
         return;
     }
     ScanJob::runInPool([sample = m_deps.freshDiskSample, done, self = QPointer(this)] {

@@ -95,8 +95,7 @@ QString countLine(int cards, bool checkComplete, int level) {
                QStringLiteral(" things worth your attention today.");
     if (checkComplete)
         return level == 0 ? QStringLiteral("Nothing needs you today.")
-                          : QStringLiteral("Live vitals need attention; run a check for a "
-                                           "fuller diagnosis.");
+                          : QStringLiteral("Today's check is done; live vitals need attention.");
     return level == 0 ? QStringLiteral("Live vitals look good. Complete today's check for the "
                                        "full picture.")
                       : QStringLiteral("Live vitals need attention. Complete today's check for "

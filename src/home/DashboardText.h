@@ -49,7 +49,8 @@ QString greeting(int hour, const QString& fullName);
 bool hasCompletedCheck(const HealthCheck::Status& junk, const HealthCheck::Status& bigFiles);
 
 // The sentence under the status: how many cards there are, or with none, what the live vitals
-// (level 0 looks good, any other needs attention) and today's check say.
+// (level 0 looks good, any other needs attention) and today's check say. A complete check is
+// never asked for again: the line stands over the time it ran.
 QString countLine(int cards, bool checkComplete, int level);
 
 // "Last checked 14:05": the time of the moment in the locale's short form, seconds left out.

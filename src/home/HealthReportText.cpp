@@ -1,5 +1,6 @@
 #include "home/HealthReportText.h"
 
+#include "home/DashboardText.h"
 #include "platform/ByteFormat.h"
 #include "platform/SymbolName.h"
 #include "platform/TextConstant.h"
@@ -85,8 +86,11 @@ QList<Recommendation> recommendations(const SystemSnapshot& s, qint64 junkBytes)
     if (f && *f < 0.15)
         list.append({QStringLiteral("Storage is tight. Pendrel can explain where the space went."),
                      QStringLiteral("folders")});
-    if (list.isEmpty())
-        list.append({QStringLiteral("Nothing urgent. Your Mac looks healthy."), std::nullopt});
+    if (list.isEmpty() && DashboardText::liveLevel(s) == 0)
+        list.append({QStringLiteral("Nothing urgent. Your computer looks healthy."), std::nullopt});
+    else if (list.isEmpty())
+        list.append({QStringLiteral("Live vitals need attention; Performance shows what is busy."),
+                     QStringLiteral("performance")});
     return list;
 }
 

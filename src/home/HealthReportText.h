@@ -39,7 +39,9 @@ struct Recommendation {
 };
 // In order: clearing the junk (junkBytes, the finished junk measurement only: the user's own
 // large files are not temporary files), quitting the biggest memory user above 0.8 used,
-// storage below 0.15 free; or the one "Nothing urgent" line when none applies.
+// storage below 0.15 free. When none applies, one line with Home's verdict on the live figures
+// (DashboardText::liveLevel): "Nothing urgent" while they are calm, else that they need attention,
+// opening Performance, so the report never calls the machine healthy beside a busy verdict.
 QList<Recommendation> recommendations(const SystemSnapshot& snapshot, qint64 junkBytes);
 
 struct Card {

@@ -2,7 +2,8 @@
 
 #include <QPainter>
 
-QKStatusDot::QKStatusDot(QWidget* parent, int diameter) : QWidget(parent) {
+QKStatusDot::QKStatusDot(QWidget* parent, int diameter, Scheme scheme)
+    : QWidget(parent), m_scheme(scheme) {
     setFixedSize(diameter, diameter);
 }
 
@@ -21,8 +22,26 @@ void QKStatusDot::setColor(const QColor& color) {
     update();
 }
 
+void QKStatusDot::setLevel(std::optional<int> level) {
+    setStyle(levelStyle(level));
+}
+
+QKForeground::Style QKStatusDot::levelStyle(std::optional<int> level) {
+    if (!level)
+        return QKForeground::Secondary;
+    if (*level <= 0)
+        return QKForeground::Green;
+    return *level == 1 ? QKForeground::Orange : QKForeground::Red;
+}
+
 QColor QKStatusDot::color() const {
-    return m_fixed ? *m_fixed : QKForeground::color(m_style, palette());
+    if (m_fixed)
+        return *m_fixed;
+    if (m_scheme == Scheme::Inherited)
+        return QKForeground::color(m_style, palette());
+    QPalette dark = palette();
+    dark.setColor(QPalette::Window, Qt::black);
+    return QKForeground::color(m_style, dark);
 }
 
 void QKStatusDot::paintEvent(QPaintEvent*) {

@@ -11,7 +11,9 @@ AppState::AppState(QObject* parent) : AppState(Options{}, parent) {}
 
 AppState::AppState(Options options, QObject* parent)
     : QObject(parent), m_makeSampler(std::move(options.makeSampler)),
-      m_shutdownWaitMs(std::max(0, options.shutdownWaitMs)), m_shared(std::make_shared<Shared>()) {
+      m_shutdownWaitMs(std::max(0, options.shutdownWaitMs)),
+      m_firstSampleDelayMs(std::max(0, options.firstSampleDelayMs)),
+      m_shared(std::make_shared<Shared>()) {
     if (!m_makeSampler)
         m_makeSampler = [] { return std::make_unique<SystemStatsSampler>(); };
     m_sampler = m_makeSampler();
@@ -73,6 +75,13 @@ void AppState::start() {
     if (m_started)
         return;
     m_started = true;
+    if (m_firstSampleDelayMs > 0) {
+        QTimer::singleShot(m_firstSampleDelayMs, this, [this] {
+            sampleAndPublish();
+            m_timer.start();
+        });
+        return;
+    }
     sampleAndPublish();
     m_timer.start();
 }
@@ -91,8 +100,8 @@ void AppState::freeMemory() {
         m_lastFreedBytes.reset();
         emit lastFreedBytesChanged(m_lastFreedBytes);
     }
-    m_freeBefore = qint64(
-        std::min<quint64>(m_snapshot.memFreeBytes, quint64(std::numeric_limits<qint64>::max())));
+    const quint64 freeNow = m_snapshot ? m_snapshot->memFreeBytes : 0;
+    m_freeBefore = qint64(std::min<quint64>(freeNow, quint64(std::numeric_limits<qint64>::max())));
     m_freePending = true;
     runNextJob();
 }
@@ -157,22 +166,20 @@ void AppState::collectFinishedJob() {
 }
 
 void AppState::withFirstSample(QObject* context, std::function<void(const SystemSnapshot&)> fn) {
-    if (m_hasFirstSample) {
-        fn(m_snapshot);
+    if (m_snapshot) {
+        fn(*m_snapshot);
         return;
     }
     connect(
         this, &AppState::hasFirstSampleChanged, context,
-        [this, fn = std::move(fn)](bool) { fn(m_snapshot); }, Qt::SingleShotConnection);
+        [this, fn = std::move(fn)](bool) { fn(*m_snapshot); }, Qt::SingleShotConnection);
 }
 
 void AppState::applySample(const SystemSnapshot& snapshot) {
-    // A listener of snapshotChanged already reads hasFirstSample() as true with the first one, so
-    // none takes the first real figures for the stand-in before them.
-    const bool first = !m_hasFirstSample;
+    // A listener of snapshotChanged already finds the first sample in snapshot().
+    const bool first = !m_snapshot;
     m_snapshot = snapshot;
-    m_hasFirstSample = true;
-    emit snapshotChanged(m_snapshot);
+    emit snapshotChanged(*m_snapshot);
     if (first)
         emit hasFirstSampleChanged(true);
     recordHistory(snapshot);
@@ -196,8 +203,10 @@ void AppState::recordHistory(const SystemSnapshot& s) {
 }
 
 void AppState::publishFreedMemory(const SystemSnapshot& snapshot, qint64 freeBefore) {
-    m_snapshot = snapshot;
-    emit snapshotChanged(m_snapshot);
+    if (m_snapshot) {
+        m_snapshot = snapshot;
+        emit snapshotChanged(*m_snapshot);
+    }
     const qint64 after = qint64(
         std::min<quint64>(snapshot.memFreeBytes, quint64(std::numeric_limits<qint64>::max())));
     m_lastFreedBytes = std::max<qint64>(after - freeBefore, 0);

@@ -36,7 +36,7 @@
 // to no one, so quitting the app never hangs on it.
 class AppState : public QObject {
     Q_OBJECT
-    Q_PROPERTY(SystemSnapshot snapshot READ snapshot NOTIFY snapshotChanged)
+    Q_PROPERTY(std::optional<SystemSnapshot> snapshot READ snapshot NOTIFY snapshotChanged)
     Q_PROPERTY(bool hasFirstSample READ hasFirstSample NOTIFY hasFirstSampleChanged)
     Q_PROPERTY(bool isFreeingMemory READ isFreeingMemory NOTIFY isFreeingMemoryChanged)
     Q_PROPERTY(
@@ -53,6 +53,9 @@ public:
         int intervalMs = 3000;
         bool startSampling = true; // false: no first sample and no timer until start()
         int shutdownWaitMs = 2000; // the longest the destructor waits for the job under way
+        // How long start() holds the first sample back (the timer starts with it): 0 takes it at
+        // once. A debugging aid for seeing the screens before the first figures.
+        int firstSampleDelayMs = 0;
     };
 
     static constexpr int historyLimit = 60;
@@ -63,18 +66,18 @@ public:
     ~AppState() override;
 
     // Takes the first sample and starts the timer (done by the constructor unless
-    // Options::startSampling is false). Calling it again does nothing.
+    // Options::startSampling is false), after Options::firstSampleDelayMs. Calling it again does
+    // nothing.
     void start();
 
-    // The latest published sample; the empty snapshot until the first one arrives. The empty
-    // snapshot reads as a calm machine, so nothing is said from it: hasFirstSample() tells, and
-    // is already true when snapshotChanged announces the first sample (hasFirstSampleChanged
-    // follows it).
-    const SystemSnapshot& snapshot() const { return m_snapshot; }
-    bool hasFirstSample() const { return m_hasFirstSample; }
+    // The latest published sample; none until the first periodic sample has been applied, so a
+    // reader says what it shows before there are figures instead of reading a stand-in as a calm,
+    // empty machine. snapshotChanged carries every published sample; with the first one,
+    // snapshot() and hasFirstSample() already tell of it, and hasFirstSampleChanged follows.
+    const std::optional<SystemSnapshot>& snapshot() const { return m_snapshot; }
+    bool hasFirstSample() const { return m_snapshot.has_value(); }
     // Calls fn with the latest sample: at once once there is one, else when the first arrives
-    // (not at all if context goes first). What answers from the figures waits for real ones
-    // instead of speaking from the empty stand-in.
+    // (not at all if context goes first). What answers from the figures waits for real ones.
     void withFirstSample(QObject* context, std::function<void(const SystemSnapshot&)> fn);
     bool isFreeingMemory() const { return m_isFreeingMemory; }
     // Free memory gained by the last finished free-memory run, never negative; none before the
@@ -94,7 +97,8 @@ public:
     // Frees memory unless a run is already under way: runs the free-memory routine and a sample
     // with a fresh sampler (its CPU figures measured over that sampler's first window), publishes
     // that sample and the gain in free memory. Adds nothing to the histories and does not count as
-    // the first sample.
+    // the first sample: before the first, only the gain is published (all the free memory the
+    // run's sample finds) and snapshot() stays none.
     void freeMemory();
 
 signals:
@@ -145,6 +149,7 @@ private:
     // Shared with the job that uses it, so a job left running at destruction keeps it alive.
     std::shared_ptr<SnapshotSampler> m_sampler;
     int m_shutdownWaitMs;
+    int m_firstSampleDelayMs;
     QTimer m_timer;
     bool m_started = false;
     std::shared_ptr<Shared> m_shared;
@@ -156,8 +161,7 @@ private:
     bool m_freePending = false;
     qint64 m_freeBefore = 0;
 
-    SystemSnapshot m_snapshot;
-    bool m_hasFirstSample = false;
+    std::optional<SystemSnapshot> m_snapshot;
     bool m_isFreeingMemory = false;
     std::optional<qint64> m_lastFreedBytes;
     QList<double> m_memoryHistory;

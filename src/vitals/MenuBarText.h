@@ -41,8 +41,7 @@ QString refreshButton();
 QString quitButton();
 // The memory row's subtitle: "of " and the machine's memory, already formatted.
 QString memorySubtitle(const QString& total);
-// What a figure reads before the first sample: "—", since the empty stand-in's zeros are not
-// this machine's.
+// What a figure reads before the first sample, when there is none to give: "—".
 QString notYetRead();
 
 } // namespace MenuBarText

@@ -1,14 +1,13 @@
 #include "vitals/VerdictText.h"
 
 #include "platform/TextConstant.h"
-#include "vitals/SystemSnapshot.h"
 
 namespace VerdictText {
 
-Line line(bool hasFirstSample, const SystemSnapshot& snapshot) {
-    if (!hasFirstSample)
+Line line(const std::optional<SystemSnapshot>& snapshot) {
+    if (!snapshot)
         return {readingVitals(), std::nullopt};
-    return {snapshot.headline(), snapshot.headlineLevel()};
+    return {snapshot->headline(), snapshot->headlineLevel()};
 }
 
 PENDREL_TEXT(readingVitals, "Reading your Mac's vitals…")

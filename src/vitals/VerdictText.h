@@ -1,9 +1,9 @@
 #pragma once
 
+#include "vitals/SystemSnapshot.h"
+
 #include <optional>
 #include <QString>
-
-struct SystemSnapshot;
 
 // The one-line verdict on the live vitals that the sidebar's status line and the menu-bar panel's
 // header show beside a dot, and what those lines and Home's body say before there is one.
@@ -18,10 +18,9 @@ struct Line {
     bool operator==(const Line&) const = default;
 };
 
-// The snapshot's headline and level once the first sample is in; before it, the reading line
-// with no level. The empty snapshot that stands in before the first sample reads as a calm,
-// healthy machine, so nothing may be said from it.
-Line line(bool hasFirstSample, const SystemSnapshot& snapshot);
+// The sample's headline and level; with none yet (AppState::snapshot before the first sample),
+// the reading line with no level.
+Line line(const std::optional<SystemSnapshot>& snapshot);
 
 // "Reading your Mac's vitals…"
 QString readingVitals();

@@ -80,7 +80,7 @@ TEST(PendrelApp, TheVitalsServiceSamplesThroughTheGivenSampler) {
         .vitals = {.makeSampler = FakeSnapshotSampler::factory(samples), .intervalMs = 3'600'000}});
     const AppState* vitals = app.services().appState;
     ASSERT_TRUE(testsupport::waitFor([&] { return vitals->hasFirstSample(); }));
-    EXPECT_EQ(vitals->snapshot().memTotalBytes, 8'000'000'000u);
+    EXPECT_EQ(vitals->snapshot()->memTotalBytes, 8'000'000'000u);
     EXPECT_EQ(samples->samplersMade.load(), 1);
 }
 

@@ -91,7 +91,7 @@ TEST(DashboardText, CountLine) {
     // The empty recommendations card says the same as the header once the check is complete.
     EXPECT_EQ(DashboardText::attentionEmptyTitle(true, 0), DashboardText::countLine(0, true, 0));
     EXPECT_EQ(DashboardText::countLine(0, true, 2),
-              "Live vitals need attention; run a check for a fuller diagnosis.");
+              "Today's check is done; live vitals need attention.");
     EXPECT_EQ(DashboardText::countLine(0, false, 0),
               "Live vitals look good. Complete today's check for the full picture.");
     EXPECT_EQ(DashboardText::countLine(0, false, 1),
@@ -218,7 +218,14 @@ TEST(HealthReportText, ClearingNamesOnlyTheTemporaryFiles) {
                   {"Storage is tight. Pendrel can explain where the space went.", "folders"}}));
     // Large files alone (no junk) are never offered as temporary files to clear.
     EXPECT_EQ(HealthReportText::recommendations(sample(), 0),
-              QList<R>({{"Nothing urgent. Your Mac looks healthy.", std::nullopt}}));
+              QList<R>({{"Nothing urgent. Your computer looks healthy.", std::nullopt}}));
+    // Nothing to do, but busy: the report says what Home's verdict says, never "healthy".
+    const SystemSnapshot busy = sample(0.5, 0.5, 100);
+    ASSERT_GT(DashboardText::liveLevel(busy), 0);
+    EXPECT_EQ(HealthReportText::performanceVerdict(busy), "Needs attention");
+    EXPECT_EQ(
+        HealthReportText::recommendations(busy, 0),
+        QList<R>({{"Live vitals need attention; Performance shows what is busy.", "performance"}}));
     // Every section a recommendation opens is named by its "Open" button.
     EXPECT_EQ(HealthReportText::openName("disk"), "Open Storage");
     EXPECT_EQ(HealthReportText::openName("performance"), "Open Performance");

@@ -47,8 +47,8 @@ TEST(AppStateStress, RealSamplerOnAFixtureMachine) {
     EXPECT_TRUE(app.hasFirstSample());
     EXPECT_LE(app.memoryHistory().size(), AppState::historyLimit);
     EXPECT_EQ(app.memoryHistory().size(), app.diskUsedHistory().size());
-    EXPECT_EQ(app.snapshot().batteryPercent, 87);
-    EXPECT_EQ(app.snapshot().thermal.fans.size(), 2);
+    EXPECT_EQ(app.snapshot()->batteryPercent, 87);
+    EXPECT_EQ(app.snapshot()->thermal.fans.size(), 2);
 }
 
 TEST(AppStateStress, SamplesNeverOverlap) {

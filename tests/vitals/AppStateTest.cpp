@@ -31,7 +31,8 @@ struct Rig {
         ASSERT_TRUE(waitFor([&] {
             return state->samples > samples &&
                    (app->memoryHistory().size() != before || before == AppState::historyLimit) &&
-                   app->snapshot().memFreeBytes == quint64(state->samples.load());
+                   app->snapshot() &&
+                   app->snapshot()->memFreeBytes == quint64(state->samples.load());
         }));
     }
 };
@@ -51,8 +52,7 @@ SystemSnapshot numbered(int, int n) {
 TEST(AppState, StartsEmptyAndUnsampled) {
     Rig rig;
     const AppState& app = *rig.app;
-    EXPECT_EQ(app.snapshot().memTotalBytes, SystemSnapshot::physicalMemoryBytes());
-    EXPECT_EQ(app.snapshot().memUsedBytes, 0u);
+    EXPECT_FALSE(app.snapshot());
     EXPECT_FALSE(app.hasFirstSample());
     EXPECT_FALSE(app.isFreeingMemory());
     EXPECT_FALSE(app.lastFreedBytes());
@@ -145,8 +145,8 @@ TEST(AppState, FreeMemoryTwiceRunsOnceAndLeavesHistoriesAlone) {
     EXPECT_EQ(rig.state->relieves, 1);
     EXPECT_EQ(rig.state->samplersMade, 2); // a fresh sampler for the run
     EXPECT_EQ(rig.app->lastFreedBytes(), 500);
-    EXPECT_EQ(rig.app->snapshot().memFreeBytes, 501u);
-    EXPECT_EQ(rig.app->snapshot().cpuPercent, 0);
+    EXPECT_EQ(rig.app->snapshot()->memFreeBytes, 501u);
+    EXPECT_EQ(rig.app->snapshot()->cpuPercent, 0);
     EXPECT_EQ(rig.app->memoryHistory().size(), 1);
     EXPECT_EQ(freeing.count(), 2); // on, then off
 
@@ -172,8 +172,41 @@ TEST(AppState, FreeMemoryBeforeAnySample) {
     rig.app->freeMemory();
     ASSERT_TRUE(waitFor([&] { return rig.app->lastFreedBytes().has_value(); }));
     EXPECT_EQ(rig.app->lastFreedBytes(), 7'000);
-    EXPECT_FALSE(rig.app->hasFirstSample()); // not a periodic sample
+    EXPECT_FALSE(rig.app->snapshot()); // not a periodic sample: still no figures to read
     EXPECT_TRUE(rig.app->memoryHistory().isEmpty());
+}
+
+TEST(AppState, WithFirstSampleWaitsForTheFirstAndThenAnswersAtOnce) {
+    Rig rig;
+    rig.state->setMake(numbered);
+    QList<quint64> seen;
+    const auto record = [&seen](const SystemSnapshot& s) { seen.append(s.memFreeBytes); };
+    QObject context;
+    auto gone = std::make_unique<QObject>();
+    rig.app->withFirstSample(&context, record);
+    rig.app->withFirstSample(gone.get(), record);
+    gone.reset(); // its call goes with it
+    EXPECT_TRUE(seen.isEmpty());
+
+    rig.refresh();
+    EXPECT_EQ(seen, QList<quint64>({1})); // once, with the first sample's figures
+    rig.refresh();
+    EXPECT_EQ(seen.size(), 1);
+
+    rig.app->withFirstSample(&context, record); // there is one now: at once, the latest
+    EXPECT_EQ(seen, QList<quint64>({1, 2}));
+}
+
+TEST(AppState, TheFirstSampleWaitsForItsDelay) {
+    auto state = std::make_shared<FakeSamplerState>();
+    AppState::Options options;
+    options.makeSampler = FakeSnapshotSampler::factory(state);
+    options.firstSampleDelayMs = 150;
+    AppState app(options);
+    QTest::qWait(50);
+    EXPECT_EQ(state->samples, 0);
+    EXPECT_FALSE(app.snapshot());
+    ASSERT_TRUE(waitFor([&] { return app.hasFirstSample(); }));
 }
 
 TEST(AppState, FreeMemoryWaitsForTheRunningSampleAndGoesFirst) {

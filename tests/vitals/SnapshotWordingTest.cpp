@@ -37,25 +37,21 @@ TEST(SnapshotWording, EmptySnapshot) {
     EXPECT_EQ(s.headline(), "Your Mac is healthy.");
 }
 
-// The status lines beside a dot: no verdict, and no level for the dot, before the first sample,
-// whatever the stand-in snapshot would say; the snapshot's own headline and level after it.
+// The status lines beside a dot: no verdict, and no level for the dot, before the first sample;
+// the sample's own headline and level after it.
 TEST(SnapshotWording, TheVerdictLineWaitsForTheFirstSample) {
     const struct {
-        bool sampled;
-        SystemSnapshot snapshot;
+        std::optional<SystemSnapshot> snapshot;
         VerdictText::Line line;
     } rows[] = {
-        {false, SystemSnapshot(), {"Reading your Mac's vitals…", std::nullopt}},
-        {false, snapshot(Pressure::Serious), {"Reading your Mac's vitals…", std::nullopt}},
-        {true, SystemSnapshot(), {"Your Mac is healthy.", 0}},
-        {true,
-         snapshot(Pressure::Nominal, 95),
-         {"Something is working your Mac hard right now.", 1}},
-        {true, snapshot(Pressure::Serious), {"Your Mac is running hot right now.", 2}},
+        {std::nullopt, {"Reading your Mac's vitals…", std::nullopt}},
+        {SystemSnapshot(), {"Your Mac is healthy.", 0}},
+        {snapshot(Pressure::Nominal, 95), {"Something is working your Mac hard right now.", 1}},
+        {snapshot(Pressure::Serious), {"Your Mac is running hot right now.", 2}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.line.text.toStdString());
-        EXPECT_EQ(VerdictText::line(row.sampled, row.snapshot), row.line);
+        EXPECT_EQ(VerdictText::line(row.snapshot), row.line);
     }
 }
 

@@ -190,7 +190,8 @@ struct HubShot {
         // Four days of hourly points before now, the disk filling by 1.5 GB a day.
         const CacheFolder data(AppSupportFolder(base + "/data"));
         QList<DiskTrend::Point> points;
-        const qint64 usedNow = DiskTrend::usedBytes(appState->snapshot());
+        const qint64 usedNow =
+            DiskTrend::usedBytes(appState->snapshot().value_or(SystemSnapshot()));
         for (int hoursAgo = 96; hoursAgo >= 1; --hoursAgo)
             points.append({clock->now().addSecs(-3600 * hoursAgo),
                            usedNow - qint64(hoursAgo) * 1'500'000'000 / 24});

@@ -199,14 +199,11 @@ void TamsoAIView::rowAction(const QModelIndex& index, const QString& button) {
 void TamsoAIView::send() {
     const QString question = m_screen.tamsoQuestion();
     m_screen.setTamsoQuestion(QString());
-    // A question sent in the first moment waits for the first real figures, and is still asked
-    // if this screen goes meanwhile: the chat lives in the assistant.
-    TamsoAssistant* assistant = &m_assistant;
-    m_appState.withFirstSample(assistant, [assistant, question](const SystemSnapshot& snapshot) {
-        assistant->ask(
-            question, snapshot,
-            TamsoScreenContext{QStringLiteral("tamso"), TamsoAIText::title(), std::nullopt});
-    });
+    // A question sent in the first moment shows at once and is answered from the first real
+    // figures, even if this screen goes meanwhile: the chat lives in the assistant.
+    m_assistant.ask(
+        question, m_appState,
+        TamsoScreenContext{QStringLiteral("tamso"), TamsoAIText::title(), std::nullopt});
 }
 
 void TamsoAIView::copyAnswer(const TamsoMessage& message) {

@@ -103,11 +103,12 @@ void DashboardView::openRecommendation(const RecCard& card) {
 }
 
 void DashboardView::refresh() {
-    if (!m_appState.hasFirstSample()) {
+    const std::optional<SystemSnapshot>& sample = m_appState.snapshot();
+    if (!sample) {
         m_stack->showPhase(QKScanPhase::Busy);
         return;
     }
-    const SystemSnapshot& s = m_appState.snapshot();
+    const SystemSnapshot& s = *sample;
     m_cards = makeRecommendations(s);
     const bool complete = DashboardText::hasCompletedCheck(m_health.junk(), m_health.bigFiles());
     const HeadroomText::Headroom headroom = HeadroomText::headroom(s, m_health.recoverableBytes());

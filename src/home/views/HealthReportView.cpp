@@ -5,11 +5,14 @@
 #include "home/views/HomeTint.h"
 #include "platform/NotificationCenter.h"
 #include "ui-kit/QKBuild.h"
+#include "ui-kit/QKBusyPage.h"
 #include "ui-kit/QKCardSurface.h"
 #include "ui-kit/QKGroupBox.h"
 #include "ui-kit/QKLayout.h"
+#include "ui-kit/QKScanStatePages.h"
 #include "ui-kit/QKSymbol.h"
 #include "vitals/AppState.h"
+#include "vitals/VerdictText.h"
 
 #include <QDate>
 #include <QEvent>
@@ -125,9 +128,14 @@ HealthReportView::HealthReportView(AppState& appState, HealthCheck& health, QWid
     // its edge: the page stands kRingRoom inside the view, so the ring never meets whatever is
     // beside the report (the window behind a section's card).
     using namespace QKLayout;
-    QWidget* pageHost = nullptr;
-    column({kRingRoom, kRingRoom, kRingRoom, kRingRoom}, {part(pageHost = new QWidget(this))})
+    column({kRingRoom, kRingRoom, kRingRoom, kRingRoom},
+           {part(m_stack = new QKScanStatePages(this))})
         .on(this);
+    // Every figure of the report is the live sample's: until the first one, the report is read.
+    QWidget* reading = QKBusyPage::reading(VerdictText::readingVitals(), m_stack);
+    reading->setObjectName(QStringLiteral("readingVitals"));
+    m_stack->setPage(QKScanPhase::Busy, reading);
+    QWidget* pageHost = m_stack->setPage(QKScanPhase::Done, new QWidget(m_stack));
     QVBoxLayout* page = nullptr;
     QWidget* content = QKBuild::page(page, pageHost)->widget();
 
@@ -186,7 +194,13 @@ void HealthReportView::changeEvent(QEvent* event) {
 }
 
 void HealthReportView::refresh() {
-    const SystemSnapshot& s = m_appState.snapshot();
+    const std::optional<SystemSnapshot>& sample = m_appState.snapshot();
+    if (!sample) {
+        m_stack->showPhase(QKScanPhase::Busy);
+        return;
+    }
+    m_stack->showPhase(QKScanPhase::Done);
+    const SystemSnapshot& s = *sample;
     const int score = HealthReportText::healthScore(s);
     m_score->setText(QString::number(score));
     m_scoreTone = HealthReportText::scoreTone(score);

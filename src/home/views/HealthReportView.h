@@ -9,13 +9,15 @@ class QKGridLayout;
 class AppState;
 class HealthCheck;
 class QKGroupBox;
+class QKScanStatePages;
 class QLabel;
 class QVBoxLayout;
 struct SystemSnapshot;
 
 // The health report: today's score, storage, performance and recovery potential, six cards of
 // live figures and up to three recommendations that each open another section. It follows the
-// published snapshot and the health check in place and stores nothing.
+// published snapshot and the health check in place and stores nothing. Until the first sample it
+// shows the reading page ("readingVitals") instead.
 //
 // The first time it comes on show in a run, before any measurement has finished and while none
 // is running, it starts both health measurements; it never repeats them by itself.
@@ -39,6 +41,7 @@ private:
     AppState& m_appState;
     HealthCheck& m_health;
     bool m_appeared = false;
+    QKScanStatePages* m_stack;
     HomeTone m_scoreTone = HomeTone::Green;
     QLabel* m_score = nullptr;
     QLabel* m_storage;

@@ -127,15 +127,11 @@ void ContentView::onAskTamso(const QString& payload) {
         if (!assistant)
             return;
         // The sample current at the moment of asking, not the one when the message came; a
-        // question asked at launch waits for the first one.
-        const auto ask = [assistant, payload, context](const SystemSnapshot& snapshot) {
-            if (assistant)
-                assistant->ask(payload, snapshot, context);
-        };
+        // question asked at launch shows at once and is answered from the first one.
         if (appState)
-            appState->withFirstSample(this, ask);
+            assistant->ask(payload, *appState, context);
         else
-            ask(SystemSnapshot());
+            assistant->ask(payload, SystemSnapshot(), context);
     });
 }
 

@@ -205,7 +205,7 @@ QWidget* SidebarView::makeFooter() {
     // The status line and the version wrap at large text sizes rather than lose their ends.
     column(
         {12, 12, 12, 12}, 4,
-        {row(6, {part(m_dot = new QKStatusDot(footer))
+        {row(6, {part(m_dot = new QKStatusDot(footer, 8, QKStatusDot::Scheme::Dark))
                      .name(QStringLiteral("statusDot"))
                      .align(Qt::AlignVCenter),
                  part(m_status = new QKClampedText(3, footer))
@@ -312,15 +312,8 @@ QColor SidebarView::statusDotColor() const {
 void SidebarView::showSnapshot() {
     // The dot says what the headline beside it says: calm, under strain, or hot; neutral while
     // the first sample is read and the line says so.
-    const VerdictText::Line line =
-        VerdictText::line(m_appState.hasFirstSample(), m_appState.snapshot());
-    if (!line.level)
-        m_dot->setColor(white(0.48));
-    else
-        m_dot->setColor(Color::system(*line.level == 0   ? Color::SystemColor::Green
-                                      : *line.level == 1 ? Color::SystemColor::Orange
-                                                         : Color::SystemColor::Red,
-                                      true));
+    const VerdictText::Line line = VerdictText::line(m_appState.snapshot());
+    m_dot->setLevel(line.level);
     m_status->setText(line.text);
     m_status->setToolTip(line.text);
 }

@@ -10,6 +10,7 @@
 #include "storage/views/StorageGrowthPane.h"
 #include "ui-kit/AskTamsoStrip.h"
 #include "ui-kit/QKBuild.h"
+#include "ui-kit/QKBusyPage.h"
 #include "ui-kit/QKEmptyState.h"
 #include "ui-kit/QKGridLayout.h"
 #include "ui-kit/QKGroupBox.h"
@@ -18,6 +19,7 @@
 #include "ui-kit/QKProminentButton.h"
 #include "ui-kit/SegmentedControl.h"
 #include "vitals/AppState.h"
+#include "vitals/VerdictText.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -119,6 +121,8 @@ QWidget* DiskView::buildOverview(QWidget* parent) {
     items({part<QLabel>(m_header = QKBuild::label(QString(), TextStyle::Title2,
                                                   QKForeground::Primary, pane, QFont::Bold))
                .name(QStringLiteral("diskHeader")),
+           part<QWidget>(m_reading = QKBusyPage::reading(VerdictText::readingVitals(), pane))
+               .name(QStringLiteral("diskReading")),
            QKBuild::label(StorageHubText::subtitle(), TextStyle::Callout, QKForeground::Secondary,
                           pane),
            part(grid = new QWidget(pane))
@@ -158,6 +162,7 @@ QWidget* DiskView::buildOverview(QWidget* parent) {
     m_usage = usage;
     m_growthValue = growth;
     m_estimate = estimate;
+    m_prediction = prediction;
     items(
         {new AskTamsoStrip(StorageHubText::askPrompt(), StorageHubText::askQuestion(), true, pane)})
         .fillPage(column);
@@ -168,7 +173,13 @@ QWidget* DiskView::buildOverview(QWidget* parent) {
 void DiskView::refreshOverview() {
     if (!m_header)
         return;
-    const SystemSnapshot& snapshot = m_appState.snapshot();
+    const std::optional<SystemSnapshot>& sample = m_appState.snapshot();
+    m_reading->setVisible(!sample);
+    m_header->setVisible(sample.has_value());
+    m_prediction->setVisible(sample.has_value());
+    if (!sample)
+        return;
+    const SystemSnapshot& snapshot = *sample;
     m_header->setText(StorageHubText::header(snapshot.diskFreeBytes, snapshot.diskTotalBytes));
     const StorageHubText::Prediction p =
         StorageHubText::predict(snapshot, m_trend ? m_trend->growthPerDay(snapshot) : std::nullopt);

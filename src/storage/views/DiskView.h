@@ -19,9 +19,10 @@ class StorageGrowthScanner;
 
 // The storage section: an overview page and six working modes under a segmented picker. The
 // mode lives in ScreenState, so it survives leaving the section, and the assistant, deep links
-// and the "open disk mode" message switch it there; this screen only follows it. Each switch
-// builds the mode's pane afresh (a cleaner's confirm state and the disk map's trail start over;
-// the cleaners' selections and results live in ScreenState).
+// and the "open disk mode" message switch it there; this screen only follows it. The overview's
+// header and full-disk prediction are the live sample's: until the first one a reading line
+// stands in their place. Each switch builds the mode's pane afresh (a cleaner's confirm state and
+// the disk map's trail start over; the cleaners' selections and results live in ScreenState).
 //
 // The cleaner modes host the cleaning subsystem's pane, which the caller builds through
 // `cleanerPane` (called with System, Mail or Screenshots).
@@ -57,4 +58,7 @@ private:
     QPointer<QLabel> m_usage;
     QPointer<QLabel> m_growthValue;
     QPointer<QLabel> m_estimate;
+    // In the place of the header and the prediction until the first sample gives them figures.
+    QPointer<QWidget> m_reading;
+    QPointer<QWidget> m_prediction;
 };

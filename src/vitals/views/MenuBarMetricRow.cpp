@@ -61,6 +61,8 @@ void MenuBarMetricRow::setValue(const QString& value) {
 
 void MenuBarMetricRow::setSubtitle(const QString& subtitle) {
     m_subtitle->setText(subtitle);
+    // An empty subtitle is no line at all, not one a screen reader announces as blank.
+    m_subtitle->setHidden(subtitle.isEmpty());
     updateGeometry();
     place();
 }

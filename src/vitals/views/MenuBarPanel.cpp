@@ -232,17 +232,13 @@ QKLayout::Box MenuBarPanel::actions() {
 // --- Rendering
 
 void MenuBarPanel::render() {
-    // One read of the snapshot feeds every row. Until the first sample it is the empty
-    // stand-in, whose calm verdict and zeros are not this machine's.
-    const SystemSnapshot& s = m_appState.snapshot();
-    const bool read = m_appState.hasFirstSample();
-
-    // The dot says what the headline beside it says, never something else; before the first
-    // sample the line says the vitals are being read, beside a neutral dot.
-    const VerdictText::Line verdict = VerdictText::line(read, s);
-    m_dot->setStyle(verdict.level
-                        ? PerformanceWidgets::toneStyle(PerformanceText::levelTone(*verdict.level))
-                        : QKForeground::Secondary);
+    // One read of the snapshot feeds every row. Before the first sample there are no figures:
+    // the header says the vitals are being read (beside a neutral dot), the two metrics show the
+    // not-yet-read mark, and the rows that only hold figures (breakdown, battery, heat) stay out
+    // of sight, so neither the eye nor a screen reader meets an empty or made-up value.
+    const std::optional<SystemSnapshot>& sample = m_appState.snapshot();
+    const VerdictText::Line verdict = VerdictText::line(sample);
+    m_dot->setLevel(verdict.level);
     m_headline->setText(verdict.text);
 
     const bool awake = m_keepAwake.isActive();
@@ -270,21 +266,36 @@ void MenuBarPanel::render() {
     m_freedLine->setVisible(freed.has_value());
 
     const QList<SystemSnapshot::MemoryPart> parts =
-        read ? s.memoryBreakdown() : QList<SystemSnapshot::MemoryPart>();
+        sample ? sample->memoryBreakdown() : QList<SystemSnapshot::MemoryPart>();
     for (qsizetype i = 0; i < m_breakdownLabels.size(); ++i) {
         const bool has = i < parts.size();
         m_breakdownLabels[i]->setText(has ? parts[i].label : QString());
         m_breakdownValues[i]->setText(has ? formatBytesClamped(parts[i].bytes) : QString());
+        m_breakdownLabels[i]->setVisible(has);
+        m_breakdownValues[i]->setVisible(has);
     }
-
-    m_memoryRow->setValue(read ? formatBytesClamped(MenuBarText::availableMemoryBytes(s))
-                               : MenuBarText::notYetRead());
-    m_memoryRow->setSubtitle(read ? MenuBarText::memorySubtitle(formatBytesClamped(s.memTotalBytes))
-                                  : QString());
-    m_diskRow->setValue(read ? formatBytes(s.diskFreeBytes) : MenuBarText::notYetRead());
     m_memoryChart->setValues(m_appState.memoryHistory());
     m_diskChart->setValues(m_appState.diskUsedHistory());
     m_diskChart->setTint(QKForeground::color(QKForeground::Orange, palette()));
+    if (sample)
+        renderFigures(*sample);
+    else
+        renderReading();
+    fitHeight();
+}
+
+void MenuBarPanel::renderReading() {
+    m_memoryRow->setValue(MenuBarText::notYetRead());
+    m_memoryRow->setSubtitle(QString());
+    m_diskRow->setValue(MenuBarText::notYetRead());
+    m_batteryRow->hide();
+    m_heatRow->hide();
+}
+
+void MenuBarPanel::renderFigures(const SystemSnapshot& s) {
+    m_memoryRow->setValue(formatBytesClamped(MenuBarText::availableMemoryBytes(s)));
+    m_memoryRow->setSubtitle(MenuBarText::memorySubtitle(formatBytesClamped(s.memTotalBytes)));
+    m_diskRow->setValue(formatBytes(s.diskFreeBytes));
 
     if (const std::optional<QString> battery = MenuBarText::batteryText(s)) {
         m_batteryText->setText(*battery);
@@ -298,7 +309,7 @@ void MenuBarPanel::render() {
     QKForeground::apply(m_heatSymbol, MenuBarText::heatIsRaised(s.thermal.pressure)
                                           ? QKForeground::Orange
                                           : QKForeground::Secondary);
-    fitHeight();
+    m_heatRow->show();
 }
 
 void MenuBarPanel::fitHeight() {

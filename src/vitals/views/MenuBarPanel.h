@@ -18,6 +18,7 @@ class QKSymbol;
 class QLabel;
 class QKStatusDot;
 class Sparkline;
+struct SystemSnapshot;
 
 // The panel that drops down from the menu-bar extra: a quick view of the machine from AppState's
 // latest snapshot (worded by MenuBarText), and five one-click actions (free up memory, keep-awake
@@ -63,8 +64,11 @@ private:
     QKLayout::Box breakdownRows();
     QKLayout::Box histories();
     QKLayout::Box actions();
-    // Reads every published value once and brings each row up to date.
+    // Reads every published value once and brings each row up to date: the rows of figures from
+    // the sample (renderFigures), or, before the first one, the reading state (renderReading).
     void render();
+    void renderFigures(const SystemSnapshot& snapshot);
+    void renderReading();
     void fitHeight();
     void updateShape();
 

@@ -20,7 +20,8 @@
 
 PerformanceView::PerformanceView(AppState* appState, PerformanceAutopilot* autopilot,
                                  ScreenState* screen, QWidget* parent)
-    : QWidget(parent), m_appState(appState), m_autopilot(autopilot), m_screen(screen) {
+    : QWidget(parent), m_appState(appState), m_autopilot(autopilot), m_screen(screen),
+      m_stale(allCases<Mode>().size(), true) {
     setObjectName(QStringLiteral("performanceView"));
     setWindowTitle(PerformanceText::windowTitle());
 
@@ -83,7 +84,7 @@ bool PerformanceView::showsProgress() const {
 
 void PerformanceView::showMode() {
     // Until the first sample every mode shows the progress page.
-    const bool waiting = !m_appState || !m_appState->hasFirstSample();
+    const bool waiting = !m_appState || !m_appState->snapshot();
     m_stack->setCover(waiting ? m_progress : nullptr);
     m_stack->showMode(mode());
     if (!waiting)
@@ -93,10 +94,11 @@ void PerformanceView::showMode() {
 void PerformanceView::refreshPage() {
     if (!m_appState || showsProgress())
         return;
-    const int index = int(mode());
-    if (index < 0 || index >= 3 || !m_stale[index])
+    const std::optional<SystemSnapshot>& sample = m_appState->snapshot();
+    const qsizetype index = allCases<Mode>().indexOf(mode());
+    if (!sample || index < 0 || index >= m_stale.size() || !m_stale[index])
         return;
-    const SystemSnapshot& s = m_appState->snapshot();
+    const SystemSnapshot& s = *sample;
     switch (mode()) {
     case Mode::Overview:
         m_overview->showSnapshot(s);
@@ -123,8 +125,10 @@ void PerformanceView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // A spontaneous show is the window coming back (from minimised, say); the screen itself only
     // comes on show through a real show.
-    if (!event->spontaneous() && m_autopilot && m_appState)
-        m_autopilot->refreshCandidates(m_appState->snapshot());
+    if (event->spontaneous() || !m_autopilot || !m_appState)
+        return;
+    if (const std::optional<SystemSnapshot>& s = m_appState->snapshot())
+        m_autopilot->refreshCandidates(*s);
 }
 
 void PerformanceView::askWhySlow() {

@@ -2,6 +2,7 @@
 
 #include "vitals/PerformanceMode.h"
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -27,7 +28,8 @@ struct SystemSnapshot;
 // The autopilot feed: while this screen is shown (visible on screen, window included) every
 // snapshot AppState publishes is handed to PerformanceAutopilot::refreshCandidates, and the
 // current one once each time the screen comes on show. Hidden or destroyed, it hands over
-// nothing, so the autopilot's list, and its auto-quit, stand still.
+// nothing, so the autopilot's list, and its auto-quit, stand still; before the first sample there
+// is nothing to hand over either.
 //
 // The three services are not owned; each may be null (that part then shows nothing).
 class PerformanceView : public QWidget {
@@ -64,6 +66,7 @@ private:
     PerformanceOverviewPage* m_overview = nullptr;
     PerformanceSensorsPage* m_sensors = nullptr;
     PerformanceFansPage* m_fans = nullptr;
-    // Pages whose texts are older than the latest snapshot (updated when they come on show).
-    bool m_stale[3] = {true, true, true};
+    // Pages whose texts are older than the latest snapshot (updated when they come on show), one
+    // per mode, in the order of allCases<Mode>().
+    QList<bool> m_stale;
 };

@@ -39,12 +39,15 @@ inline QString sandboxHome(const QString& name) {
 }
 
 struct Screen {
-    explicit Screen(const QString& name, SpotlightSearch::Limits limits = {})
-        : rig(name), appState(AppState::Options{.makeSampler = FakeSnapshotSampler::factory(
-                                                    std::make_shared<FakeSamplerState>()),
-                                                .startSampling = false}),
+    // sampled: the vitals have their first sample in, as the chat mostly runs; without it,
+    // they take none until appState.start().
+    explicit Screen(const QString& name, SpotlightSearch::Limits limits = {}, bool sampled = true)
+        : rig(name),
+          appState(AppState::Options{.makeSampler = FakeSnapshotSampler::factory(samples),
+                                     .startSampling = false}),
           finder(sandboxHome(name + QStringLiteral("-files")), limits) {
-        // A question waits for the first figures; the chat is tried as it runs, with them in.
+        if (!sampled)
+            return;
         appState.start();
         testsupport::waitFor([this] { return appState.hasFirstSample(); });
     }
@@ -113,6 +116,7 @@ struct Screen {
     }
 
     AssistantRig rig;
+    std::shared_ptr<FakeSamplerState> samples = std::make_shared<FakeSamplerState>();
     AppState appState;
     SpotlightSearch finder;
     ScreenState screen;

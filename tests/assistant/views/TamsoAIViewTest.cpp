@@ -73,6 +73,38 @@ TEST(TamsoAIView, SendingEmptiesTheFieldAndFollowsThinking) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), s.message(answer).text);
 }
 
+// Sent before the vitals' first sample, a question shows at once and waits with the thinking
+// line for its answer, which comes from the first figures, not from a stand-in.
+TEST(TamsoAIView, AQuestionBeforeTheFirstSampleShowsAtOnceAndIsAnsweredFromIt) {
+    Screen s(QStringLiteral("chat-first-sample"), {}, false);
+    SystemSnapshot battery;
+    battery.batteryPercent = 42;
+    s.samples->set(battery);
+    TamsoAIView* v = s.open();
+    QList<std::optional<int>> asked;
+    QObject::connect(s.rig.assistant.get(), &TamsoAssistant::asked, v,
+                     [&asked](const QString&, const SystemSnapshot& snapshot,
+                              const std::optional<TamsoScreenContext>&) {
+                         asked.append(snapshot.batteryPercent);
+                     });
+    auto* field = Find::part<QLineEdit>(v, "questionField");
+    QTest::keyClicks(field, "How is my battery?");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(field->text().isEmpty());
+    ASSERT_EQ(s.rowCount(), 2);
+    EXPECT_EQ(s.message(1).text, "How is my battery?");
+    EXPECT_TRUE(s.rig.assistant->thinking());
+    EXPECT_TRUE(Find::part<QKSpinner>(v, "thinking")->isVisible());
+    QTest::qWait(50);
+    EXPECT_EQ(s.rowCount(), 2) << "no answer without figures";
+    EXPECT_TRUE(asked.isEmpty());
+
+    s.appState.start();
+    ASSERT_TRUE(s.waitForAnswers(3));
+    EXPECT_EQ(asked, QList<std::optional<int>>({42}));
+    EXPECT_TRUE(s.message(2).text.contains("42%")) << s.message(2).text.toStdString();
+}
+
 TEST(TamsoAIView, ProposalsWaitForApprovalAndSectionsOpenAtOnce) {
     Screen s(QStringLiteral("chat-approve"));
     s.watch();

@@ -159,7 +159,7 @@ TEST_F(DashboardViewTest, TheHeaderAgreesWithTheTilesBesideIt) {
     // With today's check done and nothing to clean, the card still does not call the Mac fine.
     check();
     EXPECT_EQ(Find::part<QLabel>(*view, "countLine")->text(),
-              "Live vitals need attention; run a check for a fuller diagnosis.");
+              "Today's check is done; live vitals need attention.");
     EXPECT_EQ(Find::part<QLabel>(*view, "attentionEmptyTitle")->text(), "Nothing to clean today.");
     EXPECT_EQ(Find::part<QLabel>(*view, "attentionEmptyMessage")->text(),
               "Live vitals need attention; the tiles below say why.");

@@ -71,6 +71,23 @@ TEST_F(HealthReportViewTest, StartsTheCheckOnlyOncePerRun) {
     EXPECT_EQ(measure->measured().size(), measured);
 }
 
+// Every figure of the report is the sample's: before the first there is no score, verdict or
+// free space to give, only the reading page.
+TEST_F(HealthReportViewTest, ReadsUntilTheFirstSampleThenShowsItsFigures) {
+    auto view = makeView();
+    auto* reading = Find::part<QWidget>(*view, "readingVitals");
+    auto* score = Find::part<QLabel>(*view, "reportScore");
+    EXPECT_TRUE(reading->isVisible());
+    EXPECT_FALSE(score->isVisible());
+    EXPECT_FALSE(Find::part<QLabel>(*view, "reportStorage")->isVisible());
+    EXPECT_EQ(Find::part<QLabel>(reading, "readingText")->text(), "Reading your Mac's vitals…");
+
+    publish(sample(0.5, 0.5, 10));
+    EXPECT_FALSE(reading->isVisible());
+    EXPECT_TRUE(score->isVisible());
+    EXPECT_EQ(score->text(), "100");
+}
+
 // The recommendation rows' sentences, in order.
 QStringList recommendations(const HealthReportView& view) {
     QStringList texts;
@@ -87,7 +104,8 @@ TEST_F(HealthReportViewTest, RecommendationsFollowTheCheckAndOpenTheirSection) {
     measure->setHook([gate](const CleanCategory&, const CancelToken&) { gate->acquire(); });
     publish(sample(0.5, 0.5, 10));
     auto view = makeView();
-    EXPECT_EQ(recommendations(*view), QStringList({"Nothing urgent. Your Mac looks healthy."}));
+    EXPECT_EQ(recommendations(*view),
+              QStringList({"Nothing urgent. Your computer looks healthy."}));
     EXPECT_TRUE(Find::parts<QPushButton>(*view, "recommendationOpen").isEmpty());
     gate->release(1000);
 

@@ -122,7 +122,10 @@ TEST_F(ContentViewTest, AskingHandsTheQuestionOverLaterWithTheContextOfTheScreen
 TEST_F(ContentViewTest, AQuestionAskedBeforeTheFirstSampleWaitsForItsFigures) {
     post(Notifications::AskTamso, "How is my Mac doing?");
     QTest::qWait(ContentView::kAskDelayMs * 3);
-    EXPECT_EQ(askCount, 0) << "nothing is answered from the empty stand-in";
+    EXPECT_EQ(askCount, 0) << "nothing is answered without figures";
+    ASSERT_EQ(assistant.messages().size(), 2) << "but the question shows at once";
+    EXPECT_EQ(assistant.messages().back().text, "How is my Mac doing?");
+    EXPECT_TRUE(assistant.thinking());
 
     publish(memorySample(6, 10));
     ASSERT_TRUE(testsupport::waitFor([&] { return askCount == 1; }, 3000));

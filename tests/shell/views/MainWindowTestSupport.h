@@ -92,8 +92,8 @@ struct ContentViewFixture {
             appState.sampleAndPublish();
         testsupport::waitFor([&] {
             return appState.hasFirstSample() &&
-                   appState.snapshot().memUsedBytes == snapshot.memUsedBytes &&
-                   appState.snapshot().memTotalBytes == snapshot.memTotalBytes;
+                   appState.snapshot()->memUsedBytes == snapshot.memUsedBytes &&
+                   appState.snapshot()->memTotalBytes == snapshot.memTotalBytes;
         });
     }
 };

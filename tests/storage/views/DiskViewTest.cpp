@@ -5,6 +5,7 @@
 #include "fakes/FakeClock.h"
 #include "fakes/FakeDiskUsage.h"
 #include "fakes/FakeSnapshotSampler.h"
+#include "platform/ByteFormat.h"
 #include "platform/NotificationCenter.h"
 #include "shell/ScreenState.h"
 #include "storage/DiskMapScanner.h"
@@ -174,15 +175,30 @@ TEST(DiskView, TilesSwitchModesOrOpenOtherSections) {
     EXPECT_TRUE(hub.growthDone());
 }
 
-TEST(DiskView, TheOverviewShowsTheLatestSample) {
+TEST(DiskView, TheOverviewReadsUntilTheFirstSampleThenShowsTheLatest) {
+    constexpr qint64 GB = 1'000'000'000;
     Hub hub;
     DiskView& view = hub.make();
     auto* header = view.findChild<QLabel*>(QStringLiteral("diskHeader"));
-    auto* estimate = view.findChild<QLabel*>(QStringLiteral("predictionEstimate"));
-    ASSERT_TRUE(header && estimate);
-    // No sample yet: zero of zero and no trend.
-    EXPECT_EQ(header->text(), "Zero KB free of Zero KB");
-    EXPECT_EQ(estimate->text(), "Not enough trend data yet");
+    auto* prediction = view.findChild<QWidget*>(QStringLiteral("diskPrediction"));
+    auto* reading = view.findChild<QWidget*>(QStringLiteral("diskReading"));
+    ASSERT_TRUE(header && prediction && reading);
+    // No sample yet: the reading line, and no figure (a zero-of-zero disk is not this one).
+    EXPECT_TRUE(reading->isVisibleTo(&view));
+    EXPECT_FALSE(header->isVisibleTo(&view));
+    EXPECT_FALSE(prediction->isVisibleTo(&view));
+    EXPECT_EQ(Find::part<QLabel>(reading, "readingText")->text(), "Reading your Mac's vitals…");
+
+    SystemSnapshot disk;
+    disk.diskTotalBytes = 100 * GB;
+    disk.diskFreeBytes = 54 * GB;
+    hub.samples->set(disk);
+    hub.appState.sampleAndPublish();
+    ASSERT_TRUE(testsupport::waitFor([&] { return hub.appState.hasFirstSample(); }));
+    EXPECT_FALSE(reading->isVisibleTo(&view));
+    EXPECT_TRUE(header->isVisibleTo(&view));
+    EXPECT_TRUE(prediction->isVisibleTo(&view));
+    EXPECT_EQ(header->text(), formatBytes(54 * GB) + " free of " + formatBytes(100 * GB));
 }
 
 TEST(DiskView, TheFullDiskPredictionWaitsForADayOfTrend) {
@@ -207,7 +223,7 @@ TEST(DiskView, TheFullDiskPredictionWaitsForADayOfTrend) {
     };
     // The same fullness as the Performance screen and df: used ÷ (used + available), rounded up.
     EXPECT_EQ(value("predictionUsage"), "43%");
-    EXPECT_EQ(PerformanceText::storageValue(hub.appState.snapshot()), "43% full");
+    EXPECT_EQ(PerformanceText::storageValue(*hub.appState.snapshot()), "43% full");
     EXPECT_EQ(value("predictionGrowth"), "Not known yet");
     EXPECT_EQ(value("predictionEstimate"), "Not enough trend data yet");
 

@@ -76,9 +76,16 @@ TEST_F(PanelTest, TheHeaderDotSaysWhatTheHeadlineSays) {
     EXPECT_EQ(memory->value(), "—");
     EXPECT_EQ(memory->subtitle(), "");
     EXPECT_EQ(disk->value(), "—");
+    // The rows that hold only figures are out of sight, so a screen reader meets no empty label
+    // and no "Unknown" heat.
+    EXPECT_FALSE(shown("heatRow"));
+    EXPECT_FALSE(shown("batteryRow"));
+    EXPECT_EQ(silentLabels(), QStringList());
 
     SystemSnapshot s = base();
     publish(s);
+    EXPECT_TRUE(shown("heatRow"));
+    EXPECT_EQ(silentLabels(), QStringList());
     EXPECT_EQ(text("headline"), "Your Mac is healthy.");
     EXPECT_EQ(dot->color(), ink(QKForeground::Green));
     EXPECT_EQ(memory->value(), formatBytesClamped(MenuBarText::availableMemoryBytes(s)));

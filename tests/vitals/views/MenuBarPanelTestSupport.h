@@ -108,6 +108,17 @@ protected:
     QString text(const char* name) { return child<QLabel>(name)->text(); }
     bool shown(const char* name) { return child<QWidget>(name)->isVisibleTo(panel.get()); }
     MenuBarButton* button(const char* name) { return child<MenuBarButton>(name); }
+    // The labels on show that assistive technology reads as saying nothing, by object name.
+    QStringList silentLabels() {
+        QStringList names;
+        for (QWidget* w : panel->findChildren<QWidget*>()) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+            if (w->isVisibleTo(panel.get()) && a && a->role() == QAccessible::StaticText &&
+                a->text(QAccessible::Name).isEmpty())
+                names << QString::fromLatin1(w->metaObject()->className()) + '#' + w->objectName();
+        }
+        return names;
+    }
     QColor colorOf(QWidget* w) { return w->palette().color(QPalette::WindowText); }
     QColor tone(QKForeground::Style style) { return QKForeground::color(style, panel->palette()); }
 

@@ -101,3 +101,14 @@ TEST_F(PerformanceViewTest, AutopilotIsFedOnlyWhileTheScreenIsShown) {
     EXPECT_EQ(apps->listReads, readsWhenHidden);
     EXPECT_EQ(apps->quitRequests.size(), 1);
 }
+
+TEST_F(PerformanceViewTest, AutopilotHasNoCandidatesBeforeTheFirstSample) {
+    autopilot->setEnabled(true);
+    slackRunning();
+    auto view = makeView(); // on show with nothing sampled yet: nothing to judge
+    EXPECT_EQ(apps->listReads, 0);
+    EXPECT_TRUE(autopilot->candidates().isEmpty());
+
+    publish(slackRunning());
+    EXPECT_EQ(autopilot->candidates().size(), 1);
+}

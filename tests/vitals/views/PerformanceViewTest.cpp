@@ -138,3 +138,34 @@ TEST_F(PerformanceViewTest, OpenSensorsFromTheKeyboardTakesTheFocusToTheSensorsP
     ASSERT_TRUE(reader);
     EXPECT_TRUE(reader->state().focused);
 }
+
+// Only the page on show follows a sample; every other one, whichever mode it is, catches up with
+// the latest as it comes on show.
+TEST_F(PerformanceViewTest, EveryPageCatchesUpWithTheLatestSampleAsItComesOnShow) {
+    publish(SystemSnapshot());
+    auto view = makeView();
+    const auto count = [&view](const char* name) {
+        qsizetype shown = 0;
+        for (const QWidget* part : Find::parts<QWidget>(*view, name))
+            shown += part->isVisibleTo(view.get()) ? 1 : 0;
+        return shown;
+    };
+    for (PerformanceMode mode : allCases<PerformanceMode>()) {
+        screen.setPerformanceMode(PerformanceMode::Overview);
+        SystemSnapshot s;
+        s.thermal.fans = {fan(0, 1200), fan(1, 1300)};
+        s.thermal.sensors = {sensor("TC0P", "CPU", 50), sensor("TG0P", "GPU", 40),
+                             sensor("TB0T", "Battery", 30)};
+        publish(s);
+        screen.setPerformanceMode(mode);
+        if (mode == PerformanceMode::Sensors) {
+            EXPECT_EQ(count("sensorRow"), 3);
+        } else if (mode == PerformanceMode::Fans) {
+            EXPECT_EQ(count("fanCard"), 2);
+        }
+        screen.setPerformanceMode(PerformanceMode::Overview);
+        publish(SystemSnapshot()); // the other pages fall behind again
+    }
+    screen.setPerformanceMode(PerformanceMode::Fans);
+    EXPECT_EQ(count("fanCard"), 0);
+}
