@@ -15,6 +15,7 @@
 #include "storage/FolderOrganizer.h"
 #include "storage/StorageGrowthScanner.h"
 #include "storage/views/DiskView.h"
+#include "storage/views/OrganizerPane.h"
 #include "support/TestSupport.h"
 #include "ui-kit/QKAlert.h"
 #include "vitals/AppState.h"
@@ -127,4 +128,19 @@ TEST(SetAsideScreens, TheAppsListAndTheDiskHistorySayWhatTheyKeptAside) {
         view.show();
         expectLineUntilDismissed(view, trend, data + "/disk-trend.json.unreadable-");
     }
+}
+
+TEST(SetAsideScreens, AnOrganizerJournalPassedOverIsSaidWhereItWasLeft) {
+    const HomeLayout layout = HomeLayout::forHome(testsupport::freshDir("set-aside-organizer"));
+    FolderOrganizer organizer(layout);
+    const QString journal =
+        organizer.journalDirectory() + "/11111111-2222-4333-8444-555555555555.json";
+    writeFile(journal, "{\"id\":");
+    OrganizerPane pane(organizer);
+    pane.show();
+    organizer.loadHistory();
+    organizer.waitForWork();
+    ASSERT_TRUE(testsupport::waitFor([&] { return organizer.setAside().has_value(); }));
+    expectLineUntilDismissed(pane, organizer, journal);
+    EXPECT_TRUE(QFile::exists(journal)) << "left as it is";
 }
