@@ -115,6 +115,10 @@ void AppUninstaller::setLeftoversLoading(bool loading) {
 void AppUninstaller::loadApps() {
     const CacheFolder::Load<QList<InstalledApp>> cached =
         m_deps.cache.loadArray<InstalledApp>(QString::fromLatin1(kCacheFile));
+    if (cached.outcome == CacheFolder::LoadOutcome::MovedAside) {
+        m_setAside = SetAside{SetAside::What::Apps, cached.asidePath};
+        emit setAsideChanged();
+    }
     QList<InstalledApp> existing;
     if (cached.value) {
         for (const InstalledApp& app : *cached.value) {
@@ -125,6 +129,13 @@ void AppUninstaller::loadApps() {
     if (!existing.isEmpty())
         setApps(existing);
     m_inventory.start(m_deps.applicationFolders);
+}
+
+void AppUninstaller::dismissSetAside() {
+    if (!m_setAside)
+        return;
+    m_setAside.reset();
+    emit setAsideChanged();
 }
 
 void AppUninstaller::saveCache() {

@@ -7,6 +7,7 @@
 #include "platform/CacheFolder.h"
 #include "platform/HomeLayout.h"
 #include "platform/MeasuredItem.h"
+#include "platform/SetAside.h"
 #include "shell/ScanService.h"
 
 #include <functional>
@@ -92,6 +93,10 @@ public:
     const std::optional<InstalledApp>& selectedApp() const { return m_selectedApp; }
     bool leftoversLoading() const { return m_leftoversLoading; }
 
+    // An unreadable "apps.json" that loadApps() set aside, until dismissed.
+    const std::optional<SetAside>& setAside() const { return m_setAside; }
+    void dismissSetAside();
+
     // Shows the cached list at once where "apps.json" still names an existing bundle, otherwise
     // keeps what is shown, and starts a rescan (Running) that replaces the list, rewrites the
     // cache and ends Done. A rescan already running is superseded. Main thread.
@@ -122,6 +127,7 @@ signals:
     void leftoversChanged();
     void selectedAppChanged();
     void leftoversLoadingChanged();
+    void setAsideChanged();
 
 private:
     struct Run;
@@ -146,6 +152,7 @@ private:
     // folder it was found in: what the uninstall moves, and only while it is still that.
     std::optional<MeasuredItem> m_selectedBundle;
     bool m_leftoversLoading = false;
+    std::optional<SetAside> m_setAside;
     // What a leftover search reads.
     struct LeftoverRequest {
         InstalledApp app;

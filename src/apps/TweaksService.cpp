@@ -99,34 +99,40 @@ void TweaksService::publishReading(const QHash<QString, bool>& results) {
     emit isLoadedChanged();
 }
 
-void TweaksService::runSwitch(const QStringList& arguments, bool isDelete) {
+bool TweaksService::runSwitch(const QStringList& arguments, bool isDelete) {
     if (!m_runner)
-        return;
+        return false;
     const ToolResult r = m_runner->run(m_defaults, arguments, ToolTimeoutMs);
     if (!r.started) {
         setLastError(TweaksText::toolMissing(QFileInfo(m_defaults).fileName()));
-        return;
+        return false;
     }
     if (r.succeeded())
-        return;
+        return true;
     // The key being gone already is what a delete wants.
     if (isDelete && r.exitedNormally && r.exitCode == DefaultsTool::NotFound)
-        return;
+        return true;
     const QString said = QString::fromUtf8(r.standardError).trimmed();
     setLastError(said.isEmpty() || r.timedOut ? TweaksText::changeNotSaved() : said);
+    return false;
 }
 
 void TweaksService::apply(const Tweak& tweak, bool on) {
+    bool stored = false;
     if (on) {
-        runSwitch({QStringLiteral("write"), tweak.domain, tweak.key, tweak.onFlag, tweak.onValue},
-                  false);
+        stored = runSwitch(
+            {QStringLiteral("write"), tweak.domain, tweak.key, tweak.onFlag, tweak.onValue}, false);
     } else if (tweak.offValue) {
-        runSwitch({QStringLiteral("write"), tweak.domain, tweak.key, tweak.onFlag, *tweak.offValue},
-                  false);
+        stored = runSwitch(
+            {QStringLiteral("write"), tweak.domain, tweak.key, tweak.onFlag, *tweak.offValue},
+            false);
     } else {
-        runSwitch({QStringLiteral("delete"), tweak.domain, tweak.key}, true);
+        stored = runSwitch({QStringLiteral("delete"), tweak.domain, tweak.key}, true);
     }
-    m_states.insert(tweak.id, on);
+    // A change that was not stored leaves the state as it was; the signal still goes, so a
+    // switch the user moved shows the state again.
+    if (stored)
+        m_states.insert(tweak.id, on);
     emit statesChanged();
 }
 

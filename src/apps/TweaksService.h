@@ -52,7 +52,8 @@ public:
     // ends last is the one that stays.
     void load();
     // Switches one tweak: writes onValue (on), writes offValue or deletes the key (off). The
-    // state follows the request, whatever the write gave. A tool that cannot be started (said as
+    // state follows the request once the tool has stored it, and stays as it was (statesChanged
+    // is emitted all the same) when it has not. A tool that cannot be started (said as
     // an incomplete installation, naming the tool), or a write the tool refuses, is reported
     // through lastError (a delete of a key that is already gone is not a failure).
     void apply(const Tweak& tweak, bool on);
@@ -68,7 +69,8 @@ signals:
 private:
     void startReading();
     void publishReading(const QHash<QString, bool>& results);
-    void runSwitch(const QStringList& arguments, bool isDelete);
+    // True when the tool stored the change.
+    bool runSwitch(const QStringList& arguments, bool isDelete);
 
     std::shared_ptr<ToolRunner> m_runner;
     QString m_defaults;

@@ -3,6 +3,7 @@
 #include "automation/AutomationSchedule.h"
 #include "automation/AutomationText.h"
 #include "platform/AppSupportFolder.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/FreedesktopNotifier.h"
 #include "platform/PendrelTimelineStore.h"
@@ -12,6 +13,8 @@
 #include "vitals/AppState.h"
 #include "vitals/SystemStatsSampler.h"
 
+#include <QFileInfo>
+#include <QJsonDocument>
 #include <QUuid>
 
 namespace {
@@ -99,11 +102,37 @@ AutomationRuleState AutomationStore::state(const QString& ruleId) const {
 // ---- Stored state
 
 void AutomationStore::load() {
-    std::optional<AutomationRuleStates::Map> decoded;
-    decoded =
-        AutomationRuleStates::decode(m_deps.defaults->value(AutomationRuleStates::defaultsKey()));
+    const QJsonValue stored = m_deps.defaults->value(AutomationRuleStates::defaultsKey());
+    const std::optional<AutomationRuleStates::Map> decoded = AutomationRuleStates::decode(stored);
     m_states = AutomationRuleStates::forTable(decoded);
+    if (!decoded && !stored.isUndefined())
+        keepUnreadable(stored);
     emit statesChanged();
+}
+
+// The next save replaces the stored value, so an unreadable one is copied out first, beside the
+// settings file, where the user can still find what the rules held.
+void AutomationStore::keepUnreadable(const QJsonValue& stored) {
+    const QString path =
+        QFileInfo(m_deps.defaults->filePath()).absolutePath() +
+        QStringLiteral("/automation-rules.unreadable-%1.json")
+            .arg(m_deps.clock->now().toUTC().toString(QStringLiteral("yyyyMMdd-hhmmss")));
+    QJsonObject kept;
+    kept.insert(AutomationRuleStates::defaultsKey(), stored);
+    QString reason;
+    if (!AtomicFile::write(path, QJsonDocument(kept).toJson(), &reason)) {
+        qWarning("Pendrel: the unreadable automation rules could not be kept as %s: %s",
+                 qPrintable(path), qPrintable(reason));
+        return;
+    }
+    m_setAside = SetAside{SetAside::What::AutomationRules, path};
+}
+
+void AutomationStore::dismissSetAside() {
+    if (!m_setAside)
+        return;
+    m_setAside.reset();
+    emit setAsideChanged();
 }
 
 void AutomationStore::save() {

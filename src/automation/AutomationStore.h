@@ -4,6 +4,7 @@
 #include "automation/AutomationRuleState.h"
 #include "cleaning/CleanupScanner.h"
 #include "platform/HomeLayout.h"
+#include "platform/SetAside.h"
 #include "shell/ScanJob.h"
 
 #include <functional>
@@ -27,8 +28,9 @@ struct SystemSnapshot;
 //
 // State: one entry per rule of the table in `states`, loaded once from the user default
 // "automation.ruleStates.v1" when the store is made and saved there after every change. A
-// missing or unreadable stored value gives five rules switched off, and stays on disk as it is
-// until the next save.
+// missing or unreadable stored value gives five rules switched off; an unreadable one is first
+// copied to "automation-rules.unreadable-<time>.json" beside the settings file (setAside() says
+// where), since the next save replaces it.
 //
 // Checks: every 300 seconds once start() has run, at launch, whenever a rule is switched on, and
 // on request. A check walks the rules in table order and runs each one that is switched on,
@@ -110,6 +112,9 @@ public:
     // The rule's entry, or the default state (switched off, never run).
     AutomationRuleState state(const QString& ruleId) const;
     bool isRunning() const { return m_running; }
+    // The unreadable stored rules copied aside when loading, until dismissed.
+    const std::optional<SetAside>& setAside() const { return m_setAside; }
+    void dismissSetAside();
     std::optional<QString> runningRuleID() const { return m_runningRuleID; }
     std::optional<QString> statusMessage() const { return m_statusMessage; }
     // Whether the status line tells of a run that did not do its whole job; false for the
@@ -163,6 +168,7 @@ public:
 
 signals:
     void statesChanged();
+    void setAsideChanged();
     void isRunningChanged(bool running);
     void runningRuleIDChanged();
     void statusMessageChanged();
@@ -170,6 +176,7 @@ signals:
     void runFinished(const QString& ruleId);
 
 private:
+    void keepUnreadable(const QJsonValue& stored);
     struct Pass {
         int weekday = 0;
         QString today;
@@ -194,6 +201,7 @@ private:
 
     Deps m_deps;
     AutomationRuleStates::Map m_states;
+    std::optional<SetAside> m_setAside;
     bool m_running = false;
     std::optional<QString> m_runningRuleID;
     std::optional<QString> m_statusMessage;

@@ -9,9 +9,10 @@
 #include <QMap>
 #include <QStringList>
 
-// An in-memory keyring. Every call is logged ("save <account>", "read <account>", "remove
-// <account>") when it starts, so tests can check what reached the keyring and in which order;
-// failures are switched on per operation with the reason the call reports.
+// An in-memory keyring. Every call is logged ("save <account>", "read <account>", "list",
+// "remove <account>") when it starts, so tests can check what reached the keyring and in which
+// order; failures are switched on per operation with the reason the call reports (a listing fails
+// with the reads).
 //
 // hold() makes it a keyring that does not answer: every call from then on waits, already logged,
 // until release() or abandon(). A test that holds must release before it ends (the fixture's
@@ -45,6 +46,21 @@ public:
         if (it == m_items.cend())
             return Read{Read::Status::NotFound, QString(), QString()};
         return Read{Read::Status::Found, it.value(), QString()};
+    }
+
+    // Dated by setDates(), else invalid.
+    Listing list() override {
+        std::unique_lock lock(m_mutex);
+        enter(lock, QStringLiteral("list"));
+        const std::optional<QString> failure = m_abandoned ? abandonedReason() : m_readFailure;
+        if (failure)
+            return Listing{false, {}, *failure};
+        Listing listing{true, {}, {}};
+        for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
+            const QDateTime when = m_dates.value(it.key());
+            listing.items.append(Item{it.key(), when, when});
+        }
+        return listing;
     }
 
     RemoveStatus remove(const QString& account, QString* reason = nullptr) override {
@@ -117,6 +133,11 @@ public:
         std::lock_guard lock(m_mutex);
         m_items.insert(account, value);
     }
+    // The date list() gives the account's item.
+    void setDate(const QString& account, const QDateTime& when) {
+        std::lock_guard lock(m_mutex);
+        m_dates.insert(account, when);
+    }
     QStringList calls() const {
         std::lock_guard lock(m_mutex);
         return m_calls;
@@ -148,6 +169,7 @@ private:
     bool m_abandoned = false;
     int m_waiting = 0;
     QMap<QString, QString> m_items;
+    QMap<QString, QDateTime> m_dates;
     QStringList m_calls;
     std::optional<QString> m_saveFailure;
     std::optional<QString> m_readFailure;

@@ -87,6 +87,26 @@ DefaultsDomains::Domain DefaultsDomains::decode(const QByteArray& bytes) {
     return result;
 }
 
+namespace {
+
+// QLockFile keeps no reason when it cannot make its file: making one of the same name again says
+// what the system refuses (a full disk, a read-only folder, a file size limit).
+QString lockFailureReason(const QString& lockPath) {
+    QFile probe(lockPath);
+    QString reason;
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        reason = probe.errorString();
+    else if (probe.write("0\n") != 2 || !probe.flush())
+        reason = probe.errorString();
+    if (probe.isOpen()) {
+        probe.close();
+        probe.remove();
+    }
+    return reason.isEmpty() ? QStringLiteral("the lock file could not be made") : reason;
+}
+
+} // namespace
+
 bool DefaultsDomains::update(const QString& domain, const std::function<bool(QJsonObject&)>& change,
                              QString* error, QString* movedAside) {
     auto fail = [error](const QString& why) {
@@ -96,9 +116,14 @@ bool DefaultsDomains::update(const QString& domain, const std::function<bool(QJs
     };
     if (!QDir().mkpath(m_folder))
         return fail(QStringLiteral("could not create the folder %1").arg(m_folder));
-    QLockFile lock(pathFor(domain) + QStringLiteral(".lock"));
-    if (!lock.tryLock(kLockWaitMs))
-        return fail(QStringLiteral("another program is changing the domain %1").arg(domain));
+    const QString lockPath = pathFor(domain) + QStringLiteral(".lock");
+    QLockFile lock(lockPath);
+    if (!lock.tryLock(kLockWaitMs)) {
+        if (lock.error() == QLockFile::LockFailedError)
+            return fail(QStringLiteral("another program is changing the domain %1").arg(domain));
+        return fail(QStringLiteral("could not lock the domain %1 (%2)")
+                        .arg(domain, lockFailureReason(lockPath)));
+    }
 
     Domain current = read(domain);
     if (current.status == Status::Damaged) {

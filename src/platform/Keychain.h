@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+#include <QList>
 #include <QString>
 
 // Where the vault keeps the text of each secret: one item per note in the user's keyring, named
@@ -37,6 +39,20 @@ public:
         Failed,   // the item may still be there: reason says why
     };
 
+    // One item of the vault's service as a listing sees it: no secret, nothing unlocked.
+    struct Item {
+        QString account;
+        // When the keyring made the item and last changed its secret (UTC); invalid when the
+        // keyring does not say.
+        QDateTime created;
+        QDateTime modified;
+    };
+    struct Listing {
+        bool ok = false;   // false: the keyring could not be asked; reason says why
+        QList<Item> items; // ok only
+        QString reason;
+    };
+
     virtual ~Keychain() = default;
 
     // Stores value (UTF-8) as the secret of the account's item, replacing the secret of an
@@ -47,6 +63,9 @@ public:
                                     QString* reason = nullptr) = 0;
     // The account's secret, or which of "no item" and "could not tell" it is.
     virtual Read read(const QString& account) = 0;
+    // Every item of the vault's service, locked ones included (their attributes show without
+    // unlocking), in no set order. No secret is read and no prompt is raised.
+    virtual Listing list() = 0;
     // Removes the account's item. Removed and NotFound both leave no item behind.
     virtual RemoveStatus remove(const QString& account, QString* reason = nullptr) = 0;
 

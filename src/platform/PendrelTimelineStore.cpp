@@ -11,6 +11,15 @@ PendrelTimelineStore::PendrelTimelineStore(CacheFolder folder, std::shared_ptr<c
     if (load.value)
         m_entries = *load.value;
     m_savesHeld = load.outcome == CacheFolder::LoadOutcome::Held;
+    if (load.outcome == CacheFolder::LoadOutcome::MovedAside)
+        m_setAside = SetAside{SetAside::What::Timeline, load.asidePath};
+}
+
+void PendrelTimelineStore::dismissSetAside() {
+    if (!m_setAside)
+        return;
+    m_setAside.reset();
+    emit setAsideChanged();
 }
 
 PendrelTimelineStore* PendrelTimelineStore::shared() {

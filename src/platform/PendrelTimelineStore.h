@@ -2,6 +2,7 @@
 
 #include "platform/CacheFolder.h"
 #include "platform/Clock.h"
+#include "platform/SetAside.h"
 #include "platform/TimelineEntry.h"
 
 #include <memory>
@@ -19,7 +20,8 @@
 //
 // Loading happens once, in the constructor: the file's entries exactly as stored (no sort, cap
 // or de-duplication), or an empty timeline when the file is missing or unreadable; an unreadable
-// file is set aside first (see CacheFolder), so nothing the user had is destroyed.
+// file is set aside first (see CacheFolder), so nothing the user had is destroyed, and setAside()
+// says where until the screen dismisses it.
 //
 // Main thread only.
 class PendrelTimelineStore : public QObject {
@@ -44,6 +46,9 @@ public:
     void setSearchText(const QString& text);
     // True while the file on disk could not be read nor set aside: changes stay in memory only.
     bool savesHeld() const { return m_savesHeld; }
+    // The unreadable file set aside when loading, until dismissed.
+    const std::optional<SetAside>& setAside() const { return m_setAside; }
+    void dismissSetAside();
 
     // Adds an entry at the front and saves. Title and detail are trimmed (white space and line
     // breaks); featureID is kept as given. Nothing happens for an empty title, or when an entry
@@ -79,6 +84,7 @@ signals:
     void entriesChanged();
     void searchTextChanged(const QString& text);
     void savesHeldChanged(bool held);
+    void setAsideChanged();
 
 private:
     void save();
@@ -90,6 +96,7 @@ private:
     QList<TimelineEntry> m_entries;
     QString m_searchText;
     bool m_savesHeld = false;
+    std::optional<SetAside> m_setAside;
     QLocale m_promptLocale;
     QTimeZone m_promptZone = QTimeZone::systemTimeZone();
 };

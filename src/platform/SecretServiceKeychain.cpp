@@ -291,6 +291,45 @@ Keychain::Read SecretServiceKeychain::read(const QString& account) {
     return result;
 }
 
+Keychain::Listing SecretServiceKeychain::list() {
+    Listing listing;
+    if (g_cancellable_is_cancelled(m_cancel)) {
+        listing.reason = QString::fromUtf8(kAbandoned);
+        return listing;
+    }
+    const QByteArray service = Keychain::service().toUtf8();
+    GError* error = nullptr;
+    GList* items = nullptr;
+    if (SecretService* secrets = this->service(&error)) {
+        GHashTable* attributes =
+            secret_attributes_build(schema(), "service", service.constData(), nullptr);
+        items = secret_service_search_sync(secrets, schema(), attributes, SECRET_SEARCH_ALL,
+                                           m_cancel, &error);
+        g_hash_table_unref(attributes);
+    }
+    if (error) {
+        g_list_free_full(items, g_object_unref);
+        listing.reason = takeReason(error, "The keyring could not be searched.");
+        return listing;
+    }
+    const auto date = [](guint64 seconds) {
+        return seconds > 0 ? QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::UTC) : QDateTime();
+    };
+    for (GList* l = items; l; l = l->next) {
+        auto* item = static_cast<SecretItem*>(l->data);
+        GHashTable* attributes = secret_item_get_attributes(item);
+        const auto* account = static_cast<const char*>(g_hash_table_lookup(attributes, "account"));
+        if (account)
+            listing.items.append(Item{QString::fromUtf8(account),
+                                      date(secret_item_get_created(item)),
+                                      date(secret_item_get_modified(item))});
+        g_hash_table_unref(attributes);
+    }
+    g_list_free_full(items, g_object_unref);
+    listing.ok = true;
+    return listing;
+}
+
 Keychain::RemoveStatus SecretServiceKeychain::remove(const QString& account, QString* reason) {
     if (g_cancellable_is_cancelled(m_cancel)) {
         if (reason)

@@ -30,6 +30,7 @@ public:
     [[nodiscard]] bool save(const QString& account, const QString& value,
                             QString* reason = nullptr) override;
     Read read(const QString& account) override;
+    Listing list() override;
     RemoveStatus remove(const QString& account, QString* reason = nullptr) override;
     void abandon() override;
 

@@ -50,6 +50,8 @@ QJsonObject UserDefaults::load() {
     if (!aside.isEmpty()) {
         qWarning("Pendrel: settings file %s %s; kept as %s", qPrintable(m_path),
                  qPrintable(problem), qPrintable(aside));
+        m_setAside = SetAside{SetAside::What::Settings, aside};
+        emit setAsideChanged();
         return values;
     }
     qWarning("Pendrel: settings file %s %s and could not be moved aside; changes will not be "
@@ -58,6 +60,13 @@ QJsonObject UserDefaults::load() {
     m_notSavingReason = QStringLiteral("the settings file could not be read, so this change lasts "
                                        "only until Pendrel quits");
     return values;
+}
+
+void UserDefaults::dismissSetAside() {
+    if (!m_setAside)
+        return;
+    m_setAside.reset();
+    emit setAsideChanged();
 }
 
 bool UserDefaults::write(const QJsonObject& values, QString* reason) const {

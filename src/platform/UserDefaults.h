@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SetAside.h"
+
 #include <functional>
 #include <optional>
 #include <QJsonObject>
@@ -38,6 +40,9 @@ public:
     // in memory only. notSavingReason() says why.
     bool isSaving() const { return m_notSavingReason.isEmpty(); }
     QString notSavingReason() const { return m_notSavingReason; }
+    // The unreadable file the last load moved aside, until dismissed.
+    const std::optional<SetAside>& setAside() const { return m_setAside; }
+    void dismissSetAside();
 
     // Undefined when the key is missing.
     QJsonValue value(const QString& key) const;
@@ -72,6 +77,7 @@ public:
 signals:
     void changed(const QString& key);
     void saveFailed(const QString& key, const QString& message);
+    void setAsideChanged();
 
 private:
     QJsonObject load();
@@ -81,4 +87,5 @@ private:
     MoveAside m_moveAside;
     QJsonObject m_values;
     QString m_notSavingReason;
+    std::optional<SetAside> m_setAside;
 };

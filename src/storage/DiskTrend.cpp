@@ -42,7 +42,13 @@ DiskTrend::DiskTrend(AppState& appState, CacheFolder folder, std::shared_ptr<con
     const auto load = m_folder.loadJSON<QList<Point>>(fileName(), &DiskTrend::decode, maxFileBytes);
     if (load.value)
         m_points = *load.value;
+    if (load.outcome == CacheFolder::LoadOutcome::MovedAside)
+        m_setAside = SetAside{SetAside::What::DiskTrend, load.asidePath};
     connect(&appState, &AppState::snapshotChanged, this, &DiskTrend::record);
+}
+
+void DiskTrend::dismissSetAside() {
+    m_setAside.reset();
 }
 
 QString DiskTrend::fileName() {

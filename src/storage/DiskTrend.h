@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/CacheFolder.h"
+#include "platform/SetAside.h"
 
 #include <memory>
 #include <optional>
@@ -53,6 +54,9 @@ public:
 
     // Oldest first.
     const QList<Point>& points() const { return m_points; }
+    // The unreadable file set aside when loading, until dismissed.
+    const std::optional<SetAside>& setAside() const { return m_setAside; }
+    void dismissSetAside();
 
     // Adds a point for this sample when one is due (see above). A sample of a volume with no
     // size adds nothing.
@@ -80,4 +84,5 @@ private:
     CacheFolder m_folder;
     std::shared_ptr<const Clock> m_clock;
     QList<Point> m_points;
+    std::optional<SetAside> m_setAside;
 };

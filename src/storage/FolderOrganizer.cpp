@@ -219,10 +219,17 @@ void FolderOrganizer::loadHistory() {
     const OrganizerJournals store = m_journals;
     m_work.run([self = QPointer(this), store, now = now(), home = home(), bounds = bounds()] {
         QList<OrganizerJournal> interrupted;
-        ScanJob::deliver(
-            self, [history = store.history(now, home, &interrupted)](FolderOrganizer* o) mutable {
-                o->setHistory(std::move(history));
-            });
+        QList<SetAside> unreadable;
+        QList<OrganizerJournal> history = store.history(now, home, &interrupted, &unreadable);
+        ScanJob::deliver(self, [history = std::move(history),
+                                unreadable = std::move(unreadable)](FolderOrganizer* o) mutable {
+            o->setHistory(std::move(history));
+            // One line is said: the first journal passed over, until dismissed.
+            if (!unreadable.isEmpty() && o->m_setAside != unreadable.first()) {
+                o->m_setAside = unreadable.first();
+                emit o->setAsideChanged();
+            }
+        });
         if (interrupted.isEmpty())
             return;
         for (OrganizerJournal journal : interrupted)
@@ -238,6 +245,13 @@ void FolderOrganizer::setHistory(QList<OrganizerJournal> history) {
     ScanJob::runInPool(
         [gone = std::exchange(m_history, std::move(history))]() mutable { gone = {}; });
     emit historyChanged();
+}
+
+void FolderOrganizer::dismissSetAside() {
+    if (!m_setAside)
+        return;
+    m_setAside.reset();
+    emit setAsideChanged();
 }
 
 void FolderOrganizer::waitForWork() {

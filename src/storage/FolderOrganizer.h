@@ -73,6 +73,9 @@ public:
     State state() const;
     const std::optional<OrganizerPlan>& plan() const { return m_plan; }
     const QList<OrganizerJournal>& history() const { return m_history; }
+    // A journal the last reading of the history passed over as unreadable, until dismissed.
+    const std::optional<SetAside>& setAside() const { return m_setAside; }
+    void dismissSetAside();
     // In clean form (no trailing or doubled "/"), as every bound check compares it.
     QString home() const { return QDir::cleanPath(m_layout.home()); }
     QString journalDirectory() const { return m_journals.directory(); }
@@ -119,6 +122,7 @@ signals:
     void planChanged();
     void historyChanged();
     void settingsChanged();
+    void setAsideChanged();
 
 private:
     QDateTime now() const;
@@ -147,6 +151,7 @@ private:
     std::optional<State> m_moves;
     std::optional<OrganizerPlan> m_plan;
     QList<OrganizerJournal> m_history;
+    std::optional<SetAside> m_setAside;
     bool m_includeDownloads = true;
     bool m_includeDesktop = true;
     int m_leaveRecentDays = 7;

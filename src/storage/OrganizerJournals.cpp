@@ -263,26 +263,37 @@ bool OrganizerJournals::isListed(const OrganizerJournal& journal, const QDateTim
 }
 
 QList<OrganizerJournal> OrganizerJournals::history(const QDateTime& now, const QString& realHome,
-                                                   QList<OrganizerJournal>* interrupted) const {
+                                                   QList<OrganizerJournal>* interrupted,
+                                                   QList<SetAside>* unreadable) const {
     QList<OrganizerJournal> out;
     const QDir dir(directory());
+    const auto passOver = [&](const QString& name) {
+        if (unreadable)
+            unreadable->append(SetAside{SetAside::What::OrganizerJournal, dir.filePath(name)});
+    };
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString& name : names) {
         if (!name.endsWith(QLatin1String(".json")))
             continue;
         const AtomicFile::ReadResult read =
             AtomicFile::read(dir.filePath(name), CacheFolder::kMaxFileBytes);
-        if (read.status != AtomicFile::ReadResult::Status::Read)
+        if (read.status != AtomicFile::ReadResult::Status::Read) {
+            passOver(name);
             continue;
+        }
         std::optional<OrganizerJournal> journal = decode(read.bytes, name.chopped(5));
+        if (!journal)
+            passOver(name);
         // A run of another home could only be refused step by step: it is not offered at all.
         if (!journal || journal->homePath != realHome)
             continue;
         const AtomicFile::ReadResult log =
             AtomicFile::read(logPath(journal->id), CacheFolder::kMaxFileBytes);
         if (log.status == AtomicFile::ReadResult::Status::Failed ||
-            (log.status == AtomicFile::ReadResult::Status::Read && !replay(*journal, log.bytes)))
+            (log.status == AtomicFile::ReadResult::Status::Read && !replay(*journal, log.bytes))) {
+            passOver(name);
             continue;
+        }
         if (interrupted && !journal->interrupted.isEmpty())
             interrupted->append(*journal);
         if (isListed(*journal, now))

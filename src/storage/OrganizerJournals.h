@@ -2,6 +2,7 @@
 
 #include "platform/CacheFolder.h"
 #include "platform/HomeLayout.h"
+#include "platform/SetAside.h"
 #include "storage/OrganizerFiles.h"
 #include "storage/OrganizerRecords.h"
 
@@ -55,9 +56,11 @@ public:
     // The runs to offer: readable journals of realHome (the home they were made in is exactly
     // it), not undone and started less than 30 days before now, newest first. Unreadable
     // journals and those of another home are passed over and left as they are. Every readable
-    // journal of realHome with steps left unsettled, listed or not, is added to interrupted.
+    // journal of realHome with steps left unsettled, listed or not, is added to interrupted; the
+    // JSON file of every journal that could not be read, decoded or replayed, to unreadable.
     QList<OrganizerJournal> history(const QDateTime& now, const QString& realHome,
-                                    QList<OrganizerJournal>* interrupted = nullptr) const;
+                                    QList<OrganizerJournal>* interrupted = nullptr,
+                                    QList<SetAside>* unreadable = nullptr) const;
 
     // A journal file's contents, named fileStem (its name without ".json"); nothing unless the
     // whole record decodes and its id is a UUID equal to fileStem.

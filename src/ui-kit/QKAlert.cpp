@@ -1,5 +1,6 @@
 #include "ui-kit/QKAlert.h"
 
+#include "platform/SetAsideText.h"
 #include "ui-kit/QKFont.h"
 #include "ui-kit/Themed.h"
 
@@ -53,6 +54,13 @@ void follow(QPointer<QMessageBox>& alert, const QString& title,
     }
     if (QMessageBox* opened = report(alert, title, *message, objectName, parent))
         QObject::connect(opened, &QMessageBox::finished, parent, std::move(dismissed));
+}
+
+void followSetAside(QPointer<QMessageBox>& alert, const std::optional<SetAside>& aside,
+                    QWidget* parent, std::function<void()> dismissed) {
+    follow(alert, SetAsideText::title(),
+           aside ? std::optional(SetAsideText::line(*aside)) : std::nullopt,
+           QStringLiteral("setAsideAlert"), parent, std::move(dismissed));
 }
 
 void setMessage(QMessageBox* alert, const QString& message) {

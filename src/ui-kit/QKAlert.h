@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SetAside.h"
+
 #include <functional>
 #include <optional>
 #include <QMessageBox>
@@ -27,6 +29,11 @@ QMessageBox* report(QPointer<QMessageBox>& alert, const QString& title, const QS
 void follow(QPointer<QMessageBox>& alert, const QString& title,
             const std::optional<QString>& message, const QString& objectName, QWidget* parent,
             std::function<void()> dismissed);
+// The alert of a file the screen's store set aside: the same title and line on every screen
+// (SetAsideText), named "setAsideAlert", shown while aside holds one; dismissing it calls
+// dismissed, where the store forgets it, so it is said once.
+void followSetAside(QPointer<QMessageBox>& alert, const std::optional<SetAside>& aside,
+                    QWidget* parent, std::function<void()> dismissed);
 // Replaces the message of an alert on show.
 void setMessage(QMessageBox* alert, const QString& message);
 QString message(const QMessageBox* alert);

@@ -8,6 +8,11 @@
 SecureNoteListModel::SecureNoteListModel(SecureNotesStore& store, QObject* parent)
     : BatchedListModel(parent), m_store(&store) {
     connect(&store, &SecureNotesStore::notesChanged, this, &SecureNoteListModel::sync);
+    connect(&store, &SecureNotesStore::missingChanged, this, [this] {
+        if (rowCount() > 0)
+            emit dataChanged(index(0), index(rowCount() - 1),
+                             {Qt::AccessibleDescriptionRole, MissingRole});
+    });
     sync();
 }
 
@@ -36,8 +41,12 @@ QVariant SecureNoteListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         return note.title;
+    case MissingRole:
+        return m_store && m_store->isSecretMissing(note.id);
     case Qt::AccessibleDescriptionRole:
-        return SecureNotesText::rowDate(note.updatedDateTime(), QLocale());
+        return m_store && m_store->isSecretMissing(note.id)
+                   ? SecureNotesText::secretMissing()
+                   : SecureNotesText::rowDate(note.updatedDateTime(), QLocale());
     case NoteRole:
         return QVariant::fromValue(note);
     case IdRole:

@@ -17,11 +17,13 @@ public:
     enum Role {
         NoteRole = Qt::UserRole + 1, // the SecureNote
         IdRole,                      // its id (QUuid)
+        MissingRole,                 // true when the keyring holds no item of the note
     };
 
     explicit SecureNoteListModel(SecureNotesStore& store, QObject* parent = nullptr);
 
-    // Display and accessible text: the title. Accessible description: the date the row shows.
+    // Display and accessible text: the title. Accessible description: the line the row shows
+    // under it.
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // The row of the note with this id, or -1.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vault/SecureNoteRecovery.h"
 #include "vault/SecureNotesStore.h"
 
 #include <condition_variable>
@@ -8,7 +9,7 @@
 
 // The store's jobs as its queue and its worker see them: what was asked, what the worker takes
 // with it, and what it did. Only SecureNotesStore's own sources include this.
-enum class JobKind { Create, Save, Read, Delete, WriteIndex };
+enum class JobKind { Create, Save, Read, Delete, WriteIndex, Rebuild };
 
 // One read or change as asked, kept on the main thread until it has been reported.
 struct SecureNotesStore::Job {
@@ -22,6 +23,7 @@ struct SecureNotesStore::Job {
     SaveDone saved;
     ReadDone read;
     DeleteDone deleted;
+    RebuildDone rebuilt;
     bool timedOut = false;
 };
 
@@ -32,6 +34,9 @@ struct SecureNotesStore::Work {
     QString body;
     // Create and Save: written after the secret; Delete: after the removal; WriteIndex: alone.
     std::optional<QList<SecureNote>> index;
+    // Rebuild: every note listed now, and the time a recovered note without a date gets.
+    QList<SecureNote> listed;
+    double now = 0;
     // Create and Save: the secret goes out again when the index cannot name it.
     bool takeBack = false;
 };
@@ -40,8 +45,9 @@ struct SecureNotesStore::Work {
 struct SecureNotesStore::Step {
     Outcome outcome = Outcome::Done;
     Keychain::Read read;
-    QString reason;      // the keyring's, for the log
-    QString indexReason; // the index writer's, when a write failed
+    SecureNoteRecovery::Result recovery; // Rebuild
+    QString reason;                      // the keyring's, for the log
+    QString indexReason;                 // the index writer's, when a write failed
     bool indexWritten = false;
     // A secret the index does not name could not be taken out of the keyring.
     bool itemLeft = false;

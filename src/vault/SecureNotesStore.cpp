@@ -28,8 +28,7 @@ SecureNotesStore::SecureNotesStore(CacheFolder folder, std::shared_ptr<Keychain>
     for (const SecureNote& n : std::as_const(m_notes))
         m_indexed.insert(n.id);
     if (load.outcome == CacheFolder::LoadOutcome::MovedAside)
-        qCWarning(lcVault) << "the vault index could not be read; it was set aside as"
-                           << load.asidePath;
+        m_setAside = SetAside{SetAside::What::VaultIndex, load.asidePath};
     m_savesHeld = load.outcome == CacheFolder::LoadOutcome::Held;
 }
 
@@ -54,6 +53,23 @@ std::optional<SecureNote> SecureNotesStore::note(const QUuid& id) const {
 void SecureNotesStore::setLastError(std::optional<QString> error) {
     m_lastError = std::move(error);
     emit lastErrorChanged();
+}
+
+void SecureNotesStore::dismissSetAside() {
+    if (!m_setAside)
+        return;
+    m_setAside.reset();
+    emit setAsideChanged();
+}
+
+void SecureNotesStore::setMissing(const QUuid& id, bool missing) {
+    if (missing == m_missing.contains(id))
+        return;
+    if (missing)
+        m_missing.insert(id);
+    else
+        m_missing.remove(id);
+    emit missingChanged();
 }
 
 void SecureNotesStore::setSavesHeld(bool held) {
@@ -192,6 +208,11 @@ std::optional<SecureNotesStore::Work> SecureNotesStore::prepare(const Job& job) 
     case JobKind::WriteIndex:
         work.index = indexedNotes();
         break;
+    case JobKind::Rebuild:
+        work.index = indexedNotes();
+        work.listed = m_notes;
+        work.now = now();
+        break;
     }
     return work;
 }
@@ -263,6 +284,8 @@ void SecureNotesStore::apply(const Job& job, const Step& step) {
     case JobKind::Read:
         if (step.read.status == Keychain::Read::Status::Failed)
             qCWarning(lcVault) << "the keyring could not give a secret:" << step.read.reason;
+        else
+            setMissing(id, step.read.status == Keychain::Read::Status::NotFound);
         break;
     case JobKind::Create:
         if (step.outcome == Outcome::Refused) {
@@ -282,6 +305,7 @@ void SecureNotesStore::apply(const Job& job, const Step& step) {
         }
         if (step.outcome == Outcome::Done)
             m_indexed.insert(id);
+        setMissing(id, false);
         const auto it = std::find_if(m_notes.begin(), m_notes.end(),
                                      [&](const SecureNote& n) { return n.id == id; });
         if (it != m_notes.end()) {
@@ -299,10 +323,14 @@ void SecureNotesStore::apply(const Job& job, const Step& step) {
         if (step.outcome != Outcome::Done && step.outcome != Outcome::IndexFailed)
             break;
         m_indexed.remove(id);
+        setMissing(id, false);
         if (m_notes.removeIf([&](const SecureNote& n) { return n.id == id; }) > 0)
             emit notesChanged();
         break;
     case JobKind::WriteIndex:
+        break;
+    case JobKind::Rebuild:
+        applyRebuild(step);
         break;
     }
 }
@@ -318,6 +346,8 @@ void SecureNotesStore::report(const Job& job, const Step& step) {
             setLastError(SecureNotesText::deleteRefused());
         if (job.kind == JobKind::Delete && step.outcome == Outcome::IndexFailed)
             setLastError(SecureNotesText::deleteUnsaved());
+        if (job.kind == JobKind::Rebuild && step.outcome == Outcome::Refused)
+            setLastError(SecureNotesText::rebuildRefused());
     }
     if (job.kind == JobKind::Save && step.outcome == Outcome::Refused)
         setLastError(SecureNotesText::saveRefused());
@@ -343,6 +373,10 @@ void SecureNotesStore::report(const Job& job, const Step& step) {
     case JobKind::Delete:
         if (job.deleted && !late)
             job.deleted(step.outcome);
+        break;
+    case JobKind::Rebuild:
+        if (job.rebuilt && !late)
+            job.rebuilt(step.outcome);
         break;
     case JobKind::WriteIndex:
         break;
@@ -375,6 +409,10 @@ void SecureNotesStore::reportTimeOut(const Job& job) {
     case JobKind::Delete:
         if (job.deleted)
             job.deleted(Outcome::TimedOut);
+        break;
+    case JobKind::Rebuild:
+        if (job.rebuilt)
+            job.rebuilt(Outcome::TimedOut);
         break;
     case JobKind::WriteIndex:
         break;

@@ -3,6 +3,7 @@
 #include "platform/CacheFolder.h"
 #include "platform/Clock.h"
 #include "platform/Keychain.h"
+#include "platform/SetAside.h"
 #include "shell/ScanJob.h"
 #include "vault/SecureNote.h"
 
@@ -55,8 +56,10 @@
 // file that cannot be read or decoded is an empty vault too, but it is set aside first (see
 // CacheFolder), so the notes it named are not overwritten by the next change. When it cannot
 // even be set aside, savesHeld is true and no index write succeeds, so new notes stay in memory.
-// The list is not checked against the keyring: a note whose item is missing is still listed, and
-// items of notes the index no longer names stay in the keyring.
+// The list is not checked against the keyring at loading: a note whose item is missing is still
+// listed (marked once a read or a rebuild finds the item gone, never dropped), and items of notes
+// the index no longer names stay in the keyring until rebuild() lists them again. The index set
+// aside at loading is setAside() until the screen dismisses it or a rebuild works.
 //
 // When the process quits, finishWithin() gives the work still asked for a short time to end and
 // then gives the keyring up, so no keyring that hangs (or prompt left open) holds the exit.
@@ -93,6 +96,7 @@ public:
     // timedOut: no answer yet (read is then a failure with no value); a late answer follows.
     using ReadDone = std::function<void(const Keychain::Read& read, bool timedOut)>;
     using DeleteDone = std::function<void(Outcome)>;
+    using RebuildDone = std::function<void(Outcome)>;
 
     SecureNotesStore(CacheFolder folder, std::shared_ptr<Keychain> keychain,
                      std::shared_ptr<const Clock> clock, QObject* parent = nullptr);
@@ -109,6 +113,13 @@ public:
     // False for a note that lives in memory only: the index file does not name it and the
     // keyring holds no secret of it.
     bool isIndexed(const QUuid& id) const { return m_indexed.contains(id); }
+
+    // The unreadable index this store set aside when loading, and where it was kept.
+    const std::optional<SetAside>& setAside() const { return m_setAside; }
+    void dismissSetAside();
+    // True for a listed note whose keyring item a read or a rebuild found missing, until a save
+    // of it works.
+    bool isSecretMissing(const QUuid& id) const { return m_missing.contains(id); }
 
     std::optional<QString> lastError() const { return m_lastError; }
     void setLastError(std::optional<QString> error);
@@ -138,6 +149,12 @@ public:
     // the item, the note stays listed and lastError says so, so the vault never claims to have
     // removed a secret it still holds. False, with nothing queued, for an id not listed now.
     bool deleteNote(const QUuid& id, QObject* context = nullptr, DeleteDone done = {});
+    // Lists the vault's items in the keyring (no secret is read, nothing unlocked or written
+    // there) and lists a note for each item the list does not name, as SecureNoteRecovery makes
+    // it, after the notes listed now; then writes the index. Listed notes whose item is missing
+    // stay listed, marked. Done or IndexFailed: every item is listed and setAside() is cleared.
+    // Refused: nothing changed, lastError says the keyring could not be searched.
+    void rebuild(QObject* context = nullptr, RebuildDone done = {});
     // Queues a rewrite of the index from the list (the notes it may name); never times out.
     void saveIndex();
 
@@ -156,6 +173,9 @@ signals:
     void savesHeldChanged(bool held);
     void indexFailureChanged();
     void busyChanged(bool busy);
+    void setAsideChanged();
+    // isSecretMissing() changed for some note.
+    void missingChanged();
 
 private:
     struct Job;
@@ -176,6 +196,8 @@ private:
     void setSavesHeld(bool held);
     void setIndexFailure(std::optional<QString> reason);
     void updateBusy();
+    void setMissing(const QUuid& id, bool missing);
+    void applyRebuild(const Step& step);
     double now() const;
 
     CacheFolder m_folder;
@@ -184,6 +206,8 @@ private:
     QList<SecureNote> m_notes;
     // The notes the index names, or must name at its next write (a secret is in the keyring).
     QSet<QUuid> m_indexed;
+    QSet<QUuid> m_missing;
+    std::optional<SetAside> m_setAside;
     std::optional<QString> m_lastError;
     std::optional<QString> m_indexFailure;
     bool m_savesHeld = false;

@@ -23,6 +23,13 @@ PENDREL_TEXT(deleteTimedOut,
 PENDREL_TEXT(deleteUnsaved, "The secret was removed from the keyring, but the list of secure notes "
                             "couldn't be saved, so its title may show again until it can be saved.")
 
+PENDREL_TEXT(rebuildRefused, "Couldn't rebuild the list of secure notes. The keyring could not be "
+                             "searched.")
+
+QString recoveredTitle(int number) {
+    return QStringLiteral("Recovered note %1").arg(number);
+}
+
 QString indexUnsaved(const QString& reason) {
     return QStringLiteral("Couldn't save the list of secure notes (%1). New notes and title "
                           "changes are kept in memory only until it can be saved.")
@@ -35,6 +42,9 @@ PENDREL_TEXT(listHeading, "Secure notes")
 PENDREL_TEXT(newSecretTitle, "New secret")
 PENDREL_TEXT(emptyTitle, "Your secure vault")
 PENDREL_TEXT(emptySymbol, "lock.doc")
+PENDREL_TEXT(rebuildButton, "Rebuild from keyring")
+PENDREL_TEXT(dismissButton, "Dismiss")
+PENDREL_TEXT(secretMissing, "Secret missing")
 PENDREL_TEXT(emptyMessage, "A safe place for API keys, passwords and licence codes. Everything is "
                            "encrypted in the system keyring, not saved as plain text.")
 
@@ -80,6 +90,8 @@ PENDREL_TEXT(notSavedInMemory,
              "Not saved: the list of secure notes couldn't be saved, so this note "
              "is kept in memory only.")
 PENDREL_TEXT(titleInMemory, "The secret is saved; the title is kept in memory only.")
+PENDREL_TEXT(missingLine, "Secret missing: the keyring holds no secret for this note. What you "
+                          "type here is saved as a new one.")
 PENDREL_TEXT(retryButton, "Try again")
 
 int characterCount(const QString& secret) {

@@ -17,6 +17,9 @@ QString savesHeldNote();  // the index could neither be read nor set aside
 QString createTimedOut(); // a new note's keyring step got no answer in time
 QString deleteTimedOut(); // the removal got no answer in time, so the note stays listed
 QString deleteUnsaved();  // the secret went, the index without the note could not be written
+QString rebuildRefused(); // the keyring could not be listed, so nothing was recovered
+// The title of a note found again in the keyring: "Recovered note <n>".
+QString recoveredTitle(int number);
 // Under the list while the index cannot be written; reason is the writer's one line.
 QString indexUnsaved(const QString& reason);
 
@@ -28,6 +31,9 @@ QString newSecretTitle();
 QString emptyTitle();
 QString emptySymbol();
 QString emptyMessage();
+QString rebuildButton(); // rebuilds the list from the keyring's items
+QString dismissButton();
+QString secretMissing(); // under a row's title when the keyring holds no item of the note
 // The date under a row's title: day, abbreviated month, hour and minute in the locale's order
 // and clock ("9 Dec, 14:05" in en_GB, "Dec 9, 2:05 PM" in en_US).
 QString rowDate(const QDateTime& date, const QLocale& locale = QLocale(),
@@ -56,6 +62,7 @@ QString saveTimedOut();     // the last change got no answer in time
 QString saveRefusedLine();  // the keyring refused the last change
 QString notSavedInMemory(); // a note the index does not name: nothing of it is kept
 QString titleInMemory();    // the secret is saved, the title and time only in memory
+QString missingLine();      // the keyring holds no item of this note; typing makes a new one
 
 // User-perceived characters (grapheme clusters), so "é" written as two code points counts once.
 int characterCount(const QString& secret);

@@ -195,7 +195,7 @@ TEST_F(TweaksServiceTest, SwitchingOnlyWritesOrDeletesTheKey) {
     EXPECT_FALSE(service.lastError());
 }
 
-TEST_F(TweaksServiceTest, FailuresToSwitchReachLastErrorAndTheStateFollowsTheRequest) {
+TEST_F(TweaksServiceTest, FailuresToSwitchReachLastErrorAndLeaveTheStateAsItWas) {
     // The tool cannot be started: it is named, and the installation called incomplete, instead
     // of the system's bare description.
     runner->setMissing(kTool);
@@ -203,7 +203,7 @@ TEST_F(TweaksServiceTest, FailuresToSwitchReachLastErrorAndTheStateFollowsTheReq
     EXPECT_EQ(service.lastError(), QString("Pendrel's installation is incomplete: the "
                                            "pendrel-defaults tool is missing, so that change "
                                            "couldn't be saved."));
-    EXPECT_TRUE(service.isOn("finder-hidden"));
+    EXPECT_FALSE(service.isOn("finder-hidden"));
 
     // A later success does not clear it; the screen does.
     runner->setMissing(kTool, false);

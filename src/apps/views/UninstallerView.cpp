@@ -11,6 +11,7 @@
 #include "ui-kit/AskTamsoStrip.h"
 #include "ui-kit/DeleteCodeSheet.h"
 #include "ui-kit/DeleteConfirm.h"
+#include "ui-kit/QKAlert.h"
 #include "ui-kit/QKBuild.h"
 #include "ui-kit/QKBusyPage.h"
 #include "ui-kit/QKCardSurface.h"
@@ -82,6 +83,13 @@ UninstallerView::UninstallerView(ScreenState& screen, AppUninstaller& uninstalle
     connect(&uninstaller, &AppUninstaller::leftoversChanged, this, &UninstallerView::showLeftovers);
     connect(&uninstaller, &AppUninstaller::leftoversLoadingChanged, this,
             &UninstallerView::showLeftovers);
+    const auto showSetAside = [this] {
+        QKAlert::followSetAside(m_asideAlert, m_uninstaller->setAside(), this, [this] {
+            if (m_uninstaller)
+                m_uninstaller->dismissSetAside();
+        });
+    };
+    connect(&uninstaller, &AppUninstaller::setAsideChanged, this, showSetAside);
     connect(&screen, &ScreenState::uninstallSearchChanged, this, [this](const QString& text) {
         if (m_search->text() != text)
             m_search->setText(text);
@@ -97,6 +105,7 @@ UninstallerView::UninstallerView(ScreenState& screen, AppUninstaller& uninstalle
     showState();
     refreshList();
     showSelection();
+    showSetAside();
 }
 
 QWidget* UninstallerView::buildHeader() {

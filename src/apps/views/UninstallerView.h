@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class AppUninstaller;
+class QMessageBox;
 class DeleteConfirm;
 class InstalledAppListModel;
 class QBoxLayout;
@@ -68,6 +69,7 @@ private:
 
     ScreenState& m_screen;
     QPointer<AppUninstaller> m_uninstaller;
+    QPointer<QMessageBox> m_asideAlert;
 
     QLabel* m_result = nullptr;
     QPushButton* m_rescan = nullptr;

@@ -5,6 +5,7 @@
 #include "assistant/views/TimelineDelegate.h"
 #include "platform/PendrelTimelineStore.h"
 #include "platform/SymbolName.h"
+#include "ui-kit/QKAlert.h"
 #include "ui-kit/QKBuild.h"
 #include "ui-kit/QKCardSurface.h"
 #include "ui-kit/QKEmptyState.h"
@@ -111,6 +112,10 @@ PendrelTimelineView::PendrelTimelineView(PendrelTimelineStore& timeline, QWidget
         .fillPage(page);
     follow(timeline);
     m_heldNote->setVisible(timeline.savesHeld());
+    QKAlert::followSetAside(m_asideAlert, timeline.setAside(), this, [this] {
+        if (m_timeline)
+            m_timeline->dismissSetAside();
+    });
     syncSearchField();
     syncCounts();
     syncList();

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class PendrelTimelineStore;
+class QMessageBox;
 class QKEmptyState;
 class QKGroupBox;
 class QKSymbolButton;
@@ -50,6 +51,7 @@ private:
 
     QPointer<PendrelTimelineStore> m_timeline;
     QLabel* m_heldNote;
+    QPointer<QMessageBox> m_asideAlert;
     QLineEdit* m_search;
     QKSymbolButton* m_clearSearch;
     QKEmptyState* m_empty;

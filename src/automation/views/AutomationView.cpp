@@ -5,6 +5,7 @@
 #include "automation/views/AutomationRuleRow.h"
 #include "platform/SymbolName.h"
 #include "shell/RunModeManager.h"
+#include "ui-kit/QKAlert.h"
 #include "ui-kit/QKBuild.h"
 #include "ui-kit/QKGroupBox.h"
 #include "ui-kit/QKIconLabel.h"
@@ -66,6 +67,8 @@ AutomationView::AutomationView(AutomationStore& store, RunModeManager* runMode, 
     showStates();
     showStatus();
     showTip();
+    QKAlert::followSetAside(m_asideAlert, store.setAside(), this,
+                            [this] { m_store.dismissSetAside(); });
 }
 
 void AutomationView::showStates() {

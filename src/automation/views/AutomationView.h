@@ -8,6 +8,7 @@
 
 class AutomationRuleRow;
 class AutomationStore;
+class QMessageBox;
 class QKLineLabel;
 class QLabel;
 class QPushButton;
@@ -40,4 +41,5 @@ private:
     QPushButton* m_check;
     QKLineLabel* m_status;
     QKFocusHold m_hold;
+    QPointer<QMessageBox> m_asideAlert;
 };

@@ -7,6 +7,7 @@
 #include "shell/UpdaterManager.h"
 #include "shell/views/ThemePicker.h"
 #include "ui-kit/ChoiceRadio.h"
+#include "ui-kit/QKAlert.h"
 #include "ui-kit/QKBorderedButton.h"
 #include "ui-kit/QKBuild.h"
 #include "ui-kit/QKCardSurface.h"
@@ -156,6 +157,12 @@ QWidget* SettingsView::makeRunMode() {
     showMode();
     showLoginError();
     return panel;
+}
+
+void SettingsView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    QKAlert::followSetAside(m_asideAlert, m_defaults.setAside(), this,
+                            [this] { m_defaults.dismissSetAside(); });
 }
 
 QWidget* SettingsView::makeFinder() {

@@ -2,12 +2,14 @@
 
 #include "shell/RunModeManager.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QButtonGroup;
 class QKIconLabel;
 class QLabel;
 class UpdaterManager;
+class QMessageBox;
 class UserDefaults;
 
 // The settings window's form, 460 wide: "Appearance" (ThemePicker), "Updates" (the automatic
@@ -28,6 +30,10 @@ public:
 
     static constexpr int kWidth = 460;
 
+protected:
+    // The settings file set aside at loading is said when the settings are first shown.
+    void showEvent(QShowEvent* event) override;
+
 private:
     QWidget* section(const QString& title, QWidget* content);
     QWidget* makeUpdates();
@@ -42,4 +48,5 @@ private:
     QButtonGroup* m_modes = nullptr;
     QLabel* m_explanation = nullptr;
     QKIconLabel* m_loginError = nullptr;
+    QPointer<QMessageBox> m_asideAlert;
 };

@@ -9,6 +9,7 @@
 #include "storage/views/OrganizerPane.h"
 #include "storage/views/StorageGrowthPane.h"
 #include "ui-kit/AskTamsoStrip.h"
+#include "ui-kit/QKAlert.h"
 #include "ui-kit/QKBuild.h"
 #include "ui-kit/QKBusyPage.h"
 #include "ui-kit/QKEmptyState.h"
@@ -47,7 +48,7 @@ QWidget* predictionRow(const QString& label, QLabel*& value, const QString& valu
 
 } // namespace
 
-DiskView::DiskView(ScreenState& screen, AppState& appState, const DiskTrend* trend,
+DiskView::DiskView(ScreenState& screen, AppState& appState, DiskTrend* trend,
                    StorageGrowthScanner& growth, DiskMapScanner& diskMap,
                    FolderOrganizer& organizer, FileRevealer* revealer,
                    CleanerPaneFactory cleanerPane, QWidget* parent)
@@ -76,8 +77,13 @@ DiskView::DiskView(ScreenState& screen, AppState& appState, const DiskTrend* tre
         [this](DiskMode mode) { m_screen.setDiskMode(mode); });
     // The prediction follows every sample and every new trend point; it has no state of its own.
     connect(&appState, &AppState::snapshotChanged, this, &DiskView::refreshOverview);
-    if (trend)
+    if (trend) {
         connect(trend, &DiskTrend::pointsChanged, this, &DiskView::refreshOverview);
+        QKAlert::followSetAside(m_asideAlert, trend->setAside(), this, [this] {
+            if (m_trend)
+                m_trend->dismissSetAside();
+        });
+    }
 }
 
 QWidget* DiskView::buildPane(DiskMode mode, QWidget* parent) {

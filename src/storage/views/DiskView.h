@@ -9,6 +9,7 @@
 class AppState;
 class DiskMapScanner;
 class DiskTrend;
+class QMessageBox;
 class FileRevealer;
 class FolderOrganizer;
 class QKModeHost;
@@ -33,7 +34,7 @@ public:
 
     // trend: the hourly disk-use history the full-disk prediction rests on; without one the
     // prediction has not enough trend data.
-    DiskView(ScreenState& screen, AppState& appState, const DiskTrend* trend,
+    DiskView(ScreenState& screen, AppState& appState, DiskTrend* trend,
              StorageGrowthScanner& growth, DiskMapScanner& diskMap, FolderOrganizer& organizer,
              FileRevealer* revealer, CleanerPaneFactory cleanerPane, QWidget* parent = nullptr);
 
@@ -44,7 +45,8 @@ private:
 
     ScreenState& m_screen;
     AppState& m_appState;
-    QPointer<const DiskTrend> m_trend;
+    QPointer<DiskTrend> m_trend;
+    QPointer<QMessageBox> m_asideAlert;
     StorageGrowthScanner& m_growth;
     DiskMapScanner& m_diskMap;
     FolderOrganizer& m_organizer;

@@ -6,6 +6,7 @@
 #include "storage/OrganizerText.h"
 #include "storage/views/OrganizerMoveDelegate.h"
 #include "ui-kit/AskTamsoStrip.h"
+#include "ui-kit/QKAlert.h"
 #include "ui-kit/QKBuild.h"
 #include "ui-kit/QKBusyPage.h"
 #include "ui-kit/QKFocusHold.h"
@@ -53,6 +54,14 @@ OrganizerPane::OrganizerPane(FolderOrganizer& organizer, QWidget* parent)
     connect(&organizer, &FolderOrganizer::planChanged, this, &OrganizerPane::refreshPlan);
     connect(&organizer, &FolderOrganizer::historyChanged, this, &OrganizerPane::refreshHistory);
     connect(&organizer, &FolderOrganizer::settingsChanged, this, &OrganizerPane::refreshSettings);
+    const auto showSetAside = [this] {
+        QKAlert::followSetAside(m_asideAlert, m_organizer->setAside(), this, [this] {
+            if (m_organizer)
+                m_organizer->dismissSetAside();
+        });
+    };
+    connect(&organizer, &FolderOrganizer::setAsideChanged, this, showSetAside);
+    showSetAside();
     refreshSettings();
     refreshPlan();
     refreshHistory();

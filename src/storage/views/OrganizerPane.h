@@ -7,6 +7,7 @@
 
 class AskTamsoStrip;
 class FolderOrganizer;
+class QMessageBox;
 class QKBusyPage;
 class QKGroupBox;
 class QKProminentButton;
@@ -54,6 +55,7 @@ private:
     void fitList();
 
     QPointer<FolderOrganizer> m_organizer;
+    QPointer<QMessageBox> m_asideAlert;
     AskTamsoStrip* m_ask = nullptr;
     QKProminentButton* m_preview = nullptr;
     ToggleSwitch* m_downloads = nullptr;

@@ -54,10 +54,13 @@ void SecureNoteDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     p->setPen(dateColour);
     const QRect dateRect(inner.left(), titleRect.bottom() + 1 + kGap, inner.width(),
                          QFontMetrics(small).height());
+    const bool missing = index.data(SecureNoteListModel::MissingRole).toBool();
+    if (missing && !selected)
+        p->setPen(QKForeground::color(QKForeground::Orange, option.palette));
+    const QString line = missing ? SecureNotesText::secretMissing()
+                                 : SecureNotesText::rowDate(note.updatedDateTime(), option.locale);
     p->drawText(dateRect, Qt::AlignLeft | Qt::AlignVCenter,
-                QFontMetrics(small).elidedText(
-                    SecureNotesText::rowDate(note.updatedDateTime(), option.locale), Qt::ElideRight,
-                    inner.width()));
+                QFontMetrics(small).elidedText(line, Qt::ElideRight, inner.width()));
     QKStampDelegate::paintFocusedRow(*p, option, 6, fill);
     p->restore();
 }

@@ -248,6 +248,7 @@ void SecureNoteEditor::secretRead(quint64 ticket, const Keychain::Read& read, bo
     m_body = read.status == Keychain::Read::Status::Found ? read.value : QString();
     m_handed = std::pair(m_title, m_body);
     showSecret();
+    showSaveState();
 }
 
 void SecureNoteEditor::edited() {
@@ -320,6 +321,8 @@ void SecureNoteEditor::showSaveState() {
     QString line = m_saveLine;
     if (line.isEmpty() && m_loaded && !m_store.isIndexed(m_note.id) && m_store.note(m_note.id))
         line = SecureNotesText::notSavedInMemory();
+    if (line.isEmpty() && m_store.isSecretMissing(m_note.id))
+        line = SecureNotesText::missingLine();
     m_saveStatus->setText(line);
     m_saveStatus->setVisible(!line.isEmpty());
 }

@@ -36,7 +36,7 @@ class Box;
 // place of the secret and can change nothing (title included, since a save writes both), so an
 // empty text never replaces a secret it could not see; "Try again" reads once more, and an
 // answer that comes late is still taken. A missing item is an empty secret, saved with the
-// first change.
+// first change; until then the line beside the footer says the secret is missing.
 //
 // One editor per note: another note gets a new editor, which starts hidden.
 class SecureNoteEditor : public QWidget {

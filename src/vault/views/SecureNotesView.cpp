@@ -1,5 +1,6 @@
 #include "vault/views/SecureNotesView.h"
 
+#include "platform/SetAsideText.h"
 #include "shell/ScreenState.h"
 #include "ui-kit/QKAlert.h"
 #include "ui-kit/QKBuild.h"
@@ -18,6 +19,7 @@
 
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 SecureNotesView::SecureNotesView(ScreenState& screen, SecureNotesStore& store, QWidget* parent)
@@ -48,6 +50,7 @@ SecureNotesView::SecureNotesView(ScreenState& screen, SecureNotesStore& store, Q
     follow();
     m_heldNote->setVisible(store.savesHeld());
     showIndexFailure();
+    showSetAside();
     showSelection();
     showDetail();
     showError();
@@ -86,6 +89,20 @@ QWidget* SecureNotesView::buildList() {
                      QKBuild::label(QString(), TextStyle::Caption, QKForeground::Orange, list))
                 .name(QStringLiteral("indexUnsavedNote"))
                 .with(note),
+            part(m_aside = new QWidget(list))
+                .name(QStringLiteral("vaultSetAside"))
+                .holding(column({10, 6, 10, 10}, 6,
+                                {part(m_asideLine = QKBuild::label(QString(), TextStyle::Caption,
+                                                                   QKForeground::Orange, m_aside))
+                                     .name(QStringLiteral("setAsideLine")),
+                                 part(m_rebuild = QKBuild::button(SecureNotesText::rebuildButton(),
+                                                                  true, m_aside))
+                                     .name(QStringLiteral("rebuildButton"))
+                                     .align(Qt::AlignLeft),
+                                 part(m_dismissAside = QKBuild::button(
+                                          SecureNotesText::dismissButton(), true, m_aside))
+                                     .name(QStringLiteral("dismissSetAside"))
+                                     .align(Qt::AlignLeft)})),
         }));
     return list;
 }
@@ -112,6 +129,14 @@ void SecureNotesView::follow() {
     });
     connect(&m_store, &SecureNotesStore::indexFailureChanged, this,
             &SecureNotesView::showIndexFailure);
+    connect(&m_store, &SecureNotesStore::setAsideChanged, this, &SecureNotesView::showSetAside);
+    // A refusal shows through the store's message; the line stays until a rebuild works.
+    connect(m_rebuild, &QAbstractButton::clicked, this, [this] {
+        m_rebuild->setEnabled(false);
+        m_store.rebuild(this, [this](SecureNotesStore::Outcome) { m_rebuild->setEnabled(true); });
+    });
+    connect(m_dismissAside, &QAbstractButton::clicked, &m_store,
+            &SecureNotesStore::dismissSetAside);
     connect(&m_screen, &ScreenState::vaultSelectionChanged, this, [this] {
         showSelection();
         showDetail();
@@ -132,6 +157,12 @@ void SecureNotesView::showIndexFailure() {
     const std::optional<QString> failure = m_store.indexFailure();
     m_indexNote->setText(failure ? SecureNotesText::indexUnsaved(*failure) : QString());
     m_indexNote->setVisible(failure && !m_store.savesHeld());
+}
+
+void SecureNotesView::showSetAside() {
+    const std::optional<SetAside>& aside = m_store.setAside();
+    m_asideLine->setText(aside ? SetAsideText::line(*aside) : QString());
+    m_aside->setVisible(aside.has_value());
 }
 
 void SecureNotesView::showSelection() {

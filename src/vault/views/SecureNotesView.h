@@ -23,7 +23,10 @@ class SecureNotesStore;
 // leaving the screen; deleting a note leaves it as it is. "plus" creates a note called "New
 // secret" and selects it once the keyring has it. A failure the store reports shows as the alert
 // "Keyring problem", which clears the store's message when dismissed; a list of notes that could
-// not be saved shows as a line under the list until it can be. The screen itself never touches
+// not be saved shows as a line under the list until it can be. An index the store set aside at
+// loading shows as a line under the list ("vaultSetAside": what happened and where the copy was
+// kept) with "Rebuild from keyring", which lists the keyring's notes again, and "Dismiss"; it
+// goes when either has worked. The screen itself never touches
 // the keyring, and selecting another note first hands the editor's typing to the store.
 class SecureNotesView : public QWidget {
     Q_OBJECT
@@ -39,6 +42,7 @@ private:
     void showDetail();
     void showError();
     void showIndexFailure();
+    void showSetAside();
 
     ScreenState& m_screen;
     SecureNotesStore& m_store;
@@ -47,6 +51,10 @@ private:
     SecureNoteList* m_notes;
     QLabel* m_heldNote;
     QLabel* m_indexNote;
+    QWidget* m_aside;
+    QLabel* m_asideLine;
+    QAbstractButton* m_rebuild;
+    QAbstractButton* m_dismissAside;
     QBoxLayout* m_detail;
     QKEmptyState* m_empty;
     QPointer<SecureNoteEditor> m_editor;

@@ -3,6 +3,7 @@
 #include "apps/TweaksText.h"
 #include "apps/views/TweakRow.h"
 #include "fakes/FakeToolRunner.h"
+#include "platform/CacheFolderTestSupport.h"
 #include "support/AccessibleAudit.h"
 #include "support/Find.h"
 #include "support/FindPage.h"
@@ -118,7 +119,7 @@ TEST_F(TweaksViewTest, TheAlertShowsLastErrorAndDismissingClearsIt) {
     showLoaded(view);
     runner->setMissing(QStringLiteral("defaults"));
     QTest::mouseClick(toggle(view, "dock-mru"), Qt::LeftButton);
-    EXPECT_TRUE(toggle(view, "dock-mru")->isChecked()); // the requested position
+    EXPECT_FALSE(toggle(view, "dock-mru")->isChecked()) << "nothing was stored";
     QMessageBox* alert = view.alert();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->text(), QString("Something went wrong"));
@@ -131,6 +132,23 @@ TEST_F(TweaksViewTest, TheAlertShowsLastErrorAndDismissingClearsIt) {
     runner->setMissing(QStringLiteral("defaults"), false);
     QTest::mouseClick(toggle(view, "dock-mru"), Qt::LeftButton);
     EXPECT_EQ(view.alert(), nullptr);
+}
+
+// A store the system refuses (a full disk stood in by a file size limit of nothing): the alert
+// gives the system's reason, not another program's lock, and the switch goes back.
+TEST_F(TweaksViewTest, ASwitchThatCannotBeStoredSaysTheSystemsReasonAndGoesBack) {
+    TweaksView view(&service);
+    showLoaded(view);
+    {
+        cachefoldertest::FileSizeLimit full(0);
+        QTest::mouseClick(toggle(view, "finder-hidden"), Qt::LeftButton);
+    }
+    EXPECT_FALSE(toggle(view, "finder-hidden")->isChecked());
+    EXPECT_FALSE(service.isOn("finder-hidden"));
+    ASSERT_TRUE(view.alert());
+    const QString said = view.alert()->informativeText();
+    EXPECT_TRUE(said.contains(qt_error_string(EFBIG))) << said.toStdString();
+    EXPECT_FALSE(said.contains("another program")) << said.toStdString();
 }
 
 TEST_F(TweaksViewTest, AssistiveTechnologyTurnsASwitchAndReadsEveryRow) {

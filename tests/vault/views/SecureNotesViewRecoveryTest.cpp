@@ -1,0 +1,80 @@
+// The vault screen after its index could not be read: the line that says where it was kept, the
+// rebuild from the keyring, and a note whose secret is gone.
+#include "platform/SetAsideText.h"
+#include "vault/views/SecureNotesViewTestSupport.h"
+
+#include <QDir>
+
+using namespace vaultviewtest;
+
+namespace {
+
+class VaultRecovery : public VaultScreen {
+protected:
+    // The screen again, over a store that finds these bytes as its index.
+    void reopenWithIndex(const QByteArray& bytes) {
+        view.reset();
+        store.reset();
+        QDir().mkpath(dir);
+        QFile f(dir + QStringLiteral("/secure-notes-index.json"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        store =
+            std::make_unique<SecureNotesStore>(CacheFolder(AppSupportFolder(dir)), keychain, clock);
+        view = std::make_unique<SecureNotesView>(screen, *store);
+        view->resize(900, 600);
+        view->show();
+    }
+};
+
+} // namespace
+
+TEST_F(VaultRecovery, AnUnreadableIndexIsSaidWithWhereItWasKeptAndRebuildListsTheSecretsAgain) {
+    const SecureNote first = addNote(QStringLiteral("Router"), QStringLiteral("one"));
+    const SecureNote second = addNote(QStringLiteral("Mail"), QStringLiteral("two"));
+    reopenWithIndex(index().left(60));
+    EXPECT_EQ(rowCount(), 0);
+    QWidget* line = Find::part<QWidget>(view.get(), "vaultSetAside");
+    EXPECT_TRUE(line->isVisible());
+    ASSERT_TRUE(store->setAside());
+    const QString text = Find::part<QLabel>(view.get(), "setAsideLine")->text();
+    EXPECT_EQ(text, SetAsideText::line(*store->setAside()));
+    EXPECT_TRUE(text.contains(dir + "/secure-notes-index.json.unreadable-")) << text.toStdString();
+
+    keychain->clearCalls();
+    QTest::mouseClick(Find::part<QAbstractButton>(view.get(), "rebuildButton"), Qt::LeftButton);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(keychain->calls(), QStringList{"list"}) << "nothing written to the keyring";
+    ASSERT_EQ(rowCount(), 2);
+    EXPECT_EQ(QSet<QString>({rowNote(0).title, rowNote(1).title}),
+              QSet<QString>({"Recovered note 1", "Recovered note 2"}));
+    EXPECT_EQ(QSet<QUuid>({rowNote(0).id, rowNote(1).id}), QSet<QUuid>({first.id, second.id}));
+    EXPECT_FALSE(line->isVisible());
+
+    // Every secret is reachable again.
+    SecureNoteEditor* editor = select(rowNote(0));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->body(), rowNote(0).id == first.id ? "one" : "two");
+}
+
+TEST_F(VaultRecovery, DismissingTheLineLeavesTheListAsItIs) {
+    reopenWithIndex("[{\"id\":");
+    QTest::mouseClick(Find::part<QAbstractButton>(view.get(), "dismissSetAside"), Qt::LeftButton);
+    EXPECT_FALSE(Find::part<QWidget>(view.get(), "vaultSetAside")->isVisible());
+    EXPECT_FALSE(store->setAside());
+    EXPECT_TRUE(keychain->calls().isEmpty());
+}
+
+TEST_F(VaultRecovery, ANoteWithNoItemReadsSecretMissingInItsRowAndItsEditor) {
+    const SecureNote note = addNote(QStringLiteral("Router"), QStringLiteral("one"));
+    QString reason;
+    ASSERT_EQ(keychain->remove(note.account(), &reason), Keychain::RemoveStatus::Removed);
+    EXPECT_FALSE(Find::part<QWidget>(view.get(), "vaultSetAside")->isVisible());
+    SecureNoteEditor* editor = select(note);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(rowCount(), 1);
+    EXPECT_EQ(notes()->model()->index(0, 0).data(Qt::AccessibleDescriptionRole).toString(),
+              "Secret missing");
+    EXPECT_EQ(Find::part<QLabel>(editor, "saveStatus")->text(), SecureNotesText::missingLine());
+}
