@@ -1,7 +1,9 @@
 // Another user's window on this user's display: a desktop of the test's own (Xvfb and a window
 // manager) shows a window of uid 65534 and one of ours, both from a program inside an
 // application bundle. The running-applications list, the autopilot and the uninstaller's
-// process list offer only ours, a quit request for the other is refused, and ours quits.
+// process list offer only ours, and so does the assistant's quit proposal; a quit request for the
+// other is refused, and ours quits.
+#include "assistant/AssistantTestSupport.h"
 #include "support/PrivateXServer.h"
 #include "support/ProcessRows.h"
 #include "support/TestSupport.h"
@@ -190,6 +192,17 @@ TEST_F(OtherUsersWindow, IsNeverOfferedNorAskedAndOursIsOfferedAndQuits) {
     autopilot.refreshCandidates(snapshot);
     ASSERT_EQ(autopilot.candidates().size(), 1);
     EXPECT_EQ(autopilot.candidates().constFirst().pid, ourPid);
+
+    // The assistant proposes quitting the biggest memory user only when it is ours.
+    assistanttest::AssistantRig rig(QStringLiteral("owners-assistant"), windows);
+    const TamsoMessage declined = rig.askAndWait("should i quit something", snapshot);
+    for (const TamsoAction& action : declined.actions)
+        EXPECT_NE(action.kind, TamsoActionKind::ProposeQuit) << action.label.toStdString();
+    SystemSnapshot oursFirst = snapshot;
+    std::swap(oursFirst.topProcesses[0], oursFirst.topProcesses[1]);
+    const TamsoMessage proposed = rig.askAndWait("should i quit something", oursFirst);
+    ASSERT_EQ(proposed.actions.size(), 2);
+    EXPECT_EQ(proposed.actions[1].kind, TamsoActionKind::ProposeQuit);
 
     // The uninstaller's list of the bundle's processes holds only ours.
     ProcApplicationProcesses::Deps processDeps;
