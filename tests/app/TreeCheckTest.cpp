@@ -162,14 +162,15 @@ TEST(TreeCheck, ProcessesAreSignalledAndClosedOnlyThroughTheProcessActor) {
           "xcb_ewmh_request_close_window(&ewmh, 0, window, 0, 2);\n"
           "event.type = ewmh._NET_CLOSE_WINDOW;\n"
           "xcb_kill_client(c, window);\n"
+          "xcb_send_event(c, 0, root, mask, deleteWindow);\n"
           "process.kill();\n");
     const Outcome round = check(repo);
     EXPECT_EQ(round.status, 1);
-    for (int line = 2; line <= 6; ++line)
+    for (int line = 2; line <= 7; ++line)
         EXPECT_EQ(
             round.reports(QStringLiteral("src/vitals/Reaper.cpp:%1:").arg(line), "ProcessActor"), 1)
             << line << qPrintable(round.report);
-    EXPECT_EQ(round.lines().size(), 5) << qPrintable(round.report);
+    EXPECT_EQ(round.lines().size(), 6) << qPrintable(round.report);
 }
 
 // The rules that keep the code's shape: a source split by what it holds before it grows long, a
