@@ -15,6 +15,8 @@ public:
     // What a request for an application that is not in `apps` (or no longer the one listed)
     // answers; a listed one answers by deliverQuit.
     ProcessAct unlistedAnswer = ProcessAct::Gone;
+    // Listed pids whose process is no longer the user's own: a request for one is refused.
+    QList<qint64> refused;
     QList<qint64> quitRequests;
     int listReads = 0;
 
@@ -26,8 +28,11 @@ public:
     ProcessAct requestQuit(const RunningApplication& application) override {
         quitRequests.append(application.pid);
         for (const RunningApplication& listed : apps) {
-            if (listed.pid == application.pid && listed.startTicks == application.startTicks)
-                return deliverQuit ? ProcessAct::Done : ProcessAct::NotDelivered;
+            if (listed.pid != application.pid || listed.startTicks != application.startTicks)
+                continue;
+            if (refused.contains(listed.pid))
+                return ProcessAct::NotOurs;
+            return deliverQuit ? ProcessAct::Done : ProcessAct::NotDelivered;
         }
         return unlistedAnswer;
     }
