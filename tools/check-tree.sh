@@ -273,4 +273,17 @@ if ((${#sources[@]})); then
   done < <(grep -lP -- '\bItemActor(\s*\(|\s+\w+\s*[({]|::reach\s*\()' "${sources[@]}" || true)
 fi
 
+# Rule 10: one way to act on a process. A signal to another process, or a request to close its
+# windows (or any event sent to another client), is sent only by ProcessActor, which acts on a
+# process pinned when it was listed and checks again, as it acts, that it is still that process
+# and the user's own. A QProcess ending its own child (`process.kill()`) is not such an act.
+process_allowed=(src/platform/ProcessActor.cpp)
+if ((${#sources[@]})); then
+  while IFS= read -r hit; do
+    contains "${hit%%:*}" "${process_allowed[@]}" && continue
+    fault "$hit: a process signalled or its windows closed round ProcessActor; pin it and act through ProcessActor"
+  done < <(grep -nP -- '(?<![.>\w])(kill|killpg|tgkill|tkill|sigqueue)\s*\(|pidfd_send_signal|\b(SYS_kill|xcb_kill_client|XKillClient|xcb_ewmh_request_close_window|xcb_send_event|XSendEvent)\b|"_NET_CLOSE_WINDOW"|\._NET_CLOSE_WINDOW\b' "${sources[@]}" |
+    grep -vP '^[^:]+:\d+:\s*//' || true)
+fi
+
 exit $status

@@ -111,6 +111,11 @@ QString quitNotRunning(const QString& name) {
     return name + QStringLiteral(" is no longer running, so I didn't ask anything to quit.");
 }
 
+QString quitRefused(const QString& name) {
+    return name + QStringLiteral(" belongs to another user or to the system, so I didn't ask it "
+                                 "to quit.");
+}
+
 QString quitNotDelivered(const QString& name) {
     return QStringLiteral("I couldn't reach ") + name +
            QStringLiteral(" to ask it to quit, so nothing was closed.");

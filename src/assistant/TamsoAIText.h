@@ -37,6 +37,7 @@ QString cancelButton();
 QString quitAsked(const QString& name);
 QString quitNotRunning(const QString& name);
 QString quitNotDelivered(const QString& name);
+QString quitRefused(const QString& name);
 
 // --- The describe-to-find panel ----------------------------------------------------------------
 QString findTitle();

@@ -153,7 +153,7 @@ std::optional<TamsoMessage> TamsoAssistant::intentAnswer(const QString& q,
             quitAnswer(app ? std::optional<QString>(app->localizedName) : std::nullopt);
         for (const TamsoAction& action : std::as_const(answer.actions)) {
             if (app && action.kind == K::ProposeQuit)
-                m_quitTargets.insert(action.id, app->pid);
+                m_quitTargets.insert(action.id, {app->pid, app->startTicks});
         }
         return answer;
     }
@@ -241,10 +241,11 @@ void TamsoAssistant::perform() {
         const QString& name = *action.payload;
         using Result = PerformanceAutopilot::QuitResult;
         Result result = Result::NotRunning;
-        const qint64 pid = m_quitTargets.value(action.id, 0);
+        const ProcessPin target = m_quitTargets.value(action.id);
         PerformanceAutopilot* autopilot = m_deps.autopilot();
-        if (pid > 0)
-            result = autopilot ? autopilot->quit(pid, name, false) : Result::NotDelivered;
+        if (target.pid > 0)
+            result = autopilot ? autopilot->quit(target.pid, name, false, target.startTicks)
+                               : Result::NotDelivered;
         QString text;
         switch (result) {
         case Result::Asked:
@@ -255,6 +256,9 @@ void TamsoAssistant::perform() {
             break;
         case Result::NotDelivered:
             text = TamsoAIText::quitNotDelivered(name);
+            break;
+        case Result::Refused:
+            text = TamsoAIText::quitRefused(name);
             break;
         }
         append(TamsoMessage::answer(text));

@@ -229,5 +229,5 @@ private:
     std::optional<TamsoAction> m_pendingAction;
     // The process of the application each quit proposal was made for, by the action's id: an
     // action carries only the name, and two applications may share one.
-    QHash<QUuid, qint64> m_quitTargets;
+    QHash<QUuid, ProcessPin> m_quitTargets;
 };

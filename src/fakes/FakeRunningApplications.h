@@ -12,6 +12,11 @@ public:
     QList<RunningApplication> apps;
     QString frontmost;
     bool deliverQuit = true;
+    // What a request for an application that is not in `apps` (or no longer the one listed)
+    // answers; a listed one answers by deliverQuit.
+    ProcessAct unlistedAnswer = ProcessAct::Gone;
+    // Listed pids whose process is no longer the user's own: a request for one is refused.
+    QList<qint64> refused;
     QList<qint64> quitRequests;
     int listReads = 0;
 
@@ -20,9 +25,16 @@ public:
         return apps;
     }
     QString frontmostApplicationName() override { return frontmost; }
-    bool requestQuit(const RunningApplication& application) override {
+    ProcessAct requestQuit(const RunningApplication& application) override {
         quitRequests.append(application.pid);
-        return deliverQuit;
+        for (const RunningApplication& listed : apps) {
+            if (listed.pid != application.pid || listed.startTicks != application.startTicks)
+                continue;
+            if (refused.contains(listed.pid))
+                return ProcessAct::NotOurs;
+            return deliverQuit ? ProcessAct::Done : ProcessAct::NotDelivered;
+        }
+        return unlistedAnswer;
     }
 
     // A regular, inactive, running application.

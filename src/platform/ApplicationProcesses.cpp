@@ -5,27 +5,12 @@
 #include "platform/ProcFs.h"
 #include "platform/RunningApplications.h"
 
-#include <cerrno>
 #include <csignal>
 #include <QFile>
 #include <QHash>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
-
-std::optional<uid_t> realUser(const QByteArray& status) {
-    for (const QByteArray& line : status.split('\n')) {
-        if (!line.startsWith("Uid:"))
-            continue;
-        const QList<QByteArray> fields = line.mid(4).simplified().split(' ');
-        bool ok = false;
-        const qulonglong uid = fields.value(0).toULongLong(&ok);
-        if (ok)
-            return uid_t(uid);
-    }
-    return std::nullopt;
-}
 
 // The parent pid: the second field after the command name.
 qint64 parentOf(const QByteArray& stat) {
@@ -47,38 +32,13 @@ QString programOf(const QString& processDir) {
     return target;
 }
 
-bool sendThroughPidfd(const QString& procRoot, qint64 pid, quint64 startTicks, int sig) {
-#if defined(SYS_pidfd_open) && defined(SYS_pidfd_send_signal)
-    const int fd = int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
-    if (fd >= 0) {
-        // The descriptor pins the process: if the start time still matches now, the signal
-        // reaches the process that was listed, whatever happens to the pid later.
-        bool sent = false;
-        if (ProcApplicationProcesses::startTicksOf(procRoot, pid) == startTicks)
-            sent = ::syscall(SYS_pidfd_send_signal, fd, sig, nullptr, 0) == 0;
-        ::close(fd);
-        return sent;
-    }
-    if (errno != ENOSYS)
-        return false; // gone, or not ours to signal
-#endif
-    // A kernel without pidfds: check, then signal, leaving only the shortest window.
-    if (ProcApplicationProcesses::startTicksOf(procRoot, pid) != startTicks)
-        return false;
-    return ::kill(pid_t(pid), sig) == 0;
-}
-
 } // namespace
 
-ProcApplicationProcesses::ProcApplicationProcesses(Deps deps) : m_deps(std::move(deps)) {
+ProcApplicationProcesses::ProcApplicationProcesses(Deps deps)
+    : m_deps(std::move(deps)),
+      m_actor(ProcessActor::Deps{m_deps.procRoot, m_deps.user, m_deps.self, m_deps.send}) {
     if (!m_deps.windows)
         m_deps.windows = RunningApplications::system();
-    if (!m_deps.send) {
-        const QString root = m_deps.procRoot;
-        m_deps.send = [root](qint64 pid, quint64 start, int sig) {
-            return sendThroughPidfd(root, pid, start, sig);
-        };
-    }
 }
 
 std::shared_ptr<ProcApplicationProcesses> ProcApplicationProcesses::forThisUser() {
@@ -108,8 +68,7 @@ QList<AppProcess> ProcApplicationProcesses::list() {
         if (!ok || pid <= 0 || pid == m_deps.self)
             continue;
         const QString dir = m_deps.procRoot + QLatin1Char('/') + entry;
-        const std::optional<QByteArray> status = KernelFiles::read(dir + QStringLiteral("/status"));
-        if (!status || realUser(*status) != m_deps.user)
+        if (!m_actor.owns(pid))
             continue;
         const QString program = programOf(dir);
         if (program.isEmpty())
@@ -138,19 +97,16 @@ QList<AppProcess> ProcApplicationProcesses::list() {
 }
 
 bool ProcApplicationProcesses::requestQuit(const AppProcess& process) {
-    if (process.pid <= 0 || process.pid == m_deps.self)
-        return false;
-    if (startTicksOf(m_deps.procRoot, process.pid) != process.startTicks)
+    const ProcessPin pin{process.pid, process.startTicks};
+    if (m_actor.check(pin) != ProcessAct::Done)
         return false;
     for (const RunningApplication& app : m_deps.windows->applications()) {
-        if (app.pid == process.pid && m_deps.windows->requestQuit(app))
+        if (app.pid == process.pid && m_deps.windows->requestQuit(app) == ProcessAct::Done)
             return true;
     }
-    return m_deps.send(process.pid, process.startTicks, SIGTERM);
+    return m_actor.signal(pin, SIGTERM) == ProcessAct::Done;
 }
 
 bool ProcApplicationProcesses::forceQuit(const AppProcess& process) {
-    if (process.pid <= 0 || process.pid == m_deps.self)
-        return false;
-    return m_deps.send(process.pid, process.startTicks, SIGKILL);
+    return m_actor.signal({process.pid, process.startTicks}, SIGKILL) == ProcessAct::Done;
 }

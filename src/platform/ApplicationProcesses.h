@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ProcessActor.h"
+
 #include <functional>
 #include <memory>
 #include <QList>
@@ -48,13 +50,10 @@ public:
 };
 
 // The kernel's process list under a process root, with the desktop's window list for the polite
-// quit.
+// quit. Every signal goes through ProcessActor, which checks the process again as it acts.
 class ProcApplicationProcesses final : public ApplicationProcesses {
 public:
-    // Sends sig to the process pid started at startTicks; true when it was delivered. The
-    // default opens a pidfd, checks the start time under the process root, then signals through
-    // the pidfd, so a reused pid is never hit.
-    using SendSignal = std::function<bool(qint64 pid, quint64 startTicks, int sig)>;
+    using SendSignal = ProcessActor::SendSignal;
 
     struct Deps {
         QString procRoot = QStringLiteral("/proc");
@@ -63,7 +62,7 @@ public:
         // The windows asked to close by the polite quit (with none, a quit is a SIGTERM); empty:
         // this desktop's.
         std::shared_ptr<RunningApplications> windows;
-        SendSignal send; // empty: the pidfd sender above
+        SendSignal send; // empty: ProcessActor's own (through a pidfd)
     };
 
     explicit ProcApplicationProcesses(Deps deps);
@@ -79,4 +78,5 @@ public:
 
 private:
     Deps m_deps;
+    ProcessActor m_actor;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ProcessActor.h"
+
 #include <memory>
 #include <QList>
 #include <QString>
@@ -9,6 +11,9 @@ struct RunningApplication {
     // The process that owns the application's windows; what ties the application to its row in
     // the process lists, whatever either is named.
     qint64 pid = 0;
+    // The kernel's start time of that process when it was listed: with the pid, it names the
+    // process a quit may reach (ProcessPin).
+    quint64 startTicks = 0;
     // The name people know the application by; empty when the application has none. Nameless
     // applications can never be suggested or asked to quit by name.
     QString localizedName;
@@ -25,7 +30,8 @@ struct RunningApplication {
 //
 // Lives on the main thread; every call returns promptly and none throws. A system without a
 // desktop to ask (no display, for instance) lists nothing and has no frontmost application. The
-// list never holds this process itself, and nothing here ever forces a process to end.
+// list holds only the user's own applications (ProcessActor's rule: never another user's or a
+// system process, never this process itself), and nothing here ever forces a process to end.
 class RunningApplications {
 public:
     virtual ~RunningApplications() = default;
@@ -38,10 +44,12 @@ public:
     virtual QString frontmostApplicationName() = 0;
 
     // Asks the application to quit the way the user's own close command would, so it can still
-    // ask about unsaved work or refuse. True when the request was delivered; the application's
-    // answer is not awaited. False when there was nothing to ask (it has gone, or it is this
-    // process) or the request could not be sent.
-    virtual bool requestQuit(const RunningApplication& application) = 0;
+    // ask about unsaved work or refuse. Done when the request was delivered; the application's
+    // answer is not awaited. Gone when the process listed has ended (or its pid is another's
+    // now) or has no window left to close; NotOurs, and nothing is asked, when it is not the
+    // user's own (another user's, a system process, this process); NotDelivered when the
+    // request could not be sent.
+    virtual ProcessAct requestQuit(const RunningApplication& application) = 0;
 
     // The desktop's list for this machine (X11 where a display is reachable, otherwise empty).
     static std::shared_ptr<RunningApplications> system();

@@ -106,7 +106,7 @@ SingleInstance::SingleInstance(QStringList folders, uid_t owner, QObject* parent
     : QObject(parent), m_folders(std::move(folders)), m_owner(owner) {}
 
 SingleInstance::~SingleInstance() {
-    stopListening();
+    leave();
 }
 
 QStringList SingleInstance::defaultFolders() {
@@ -227,8 +227,7 @@ SingleInstance::Attempt SingleInstance::deliver(const QByteArray& socketPath,
                                                                     : Attempt::Unusable);
 }
 
-SingleInstance::Attempt
-SingleInstance::becomePrimary(const QString& folder, const QDeadlineTimer& deadline, QString* why) {
+SingleInstance::Attempt SingleInstance::becomePrimary(const QString& folder, QString* why) {
     const QByteArray path = NativePath::encode(socketPathIn(folder));
     const QByteArray lockPath = NativePath::encode(folder + QLatin1Char('/') + lockName);
     const int lockFd =
@@ -237,20 +236,16 @@ SingleInstance::becomePrimary(const QString& folder, const QDeadlineTimer& deadl
         *why = QStringLiteral("%1: %2").arg(NativePath::decode(lockPath), systemError(errno));
         return Attempt::Unusable;
     }
-    // Held only for the decision below, never across a wait for another process, so polling
-    // for it is short even when many launches start together; the kernel drops it if its
-    // holder dies.
-    while (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK && errno != EINTR) {
-            *why = QStringLiteral("%1: %2").arg(NativePath::decode(lockPath), systemError(errno));
-            ::close(lockFd);
-            return Attempt::Unusable;
-        }
-        if (deadline.hasExpired()) {
-            ::close(lockFd);
-            return Attempt::TimedOut;
-        }
-        pause(1);
+    // Held from here for the life of the instance, and never waited for: while somebody holds it
+    // an instance lives (or is becoming one), so this launch hands over to it instead. The
+    // kernel drops it when its holder dies, however it dies.
+    if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(lockFd);
+        if (error == EWOULDBLOCK || error == EINTR)
+            return Attempt::Held;
+        *why = QStringLiteral("%1: %2").arg(NativePath::decode(lockPath), systemError(error));
+        return Attempt::Unusable;
     }
     auto give = [lockFd](Attempt attempt) {
         ::flock(lockFd, LOCK_UN);
@@ -282,8 +277,17 @@ SingleInstance::becomePrimary(const QString& folder, const QDeadlineTimer& deadl
         }
         ::unlink(path.constData());
     }
+    if (!listenAt(path, why))
+        return give(Attempt::Unusable);
+    m_lockFd = lockFd;
+    m_folder = folder;
+    return Attempt::BecamePrimary;
+}
+
+bool SingleInstance::listenAt(const QByteArray& path, QString* why) {
     sockaddr_un addr{};
     address(path, &addr);
+    struct stat st {};
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 ||
         ::chmod(path.constData(), 0600) != 0 || ::listen(fd, SOMAXCONN) != 0 ||
@@ -291,19 +295,57 @@ SingleInstance::becomePrimary(const QString& folder, const QDeadlineTimer& deadl
         *why = QStringLiteral("%1: %2").arg(NativePath::decode(path), systemError(errno));
         if (fd >= 0)
             ::close(fd);
-        return give(Attempt::Unusable);
+        return false;
     }
     m_socketInode = st.st_ino;
     m_socketCreatedNs = createdNs(st);
     m_listenFd = fd;
-    ::flock(lockFd, LOCK_UN);
-    m_lockFd = lockFd; // kept to remove the socket under the lock when leaving
     m_socketPath = NativePath::decode(path);
-    return Attempt::BecamePrimary;
+    return true;
+}
+
+void SingleInstance::keepSocket() {
+    if (m_listenFd < 0 || m_lockFd < 0)
+        return;
+    const QByteArray path = NativePath::encode(m_socketPath);
+    const QByteArray lockPath = NativePath::encode(m_folder + QLatin1Char('/') + lockName);
+    struct stat st {};
+    struct stat held {};
+    const bool socketThere = ::lstat(path.constData(), &st) == 0 || errno != ENOENT;
+    const bool lockThere = ::fstat(m_lockFd, &held) == 0 &&
+                           ::lstat(lockPath.constData(), &st) == 0 && st.st_ino == held.st_ino &&
+                           st.st_dev == held.st_dev;
+    // A socket file that is there is ours or another program's: neither is replaced.
+    if (socketThere && lockThere)
+        return;
+    // Removed under us (a runtime-folder cleaner, `rm -r`): this process is still the instance,
+    // so it makes them again. Only a launch in the moment before this check could start beside.
+    QString why;
+    if (!prepareFolder(m_folder, &why))
+        return;
+    if (!lockThere) {
+        const int fd = ::open(lockPath.constData(),
+                              O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+        if (fd < 0)
+            return;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+            return (void)::close(fd); // a launch took it in that moment: nothing undoes that
+        ::close(m_lockFd);
+        m_lockFd = fd;
+    }
+    if (socketThere)
+        return;
+    const int old = m_listenFd;
+    delete m_notifier;
+    m_notifier = nullptr;
+    if (listenAt(path, &why))
+        ::close(old);
+    // On failure the old socket stays, and the next check tries again.
+    acceptMessages();
 }
 
 SingleInstance::Result SingleInstance::start(const QString& message, int timeoutMs) {
-    stopListening();
+    leave();
     m_error.clear();
     const QDeadlineTimer deadline(std::max(0, timeoutMs));
     QByteArray line = message.toUtf8();
@@ -323,7 +365,7 @@ SingleInstance::Result SingleInstance::start(const QString& message, int timeout
         while (usable) {
             Attempt attempt = deliver(path, line, deadline);
             if (attempt == Attempt::NotListening)
-                attempt = becomePrimary(folder, deadline, &why);
+                attempt = becomePrimary(folder, &why);
             switch (attempt) {
             case Attempt::Delivered:
                 return Result::HandedOver;
@@ -334,6 +376,9 @@ SingleInstance::Result SingleInstance::start(const QString& message, int timeout
                 return Result::Primary;
             case Attempt::Listening:
                 break; // deliver to the one that got there first
+            case Attempt::Held:
+                // An instance lives but its socket is not there (yet, or any more: it makes it
+                // again), or another launch is just becoming the instance.
             case Attempt::Retry:
                 if (deadline.hasExpired()) {
                     m_error = QStringLiteral("Pendrel is already running but did not answer.");
@@ -365,6 +410,12 @@ void SingleInstance::acceptMessages() {
         return;
     m_notifier = new QSocketNotifier(qintptr(m_listenFd), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &SingleInstance::acceptPending);
+    if (!m_socketCheck) {
+        m_socketCheck = new QTimer(this);
+        m_socketCheck->setInterval(socketCheckMs);
+        connect(m_socketCheck, &QTimer::timeout, this, &SingleInstance::keepSocket);
+    }
+    m_socketCheck->start();
     // What the exit still does (services ending their work) may take a while; a launch meanwhile
     // must not be left waiting on a process that no longer reads.
     if (QCoreApplication* app = QCoreApplication::instance())
@@ -420,25 +471,27 @@ void SingleInstance::acceptPending() {
 void SingleInstance::stopListening() {
     delete m_notifier;
     m_notifier = nullptr;
+    if (m_socketCheck)
+        m_socketCheck->stop();
     if (m_listenFd >= 0) {
         ::close(m_listenFd);
         m_listenFd = -1;
-    }
-    if (m_lockFd >= 0) {
-        // Remove the socket file if it is still ours: a launch that found it dead may already
-        // have put its own in its place.
+        // Remove the socket file if it is still ours (nothing else should have replaced it while
+        // the lock is held, but a file another program put there is not ours to remove).
         const QByteArray path = NativePath::encode(m_socketPath);
-        const QDeadlineTimer wait(1000);
-        bool locked = false;
-        while (!(locked = ::flock(m_lockFd, LOCK_EX | LOCK_NB) == 0) && !wait.hasExpired())
-            pause(1);
         struct stat st {};
-        if (locked && ::lstat(path.constData(), &st) == 0 && S_ISSOCK(st.st_mode) &&
+        if (::lstat(path.constData(), &st) == 0 && S_ISSOCK(st.st_mode) &&
             st.st_ino == m_socketInode && createdNs(st) == m_socketCreatedNs)
             ::unlink(path.constData());
+    }
+    m_socketPath.clear();
+}
+
+void SingleInstance::leave() {
+    stopListening();
+    if (m_lockFd >= 0) {
         ::flock(m_lockFd, LOCK_UN);
         ::close(m_lockFd);
         m_lockFd = -1;
     }
-    m_socketPath.clear();
 }

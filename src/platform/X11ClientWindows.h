@@ -10,7 +10,11 @@
 // below can be checked without an X server.
 struct X11ClientWindow {
     quint32 id = 0;
-    qint64 pid = 0;    // _NET_WM_PID, else the owning client's pid; 0 when unknown
+    qint64 pid = 0; // _NET_WM_PID, else the owning client's pid; 0 when unknown
+    // The pid of the connection that made the window, as the X server saw it connect (the X
+    // Resource extension); 0 when the server cannot tell. Unlike _NET_WM_PID, a client cannot
+    // set it to anything it likes.
+    qint64 clientPid = 0;
     QString className; // the class part of WM_CLASS ("Firefox", "Gimp")
     QString title;     // _NET_WM_NAME, often a document title ("report.txt – Editor")
     // The first standard _NET_WM_WINDOW_TYPE is NORMAL, or the window sets no standard type

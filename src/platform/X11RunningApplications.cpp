@@ -108,6 +108,8 @@ X11RunningApplications::X11RunningApplications(Deps deps) : m_deps(std::move(dep
         m_deps.ownPid = QCoreApplication::applicationPid();
     if (m_deps.hostName.isEmpty())
         m_deps.hostName = QSysInfo::machineHostName();
+    if (!m_deps.processes)
+        m_deps.processes = std::make_shared<ProcessActor>();
 }
 
 X11RunningApplications::~X11RunningApplications() = default;
@@ -264,6 +266,7 @@ std::optional<X11RunningApplications::ClientList> X11RunningApplications::readCl
         result.windows.append(window);
     }
     attributeByClient(*conn, result.windows);
+    result.clientPidsKnown = conn->clientPidsUsable;
     conn->drain();
     if (conn->broken())
         return std::nullopt;
@@ -277,18 +280,40 @@ void X11RunningApplications::attributeByClient(Connection& conn,
     // Every request first, then every reply: one round trip for all of them.
     QList<std::pair<qsizetype, xcb_res_query_client_ids_cookie_t>> asked;
     for (qsizetype i = 0; i < windows.size(); ++i) {
-        if (windows[i].pid == 0 && windows[i].local)
+        if (windows[i].local)
             asked.append({i, Connection::askClientPid(conn.c, windows[i].id)});
     }
-    for (const auto& [index, cookie] : asked)
-        windows[index].pid = Connection::clientPid(conn.c, cookie);
+    for (const auto& [index, cookie] : asked) {
+        X11ClientWindow& window = windows[index];
+        window.clientPid = Connection::clientPid(conn.c, cookie);
+        if (window.pid == 0)
+            window.pid = window.clientPid;
+    }
+}
+
+QList<X11ClientWindow> X11RunningApplications::ownWindows(const ClientList& clients) const {
+    QList<X11ClientWindow> own;
+    for (const X11ClientWindow& window : clients.windows) {
+        if (m_deps.processes->owns(window.pid) &&
+            (!clients.clientPidsKnown || m_deps.processes->owns(window.clientPid)))
+            own.append(window);
+    }
+    return own;
 }
 
 QList<RunningApplication> X11RunningApplications::applications() {
     const std::optional<ClientList> clients = readClientList();
     if (!clients)
         return {};
-    return x11clients::group(clients->windows, clients->activeWindow, m_deps.ownPid);
+    QList<RunningApplication> pinned;
+    for (RunningApplication app :
+         x11clients::group(ownWindows(*clients), clients->activeWindow, m_deps.ownPid)) {
+        if (const std::optional<ProcessPin> pin = m_deps.processes->pin(app.pid)) {
+            app.startTicks = pin->startTicks;
+            pinned.append(app);
+        }
+    }
+    return pinned;
 }
 
 QString X11RunningApplications::frontmostApplicationName() {
@@ -298,21 +323,21 @@ QString X11RunningApplications::frontmostApplicationName() {
     return x11clients::frontmostName(clients->windows, clients->activeWindow);
 }
 
-bool X11RunningApplications::requestQuit(const RunningApplication& application) {
+ProcessAct X11RunningApplications::requestQuit(const RunningApplication& application) {
+    const ProcessPin pin{application.pid, application.startTicks};
     if (application.pid <= 0 || application.pid == m_deps.ownPid)
-        return false;
-    // Read afresh: the caller's list may be seconds old, and only windows that still belong to
-    // that process may be closed.
+        return ProcessAct::NotOurs;
+    // Read afresh: the caller's list may be seconds old, and only windows that are still the
+    // user's own and still belong to that process may be closed.
     const std::optional<ClientList> clients = readClientList();
     if (!clients)
-        return false;
-    const QList<quint32> targets = x11clients::windowsToClose(clients->windows, application.pid);
-    if (targets.isEmpty())
-        return false;
-    Connection* conn = m_connection.get();
-    for (quint32 window : targets) {
-        xcb_ewmh_request_close_window(&conn->ewmh, conn->screen, window, XCB_CURRENT_TIME,
-                                      XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER);
+        return ProcessAct::NotDelivered;
+    const QList<quint32> targets = x11clients::windowsToClose(ownWindows(*clients), pin.pid);
+    if (targets.isEmpty()) {
+        const ProcessAct verdict = m_deps.processes->check(pin);
+        return verdict == ProcessAct::Done ? ProcessAct::Gone : verdict;
     }
-    return xcb_flush(conn->c) > 0 && !conn->broken();
+    Connection* conn = m_connection.get();
+    return m_deps.processes->closeWindows(pin, conn->c, conn->ewmh.screens[conn->screen]->root,
+                                          targets);
 }

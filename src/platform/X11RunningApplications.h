@@ -25,20 +25,29 @@
 // - Regular means the application has a normal window on the task bar (no
 //   _NET_WM_STATE_SKIP_TASKBAR); active means it owns _NET_ACTIVE_WINDOW, whose owner is also
 //   the frontmost application.
+// - Only the user's own windows are listed or closed: a window counts when ProcessActor finds
+//   the process it is attributed to, and the process the server names for the connection that
+//   made it, both the user's (where the server cannot name that connection, the attributed
+//   process alone answers). A window whose owner cannot be read is left out, and so is an
+//   application whose process cannot be pinned; each listed application carries its pin.
 // - terminated is always false: the X server drops a client's windows the moment its connection
 //   closes, so a listed application is running.
-// - The polite quit sends _NET_CLOSE_WINDOW for each of the application's normal windows, as a
-//   pager would for the user; the window manager passes it on as WM_DELETE_WINDOW, so the
-//   application may still ask about unsaved work. Nothing is ever killed.
+// - The polite quit asks, through ProcessActor, for each of the application's own normal windows
+//   to be closed, as a pager would for the user, once the pinned process passes its check again;
+//   the window manager passes it on as WM_DELETE_WINDOW, so the application may still ask about
+//   unsaved work. Nothing is ever killed.
 //
 // The connection is opened on first use and reopened after the server goes away. With no X
-// display (offscreen, Wayland without XWayland) every list is empty and requestQuit is false.
+// display (offscreen, Wayland without XWayland) every list is empty and requestQuit is
+// NotDelivered.
 class X11RunningApplications final : public RunningApplications {
 public:
     struct Deps {
         QByteArray display; // empty: $DISPLAY
         qint64 ownPid = 0;  // 0: this process
         QString hostName;   // empty: this machine's host name
+        // Whose processes may be listed and asked; empty: this user's under /proc.
+        std::shared_ptr<const ProcessActor> processes;
     };
 
     X11RunningApplications();
@@ -47,12 +56,13 @@ public:
 
     QList<RunningApplication> applications() override;
     QString frontmostApplicationName() override;
-    bool requestQuit(const RunningApplication& application) override;
+    ProcessAct requestQuit(const RunningApplication& application) override;
 
 private:
     struct ClientList {
         QList<X11ClientWindow> windows;
         quint32 activeWindow = 0;
+        bool clientPidsKnown = false; // the server names each window's client (clientPid)
     };
     struct Connection;
 
@@ -61,6 +71,8 @@ private:
     // Fills in the pid of windows that do not carry _NET_WM_PID, where the server can tell it.
     void attributeByClient(Connection& conn, QList<X11ClientWindow>& windows) const;
     Connection* connection();
+    // The windows of `clients` that are the user's own (see above).
+    QList<X11ClientWindow> ownWindows(const ClientList& clients) const;
 
     Deps m_deps;
     std::unique_ptr<Connection> m_connection;

@@ -10,6 +10,7 @@ struct AutopilotCandidate {
     QString id;              // the application's name, always equal to `name`
     QString name;            // the running application's display name
     qint64 pid = 0;          // the process that owns the application's windows
+    quint64 startTicks = 0;  // that process's start time when it was listed (ProcessPin)
     quint64 memoryBytes = 0; // resident memory, from the snapshot's top-memory list
     QString reason;          // the one line shown under the name
 

@@ -170,7 +170,7 @@ void PerformanceAutopilot::refreshCandidates(const SystemSnapshot& snapshot) {
         const std::optional<quint64> memory = memoryOf(app, snapshot.topProcesses);
         if (!memory)
             continue;
-        found.append({name, name, app.pid, *memory, reasonFor(*memory)});
+        found.append({name, name, app.pid, app.startTicks, *memory, reasonFor(*memory)});
     }
     std::stable_sort(found.begin(), found.end(),
                      [](const AutopilotCandidate& a, const AutopilotCandidate& b) {
@@ -187,12 +187,13 @@ void PerformanceAutopilot::refreshCandidates(const SystemSnapshot& snapshot) {
         if (asked != m_autoAskedAt.cend() && now - asked.value() < autoQuitRetryMs)
             return;
         m_autoAskedAt.insert(first.pid, now);
-        quit(first.pid, first.name, true);
+        quit(first.pid, first.name, true, first.startTicks);
     }
 }
 
 PerformanceAutopilot::QuitResult PerformanceAutopilot::quit(qint64 pid, const QString& name,
-                                                            bool byItself) {
+                                                            bool byItself,
+                                                            std::optional<quint64> startTicks) {
     const qint64 ownPid = QCoreApplication::applicationPid();
     if (pid <= 0 || pid == ownPid || name.isEmpty())
         return QuitResult::NotRunning;
@@ -200,13 +201,23 @@ PerformanceAutopilot::QuitResult PerformanceAutopilot::quit(qint64 pid, const QS
     // handed to another program since.
     const QList<RunningApplication> running = m_applications->applications();
     const auto target = std::find_if(running.cbegin(), running.cend(), [&](const auto& app) {
-        return app.pid == pid && app.regular && !app.terminated && app.localizedName == name;
+        return app.pid == pid && app.regular && !app.terminated && app.localizedName == name &&
+               (!startTicks || app.startTicks == *startTicks);
     });
     if (target == running.cend()) {
         removeCandidate(pid, name);
         return QuitResult::NotRunning;
     }
-    if (!m_applications->requestQuit(*target)) {
+    switch (m_applications->requestQuit(*target)) {
+    case ProcessAct::Done:
+        break;
+    case ProcessAct::Gone:
+        removeCandidate(pid, name);
+        return QuitResult::NotRunning;
+    case ProcessAct::NotOurs:
+        removeCandidate(pid, name);
+        return QuitResult::Refused;
+    case ProcessAct::NotDelivered:
         // Not even delivered: reporting "Quit …" would claim something that did not happen.
         qWarning("Pendrel: could not ask %s to quit", qPrintable(name));
         return QuitResult::NotDelivered;

@@ -46,7 +46,9 @@ struct SystemSnapshot;
 // application with no row of its own is not among the biggest and is not suggested.
 //
 // Safety: only regular applications are ever asked to quit, only politely (they may ask about
-// unsaved work or refuse), and never this process itself.
+// unsaved work or refuse), and never this process itself. Only the user's own applications are
+// listed (RunningApplications holds no other), and a quit reaches only the very process that was
+// listed, checked again as it is asked (ProcessActor).
 class PerformanceAutopilot : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged)
@@ -108,6 +110,8 @@ public:
         // The application still runs but the request could not be delivered at all (the
         // desktop went away): nothing was asked.
         NotDelivered,
+        // The process is not the user's own (another user's, or the system's): nothing was asked.
+        Refused,
     };
 
     // Politely asks the application whose windows belong to process `pid` to quit, once the
@@ -116,8 +120,11 @@ public:
     // may share one. When asked, sets lastAction ("Autopilot quit " when byItself, else "Quit ",
     // then the name) and drops that application's row, and only that one. When it no longer
     // runs, drops its stale row (the one of that pid and name) and asks nothing. Works whether
-    // or not the autopilot is enabled.
-    QuitResult quit(qint64 pid, const QString& name, bool byItself);
+    // or not the autopilot is enabled. `startTicks` is the process's start time the caller saw
+    // (a candidate's, say): when given, a process at `pid` that started at another time is not
+    // the one meant, and counts as no longer running.
+    QuitResult quit(qint64 pid, const QString& name, bool byItself,
+                    std::optional<quint64> startTicks = std::nullopt);
 
     // Adds the name to protectedNames (stored sorted) and drops its candidates at once. An empty
     // name is ignored; when the name could not be stored it is not protected and its rows stay.

@@ -309,6 +309,10 @@ std::optional<QString> fanTargetText(const FanReading& fan) {
 QString autopilotNotRunning(const QString& name) {
     return name + QStringLiteral(" is no longer running, so nothing was asked to quit.");
 }
+QString autopilotRefused(const QString& name) {
+    return name + QStringLiteral(" belongs to another user or to the system, so it was left "
+                                 "running.");
+}
 QString autopilotNotDelivered(const QString& name) {
     return QStringLiteral("Couldn't reach ") + name +
            QStringLiteral(" to ask it to quit. Nothing was closed.");

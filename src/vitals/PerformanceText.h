@@ -133,6 +133,7 @@ std::optional<QString> fanTargetText(const FanReading& fan);
 // now belongs to something else), or the request could not be delivered.
 QString autopilotNotRunning(const QString& name);
 QString autopilotNotDelivered(const QString& name);
+QString autopilotRefused(const QString& name); // not the user's own: nothing was asked
 
 // --- Questions handed to the assistant ------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -118,18 +119,50 @@ TEST(SingleInstance, AnInstanceThatGoesAwayBeforeAnsweringIsReplacedNotLost) {
     dying.join();
 }
 
-TEST(SingleInstance, AnInstanceThatHasBegunQuittingLeavesTheNextLaunchToStartItself) {
+TEST(SingleInstance, AnInstanceThatHasBegunQuittingIsFollowedOnlyOnceItHasGone) {
     const QStringList folders{testsupport::freshDir("quitting") + "/sock"};
-    SingleInstance first(folders);
-    ASSERT_EQ(first.start("reopen"), Result::Primary);
+    auto first = std::make_unique<SingleInstance>(folders);
+    ASSERT_EQ(first->start("reopen"), Result::Primary);
     // The app quits: its event loop ends, and what the exit still does lies ahead of it.
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     QCoreApplication::exec();
+    EXPECT_FALSE(QFile::exists(SingleInstance::socketPathIn(folders[0])));
 
-    SingleInstance next(folders);
-    EXPECT_EQ(next.start("pendrel://duplicates", 2000), Result::Primary)
-        << next.errorString().toStdString();
-    EXPECT_EQ(next.socketPath(), SingleInstance::socketPathIn(folders[0]));
+    // Nobody takes the message now, and nobody writes beside the instance still saving: the
+    // launch waits for it to end, then starts itself.
+    Launch next(folders, "pendrel://duplicates", 5000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(next.finished);
+    first.reset();
+    ASSERT_TRUE(testsupport::waitFor([&] { return next.finished.load(); }));
+    EXPECT_EQ(next.result, Result::Primary);
+}
+
+// A runtime-folder cleaner removes the socket, or the whole folder, under the running instance.
+TEST(SingleInstance, ALaunchAfterTheSocketWasRemovedStillReachesTheRunningInstance) {
+    for (const bool wholeFolder : {false, true}) {
+        SCOPED_TRACE(wholeFolder ? "folder removed" : "socket removed");
+        const QStringList folders{testsupport::freshDir("removed") + "/sock"};
+        SingleInstance first(folders);
+        ASSERT_EQ(first.start("reopen"), Result::Primary);
+        QSignalSpy received(&first, &SingleInstance::messageReceived);
+        if (wholeFolder) {
+            // The lock goes with the folder: the instance makes both again within its check,
+            // and only a launch before that could start beside it.
+            ASSERT_TRUE(QDir(folders[0]).removeRecursively());
+            ASSERT_TRUE(testsupport::waitFor(
+                [&] { return QFile::exists(SingleInstance::socketPathIn(folders[0])); }));
+        } else {
+            ASSERT_TRUE(QFile::remove(first.socketPath()));
+        }
+
+        Launch second(folders, "pendrel://storage");
+        ASSERT_TRUE(testsupport::waitFor([&] { return second.finished.load(); }));
+        EXPECT_EQ(second.result, Result::HandedOver);
+        ASSERT_TRUE(testsupport::waitFor([&] { return received.count() == 1; }));
+        EXPECT_EQ(received.at(0).at(0).toString(), "pendrel://storage");
+        EXPECT_TRUE(QFile::exists(SingleInstance::socketPathIn(folders[0])));
+    }
 }
 
 TEST(SingleInstance, AStaleSocketFromACrashedRunDoesNotBlockTheNextStart) {
@@ -199,7 +232,8 @@ TEST(SingleInstance, OnlyProcessesOfTheSameUserAreTalkedTo) {
     EXPECT_FALSE(SingleInstance::peerIsOwner(-1, ::geteuid())) << "no socket, no peer";
 }
 
-// The real executable, in this test's sandboxed home.
+// The real executable, in this test's sandboxed home; its socket is removed under it before the
+// second launch, which must still reach it rather than become a second instance.
 TEST(SingleInstance, ASecondLaunchOfTheAppHandsOverItsUrlAndExitsZero) {
     if (!QFile::exists(testsupport::appBinary()))
         GTEST_SKIP() << "the app is not built";
@@ -214,6 +248,7 @@ TEST(SingleInstance, ASecondLaunchOfTheAppHandsOverItsUrlAndExitsZero) {
     ASSERT_TRUE(first.waitForStarted());
     ASSERT_TRUE(testsupport::waitFor([&] { return QFile::exists(socket); }, 180000))
         << first.readAll().toStdString();
+    ASSERT_TRUE(QFile::remove(socket));
 
     QProcess second;
     second.setProcessChannelMode(QProcess::MergedChannels);

@@ -144,6 +144,35 @@ TEST(TreeCheck, TheTrashIsReachedOnlyThroughTheActingPathAndEachCallerHasItsRow)
     EXPECT_EQ(lines.size(), 3) << qPrintable(round.report);
 }
 
+TEST(TreeCheck, ProcessesAreSignalledAndClosedOnlyThroughTheProcessActor) {
+    if (QStandardPaths::findExecutable("git").isEmpty())
+        GTEST_SKIP() << "git is not installed";
+    const QString repo = tidyRepository("processes");
+    write(repo + "/src/platform/ProcessActor.cpp",
+          "::kill(pid_t(pid), sig);\n::syscall(SYS_pidfd_send_signal, fd, sig, nullptr, 0);\n"
+          "static constexpr char closeName[] = \"_NET_CLOSE_WINDOW\";\n");
+    write(repo + "/src/platform/ToolRunner.cpp", "process.kill();\nm_tool->kill();\n");
+    const Outcome tidy = check(repo);
+    EXPECT_EQ(tidy.status, 0) << qPrintable(tidy.report);
+
+    write(repo + "/src/vitals/Reaper.cpp",
+          "// kill( in a comment\n"
+          "::kill(pid, SIGTERM);\n"
+          "::syscall(SYS_pidfd_send_signal, fd, SIGKILL, nullptr, 0);\n"
+          "xcb_ewmh_request_close_window(&ewmh, 0, window, 0, 2);\n"
+          "event.type = ewmh._NET_CLOSE_WINDOW;\n"
+          "xcb_kill_client(c, window);\n"
+          "xcb_send_event(c, 0, root, mask, deleteWindow);\n"
+          "process.kill();\n");
+    const Outcome round = check(repo);
+    EXPECT_EQ(round.status, 1);
+    for (int line = 2; line <= 7; ++line)
+        EXPECT_EQ(
+            round.reports(QStringLiteral("src/vitals/Reaper.cpp:%1:").arg(line), "ProcessActor"), 1)
+            << line << qPrintable(round.report);
+    EXPECT_EQ(round.lines().size(), 6) << qPrintable(round.report);
+}
+
 // The rules that keep the code's shape: a source split by what it holds before it grows long, a
 // screen's layout declared and its words in its text table, and no thread of a class's own
 // however its declaration is laid out.

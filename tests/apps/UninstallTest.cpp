@@ -216,15 +216,14 @@ struct BundleChild {
         // Called on the uninstall's worker thread: it touches only what is fixed by now and the
         // locked list, never the QProcess the main thread reaps.
         childPid = child.processId();
-        options.send = [this](qint64 pid, quint64 start, int sig) {
+        options.send = [this](qint64 pid, int sig, const std::function<bool()>& stillTheOne) {
             {
                 std::lock_guard lock(signalledLock);
                 signalled.append(pid);
             }
             if (pid != childPid)
                 return false;
-            return ProcApplicationProcesses::startTicksOf(QStringLiteral("/proc"), pid) == start &&
-                   ::kill(pid_t(pid), sig) == 0;
+            return stillTheOne() && ::kill(pid_t(pid), sig) == 0;
         };
         processes = std::make_shared<ProcApplicationProcesses>(options);
     }

@@ -148,6 +148,17 @@ TEST_F(AssistantActionTest, AQuitThatAsksNothingSaysSoAndIsRecordedAsSuch) {
     EXPECT_EQ(rig.assistant->messages().constLast().text,
               "I couldn't reach Editor to ask it to quit, so nothing was closed.");
     EXPECT_TRUE(rig.autopilot.lastAction().isEmpty());
+
+    // Its process has become another user's (or the system's) since: refused, and said.
+    const TamsoMessage last = rig.askAndWait("quit something", busiest(501));
+    ASSERT_EQ(last.actions.size(), 2);
+    rig.applications->deliverQuit = true;
+    rig.applications->refused = {501};
+    rig.assistant->setPendingAction(last.actions[1]);
+    rig.assistant->perform();
+    EXPECT_EQ(rig.assistant->messages().constLast().text,
+              "Editor belongs to another user or to the system, so I didn't ask it to quit.");
+    EXPECT_TRUE(rig.autopilot.lastAction().isEmpty());
 }
 
 TEST_F(AssistantActionTest, NothingPendingOrAQuitWithoutNameDoesNothingButClear) {

@@ -30,14 +30,16 @@ inline const QString kFallback =
 
 // An assistant on fakes only: its own timeline, notification centre, model, running
 // applications and autopilot, a sandbox home and scripted measurements. The model is unavailable
-// unless the test makes it available.
+// unless the test makes it available. Given a desktop, the assistant and the autopilot see its
+// applications instead of the fake's.
 struct AssistantRig {
-    explicit AssistantRig(const QString& name = QStringLiteral("assistant"))
+    explicit AssistantRig(const QString& name = QStringLiteral("assistant"),
+                          std::shared_ptr<RunningApplications> desktop = nullptr)
         : timeline(name + QStringLiteral("-timeline")),
           defaults(testsupport::freshDir(name + QStringLiteral("-defaults")) +
                    QStringLiteral("/defaults.json")),
           applications(std::make_shared<FakeRunningApplications>()),
-          autopilot(defaults, applications),
+          seen(desktop ? std::move(desktop) : applications), autopilot(defaults, seen),
           home(HomeLayout::forHome(testsupport::freshDir(name + QStringLiteral("-home")))),
           measure(std::make_shared<FakeCategoryMeasure>()) {
         model.available = false;
@@ -47,7 +49,7 @@ struct AssistantRig {
             .model = model,
             .notifications = notifications,
             .autopilot = [this] { return &autopilot; },
-            .applications = applications,
+            .applications = seen,
             .home = home,
             .measure = measure,
             .headroom = [this](const SystemSnapshot& s) { return headroom(s); },
@@ -69,6 +71,7 @@ struct AssistantRig {
     FakeLanguageModel model;
     UserDefaults defaults;
     std::shared_ptr<FakeRunningApplications> applications;
+    std::shared_ptr<RunningApplications> seen; // what the assistant and the autopilot list
     PerformanceAutopilot autopilot;
     HomeLayout home;
     std::shared_ptr<FakeCategoryMeasure> measure;

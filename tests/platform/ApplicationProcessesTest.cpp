@@ -36,8 +36,9 @@ struct FakeProc {
                                  .arg(parent)
                                  .arg(start)
                                  .toUtf8());
-        write(dir + "/status", "Name:\tprog\nUid:\t" + QByteArray::number(uid) + "\t" +
-                                   QByteArray::number(uid) + "\t0\t0\n");
+        const QByteArray id = QByteArray::number(uid);
+        write(dir + "/status",
+              "Name:\tprog\nUid:\t" + id + "\t" + id + "\t" + id + "\t" + id + "\n");
         if (!program.isEmpty())
             QFile::link(program, dir + "/exe");
     }
@@ -70,7 +71,7 @@ TEST(ApplicationProcesses, ListsThisUsersBundleProcessesButNeverItself) {
     options.user = 1000;
     options.self = 4242;
     options.windows = std::make_shared<FakeRunningApplications>();
-    options.send = [](qint64, quint64, int) { return false; };
+    options.send = [](qint64, int, const std::function<bool()>&) { return false; };
     ProcApplicationProcesses processes(options);
     QList<AppProcess> listed = processes.list();
     std::sort(listed.begin(), listed.end(),
@@ -99,8 +100,10 @@ TEST(ApplicationProcesses, AsksWindowsFirstAndSignalsOnlyTheProcessListed) {
     options.user = 1000;
     options.self = 1;
     options.windows = windows;
-    options.send = [&](qint64 pid, quint64 start, int sig) {
-        sent.append({pid, start, sig});
+    options.send = [&](qint64 pid, int sig, const std::function<bool()>& stillTheOne) {
+        if (!stillTheOne())
+            return false;
+        sent.append({pid, *ProcApplicationProcesses::startTicksOf(proc.root, pid), sig});
         return true;
     };
     ProcApplicationProcesses processes(options);

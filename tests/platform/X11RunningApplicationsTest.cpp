@@ -76,7 +76,7 @@ TEST(X11RunningApplications, WithoutADisplayListsNothingAndAsksNothing) {
     someone.regular = true;
     EXPECT_TRUE(apps.applications().isEmpty());
     EXPECT_TRUE(apps.frontmostApplicationName().isEmpty());
-    EXPECT_FALSE(apps.requestQuit(someone));
+    EXPECT_EQ(apps.requestQuit(someone), ProcessAct::NotDelivered);
     if (!saved.isEmpty())
         qputenv("DISPLAY", saved);
 }
@@ -174,11 +174,33 @@ protected:
         return windows;
     }
 
-    X11RunningApplications::Deps options() const {
+    // The processes the windows claim, in a process table of the test's own: each the user's
+    // own unless listed in `others`. Without a table, the machine's.
+    X11RunningApplications::Deps options(const QList<qint64>& pids = {},
+                                         const QList<qint64>& others = {}) const {
         X11RunningApplications::Deps o;
         o.display = display;
         o.ownPid = 4000009;
         o.hostName = QStringLiteral("testhost");
+        ProcessActor::Deps table;
+        table.procRoot = QStringLiteral("/proc");
+        table.self = o.ownPid;
+        if (!pids.isEmpty()) {
+            table.procRoot = testsupport::freshDir(QStringLiteral("xproc"));
+            for (qint64 pid : pids + others + QList<qint64>{QCoreApplication::applicationPid()}) {
+                const QByteArray uid =
+                    QByteArray::number(others.contains(pid) ? 65534 : ::getuid());
+                const QString dir = table.procRoot + QLatin1Char('/') + QString::number(pid);
+                testsupport::write(dir + "/stat", QByteArray::number(pid) +
+                                                      " (app) S 1 1 1 0 -1 4194304 0 0 0 0 1 2 0 "
+                                                      "0 20 0 1 0 " +
+                                                      QByteArray::number(pid % 1000 + 7) +
+                                                      " 1000 50 0");
+                testsupport::write(dir + "/status",
+                                   "Uid:\t" + uid + "\t" + uid + "\t" + uid + "\t" + uid + "\n");
+            }
+        }
+        o.processes = std::make_shared<ProcessActor>(table);
         return o;
     }
 
@@ -201,9 +223,12 @@ TEST_F(XvfbTest, ReadsTheClientListAndClosesOnlyTheAppsNormalWindows) {
     const xcb_window_t own = create(4000009, "Pendrel", "Pendrel");
     const xcb_window_t remote = create(4000005, "Remote", "", XCB_NONE, false, "elsewhere");
     const xcb_window_t nopid = create(0, "Old", "Old");
-    publish({page, dialog, notes, panel, popup, own, remote, nopid}, notes);
+    const xcb_window_t others = create(4000006, "Others", "Another user's");
+    const xcb_window_t unknown = create(4000007, "Unknown", "Whose?"); // no process to read
+    publish({page, dialog, notes, panel, popup, own, remote, nopid, others, unknown}, notes);
 
-    X11RunningApplications backend(options());
+    X11RunningApplications backend(
+        options({4000001, 4000002, 4000003, 4000004, 4000005}, {4000006}));
     const QList<RunningApplication> apps = backend.applications();
     ASSERT_EQ(apps.size(), 5);
     EXPECT_EQ(apps[0].pid, 4000001);
@@ -223,12 +248,23 @@ TEST_F(XvfbTest, ReadsTheClientListAndClosesOnlyTheAppsNormalWindows) {
         EXPECT_FALSE(app.terminated);
     EXPECT_EQ(backend.frontmostApplicationName(), QStringLiteral("Notes"));
 
-    EXPECT_TRUE(backend.requestQuit(apps[0]));
+    EXPECT_EQ(apps[0].startTicks, 8u); // pinned as it was listed
+
+    EXPECT_EQ(backend.requestQuit(apps[0]), ProcessAct::Done);
     EXPECT_EQ(closeRequests(), QList<xcb_window_t>{page});
-    EXPECT_FALSE(backend.requestQuit(apps[2])); // nothing on the task bar to close
+    EXPECT_EQ(backend.requestQuit(apps[2]), ProcessAct::Gone); // nothing on the task bar to close
     RunningApplication self = apps[0];
     self.pid = 4000009;
-    EXPECT_FALSE(backend.requestQuit(self));
+    EXPECT_EQ(backend.requestQuit(self), ProcessAct::NotOurs);
+    // Another user's window, asked for by its pid and start time anyway.
+    RunningApplication theirs = apps[0];
+    theirs.pid = 4000006;
+    theirs.startTicks = 13;
+    EXPECT_EQ(backend.requestQuit(theirs), ProcessAct::NotOurs);
+    // The listed pid now names a later process.
+    RunningApplication reused = apps[0];
+    reused.startTicks = 99;
+    EXPECT_EQ(backend.requestQuit(reused), ProcessAct::Gone);
     EXPECT_TRUE(closeRequests().isEmpty());
 
     publish({page, dialog, notes, own}, own);
@@ -236,7 +272,7 @@ TEST_F(XvfbTest, ReadsTheClientListAndClosesOnlyTheAppsNormalWindows) {
 
     stopServer(); // the display goes away under a live connection
     EXPECT_TRUE(backend.applications().isEmpty());
-    EXPECT_FALSE(backend.requestQuit(apps[0]));
+    EXPECT_EQ(backend.requestQuit(apps[0]), ProcessAct::NotDelivered);
 }
 
 // The child process that makes a window for the next test, ended however the test ends.
@@ -301,7 +337,7 @@ TEST_F(XvfbTest, AWindowWithoutItsPidBelongsToTheProcessThatMadeIt) {
     EXPECT_EQ(backend.frontmostApplicationName(), QStringLiteral("Legacy"));
 
     // Seen as its own process, it can be asked to quit like any other.
-    EXPECT_TRUE(backend.requestQuit(apps[0]));
+    EXPECT_EQ(backend.requestQuit(apps[0]), ProcessAct::Done);
     EXPECT_EQ(closeRequests(), QList<xcb_window_t>{window});
 }
 

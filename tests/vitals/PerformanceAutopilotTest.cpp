@@ -354,6 +354,15 @@ TEST_F(AutopilotTest, QuitAsksNothingUnlessThePidIsStillThatApplication) {
     EXPECT_EQ(apps->quitRequests, QList<qint64>{5001});
     EXPECT_TRUE(autopilot->lastAction().isEmpty());
     EXPECT_EQ(names(*autopilot), (QStringList{"Safari", "Self"}));
+
+    // A start time other than the one the caller saw is another process; one that is no longer
+    // the user's own is refused. Neither is claimed, and the row goes.
+    apps->deliverQuit = true;
+    EXPECT_EQ(autopilot->quit(5001, QStringLiteral("Safari"), false, 77), R::NotRunning);
+    apps->refused = {5001};
+    EXPECT_EQ(autopilot->quit(5001, QStringLiteral("Safari"), false), R::Refused);
+    EXPECT_TRUE(autopilot->lastAction().isEmpty());
+    EXPECT_EQ(names(*autopilot), (QStringList{"Self"}));
 }
 
 TEST_F(AutopilotTest, ProtectDropsTheRowAtOnceAndStoresTheNameOnceSorted) {

@@ -137,6 +137,9 @@ void PerformanceAutopilotPane::quitRow(qint64 pid, const QString& name) {
     case PerformanceAutopilot::QuitResult::NotDelivered:
         notice = PerformanceText::autopilotNotDelivered(name);
         break;
+    case PerformanceAutopilot::QuitResult::Refused:
+        notice = PerformanceText::autopilotRefused(name);
+        break;
     }
     m_quitNotice->setText(notice);
     showCandidates();
