@@ -225,7 +225,7 @@ TEST(PickerFocusE2E, AFolderTypedInFullIsTheFolderChosenWhateverTheShownFolderIs
             desktop.keys({QStringLiteral("key"), QStringLiteral("Return")});
             const qsizetype chosen = app.waitFor(QStringLiteral("chosen "), from, 10000);
             ASSERT_GE(chosen, 0) << which << app.log();
-            EXPECT_EQ(app.lines.at(chosen), QStringLiteral("chosen ") + typed)
+            EXPECT_EQ(app.lines.at(chosen).toStdString(), ("chosen " + typed).toStdString())
                 << which << app.log();
             ASSERT_GE(app.waitFor(QStringLiteral("x-focus window"), from, 5000), 0) << app.log();
             QTest::qWait(200);

@@ -188,6 +188,11 @@ TEST(SwitchUnderDialogE2E, DISABLED_TheAppsSide) {
     });
 
     const auto open = [&](const QString& kind) {
+        // Told from the event loop, which runs inside whatever the opening runs.
+        QTimer::singleShot(300, &view, [&, kind] {
+            if (openOver(view) > 0)
+                say(QStringLiteral("opened ") + kind);
+        });
         if (kind == QLatin1String("folder")) {
             qobject_cast<DuplicatesView*>(shown.data())->pickFolder();
         } else if (kind == QLatin1String("file")) {
@@ -206,10 +211,6 @@ TEST(SwitchUnderDialogE2E, DISABLED_TheAppsSide) {
                                                QStringLiteral("Nothing moved"), shown->window());
             QObject::connect(alert, &QMessageBox::finished, shown, [] {});
         }
-        QTimer::singleShot(300, &view, [&, kind] {
-            if (openOver(view) > 0)
-                say(QStringLiteral("opened ") + kind);
-        });
     };
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QByteArray pending;
@@ -294,9 +295,10 @@ TEST(SwitchUnderDialogE2E, ALinkOrAReadersRowPressUnderAnOpenDialogOrMenuSwitche
                 << which << app.log();
             const qsizetype over = app.waitFor(QStringLiteral("over "), from, 5000);
             ASSERT_GE(over, 0) << which << app.log();
-            EXPECT_EQ(app.lines.at(over), QStringLiteral("over 0")) << which << app.log();
+            EXPECT_EQ(app.lines.at(over).toStdString(), "over 0") << which << app.log();
             QTest::qWait(300); // the screen that went is deleted
-            ASSERT_EQ(app.process.state(), QProcess::Running) << which << app.log();
+            ASSERT_EQ(app.process.state(), QProcess::Running) << "the app is gone\n"
+                                                              << which << app.log();
         }
     }
     app.process.kill();
