@@ -286,4 +286,22 @@ if ((${#sources[@]})); then
     grep -vP '^[^:]+:\d+:\s*//' || true)
 fi
 
+# Rule 11: no event loop of a screen's own. A dialog or menu run with exec() (or one of Qt's
+# static dialogs, which run it inside) spins a nested loop, in which a section switch or a link
+# from outside can destroy the screen that owns the dialog while exec() still runs on it; it then
+# returns into freed memory. Dialogs open with open() or show(), menus with popup(), and answer
+# through signals. Only the application's own loop runs.
+allowed_loops=(
+  src/app/main.cpp # the application's event loop
+)
+loops='(?:\.|->|::)\s*exec\s*\(|\bQEventLoop\s+[A-Za-z_]\w*\s*[;{(]|\bnew\s+QEventLoop\b'
+loops+='|QMessageBox::(?:question|warning|information|critical|about\w*)\s*\('
+loops+='|Q(?:File|Input|Color|Font)Dialog::get\w*\s*\('
+if ((${#sources[@]})); then
+  while IFS= read -r hit; do
+    contains "${hit%%:*}" "${allowed_loops[@]}" && continue
+    fault "$hit: a nested event loop; open the dialog with open() or the menu with popup()"
+  done < <(code_hits code "$loops" "${sources[@]}")
+fi
+
 exit $status

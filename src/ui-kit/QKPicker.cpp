@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace {
 
@@ -15,13 +16,18 @@ bool isFolder(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
-QString systemDialog(QWidget* parent, QKPicker::Kind kind, const QString& title,
-                     const QString& start) {
-    const std::unique_ptr<QFileDialog> dialog = QKPicker::makeDialog(parent, kind, title, start);
-    if (dialog->exec() != QDialog::Accepted)
-        return {};
-    const QStringList chosen = dialog->selectedFiles();
-    return chosen.isEmpty() ? QString() : chosen.constFirst();
+void systemDialog(QWidget* parent, QKPicker::Kind kind, const QString& title, const QString& start,
+                  std::function<void(QString)> done) {
+    QFileDialog* dialog = QKPicker::makeDialog(parent, kind, title, start).release();
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done](int result) {
+        if (result != QDialog::Accepted)
+            return done({});
+        const auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        done(QKPicker::meant(dialog->selectedFiles(), field ? field->text() : QString(),
+                             dialog->directory().absolutePath(), QDir::homePath()));
+    });
+    dialog->open();
 }
 
 // Qt's file dialog, closing the completion list of its file-name field before it goes. A path
@@ -72,6 +78,25 @@ QKPicker& QKPicker::shared() {
     return picker;
 }
 
+QString QKPicker::meant(const QStringList& reported, const QString& typed, const QString& shown,
+                        const QString& home) {
+    if (reported.isEmpty())
+        return {};
+    QString path = typed.trimmed();
+    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
+        path = home + path.mid(1);
+    else if (!path.isEmpty() && !QDir::isAbsolutePath(path))
+        path = shown + QLatin1Char('/') + path;
+    if (!path.isEmpty()) {
+        path = QDir::cleanPath(path);
+        for (const QString& entry : reported) {
+            if (QDir::cleanPath(entry) == path)
+                return entry;
+        }
+    }
+    return reported.constLast();
+}
+
 QString QKPicker::startFolder(const QString& preferred) const {
     if (isFolder(preferred))
         return preferred;
@@ -80,19 +105,26 @@ QString QKPicker::startFolder(const QString& preferred) const {
     return m_home;
 }
 
-std::optional<QString> QKPicker::chooseFolder(QWidget* parent, const QString& title,
-                                              const QString& preferred) {
-    const QString chosen = m_dialog(parent, Kind::Folder, title, startFolder(preferred));
-    if (chosen.isEmpty())
-        return std::nullopt;
-    m_last = chosen;
-    return chosen;
+void QKPicker::chooseFolder(QWidget* parent, const QString& title, const QString& preferred,
+                            Chosen chosen) {
+    choose(parent, Kind::Folder, title, startFolder(preferred), std::move(chosen));
 }
 
-std::optional<QString> QKPicker::chooseFile(QWidget* parent, const QString& title) {
-    const QString chosen = m_dialog(parent, Kind::File, title, startFolder());
-    if (chosen.isEmpty())
-        return std::nullopt;
-    m_last = QFileInfo(chosen).absolutePath();
-    return chosen;
+void QKPicker::chooseFile(QWidget* parent, const QString& title, Chosen chosen) {
+    choose(parent, Kind::File, title, startFolder(), std::move(chosen));
+}
+
+void QKPicker::choose(QWidget* parent, Kind kind, const QString& title, const QString& start,
+                      Chosen chosen) {
+    // A test's dialog may live apart from `parent`; the answer still never outlives it.
+    const QPointer<QWidget> asker = parent;
+    m_dialog(parent, kind, title, start,
+             [this, kind, asker, hadAsker = parent != nullptr, chosen](const QString& path) {
+                 if (hadAsker && !asker)
+                     return;
+                 if (path.isEmpty())
+                     return chosen(std::nullopt);
+                 m_last = kind == Kind::Folder ? path : QFileInfo(path).absolutePath();
+                 chosen(path);
+             });
 }

@@ -13,14 +13,22 @@ class QWidget;
 // folder (never the folder the app happened to be started from). When a dialog closes, the
 // window that opened it has the keyboard again, at the control that had the focus.
 //
+// A dialog is window-modal and never runs an event loop of its own: a choice returns at once and
+// the answer comes later, from the event loop. The dialog is a child of the widget that asked,
+// so it goes with that widget (a screen dropped by a section switch), and then no answer comes.
+//
 // Main thread only.
 class QKPicker {
 public:
     enum class Kind { Folder, File };
-    // Shows the dialog of `kind` titled `title`, opened at `start`; returns the chosen path, or
-    // an empty text when the user cancelled. The system dialogs unless a test hands in its own.
-    using Dialog = std::function<QString(QWidget* parent, Kind kind, const QString& title,
-                                         const QString& start)>;
+    // The answer to a choice: the chosen path, or none when the user cancelled.
+    using Chosen = std::function<void(const std::optional<QString>& path)>;
+    // Shows the dialog of `kind` titled `title`, opened at `start`, and returns; later calls
+    // `done` with the chosen path, or an empty text when the user cancelled, or never when the
+    // dialog went with `parent`. The system dialogs unless a test hands in its own (which may
+    // answer at once).
+    using Dialog = std::function<void(QWidget* parent, Kind kind, const QString& title,
+                                      const QString& start, std::function<void(QString)> done)>;
 
     explicit QKPicker(QString home, Dialog dialog = {});
 
@@ -31,6 +39,14 @@ public:
     static std::unique_ptr<QFileDialog> makeDialog(QWidget* parent, Kind kind, const QString& title,
                                                    const QString& start);
 
+    // The path the user meant among the entries Qt's dialog reports chosen, given what its name
+    // field held and the folder on show. For a path typed in full into the folder on show, the
+    // dialog may report that folder too, first (seen with a folder of a one-letter name), so the
+    // entry the typed text names wins, read as the dialog reads it (from the folder on show, "~"
+    // for `home`); failing that, the last entry. Empty when there is none.
+    static QString meant(const QStringList& reported, const QString& typed, const QString& shown,
+                         const QString& home);
+
     // The run's picker: over QDir::homePath() and the system dialogs.
     static QKPicker& shared();
 
@@ -38,13 +54,17 @@ public:
     // folder; then the folder of the last pick; then home.
     QString startFolder(const QString& preferred = {}) const;
 
-    // A chosen folder is remembered as the next start; a chosen file by the folder that holds it.
-    // None when the user cancelled.
-    std::optional<QString> chooseFolder(QWidget* parent, const QString& title,
-                                        const QString& preferred = {});
-    std::optional<QString> chooseFile(QWidget* parent, const QString& title);
+    // Opens the picker over `parent`'s window and returns; `chosen` gets the answer unless
+    // `parent` has gone by then. A chosen folder is remembered as the next start; a chosen file
+    // by the folder that holds it.
+    void chooseFolder(QWidget* parent, const QString& title, const QString& preferred,
+                      Chosen chosen);
+    void chooseFile(QWidget* parent, const QString& title, Chosen chosen);
 
 private:
+    void choose(QWidget* parent, Kind kind, const QString& title, const QString& start,
+                Chosen chosen);
+
     QString m_home;
     QString m_last;
     Dialog m_dialog;

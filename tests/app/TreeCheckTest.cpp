@@ -224,3 +224,34 @@ TEST(TreeCheck, HoldsLengthLayoutWordingAndThreadsWhereverTheyAreWritten) {
     EXPECT_EQ(careless.lines().size(), 10) << qPrintable(careless.report);
     EXPECT_EQ(careless.status, 1);
 }
+
+// A dialog or menu that runs a loop of its own spins events under the screen that owns it, which
+// a section switch can then destroy while the loop still runs on it: only the app's loop runs.
+TEST(TreeCheck, NoEventLoopRunsButTheApplicationsOwn) {
+    if (QStandardPaths::findExecutable("git").isEmpty())
+        GTEST_SKIP() << "git is not installed";
+    const QString repo = tidyRepository("loops");
+    write(repo + "/src/app/main.cpp", "return app.exec();\n");
+    write(repo + "/src/platform/LoginItem.cpp",
+          "LoginItem::LoginItem() : m_exec(std::move(e)) {}\n");
+    write(repo + "/src/ui-kit/Sheet.cpp", "sheet->open();\n"
+                                          "menu->popup(at);\n"
+                                          "// dialog->exec() in a comment is no loop\n"
+                                          "processEvents(QEventLoop::AllEvents, 20);\n");
+    const Outcome tidy = check(repo);
+    EXPECT_EQ(tidy.status, 0) << qPrintable(tidy.report);
+
+    write(repo + "/src/ui-kit/Picker.cpp", "if (dialog->exec() != QDialog::Accepted)\n"
+                                           "menu.exec(m_list->mapToGlobal(at));\n"
+                                           "QMenu::exec(actions, at);\n"
+                                           "QEventLoop loop;\n"
+                                           "auto yes = QMessageBox::question(this, t, m);\n"
+                                           "QString file = QFileDialog::getOpenFileName(this);\n");
+    const Outcome careless = check(repo);
+    EXPECT_EQ(careless.status, 1);
+    for (int line = 1; line <= 6; ++line) {
+        const QString where = QStringLiteral("src/ui-kit/Picker.cpp:%1:").arg(line);
+        EXPECT_EQ(careless.reports(where, "nested event loop"), 1) << qPrintable(careless.report);
+    }
+    EXPECT_EQ(careless.lines().size(), 6) << qPrintable(careless.report);
+}

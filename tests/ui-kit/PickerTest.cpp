@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 #include "ui-kit/QKPicker.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -30,26 +32,39 @@ TEST(Picker, OpensAtHomeThenAtTheLastPickWhileThatIsStillAFolder) {
     const QString work = testsupport::freshDir("picker-work");
     QList<Opened> opened;
     QString answer;
-    QKPicker picker(home, [&](QWidget*, QKPicker::Kind kind, const QString&, const QString& start) {
+    QKPicker picker(home, [&](QWidget*, QKPicker::Kind kind, const QString&, const QString& start,
+                              const std::function<void(QString)>& done) {
         opened << Opened{kind, start};
-        return answer;
+        done(answer);
     });
     ASSERT_NE(QDir::currentPath(), home);
+    std::optional<QString> got;
+    const QKPicker::Chosen keep = [&](const std::optional<QString>& path) { got = path; };
+    const auto file = [&] {
+        got = QStringLiteral("unanswered");
+        picker.chooseFile(nullptr, "Choose a file", keep);
+        return got;
+    };
+    const auto folder = [&](const QString& preferred = {}) {
+        got = QStringLiteral("unanswered");
+        picker.chooseFolder(nullptr, "Choose a folder", preferred, keep);
+        return got;
+    };
 
     // First a file picker, cancelled: home, and nothing remembered.
-    EXPECT_EQ(picker.chooseFile(nullptr, "Choose a file"), std::nullopt);
+    EXPECT_EQ(file(), std::nullopt);
     answer = photos;
-    EXPECT_EQ(picker.chooseFolder(nullptr, "Choose a folder"), photos);
+    EXPECT_EQ(folder(), photos);
     // The folder picked is where the file picker opens next; a file picked leaves its folder.
     answer = work + "/notes.txt";
-    EXPECT_EQ(picker.chooseFile(nullptr, "Choose a file"), work + "/notes.txt");
+    EXPECT_EQ(file(), work + "/notes.txt");
     answer.clear();
-    EXPECT_EQ(picker.chooseFolder(nullptr, "Choose a folder"), std::nullopt);
+    EXPECT_EQ(folder(), std::nullopt);
     // A screen's own last folder wins while it exists; a folder gone falls back.
-    picker.chooseFolder(nullptr, "Choose a folder", photos);
-    picker.chooseFolder(nullptr, "Choose a folder", home + "/gone");
+    folder(photos);
+    folder(home + "/gone");
     QDir(work).removeRecursively();
-    picker.chooseFile(nullptr, "Choose a file");
+    file();
 
     ASSERT_EQ(opened.size(), 7);
     const QStringList starts = [&] {
@@ -61,6 +76,69 @@ TEST(Picker, OpensAtHomeThenAtTheLastPickWhileThatIsStillAFolder) {
     EXPECT_EQ(starts, QStringList({home, home, photos, work, photos, work, home}));
     EXPECT_EQ(opened[0].kind, QKPicker::Kind::File);
     EXPECT_EQ(opened[1].kind, QKPicker::Kind::Folder);
+}
+
+// The system dialog runs no loop of its own: the choice returns with the dialog on show, and a
+// screen dropped under it (a section switch) takes the dialog with it, answers nothing and
+// leaves no dialog to free twice.
+TEST(Picker, AChoiceReturnsAtOnceAndTheDialogGoesWithTheScreenThatAsked) {
+    const QString home = testsupport::freshDir("picker-modal");
+    QKPicker picker(home);
+    QWidget window;
+    auto* screen = new QWidget(&window);
+    window.show();
+    int answers = 0;
+    picker.chooseFolder(screen, "Choose a folder", {},
+                        [&](const std::optional<QString>&) { ++answers; });
+    auto* dialog = screen->findChild<QFileDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    const QPointer<QFileDialog> watched = dialog;
+    delete screen;
+    EXPECT_TRUE(watched.isNull());
+    EXPECT_EQ(answers, 0);
+
+    // Over a screen that stays, Escape answers "none" and the dialog goes.
+    picker.chooseFile(&window, "Choose a file", [&](const std::optional<QString>& path) {
+        ++answers;
+        EXPECT_EQ(path, std::nullopt);
+    });
+    const QPointer<QFileDialog> second = window.findChild<QFileDialog*>();
+    ASSERT_FALSE(second.isNull());
+    second->reject();
+    EXPECT_EQ(answers, 1);
+    EXPECT_TRUE(testsupport::waitFor([&] { return second.isNull(); }));
+}
+
+// What Qt's dialog reports chosen, against what the name field held: the entry the typed text
+// names, read from the folder on show; else the last.
+TEST(Picker, TheFolderMeantIsTheOneTypedAmongThoseReported) {
+    const QString shown = QStringLiteral("/home/a");
+    const QString home = QStringLiteral("/home/a");
+    struct Row {
+        QStringList reported;
+        QString typed;
+        QString meant;
+    };
+    const QList<Row> rows = {
+        // A full path into the folder on show: Qt reports the shown folder first.
+        {{"/home/a", "/home/a/Pictures"}, "/home/a/Pictures", "/home/a/Pictures"},
+        {{"/home/a", "/home/a/Projects/Deep"}, "/home/a/Projects/Deep/", "/home/a/Projects/Deep"},
+        // A relative name and one from the home.
+        {{"/home/a", "/home/a/Pictures"}, "Pictures", "/home/a/Pictures"},
+        {{"/home/a", "/home/a/Documents"}, "~/Documents", "/home/a/Documents"},
+        // One entry, whatever the field holds (a row clicked leaves its own name there).
+        {{"/srv/photos"}, "/srv/photos", "/srv/photos"},
+        {{"/home/a/Pictures"}, "", "/home/a/Pictures"},
+        {{"/home/a"}, "/tmp/elsewhere", "/home/a"},
+        // Nothing typed that matches: the last entry, the one added to the shown folder.
+        {{"/home/a", "/home/a/Music"}, "", "/home/a/Music"},
+        {{}, "/home/a/Pictures", ""},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(QKPicker::meant(row.reported, row.typed, shown, home), row.meant)
+            << qPrintable(row.reported.join(',') + " / " + row.typed);
 }
 
 TEST(Picker, TheRunsPickerStartsAtHome) {

@@ -40,9 +40,10 @@ BiggestFilesPane::BiggestFilesPane(LargeFilesScanner& scanner, ScreenState& scre
                                    FileRevealer* revealer, QWidget* parent)
     : QWidget(parent), m_scanner(scanner), m_screen(&screen), m_revealer(revealer) {
     setObjectName(QStringLiteral("biggestFilesPane"));
-    m_picker = [this](QWidget* parent) {
-        return QKPicker::shared().chooseFolder(parent, BiggestFilesText::chooseFolder(),
-                                               m_scanner.lastFolder().value_or(QString()));
+    m_picker = [this](QWidget* parent, QKPicker::Chosen chosen) {
+        QKPicker::shared().chooseFolder(parent, BiggestFilesText::chooseFolder(),
+                                        m_scanner.lastFolder().value_or(QString()),
+                                        std::move(chosen));
     };
 
     using namespace QKLayout;
@@ -253,8 +254,11 @@ void BiggestFilesPane::wireList() {
 void BiggestFilesPane::chooseFolder() {
     if (!m_picker)
         return;
-    if (const std::optional<QString> folder = m_picker(window()))
-        pickFolder(*folder);
+    // Over the pane itself, so the dialog and its answer go with the pane.
+    m_picker(this, [self = QPointer(this)](const std::optional<QString>& folder) {
+        if (self && folder)
+            self->pickFolder(*folder);
+    });
 }
 
 void BiggestFilesPane::pickFolder(const QString& folder) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui-kit/QKPicker.h"
+
 #include <functional>
 #include <optional>
 #include <QMessageBox>
@@ -40,8 +42,9 @@ class ScreenState;
 class BiggestFilesPane : public QWidget {
     Q_OBJECT
 public:
-    // Asks the user for a folder; nothing when they cancel.
-    using FolderPicker = std::function<std::optional<QString>(QWidget* parent)>;
+    // Asks the user for a folder and returns; the answer comes later (none when they cancel),
+    // or never once the pane has gone.
+    using FolderPicker = std::function<void(QWidget* parent, QKPicker::Chosen chosen)>;
 
     BiggestFilesPane(LargeFilesScanner& scanner, ScreenState& screen, FileRevealer* revealer,
                      QWidget* parent = nullptr);
@@ -50,6 +53,7 @@ public:
     void setFolderPicker(FolderPicker picker) { m_picker = std::move(picker); }
 
     // Asks for a folder and, when one is given, empties the selection and scans it.
+    // Returns at once; the scan starts when the answer comes.
     void chooseFolder();
     // Scans this folder as if the user had picked it.
     void pickFolder(const QString& folder);

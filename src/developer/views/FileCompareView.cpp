@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
+#include <QPointer>
 #include <QStackedWidget>
 
 namespace {
@@ -39,12 +40,11 @@ protected:
     }
 };
 
-std::optional<QUrl> systemPicker(QWidget* parent) {
-    const std::optional<QString> path =
-        QKPicker::shared().chooseFile(parent, FileCompareText::filePickerTitle());
-    if (!path)
-        return std::nullopt;
-    return QUrl::fromLocalFile(*path);
+void systemPicker(QWidget* parent, std::function<void(const std::optional<QUrl>&)> chosen) {
+    QKPicker::shared().chooseFile(
+        parent, FileCompareText::filePickerTitle(), [chosen](const std::optional<QString>& path) {
+            chosen(path ? std::optional(QUrl::fromLocalFile(*path)) : std::nullopt);
+        });
 }
 
 } // namespace
@@ -223,8 +223,10 @@ void FileCompareView::pickFile(Side side) {
     m_pickTarget = side;
     if (!m_picker)
         return;
-    if (const std::optional<QUrl> file = m_picker(this))
-        m_compare.setSide(*file, m_pickTarget);
+    m_picker(this, [self = QPointer(this)](const std::optional<QUrl>& file) {
+        if (self && file)
+            self->m_compare.setSide(*file, self->m_pickTarget);
+    });
 }
 
 void FileCompareView::acceptDrop(const QList<QUrl>& urls, Side side) {

@@ -3,6 +3,7 @@
 #include "developer/FileCompare.h"
 #include "developer/FileCompareText.h"
 #include "ui-kit/QKFocusHold.h"
+#include "ui-kit/QKPicker.h"
 
 #include <functional>
 #include <optional>
@@ -36,12 +37,15 @@ class FileCompareView : public QWidget {
     Q_OBJECT
 public:
     using Side = FileCompare::Side;
-    // Asks the user for one file of any kind; nothing when the picker was cancelled or failed.
-    using FilePicker = std::function<std::optional<QUrl>(QWidget* parent)>;
+    // Asks the user for one file of any kind and returns; the answer comes later (none when the
+    // picker was cancelled or failed), or never once the screen has gone.
+    using FilePicker = std::function<void(QWidget* parent,
+                                          std::function<void(const std::optional<QUrl>&)> chosen)>;
 
     FileCompareView(ScreenState& screen, FileCompare& compare, QWidget* parent = nullptr);
 
-    // The action of a drop zone: asks for a file with the picker and puts it on that side.
+    // The action of a drop zone: asks for a file with the picker and puts it on that side when
+    // the answer comes.
     void pickFile(Side side);
     // A drop on a zone: the first item, when it is a local file, replaces that side.
     void acceptDrop(const QList<QUrl>& urls, Side side);

@@ -33,8 +33,9 @@
 
 namespace {
 
-std::optional<QString> systemPicker(QWidget* parent) {
-    return QKPicker::shared().chooseFolder(parent, DuplicatesText::folderPickerTitle());
+void systemPicker(QWidget* parent, QKPicker::Chosen chosen) {
+    QKPicker::shared().chooseFolder(parent, DuplicatesText::folderPickerTitle(), {},
+                                    std::move(chosen));
 }
 
 // A large spinner over a line of body text, centred in the space it is given; `text` is the line.
@@ -423,10 +424,12 @@ void DuplicatesView::refreshSimilarList() {
 }
 
 void DuplicatesView::pickFolder() {
-    const std::optional<QString> folder = m_picker ? m_picker(this) : std::nullopt;
-    if (!folder || folder->isEmpty())
+    if (!m_picker)
         return;
-    scanFolder(*folder);
+    m_picker(this, [self = QPointer(this)](const std::optional<QString>& folder) {
+        if (self && folder && !folder->isEmpty())
+            self->scanFolder(*folder);
+    });
 }
 
 void DuplicatesView::scanFolder(const QString& folder) {

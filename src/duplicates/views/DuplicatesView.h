@@ -3,6 +3,7 @@
 #include "duplicates/ComparePair.h"
 #include "shell/ScreenModes.h"
 #include "ui-kit/QKFocusHold.h"
+#include "ui-kit/QKPicker.h"
 
 #include <functional>
 #include <optional>
@@ -38,14 +39,16 @@ class SimilarPhotoFinder;
 class DuplicatesView : public QWidget {
     Q_OBJECT
 public:
-    // Asks the user for one folder; nothing when the picker was cancelled or failed.
-    using FolderPicker = std::function<std::optional<QString>(QWidget* parent)>;
+    // Asks the user for one folder and returns; the answer comes later (none when the picker
+    // was cancelled or failed), or never once the screen has gone.
+    using FolderPicker = std::function<void(QWidget* parent, QKPicker::Chosen chosen)>;
 
     DuplicatesView(ScreenState& screen, DuplicateFinder& finder, SimilarPhotoFinder& similar,
                    QWidget* parent = nullptr);
     ~DuplicatesView() override;
 
-    // The folder button: asks with the picker and, for a folder, starts both scans.
+    // The folder button: asks with the picker and, for a folder, starts both scans when the
+    // answer comes.
     void pickFolder();
     // Starts both finders on the folder (what a pick does).
     void scanFolder(const QString& folder);

@@ -9,6 +9,7 @@
 #include "shell/views/MainBackdrop.h"
 #include "shell/views/SidebarView.h"
 #include "ui-kit/QKLayout.h"
+#include "ui-kit/QKModal.h"
 #include "vitals/AppState.h"
 
 #include <QApplication>
@@ -76,6 +77,13 @@ void ContentView::setSelection(const QString& id, bool animated) {
 }
 
 void ContentView::showSelectedFeature() {
+    if (selectedFeature().id == m_shownFeature)
+        return;
+    // What the screen going has open over the window (a picker, a sheet, a menu, an alert) is
+    // dismissed first, as Escape would, so that nothing answers into a screen that has gone;
+    // a sidebar row pressed through assistive technology or a link from outside reaches here
+    // whatever modality says. A dismissal may itself move the selection, so it is read after.
+    QKModal::closeOver(window());
     const QKFeature& feature = selectedFeature();
     if (feature.id == m_shownFeature)
         return;

@@ -29,6 +29,8 @@ struct QKFeature;
 //   non-empty text is handed to the assistant kAskDelayMs later with the snapshot current then.
 // - OpenDiskMode: "disk" is selected; a storage-hub raw value also sets ScreenState's diskMode.
 // These and selectSection() switch without animation; a click on a row animates.
+// Before a screen is dropped, the dialogs, sheets, menus and popovers open over the window are
+// dismissed (QKModal::closeOver), so a switch never happens under one.
 class ContentView : public QWidget {
     Q_OBJECT
 public:

@@ -131,11 +131,15 @@ void FolderBrowserView::showContextMenu(const QPoint& at) {
     const std::optional<FolderEntry> entry = entryAt(m_list->indexAt(at));
     if (!entry)
         return;
-    QMenu menu(this);
+    // Shown without a loop of its own and owned by the view, so a section switch under the open
+    // menu takes the menu and its actions with the view.
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("folderMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
     if (entry->isFolder())
-        menu.addAction(FolderBrowserText::openInApp(), this, [this, e = *entry] { activate(e); });
-    menu.addAction(FolderBrowserText::reveal(), this, [this, e = *entry] { reveal(e); });
-    menu.exec(m_list->viewport()->mapToGlobal(at));
+        menu->addAction(FolderBrowserText::openInApp(), this, [this, e = *entry] { activate(e); });
+    menu->addAction(FolderBrowserText::reveal(), this, [this, e = *entry] { reveal(e); });
+    menu->popup(m_list->viewport()->mapToGlobal(at));
 }
 
 bool FolderBrowserView::eventFilter(QObject* watched, QEvent* event) {

@@ -71,7 +71,8 @@ struct Rig {
         Find::part<DeleteConfirm>(p.get(), "biggestConfirm")->setRandomSource([] {
             return quint32(7);
         });
-        p->setFolderPicker([this](QWidget*) { return std::optional<QString>(folder); });
+        p->setFolderPicker(
+            [this](QWidget*, const QKPicker::Chosen& chosen) { chosen(std::optional(folder)); });
         p->resize(1000, 700);
         p->show();
         return p;

@@ -61,11 +61,10 @@ struct Screen {
     QList<QUrl> picks; // what the file picker answers, in turn
 
     Screen() {
-        view->setFilePicker([this](QWidget*) -> std::optional<QUrl> {
-            if (picks.isEmpty())
-                return std::nullopt;
-            return picks.takeFirst();
-        });
+        view->setFilePicker(
+            [this](QWidget*, const std::function<void(const std::optional<QUrl>&)>& chosen) {
+                chosen(picks.isEmpty() ? std::nullopt : std::optional(picks.takeFirst()));
+            });
         view->resize(900, 640);
         view->show();
     }

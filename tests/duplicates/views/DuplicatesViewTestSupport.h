@@ -47,8 +47,8 @@ struct Screen {
     QList<std::optional<QString>> picks;
 
     Screen() {
-        view->setFolderPicker([this](QWidget*) -> std::optional<QString> {
-            return picks.isEmpty() ? std::nullopt : picks.takeFirst();
+        view->setFolderPicker([this](QWidget*, const QKPicker::Chosen& chosen) {
+            chosen(picks.isEmpty() ? std::nullopt : picks.takeFirst());
         });
         view->resize(900, 700);
         view->show();

@@ -8,66 +8,27 @@
 // The window manager gives the window below the keyboard as soon as the dialog is gone; whether
 // Qt has closed the list by then is a matter of milliseconds. The app's side waits inside the
 // dialog's `finished` until the window has the X focus, so the hand-back always comes first.
-#include "support/PrivateXServer.h"
-#include "support/TestSupport.h"
+//
+// The same desktop holds the picker to the folder typed: a path typed in full names the folder
+// chosen, whichever folder the picker was showing and whatever that folder is called.
 #include "ui-kit/QKPicker.h"
+#include "XDesktop.h"
 
-#include <cstdio>
-#include <functional>
 #include <gtest/gtest.h>
-#include <memory>
 #include <QApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusVariant>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
-#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr const char* kTestName = "PickerFocusE2E";
-constexpr const char* kAppSide = "DISABLED_TheAppsSide";
+using namespace xdesktop;
 
-// One line on stdout for the test to follow.
-void say(const QString& line) {
-    std::fprintf(stdout, "%s\n", qPrintable(line));
-    std::fflush(stdout);
-}
-
-QByteArray run(const QString& program, const QStringList& args, int timeoutMs = 5000) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-    }
-    return p.readAllStandardOutput().trimmed();
-}
-
-// Tries `done` every 50 ms, the event loop turning in between, for up to `timeoutMs`.
-bool poll(const std::function<bool()>& done, int timeoutMs) {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
-}
-
-// The window that has the X server's input focus, as xdotool tells its id.
-QByteArray xFocus() {
-    return run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
-}
+const QString kAppSide = QStringLiteral("PickerFocusE2E.DISABLED_TheAppsSide");
 
 // What the app's side tells: the picker shown, its completion list shown or hidden, and once the
 // picker is done, whether the window below had the X focus before the dialog's `finished` ended.
@@ -107,114 +68,6 @@ private:
     QWidget& m_window;
 };
 
-// The desktop the picker runs in: an X server, a window manager, a session bus and the
-// accessibility bus on it. Every process is the test's own and ends with it.
-class Desktop {
-public:
-    ~Desktop() {
-        QDBusConnection::disconnectFromBus(accessibility.name());
-        QDBusConnection::disconnectFromBus(session.name());
-        for (auto it = m_processes.rbegin(); it != m_processes.rend(); ++it) {
-            (*it)->terminate();
-            if (!(*it)->waitForFinished(3000)) {
-                (*it)->kill();
-                (*it)->waitForFinished(2000);
-            }
-        }
-    }
-
-    // Empty when the desktop is up; otherwise why the test cannot run here.
-    QString start() {
-        for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop", "dbus-daemon"}) {
-            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-                return QStringLiteral("%1 is not installed (tools/install-deps.sh installs it)")
-                    .arg(QLatin1String(tool));
-        }
-        const QString launcher = QStringLiteral("/usr/libexec/at-spi-bus-launcher");
-        if (!QFileInfo(launcher).isExecutable())
-            return QStringLiteral("no accessibility bus launcher (at-spi2-core)");
-        if (!m_x.start("1024x768x24"))
-            return QStringLiteral("the X server did not come up");
-        env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_x.display()));
-        // The desktop's programs read their settings schemas and service files where the system
-        // keeps them; the homes stay the sandbox's.
-        env.insert(QStringLiteral("XDG_DATA_DIRS"), QStringLiteral("/usr/local/share:/usr/share"));
-        env.insert(QStringLiteral("XDG_CONFIG_DIRS"), QStringLiteral("/etc/xdg"));
-        QProcess* bus = launch(QStringLiteral("dbus-daemon"),
-                               {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                QStringLiteral("--print-address=1")});
-        QByteArray address;
-        poll(
-            [&] {
-                address += bus->readAllStandardOutput();
-                return address.contains('\n') || bus->state() == QProcess::NotRunning;
-            },
-            10000);
-        if (!address.contains('\n'))
-            return QStringLiteral("the session bus did not come up");
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                   QString::fromLatin1(address.trimmed()));
-        launch(QStringLiteral("openbox"), {});
-        QProcess* a11yLauncher = launch(launcher, {QStringLiteral("--launch-immediately")});
-        const bool managed = poll(
-            [&] {
-                return run(QStringLiteral("xprop"),
-                           {QStringLiteral("-display"), QString::fromLatin1(m_x.display()),
-                            QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                    .contains("window id");
-            },
-            10000);
-        if (!managed)
-            return QStringLiteral("the window manager did not come up");
-        session = QDBusConnection::connectToBus(QString::fromLatin1(address.trimmed()),
-                                                QStringLiteral("pendrel-picker-session"));
-        QString a11y;
-        poll(
-            [&] {
-                const QDBusMessage reply =
-                    session.call(QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"),
-                                                                QStringLiteral("/org/a11y/bus"),
-                                                                QStringLiteral("org.a11y.Bus"),
-                                                                QStringLiteral("GetAddress")),
-                                 QDBus::Block, 2000);
-                if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
-                    a11y = reply.arguments().at(0).toString();
-                return !a11y.isEmpty();
-            },
-            10000);
-        if (a11y.isEmpty())
-            return QStringLiteral("the accessibility bus did not come up: ") +
-                   QString::fromLocal8Bit(a11yLauncher->readAllStandardError()).trimmed();
-        accessibility = QDBusConnection::connectToBus(a11y, QStringLiteral("pendrel-picker-a11y"));
-        return accessibility.isConnected() ? QString()
-                                           : QStringLiteral("cannot reach the accessibility bus");
-    }
-
-    QProcess* launch(const QString& program, const QStringList& args) {
-        auto process = std::make_unique<QProcess>();
-        process->setProcessEnvironment(env);
-        process->start(program, args);
-        m_processes.push_back(std::move(process));
-        return m_processes.back().get();
-    }
-
-    // Real key events, sent to whatever window has the X focus.
-    void keys(const QStringList& args) const {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral("xdotool"), args);
-        p.waitForFinished(30000);
-    }
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    QDBusConnection session{QString()};
-    QDBusConnection accessibility{QString()};
-
-private:
-    testsupport::PrivateXServer m_x;
-    std::vector<std::unique_ptr<QProcess>> m_processes;
-};
-
 // A screen reader's ear: it asks for the focus and state changes and, for each, asks the app
 // back for the name of what changed, which is what puts a reader's calls between the app's events.
 class Listener : public QObject {
@@ -250,55 +103,11 @@ private:
     QDBusConnection m_bus;
 };
 
-// The app's side as the test follows it: every line it told so far.
-struct AppSide {
-    QProcess process;
-    QStringList lines;
-    QByteArray partial;
-
-    void read() {
-        partial += process.readAllStandardOutput();
-        qsizetype end;
-        while ((end = partial.indexOf('\n')) >= 0) {
-            lines << QString::fromUtf8(partial.left(end));
-            partial.remove(0, end + 1);
-        }
-    }
-    // Waits for a line that starts with `prefix`, after the first `from` lines; its index, or -1.
-    qsizetype waitFor(const QString& prefix, qsizetype from, int timeoutMs) {
-        const QDeadlineTimer deadline(timeoutMs);
-        while (true) {
-            read();
-            for (qsizetype i = from; i < lines.size(); ++i) {
-                if (lines.at(i).startsWith(prefix))
-                    return i;
-            }
-            if (deadline.hasExpired() || process.state() == QProcess::NotRunning)
-                return -1;
-            QTest::qWait(20);
-        }
-    }
-    // The last line of the list's two that came, after `from`.
-    bool listOpen(qsizetype from) {
-        read();
-        for (qsizetype i = lines.size() - 1; i >= from; --i) {
-            if (lines.at(i).startsWith(QLatin1String("popup ")))
-                return lines.at(i) == QLatin1String("popup shown");
-        }
-        return false;
-    }
-    std::string log() {
-        read();
-        return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n') +
-                QString::fromLocal8Bit(process.readAllStandardError().right(3000)))
-            .toStdString();
-    }
-};
-
 } // namespace
 
-// The app's side, started by the test below with `-platform xcb`: a window of three buttons, the
-// first of which opens the folder picker. Runs until the test ends it.
+// The app's side, started by the tests below with `-platform xcb`: a window of three buttons, the
+// first of which opens the folder picker, at PENDREL_TEST_PICKER_HOME when that is set. Runs
+// until the test ends it.
 TEST(PickerFocusE2E, DISABLED_TheAppsSide) {
     QWidget window;
     window.setWindowTitle(QStringLiteral("Duplicates"));
@@ -311,11 +120,13 @@ TEST(PickerFocusE2E, DISABLED_TheAppsSide) {
     last->setObjectName(QStringLiteral("last"));
     for (QWidget* w : {choose, next, last})
         column->addWidget(w);
-    QKPicker picker(QDir::homePath());
+    const QString home = qEnvironmentVariable("PENDREL_TEST_PICKER_HOME", QDir::homePath());
+    QKPicker picker(home);
     QObject::connect(choose, &QPushButton::clicked, &window, [&] {
-        const std::optional<QString> chosen =
-            picker.chooseFolder(choose, QStringLiteral("Choose folder"));
-        say(QStringLiteral("chosen ") + chosen.value_or(QString()));
+        picker.chooseFolder(choose, QStringLiteral("Choose folder"), {},
+                            [](const std::optional<QString>& chosen) {
+                                say(QStringLiteral("chosen ") + chosen.value_or(QString()));
+                            });
     });
     QObject::connect(qApp, &QApplication::focusChanged, &window, [](QWidget*, QWidget* now) {
         say(QStringLiteral("focus ") + (now ? now->objectName() : QStringLiteral("none")));
@@ -345,15 +156,7 @@ TEST(PickerFocusE2E, TabMovesTheFocusAfterAPathTypedIntoThePickerIsAcceptedWithR
     const QString typed = folder + QStringLiteral("/alpha");
 
     AppSide app;
-    QProcessEnvironment env = desktop.env;
-    env.insert(QStringLiteral("PENDREL_TEST_ALLOW_BUS"), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-    app.process.setProcessEnvironment(env);
-    app.process.start(QCoreApplication::applicationFilePath(),
-                      {QStringLiteral("--gtest_filter=%1.%2")
-                           .arg(QLatin1String(kTestName), QLatin1String(kAppSide)),
-                       QStringLiteral("--gtest_also_run_disabled_tests"),
-                       QStringLiteral("-platform"), QStringLiteral("xcb")});
+    startSide(app, desktop, kAppSide);
     ASSERT_GE(app.waitFor(QStringLiteral("ready"), 0, 60000), 0) << app.log();
 
     constexpr int kAccepts = 3;
@@ -391,6 +194,45 @@ TEST(PickerFocusE2E, TabMovesTheFocusAfterAPathTypedIntoThePickerIsAcceptedWithR
     EXPECT_GT(listener.events, 0) << "the listener heard nothing from the app";
     app.process.kill();
     app.process.waitForFinished();
+}
+
+// Typed in full and accepted with Return, a folder inside the one on show is the folder chosen,
+// not the one on show: with a one-letter home, Qt's dialog reports both, the shown one first.
+// Typed paths deeper down and elsewhere are held too, and a longer home name beside it.
+TEST(PickerFocusE2E, AFolderTypedInFullIsTheFolderChosenWhateverTheShownFolderIsCalled) {
+    Desktop desktop;
+    if (const QString missing = desktop.start(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    const QString root = testsupport::freshDir(QStringLiteral("homes"));
+    for (const QString& name : {QStringLiteral("a"), QStringLiteral("ann")}) {
+        const QString home = root + QLatin1Char('/') + name;
+        for (const char* sub : {"Pictures", "Projects/Deep", "Documents"})
+            QDir().mkpath(home + QLatin1Char('/') + QLatin1String(sub));
+        AppSide app;
+        desktop.env.insert(QStringLiteral("PENDREL_TEST_PICKER_HOME"), home);
+        startSide(app, desktop, kAppSide);
+        ASSERT_GE(app.waitFor(QStringLiteral("ready"), 0, 60000), 0) << app.log();
+        for (const char* sub : {"Pictures", "Projects/Deep", "Projects", "Documents"}) {
+            const QString typed = home + QLatin1Char('/') + QLatin1String(sub);
+            const std::string which = typed.toStdString() + ":\n";
+            const qsizetype from = app.lines.size();
+            desktop.keys({QStringLiteral("key"), QStringLiteral("space")});
+            ASSERT_GE(app.waitFor(QStringLiteral("focus fileNameEdit"), from, 20000), 0)
+                << which << app.log();
+            desktop.keys(
+                {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), typed});
+            QTest::qWait(300); // the dialog has caught up with the last key
+            desktop.keys({QStringLiteral("key"), QStringLiteral("Return")});
+            const qsizetype chosen = app.waitFor(QStringLiteral("chosen "), from, 10000);
+            ASSERT_GE(chosen, 0) << which << app.log();
+            EXPECT_EQ(app.lines.at(chosen).toStdString(), ("chosen " + typed).toStdString())
+                << which << app.log();
+            ASSERT_GE(app.waitFor(QStringLiteral("x-focus window"), from, 5000), 0) << app.log();
+            QTest::qWait(200);
+        }
+        app.process.kill();
+        app.process.waitForFinished();
+    }
 }
 
 #include "PickerFocusE2ETest.moc"
