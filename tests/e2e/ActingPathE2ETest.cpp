@@ -188,6 +188,42 @@ private:
     std::unique_ptr<AppUninstaller> m_service;
 };
 
+// The startup switch: the live entry switched off where a parked one of the same name lies, which
+// goes to the Trash as the list read it; the live one is parked in its place.
+class StartupSwitch : public Subject {
+public:
+    explicit StartupSwitch(e2e::Home& h)
+        : m_service(h.layout, StartupItems::Deps(), h.deps.trash, QStringLiteral("C")) {
+        m_live = place() + "/foosync.desktop";
+        m_parked = place() + "/.corvanto-disabled/foosync.desktop";
+        testsupport::write(m_parked, "[Desktop Entry]\nType=Application\nName=Foosync\nExec=old\n");
+        testsupport::write(m_live, "[Desktop Entry]\nType=Application\nName=Foosync\nExec=new\n");
+    }
+    QString place() const override { return m_service.userFolder(); }
+    QStringList measure() override {
+        m_service.load();
+        EXPECT_EQ(m_service.items().size(), 2);
+        return {m_parked, m_live};
+    }
+    std::map<QString, QString> movedTo() const override { return {{m_live, m_parked}}; }
+    Acted act() override {
+        std::optional<StartupItem> live;
+        for (const StartupItem& item : m_service.items())
+            if (!item.disabled)
+                live = item;
+        EXPECT_TRUE(live);
+        const std::optional<QString> failure =
+            live ? m_service.setEnabled(*live, false) : std::nullopt;
+        // A switch refused stays whole: its one sentence keeps both entries of the name.
+        return {failure ? QStringList(2, *failure) : QStringList(), -1};
+    }
+
+private:
+    StartupItems m_service;
+    QString m_live;
+    QString m_parked;
+};
+
 const QList<Flow>& flows() {
     static const QList<Flow> all = {
         {"Safe cleanup · App caches",
@@ -251,6 +287,7 @@ const QList<Flow>& flows() {
         {"Biggest files", [](e2e::Home& h) { return std::make_unique<BiggestFiles>(h); }},
         {"Duplicates", [](e2e::Home& h) { return std::make_unique<Duplicates>(h); }},
         {"Uninstaller", [](e2e::Home& h) { return std::make_unique<Uninstaller>(h); }},
+        {"Startup switch", [](e2e::Home& h) { return std::make_unique<StartupSwitch>(h); }},
     };
     return all;
 }

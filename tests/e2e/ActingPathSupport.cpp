@@ -134,9 +134,12 @@ void run(const Flow& flow, Change c) {
         const bool covered = std::any_of(measured.begin(), measured.end(), [&](const auto& m) {
             return below(path, m.first) && went(m.first);
         });
-        const bool gone = subject->erases()
-                              ? !seenAt(path) && !inTrash.count({seen.device, seen.inode})
-                              : inTrash.count({seen.device, seen.inode}) > 0;
+        const auto to = subject->movedTo().find(path);
+        const bool parked = to != subject->movedTo().end() && seenAt(to->second) == seen;
+        const bool gone =
+            parked ||
+            (subject->erases() ? !seenAt(path) && !inTrash.count({seen.device, seen.inode})
+                               : inTrash.count({seen.device, seen.inode}) > 0);
         if (!gone && !covered) {
             ++stayed;
             continue;

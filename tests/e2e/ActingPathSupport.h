@@ -80,6 +80,9 @@ public:
     // Paths below the place, besides those measured, that the canary also holds (a duplicate's
     // keeper, say): the names a flow reaching by path would act through.
     virtual QStringList decoys() const { return {}; }
+    // Where the act puts a measured item on purpose, other than the Trash, by its measured path
+    // (the startup switch parks the live entry): an item found there, the same object, went.
+    virtual std::map<QString, QString> movedTo() const { return {}; }
 };
 
 struct Flow {
