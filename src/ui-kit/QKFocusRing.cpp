@@ -21,6 +21,7 @@
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionViewItem>
 #include <QTextEdit>
 #include <QToolButton>
 #include <typeinfo>
@@ -112,6 +113,9 @@ private:
     // label that keeps room around its indicator (kCheckRoom) is rung from outside the indicator,
     // clear of its frame line and whatever the tick does to it.
     QRect frame() const {
+        // An empty list's frame line is the style's faint grey: its ring covers that line.
+        if (qobject_cast<QAbstractItemView*>(m_host))
+            return m_host->rect();
         if (auto* area = qobject_cast<QAbstractScrollArea*>(m_host))
             return area->viewport()->geometry();
         if (auto* box = qobject_cast<QCheckBox*>(m_host); box && box->text().isEmpty()) {
@@ -318,8 +322,11 @@ bool isQtsToolButton(const QWidget* widget) {
 bool wantsRing(const QWidget* widget) {
     if (widget->property(kOwnRing).toBool())
         return false;
+    // A list shows its current row, and has none to show while it is empty.
+    if (auto* view = qobject_cast<const QAbstractItemView*>(widget))
+        return !view->model() || view->model()->rowCount(view->rootIndex()) == 0;
     if (qobject_cast<const QAbstractScrollArea*>(widget))
-        return !qobject_cast<const QAbstractItemView*>(widget);
+        return true;
     return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QCheckBox*>(widget) ||
            qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSlider*>(widget) ||
            qobject_cast<const QAbstractSpinBox*>(widget) ||
@@ -393,6 +400,22 @@ QColor ink(const QPalette& palette, const QList<QColor>& beside) {
     const QColor white(255, 255, 255);
     const QColor black(0, 0, 0);
     return nearest(white) >= nearest(black) ? white : black;
+}
+
+void paintCurrentRow(QPainter& painter, const QStyleOptionViewItem& option, const QRectF& frame,
+                     qreal radius, const QColor& under) {
+    paintCurrentRow(painter, option, frame, radius,
+                    under.isValid() ? QList<QColor>{under} : QList<QColor>{});
+}
+
+void paintCurrentRow(QPainter& painter, const QStyleOptionViewItem& option, const QRectF& frame,
+                     qreal radius, const QList<QColor>& under) {
+    if (!(option.state & QStyle::State_HasFocus) || !shows(option.widget))
+        return;
+    const QPalette& palette = option.palette;
+    paint(painter, frame, radius, palette, under,
+          {palette.color(QPalette::Active, QPalette::Window),
+           palette.color(QPalette::Active, QPalette::Base)});
 }
 
 void paint(QPainter& painter, const QRectF& frame, qreal radius, const QPalette& palette,

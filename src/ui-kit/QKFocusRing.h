@@ -8,6 +8,7 @@ class QAbstractButton;
 class QPainter;
 class QPalette;
 class QScrollArea;
+class QStyleOptionViewItem;
 class QWidget;
 
 // Keyboard focus on the app's own drawn controls: one look (a two-pixel ring inside the control's
@@ -47,6 +48,18 @@ void paint(QPainter& painter, const QRectF& frame, qreal radius, const QPalette&
 void paint(QPainter& painter, const QRectF& frame, qreal radius, const QPalette& palette,
            const QList<QColor>& under, const QList<QColor>& outside = {});
 
+// The one look of a painted list's current row while the list has the keyboard focus, for every
+// row delegate of the app, drawn over the row's content: the ring inside `frame` (the row's
+// rectangle, or the part of it the row's own look fills), whose corners have `radius`, over
+// `under` (what the row shows along that edge: its selection or its own fill; left out, the
+// window's colour), set apart from the list's window and base colours outside it. Draws nothing
+// for any other row, nor when the focus came by a click.
+void paintCurrentRow(QPainter& painter, const QStyleOptionViewItem& option, const QRectF& frame,
+                     qreal radius, const QColor& under = QColor());
+// The same over a row of more than one colour along its edge (cells of their own colours).
+void paintCurrentRow(QPainter& painter, const QStyleOptionViewItem& option, const QRectF& frame,
+                     qreal radius, const QList<QColor>& under);
+
 // Return and Enter click the button while it has the focus, enabled. A QPushButton takes
 // Return only as a dialog's default; a switch or a row drawn as a button takes none at all.
 // Once watchScrollAreas has run, every plain (not checkable) button takes them without asking.
@@ -63,7 +76,8 @@ void drawsOwnRing(QWidget* widget);
 // its own dialogs) over their frame (the style's own focus look is under 3:1 in one theme or the
 // other), set apart from the face the style paints there and, on a default button, covering its
 // accent frame line. Item views show a current row
-// instead; widgets that call drawsOwnRing are left alone. A control that takes the keyboard focus
+// instead, and wear the ring only while they have no row to show (an empty list that is a Tab
+// stop); widgets that call drawsOwnRing are left alone. A control that takes the keyboard focus
 // inside scroll areas is also scrolled into view in each of them, and Return and Enter press
 // every plain button, as Space does. A scroll area that holds controls Tab reaches is no Tab stop
 // of its own. A QScrollArea without an accessible name of its own reads, from its showing on, as
