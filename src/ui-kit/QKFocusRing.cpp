@@ -322,9 +322,11 @@ bool isQtsToolButton(const QWidget* widget) {
 bool wantsRing(const QWidget* widget) {
     if (widget->property(kOwnRing).toBool())
         return false;
-    // A list shows its current row, and has none to show while it is empty.
+    // A list shows its current row, and has none to show while it is empty: one in a frame of its
+    // own wears the ring over that frame until it has.
     if (auto* view = qobject_cast<const QAbstractItemView*>(widget))
-        return !view->model() || view->model()->rowCount(view->rootIndex()) == 0;
+        return view->frameShape() != QFrame::NoFrame &&
+               (!view->model() || view->model()->rowCount(view->rootIndex()) == 0);
     if (qobject_cast<const QAbstractScrollArea*>(widget))
         return true;
     return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QCheckBox*>(widget) ||
@@ -412,10 +414,7 @@ void paintCurrentRow(QPainter& painter, const QStyleOptionViewItem& option, cons
                      qreal radius, const QList<QColor>& under) {
     if (!(option.state & QStyle::State_HasFocus) || !shows(option.widget))
         return;
-    const QPalette& palette = option.palette;
-    paint(painter, frame, radius, palette, under,
-          {palette.color(QPalette::Active, QPalette::Window),
-           palette.color(QPalette::Active, QPalette::Base)});
+    paint(painter, frame, radius, option.palette, under);
 }
 
 void paint(QPainter& painter, const QRectF& frame, qreal radius, const QPalette& palette,
@@ -464,6 +463,23 @@ void pressOnReturn(QAbstractButton* button) {
         return;
     returnPresses()->ask(button);
     button->installEventFilter(returnPresses());
+}
+
+void tabStopWhileFilled(QAbstractItemView* view) {
+    QAbstractItemModel* model = view ? view->model() : nullptr;
+    if (!model)
+        return;
+    const Qt::FocusPolicy own = view->focusPolicy();
+    const auto follow = [view, model, own] {
+        const bool rows = model->rowCount(view->rootIndex()) > 0;
+        const Qt::FocusPolicy clicks = (own & Qt::ClickFocus) ? Qt::ClickFocus : Qt::NoFocus;
+        view->setFocusPolicy(rows ? own : clicks);
+    };
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        QObject::connect(model, signal, view, follow);
+    QObject::connect(model, &QAbstractItemModel::modelReset, view, follow);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, view, follow);
+    follow();
 }
 
 void pageOfItsPlace(QScrollArea* area) {

@@ -17,6 +17,7 @@
 #include "storage/views/OrganizerMoveDelegate.h"
 #include "support/FocusRingMeasure.h"
 #include "support/KeyboardWindow.h"
+#include "ui-kit/QKFocusRing.h"
 #include "vault/SecureNote.h"
 #include "vault/SecureNoteListModel.h"
 #include "vault/views/SecureNoteDelegate.h"
@@ -178,4 +179,19 @@ TEST(RowRing, AnEmptyListThatTabReachesRingsItsFrame) {
             << (scheme == ColorScheme::Dark ? "dark" : "light");
         EXPECT_LE(sides.faint * 8, sides.seen + sides.faint);
     }
+}
+
+// A list without a frame has nothing to ring while it is empty: Tab passes it by until it has a
+// row, and a click still focuses it.
+TEST(RowRing, AFramelessListIsATabStopOnlyWhileItHasRows) {
+    QListView list;
+    list.setFrameShape(QFrame::NoFrame);
+    QStandardItemModel model;
+    list.setModel(&model);
+    QKFocusRing::tabStopWhileFilled(&list);
+    EXPECT_EQ(list.focusPolicy(), Qt::ClickFocus);
+    model.appendRow(new QStandardItem(QStringLiteral("A row")));
+    EXPECT_EQ(list.focusPolicy(), Qt::StrongFocus);
+    model.clear();
+    EXPECT_EQ(list.focusPolicy(), Qt::ClickFocus);
 }
