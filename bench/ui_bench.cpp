@@ -14,6 +14,11 @@
 //   diff          a 20,000-row line diff shown, then End pressed in it with a screen reader on:
 //                 what the reader asks for the cell that took the focus
 //   folder        the folder browser opening a folder of 50,000 files
+//   sections      every section of the main window opened for the first time in the run (Home
+//                 with the window), then Tweaks a second time: each opening builds its screen
+//                 afresh. One line per opening (ui_open_<section>); a screen that never falls
+//                 quiet (a live figure, a spinner) is timed to its first frame and its stalls
+//                 over 3 s, settled_ms=-1.
 //
 // Every timeline entry is a question over an answer of its own, of --entry-chars characters
 // (1,000 unless told).
@@ -30,6 +35,7 @@
 // bench lists the folder to check the moves. peak_mb is the
 // process's peak resident memory during the case. Each RESULT line carries the load average: the
 // figures depend on the machine's load.
+#include "app/MainWindow.h"
 #include "app/PendrelApp.h"
 #include "app/SettingsWindow.h"
 #include "assistant/TimelineListModel.h"
@@ -51,7 +57,9 @@
 #include "platform/ThreadUse.h"
 #include "platform/TimelineEntry.h"
 #include "platform/UnavailableLanguageModel.h"
+#include "shell/QKFeature.h"
 #include "shell/ScreenState.h"
+#include "shell/views/ContentView.h"
 #include "storage/FolderOrganizer.h"
 #include "storage/FolderTree.h"
 #include "storage/views/FolderBrowserView.h"
@@ -783,9 +791,61 @@ void folderCase(const QString& root) {
 
 } // namespace
 
+// One opening's line: the first frame that shows the section's screen against the window's 100 ms
+// budget, with the longest stall of the main thread on the way.
+void openingResult(const QString& id, std::optional<double> shownMs,
+                   const StallMeter::Figures& figures) {
+    BenchProcess::printResult(
+        {QStringLiteral("ui_open_") + id,
+         shownMs.value_or(0),
+         QStringLiteral("budget"),
+         kBudgetMs,
+         shownMs.has_value(),
+         peakMb(),
+         {{QStringLiteral("stall_ms"), QString::number(figures.stallMs, 'f', 0)},
+          {QStringLiteral("settled_ms"),
+           QString::number(figures.settledMs.value_or(-1), 'f', 0)}}});
+}
+
+void sectionsCase() {
+    PendrelApp app(PendrelApp::Options{.useSystemTray = false});
+    MainWindow* window = app.mainWindow();
+    auto* content = window->findChild<ContentView*>();
+    if (!content) {
+        std::printf("sections: the main window has no content view\n");
+        return;
+    }
+    window->resize(1100, 760);
+    {
+        StallMeter meter;
+        FirstPaint painted(content, [window] { return window->isVisible(); });
+        resetPeak();
+        meter.start(content);
+        painted.start();
+        window->show();
+        painted.wait(10'000);
+        openingResult(content->selectedFeature().id, painted.ms(), meter.stopWhenSettled(3000));
+    }
+    QStringList ids;
+    for (const QKFeature& feature : QKFeature::all())
+        if (feature.id != content->selectedFeature().id)
+            ids << feature.id;
+    ids << QStringLiteral("tweaks");
+    for (const QString& id : std::as_const(ids)) {
+        StallMeter meter;
+        FirstPaint painted(content, [&] { return content->selectedFeature().id == id; });
+        resetPeak();
+        meter.start(content);
+        painted.start();
+        content->selectSection(id);
+        painted.wait(10'000);
+        openingResult(id, painted.ms(), meter.stopWhenSettled(3000));
+    }
+}
+
 int main(int argc, char** argv) {
-    const QStringList jobs = {"settings", "duplicates", "cleanall", "timelineopen",
-                              "timeline", "organizer",  "diff",     "folder"};
+    const QStringList jobs = {"settings",  "duplicates", "cleanall", "timelineopen", "timeline",
+                              "organizer", "diff",       "folder",   "sections"};
     const BenchArgs::Parsed parsed = BenchArgs::parse(
         argc, argv,
         {QStringLiteral("ui_bench"),
@@ -832,5 +892,7 @@ int main(int argc, char** argv) {
         diffCase(root);
     if (wanted("folder"))
         folderCase(root);
+    if (wanted("sections"))
+        sectionsCase();
     return 0;
 }

@@ -125,7 +125,8 @@ PendrelApp::PendrelApp(Options options) : m_options(options) {
                                       QStringLiteral("/pendrel-defaults"));
     s.startupItems = own<StartupItems>(
         "StartupItems", layout,
-        StartupItems::Deps::system(qgetenv("XDG_CONFIG_DIRS"), qgetenv("XDG_CURRENT_DESKTOP")),
+        StartupItems::Deps::system(qgetenv("XDG_CONFIG_DIRS"), qgetenv("XDG_CURRENT_DESKTOP"),
+                                   qgetenv("PATH")),
         cleaningTools.trash,
         DesktopEntry::messagesLocale(qgetenv("LC_ALL"), qgetenv("LC_MESSAGES"), qgetenv("LANG")));
     s.screen = own<ScreenState>("ScreenState");

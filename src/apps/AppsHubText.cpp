@@ -8,8 +8,8 @@ PENDREL_TEXT(title, "Apps")
 PENDREL_TEXT(askPrompt, "Ask about unused apps or leftovers")
 PENDREL_TEXT(askQuestion, "Which apps can I safely uninstall?")
 PENDREL_TEXT(headline, "Application Intelligence")
-PENDREL_TEXT(subtitle, "Smart uninstall with confidence scores. See support files, shared "
-                       "files and estimated recovery before you remove anything.")
+PENDREL_TEXT(subtitle, "Smart uninstall in two grades: name-only matches are left unticked. "
+                       "See support files and estimated recovery before you remove anything.")
 PENDREL_TEXT(explainTitle, "How Pendrel uninstalls")
 
 QList<Card> cards() {
@@ -33,8 +33,8 @@ QList<ExplainRow> explainRows() {
     return {
         {QStringLiteral("Application"), QStringLiteral("The app itself")},
         {QStringLiteral("Support files"), QStringLiteral("Settings, caches, app data")},
-        {QStringLiteral("Shared files"),
-         QStringLiteral("Used by more than one app — Pendrel flags these")},
+        {QStringLiteral("Name-only matches"),
+         QStringLiteral("Found by name alone — left unticked for you to check")},
         {QStringLiteral("Estimated recovery"), QStringLiteral("What you get back if you confirm")},
     };
 }

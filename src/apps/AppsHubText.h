@@ -33,7 +33,7 @@ QString subtitle();
 QString explainTitle();
 // "Smart uninstall", "Startup", "Subscriptions", in this order.
 QList<Card> cards();
-// "Application", "Support files", "Shared files", "Estimated recovery", in this order.
+// "Application", "Support files", "Name-only matches", "Estimated recovery", in this order.
 QList<ExplainRow> explainRows();
 
 // The section a card opens, or empty for the card that switches the pane.

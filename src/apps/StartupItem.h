@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/MeasuredItem.h"
+
 #include <optional>
 #include <QList>
 #include <QMetaType>
@@ -15,7 +17,8 @@ struct StartupItem {
     // The entry's name in the user's language (an empty Name= stays empty), the unit's
     // description, or else the file name without its extension.
     QString label;
-    // The program it runs (the first word of Exec= or ExecStart=), or empty.
+    // The program it runs (the first word of Exec= past an env prefix, or of ExecStart=), or
+    // empty.
     QString program;
     // File URL of the file it was read from (the name is the one the item had where it began,
     // as a property list): inside the disabled folder for a switched-off item, the unit file
@@ -29,8 +32,10 @@ struct StartupItem {
     // True for items found in the disabled folder.
     bool disabled = false;
     // True when the item stays put but still will not start: its entry switches itself off
-    // (Hidden=true, X-GNOME-Autostart-enabled=false), an entry of the same name in the user's
-    // folder takes an all-users entry's place, or the service is masked.
+    // (Hidden=true, X-GNOME-Autostart-enabled=false), is no application (Type= other than
+    // Application, as a Link), names in TryExec= a program that is not there to run, an entry of
+    // the same name in the user's folder takes an all-users entry's place, or the service is
+    // masked.
     bool inactive = false;
     // The desktops an autostart entry is for (OnlyShowIn=) and not for (NotShowIn=), as written.
     // None for an entry that does not say, and for services; an entry that says OnlyShowIn=
@@ -40,11 +45,18 @@ struct StartupItem {
     // Whether the running session's desktop starts it by those lists (StartupItems::startsOn);
     // none when the entry names no desktop or the running desktop is not known.
     std::optional<bool> onThisDesktop;
+    // The entry's file as the read found it, for the user's own entries: a switch moves, and
+    // moves to the Trash, only the file that was listed, never one written in its place since.
+    std::optional<MeasuredItem> measured;
 
     // Whether it is switched off: in the disabled folder, or off inside its own file or place.
     bool switchedOff() const { return disabled || inactive; }
-    // Whether it will start at the next login or boot (of this desktop, where the entry says).
+    // Whether it will start at the next login or boot (of this desktop, where the entry says):
+    // what a row's switch shows.
     bool startsAutomatically() const { return !switchedOff() && onThisDesktop != false; }
+    // Whether it stays where it is and still will not start for a reason inside its own file (or
+    // its desktop lists), so moving it cannot turn it on.
+    bool offInItsOwnFile() const { return !disabled && !startsAutomatically(); }
 };
 
 Q_DECLARE_METATYPE(StartupItem)

@@ -1,12 +1,17 @@
 #include "apps/StartupItems.h"
-#include "platform/ItemActor.h"
 
 #include "apps/StartupItemsText.h"
 #include "platform/DesktopEntry.h"
+#include "platform/FolderAt.h"
+#include "platform/ItemActor.h"
 #include "platform/Trash.h"
 #include "platform/UnitFile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <QCollator>
 #include <QDir>
 #include <QFile>
@@ -43,15 +48,40 @@ QFileInfoList listFolder(const QString& folder) {
                                       QDir::Name);
 }
 
+// Whether the program a TryExec= names is there to run: an executable file at that path, or for
+// a bare name, in one of the search folders.
+bool installed(const QString& tryExec, const QStringList& searchPath) {
+    const auto runnable = [](const QString& path) {
+        const QFileInfo file(path);
+        return file.isFile() && file.isExecutable();
+    };
+    if (tryExec.startsWith(QLatin1Char('/')))
+        return runnable(tryExec);
+    if (tryExec.isEmpty() || tryExec.contains(QLatin1Char('/')))
+        return false;
+    return std::any_of(searchPath.cbegin(), searchPath.cend(), [&](const QString& dir) {
+        return runnable(dir + QLatin1Char('/') + tryExec);
+    });
+}
+
+// Whether a session starts the entry from an autostart folder, its desktop lists aside: an
+// application that does not switch itself off and whose TryExec=, if any, is there.
+bool starts(const DesktopEntry& entry, const QStringList& searchPath) {
+    const QString main = QLatin1String(DesktopEntry::MainGroup);
+    const std::optional<QString> tryExec = entry.string(main, QStringLiteral("TryExec"));
+    return entry.autostarts() && (!tryExec || installed(*tryExec, searchPath));
+}
+
 StartupItem desktopRecord(const QFileInfo& entry, const QString& scope, bool userWritable,
-                          bool disabled, const QString& locale,
-                          const QStringList& currentDesktops) {
+                          bool disabled, const QString& locale, const StartupItems::Deps& deps) {
     StartupItem item;
     item.id = QUuid::createUuid();
     item.plistURL = QUrl::fromLocalFile(entry.absoluteFilePath());
     item.scope = scope;
     item.userWritable = userWritable;
     item.disabled = disabled;
+    if (userWritable)
+        item.measured = MeasuredItem::measure(entry.absoluteFilePath());
     const QString main = QLatin1String(DesktopEntry::MainGroup);
     const std::optional<DesktopEntry> parsed = DesktopEntry::readFile(entry.absoluteFilePath());
     if (parsed && parsed->isValid()) {
@@ -59,13 +89,13 @@ StartupItem desktopRecord(const QFileInfo& entry, const QString& scope, bool use
             parsed->localeString(main, QStringLiteral("Name"), locale);
         item.label = name ? *name : entry.fileName().chopped(kDesktopSuffix.size() + 1);
         item.program = parsed->program();
-        item.inactive = !parsed->autostarts();
+        item.inactive = !starts(*parsed, deps.searchPath);
         item.onlyShowIn = parsed->stringList(main, QStringLiteral("OnlyShowIn"));
         item.notShowIn =
             parsed->stringList(main, QStringLiteral("NotShowIn")).value_or(QStringList());
         if (item.onlyShowIn || !item.notShowIn.isEmpty())
             item.onThisDesktop =
-                StartupItems::startsOn(item.onlyShowIn, item.notShowIn, currentDesktops);
+                StartupItems::startsOn(item.onlyShowIn, item.notShowIn, deps.currentDesktops);
     } else {
         item.label = entry.fileName().chopped(kDesktopSuffix.size() + 1);
     }
@@ -75,12 +105,12 @@ StartupItem desktopRecord(const QFileInfo& entry, const QString& scope, bool use
 // Autostart entries of one folder: files whose extension is "desktop", exactly.
 QList<StartupItem> desktopRecords(const QString& folder, const QString& scope, bool userWritable,
                                   bool disabled, const QString& locale,
-                                  const QStringList& currentDesktops) {
+                                  const StartupItems::Deps& deps) {
     QList<StartupItem> out;
     for (const QFileInfo& entry : listFolder(folder)) {
         if (entry.suffix() != kDesktopSuffix || entry.fileName() == QLatin1String(".desktop"))
             continue;
-        out.append(desktopRecord(entry, scope, userWritable, disabled, locale, currentDesktops));
+        out.append(desktopRecord(entry, scope, userWritable, disabled, locale, deps));
     }
     return out;
 }
@@ -151,11 +181,30 @@ QList<StartupItem> enabledUnits(const StartupItems::Deps& roots) {
     return out;
 }
 
+// Moves an entry reached as it was measured to `destination`, in a folder that is no link; never
+// over a file standing there. A sentence when it stays.
+std::optional<QString> moveInto(const ItemActor::Reached& reached, const QString& destination) {
+    const QFileInfo to(destination);
+    const FolderAt::Fd folder(::open(QFile::encodeName(to.absolutePath()).constData(),
+                                     O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder)
+        return ItemActor::movedAwayText();
+    if (::renameat2(reached.folder.get(), reached.name.constData(), folder.get(),
+                    QFile::encodeName(to.fileName()).constData(), RENAME_NOREPLACE) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    return std::nullopt;
+}
+
 } // namespace
 
 StartupItems::Deps StartupItems::Deps::system(const QByteArray& xdgConfigDirs,
-                                              const QByteArray& xdgCurrentDesktop) {
+                                              const QByteArray& xdgCurrentDesktop,
+                                              const QByteArray& path) {
     Deps deps;
+    for (const QByteArray& dir : path.split(':')) {
+        if (dir.startsWith('/'))
+            deps.searchPath << QString::fromLocal8Bit(dir);
+    }
     for (const QByteArray& desktop : xdgCurrentDesktop.split(':')) {
         if (!desktop.isEmpty())
             deps.currentDesktops << QString::fromLocal8Bit(desktop);
@@ -209,9 +258,7 @@ QString StartupItems::disabledFolder() const {
 void StartupItems::load() {
     QList<StartupItem> gathered;
     const QString user = userFolder();
-    const QStringList& desktops = m_deps.currentDesktops;
-    gathered +=
-        desktopRecords(user, StartupItemsText::yourLogin(), true, false, m_locale, desktops);
+    gathered += desktopRecords(user, StartupItemsText::yourLogin(), true, false, m_locale, m_deps);
 
     // A name in the user's folder, or in a more important folder of all users, takes the place
     // of the same name further down.
@@ -220,7 +267,7 @@ void StartupItems::load() {
         taken.insert(entry.fileName());
     for (const QString& folder : std::as_const(m_deps.systemAutostartDirs)) {
         QList<StartupItem> records =
-            desktopRecords(folder, StartupItemsText::allUsers(), false, false, m_locale, desktops);
+            desktopRecords(folder, StartupItemsText::allUsers(), false, false, m_locale, m_deps);
         for (StartupItem& item : records) {
             const QString name = QFileInfo(item.plistURL.toLocalFile()).fileName();
             if (taken.contains(name))
@@ -232,7 +279,7 @@ void StartupItems::load() {
     }
     gathered += enabledUnits(m_deps);
     gathered += desktopRecords(disabledFolder(), StartupItemsText::yourLogin(), true, true,
-                               m_locale, desktops);
+                               m_locale, m_deps);
 
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -263,18 +310,35 @@ std::optional<QString> StartupItems::setEnabled(const StartupItem& item, bool en
         return std::nullopt;
     }
 
+    if (!item.measured)
+        return ItemActor::changedText();
+    const ItemActor::Reached reached = ItemActor::reach(*item.measured);
+    if (!reached.ok())
+        return reached.refusal;
     const QFileInfo existing(destination);
     if (existing.exists() || existing.isSymLink()) {
-        const std::optional<MeasuredItem> taken = MeasuredItem::measure(destination);
-        const ItemActor::Result moved =
-            taken ? ItemActor(m_trash).moveToTrash({*taken}) : ItemActor::Result();
+        if (enabled) {
+            // The live entry is the one that starts; the parked one stays parked beside it.
+            load();
+            return StartupItemsText::liveEntryInTheWay();
+        }
+        // Only the parked entry the last read listed goes; one written since is shown first.
+        const auto parked =
+            std::find_if(m_items.cbegin(), m_items.cend(), [&](const StartupItem& i) {
+                return i.disabled && i.measured &&
+                       QDir::cleanPath(i.measured->path()) == destination;
+            });
+        if (parked == m_items.cend()) {
+            load();
+            return StartupItemsText::newEntryInTheWay();
+        }
+        const ItemActor::Result moved = ItemActor(m_trash).moveToTrash({*parked->measured});
         if (moved.actedCount != 1)
             return moved.reasons.value(0).isEmpty() ? StartupItemsText::trashFailed()
                                                     : moved.reasons.value(0);
     }
-    QFile file(source.absoluteFilePath());
-    if (!file.rename(destination))
-        return file.errorString();
+    if (const std::optional<QString> failure = moveInto(reached, destination))
+        return failure;
     load();
     return std::nullopt;
 }

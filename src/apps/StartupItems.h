@@ -37,12 +37,16 @@ public:
         // The desktops the running session names itself by (XDG_CURRENT_DESKTOP), most specific
         // first. Empty: not known, and no entry is said to start or not start on it.
         QStringList currentDesktops;
+        // The folders a TryExec= without a folder of its own is looked for in (PATH), in order.
+        // Empty: such a program is found nowhere, and its entry does not start.
+        QStringList searchPath;
 
         // This machine's folders: /etc/xdg/autostart (or the folders of the given
         // XDG_CONFIG_DIRS), /etc/systemd/system and the unit folders under /run, /usr and /lib;
-        // the desktops of the given XDG_CURRENT_DESKTOP (a ':'-separated list).
+        // the desktops of the given XDG_CURRENT_DESKTOP (a ':'-separated list); the absolute
+        // folders of the given PATH.
         static Deps system(const QByteArray& xdgConfigDirs = {},
-                           const QByteArray& xdgCurrentDesktop = {});
+                           const QByteArray& xdgCurrentDesktop = {}, const QByteArray& path = {});
     };
 
     // Whether a session of these desktops starts an entry with these lists, as the session
@@ -69,11 +73,15 @@ public:
     void load();
 
     // Switches one of the user's own items. None on success (the list has been read again);
-    // otherwise a sentence for the user, and nothing has changed. A file already standing
-    // where the item goes is moved to the Trash first, never deleted. Items of all users and
-    // services are refused whatever the caller passes, as is a file outside the user's two
-    // folders. Switching an item to where it already lies changes nothing; asking to switch on
-    // an item that is off inside its own file says so.
+    // otherwise a sentence for the user, and nothing has changed. Only the file the last read
+    // listed moves: one changed or written in its place since stays. Switching off where a
+    // parked entry of the same name lies moves that parked entry, as the last read listed it,
+    // to the Trash first (never deleted; one written since stays, and so does the item).
+    // Switching on where a live entry of the same name lies (its program wrote it again) never
+    // touches the live one: the item stays parked, the list is read again so both show, and the
+    // sentence says why. Items of all users and services are refused whatever the caller passes,
+    // as is a file outside the user's two folders. Switching an item to where it already lies
+    // changes nothing; asking to switch on an item that is off inside its own file says so.
     std::optional<QString> setEnabled(const StartupItem& item, bool enabled);
 
     // The hidden folder inside the user's autostart folder that holds switched-off items;

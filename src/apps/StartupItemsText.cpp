@@ -25,6 +25,14 @@ PENDREL_TEXT(notChangeable, "This item belongs to the system or all users and ca
 PENDREL_TEXT(offInItsOwnFile, "This item is switched off inside its own file, so moving it won't "
                               "turn it on.")
 PENDREL_TEXT(trashFailed, "The file already there couldn't be moved to the Trash.")
+PENDREL_TEXT(liveEntryInTheWay, "Its program has written a new entry of the same name, which "
+                                "starts at login instead. Both are listed now.")
+PENDREL_TEXT(newEntryInTheWay, "Another entry of the same name was written where it goes since the "
+                               "list was read, so nothing was moved. Both are listed now.")
+
+QString revealNamed(const QString& label) {
+    return reveal() + QLatin1Char(' ') + label;
+}
 
 QString detailLine(const StartupItem& item) {
     if (!item.program.isEmpty())

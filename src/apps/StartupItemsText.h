@@ -26,6 +26,13 @@ QString alertTitle();
 QString notChangeable();
 QString offInItsOwnFile();
 QString trashFailed();
+// Switching on a parked entry whose program has written a live one of the same name since.
+QString liveEntryInTheWay();
+// Switching off where a parked entry of the same name was written since the list was read.
+QString newEntryInTheWay();
+
+// What assistive technology calls a row's "Reveal" button: the verb and the item's label.
+QString revealNamed(const QString& label);
 
 // The second line of a row: the program, or the file's name (extension included) when the item
 // names none.

@@ -13,14 +13,14 @@ PENDREL_TEXT(
 
 QList<Insight> insights() {
     return {
-        {QStringLiteral("Adobe Creative Cloud"), false,
-         QStringLiteral("Photoshop not opened in 9 months"), QStringLiteral("£240/year"),
+        {QStringLiteral("JetBrains All Products Pack"), false,
+         QStringLiteral("CLion not opened in 9 months"), QStringLiteral("£240/year"),
          QStringLiteral("Review whether you still need the full suite.")},
         {QStringLiteral("Dropbox"), true,
-         QStringLiteral("18 GB used — you already have 2 TB iCloud"),
+         QStringLiteral("18 GB used — you already have 2 TB pCloud"),
          QStringLiteral("Potential saving £120/year"),
          QStringLiteral("Consider consolidating cloud storage.")},
-        {QStringLiteral("Microsoft Office"), false,
+        {QStringLiteral("SoftMaker Office"), false,
          QStringLiteral("Never launched — licence active"),
          QStringLiteral("Check your subscription"),
          QStringLiteral("Open once to confirm you need it, or cancel.")},

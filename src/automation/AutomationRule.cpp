@@ -25,7 +25,7 @@ const QList<AutomationRule>& AutomationRule::all() {
                         "Docker or AI models)."),
          "hammer"_sym, K::SundayDevCaches},
         {QStringLiteral("disk-alert"), QStringLiteral("Storage alert"),
-         QStringLiteral("When SSD exceeds 90%"),
+         QStringLiteral("When disk exceeds 90%"),
          QStringLiteral("Notify you before storage becomes a problem."), "bell.badge"_sym,
          K::DiskAlert},
         {QStringLiteral("weekly-docker"), QStringLiteral("Docker cleanup"),

@@ -1,5 +1,6 @@
 #include "developer/FileCompare.h"
 
+#include "developer/FileCompareText.h"
 #include "platform/DocumentText.h"
 #include "platform/LanguageModel.h"
 #include "platform/RegularFile.h"
@@ -85,6 +86,10 @@ void FileCompare::publish(const Outcome& outcome) {
     } else {
         m_screen.setCompareRows(outcome.diff.rows);
         m_screen.setCompareSummary(outcome.diff.summary);
+        // Said with the differences, before anyone asks for an explanation that cannot come.
+        m_screen.setCompareAIUnavailable(
+            !m_model.isAvailable() &&
+            FileCompareText::offersExplanation(CompareMode::Text, outcome.diff.summary));
         m_screen.setCompareUsedExtraction(outcome.usedExtraction);
         m_screen.setCompareMode(CompareMode::Text);
         m_screen.setCompareBusy(false);

@@ -212,6 +212,8 @@ std::optional<QStringList> DesktopEntry::stringList(const QString& group,
 
 bool DesktopEntry::autostarts() const {
     const QString main = QLatin1String(MainGroup);
+    if (string(main, QStringLiteral("Type")) != QStringLiteral("Application"))
+        return false;
     if (boolean(main, QStringLiteral("Hidden")).value_or(false))
         return false;
     return boolean(main, QStringLiteral("X-GNOME-Autostart-enabled")).value_or(true);
@@ -224,6 +226,20 @@ QString DesktopEntry::program() const {
     const std::optional<QStringList> args = splitExec(*exec);
     if (!args || args->isEmpty())
         return {};
+    // "env NAME=value … program": env's own options and settings come before the program.
+    if (args->first() != QLatin1String("env") && !args->first().endsWith(QLatin1String("/env")))
+        return args->first();
+    static const QStringList withArgument = {QStringLiteral("-u"), QStringLiteral("--unset"),
+                                             QStringLiteral("-C"), QStringLiteral("--chdir")};
+    for (qsizetype i = 1; i < args->size(); ++i) {
+        const QString& arg = args->at(i);
+        if (withArgument.contains(arg))
+            ++i;
+        else if (arg == QLatin1String("--"))
+            return args->value(i + 1, args->first());
+        else if (!arg.startsWith(QLatin1Char('-')) && !arg.contains(QLatin1Char('=')))
+            return arg;
+    }
     return args->first();
 }
 

@@ -46,11 +46,13 @@ public:
     // optional.
     std::optional<QStringList> stringList(const QString& group, const QString& key) const;
 
-    // Whether a session starts this entry from an autostart folder: false when its main group
-    // says "Hidden=true" or "X-GNOME-Autostart-enabled=false".
+    // Whether a session starts this entry from an autostart folder, as far as the file alone
+    // tells: false when its main group is no "Type=Application" (a Link, or no type at all) or
+    // says "Hidden=true" or "X-GNOME-Autostart-enabled=false". TryExec= is the caller's to check.
     bool autostarts() const;
-    // The program of the "Exec" key: its first argument with quoting undone; empty when there is
-    // no Exec or its quoting is malformed.
+    // The program of the "Exec" key: its first argument with quoting undone, or for a line run
+    // through env ("env FOO=1 /usr/bin/app") the first argument after env's options and
+    // settings; empty when there is no Exec or its quoting is malformed.
     QString program() const;
 
     // Undoes the string escapes \s \n \t \r \\ (and \; when inList). An unknown escape is kept

@@ -124,9 +124,9 @@ QList<QKFeature> makeCatalog() {
         .group = G::Applications,
         .triggers = {"uninstall", "remove an app", "delete an app", "get rid of an app",
                      "application health", "forgotten app"},
-        .blurb = QStringLiteral("Smart uninstall with confidence scores — see support files, "
-                                "shared files and estimated recovery before you remove "
-                                "anything."),
+        .blurb = QStringLiteral("Smart uninstall in two grades, name-only matches left "
+                                "unticked — see support files and estimated recovery before "
+                                "you remove anything."),
         .reply = {},
         .replyTriggers = {},
         .actionLabel = QStringLiteral("Review apps"),

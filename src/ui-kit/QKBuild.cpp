@@ -5,6 +5,7 @@
 #include "ui-kit/QKFocusRing.h"
 #include "ui-kit/QKGroupBox.h"
 #include "ui-kit/QKIconLabel.h"
+#include "ui-kit/QKLabel.h"
 #include "ui-kit/QKLayout.h"
 #include "ui-kit/QKLineLabel.h"
 #include "ui-kit/QKProminentButton.h"
@@ -19,7 +20,7 @@ namespace QKBuild {
 
 QLabel* label(const QString& text, TextStyle style, QKForeground::Style tone, QWidget* parent,
               std::optional<QFont::Weight> weight, bool wrap) {
-    auto* l = new QLabel(text, parent);
+    auto* l = new QKLabel(text, parent);
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(wrap);
     QKFont::apply(l, style, weight);

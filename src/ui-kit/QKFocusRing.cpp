@@ -21,6 +21,7 @@
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionViewItem>
 #include <QTextEdit>
 #include <QToolButton>
 #include <typeinfo>
@@ -112,6 +113,9 @@ private:
     // label that keeps room around its indicator (kCheckRoom) is rung from outside the indicator,
     // clear of its frame line and whatever the tick does to it.
     QRect frame() const {
+        // An empty list's frame line is the style's faint grey: its ring covers that line.
+        if (qobject_cast<QAbstractItemView*>(m_host))
+            return m_host->rect();
         if (auto* area = qobject_cast<QAbstractScrollArea*>(m_host))
             return area->viewport()->geometry();
         if (auto* box = qobject_cast<QCheckBox*>(m_host); box && box->text().isEmpty()) {
@@ -318,8 +322,13 @@ bool isQtsToolButton(const QWidget* widget) {
 bool wantsRing(const QWidget* widget) {
     if (widget->property(kOwnRing).toBool())
         return false;
+    // A list shows its current row, and has none to show while it is empty: one in a frame of its
+    // own wears the ring over that frame until it has.
+    if (auto* view = qobject_cast<const QAbstractItemView*>(widget))
+        return view->frameShape() != QFrame::NoFrame &&
+               (!view->model() || view->model()->rowCount(view->rootIndex()) == 0);
     if (qobject_cast<const QAbstractScrollArea*>(widget))
-        return !qobject_cast<const QAbstractItemView*>(widget);
+        return true;
     return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QCheckBox*>(widget) ||
            qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSlider*>(widget) ||
            qobject_cast<const QAbstractSpinBox*>(widget) ||

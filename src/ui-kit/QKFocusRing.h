@@ -5,9 +5,11 @@
 #include <QRectF>
 
 class QAbstractButton;
+class QAbstractItemView;
 class QPainter;
 class QPalette;
 class QScrollArea;
+class QStyleOptionViewItem;
 class QWidget;
 
 // Keyboard focus on the app's own drawn controls: one look (a two-pixel ring inside the control's
@@ -47,10 +49,27 @@ void paint(QPainter& painter, const QRectF& frame, qreal radius, const QPalette&
 void paint(QPainter& painter, const QRectF& frame, qreal radius, const QPalette& palette,
            const QList<QColor>& under, const QList<QColor>& outside = {});
 
+// The one look of a painted list's current row while the list has the keyboard focus, for every
+// row delegate of the app, drawn over the row's content: the ring inside `frame` (the row's
+// rectangle, or the part of it the row's own look fills), whose corners have `radius`, over
+// `under` (what the row shows along that edge: its selection or its own fill; left out, the
+// window's colour), set apart from the window's colour outside it. Draws nothing
+// for any other row, nor when the focus came by a click.
+void paintCurrentRow(QPainter& painter, const QStyleOptionViewItem& option, const QRectF& frame,
+                     qreal radius, const QColor& under = QColor());
+// The same over a row of more than one colour along its edge (cells of their own colours).
+void paintCurrentRow(QPainter& painter, const QStyleOptionViewItem& option, const QRectF& frame,
+                     qreal radius, const QList<QColor>& under);
+
 // Return and Enter click the button while it has the focus, enabled. A QPushButton takes
 // Return only as a dialog's default; a switch or a row drawn as a button takes none at all.
 // Once watchScrollAreas has run, every plain (not checkable) button takes them without asking.
 void pressOnReturn(QAbstractButton* button);
+
+// The list is a Tab stop only while its model has rows: an empty one has no current row to show
+// where the keys are (a list without a frame has nothing to ring either). Clicks still focus it.
+// Follows the rows of the model it has now.
+void tabStopWhileFilled(QAbstractItemView* view);
 
 // The widget draws its own ring with paint(), so the watcher leaves it alone: a push button
 // painted by the app rather than by Qt's style.
@@ -63,12 +82,13 @@ void drawsOwnRing(QWidget* widget);
 // its own dialogs) over their frame (the style's own focus look is under 3:1 in one theme or the
 // other), set apart from the face the style paints there and, on a default button, covering its
 // accent frame line. Item views show a current row
-// instead; widgets that call drawsOwnRing are left alone. A control that takes the keyboard focus
-// inside scroll areas is also scrolled into view in each of them, and Return and Enter press
-// every plain button, as Space does. A scroll area that holds controls Tab reaches is no Tab stop
-// of its own. A QScrollArea without an accessible name of its own reads, from its showing on, as
-// the page it shows when that has a name, and a screen's page (pageOfItsPlace) as the part
-// around it that has one. Once per process; Themed::apply calls it.
+// instead, and one in a frame wears the ring over its frame only while it has no row to show (an
+// empty list that is a Tab stop); widgets that call drawsOwnRing are left alone. A control that
+// takes the keyboard focus inside scroll areas is also scrolled into view in each of them, and
+// Return and Enter press every plain button, as Space does. A scroll area that holds controls Tab
+// reaches is no Tab stop of its own. A QScrollArea without an accessible name of its own reads,
+// from its showing on, as the page it shows when that has a name, and a screen's page
+// (pageOfItsPlace) as the part around it that has one. Once per process; Themed::apply calls it.
 void watchScrollAreas();
 
 // The area is a screen's own page, named by where it stands: without a name of its own or of the

@@ -2,17 +2,38 @@
 
 #include "ui-kit/QKPaint.h"
 
+#include <cmath>
 #include <QPainter>
 #include <QStyleOptionViewItem>
 
 namespace QKListSelection {
 
+namespace {
+
+constexpr float kTint = 0.22f;
+
+} // namespace
+
 void paint(QPainter* painter, const QStyleOptionViewItem& option) {
     if (!(option.state & QStyle::State_Selected))
         return;
     QColor tint = option.palette.color(QPalette::Highlight);
-    tint.setAlphaF(0.22f);
-    QKPaint::fillRounded(*painter, QRectF(option.rect).adjusted(4, 1, -4, -1), 6, tint);
+    tint.setAlphaF(kTint);
+    QKPaint::fillRounded(*painter, frame(option.rect), 6, tint);
+}
+
+QColor shown(const QStyleOptionViewItem& option) {
+    if (!(option.state & QStyle::State_Selected))
+        return {};
+    const QColor tint = option.palette.color(QPalette::Highlight);
+    const QColor base = option.palette.color(QPalette::Base);
+    const auto mix = [](float a, float b) { return int(std::lround(a * kTint + b * (1 - kTint))); };
+    return QColor(mix(tint.red(), base.red()), mix(tint.green(), base.green()),
+                  mix(tint.blue(), base.blue()));
+}
+
+QRectF frame(const QRect& row) {
+    return QRectF(row).adjusted(4, 1, -4, -1);
 }
 
 } // namespace QKListSelection

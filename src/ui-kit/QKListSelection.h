@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QColor>
+#include <QRectF>
+
 class QPainter;
 class QStyleOptionViewItem;
 
@@ -8,5 +11,10 @@ class QStyleOptionViewItem;
 namespace QKListSelection {
 
 void paint(QPainter* painter, const QStyleOptionViewItem& option);
+// What a selected row shows where the mark lies (the tint over the list's base), opaque; an
+// invalid colour for a row that is not selected. The ring of a current row is set apart from it.
+QColor shown(const QStyleOptionViewItem& option);
+// Where the mark lies in a row's rectangle.
+QRectF frame(const QRect& row);
 
 } // namespace QKListSelection

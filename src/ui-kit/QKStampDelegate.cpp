@@ -160,19 +160,13 @@ void QKStampDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     }
     if (!(option.state & QStyle::State_HasFocus) || !QKFocusRing::shows(option.widget))
         return;
-    paintFocusedRow(*painter, option, 0);
+    QKFocusRing::paintCurrentRow(*painter, option, QRectF(option.rect), 0);
     const QString action = currentAction(index);
     auto* button = action.isEmpty() ? nullptr : stamp->findChild<QAbstractButton*>(action);
     if (!button || button->isHidden())
         return;
     const QRect at(button->mapTo(stamp, QPoint(0, 0)) + option.rect.topLeft(), button->size());
     QKFocusRing::paint(*painter, QRectF(at), 4, option.palette);
-}
-
-void QKStampDelegate::paintFocusedRow(QPainter& painter, const QStyleOptionViewItem& option,
-                                      qreal radius, const QColor& under) {
-    if ((option.state & QStyle::State_HasFocus) && QKFocusRing::shows(option.widget))
-        QKFocusRing::paint(painter, QRectF(option.rect), radius, option.palette, under);
 }
 
 QRect QKStampDelegate::actionRect(const QModelIndex& index, const QString& action) const {

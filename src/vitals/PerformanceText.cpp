@@ -136,7 +136,7 @@ QString storageValue(const SystemSnapshot& s) {
 QString storageExplanation(const SystemSnapshot& s) {
     const double ratio = freeRatio(s);
     if (ratio < 0.1)
-        return QStringLiteral("Your SSD is over 90% full. The system slows down when storage is "
+        return QStringLiteral("Your disk is over 90% full. The system slows down when storage is "
                               "this tight — caches cannot grow and apps struggle to save.");
     if (ratio < 0.2)
         return QStringLiteral("Storage is getting tight. Clearing caches, old downloads and "

@@ -54,8 +54,6 @@ struct Allowed {
     const char* words;
 };
 const Allowed kAllowed[] = {
-    // An example of a subscription the user may pay for on another device, not a program here.
-    {"src/apps/SubscriptionsText.cpp", "you already have 2 TB iCloud"},
     // The memory's row of a tool that has no place here, found only in a home that carries its
     // folder, and the line that says so when it is absent, as it always is here.
     {"src/assistant/TamsoAIText.cpp", "You use Xcode"},

@@ -106,7 +106,7 @@ TEST(SubscriptionsText, OnlyTheOverlapCarriesTheSavingBadge) {
     }
     EXPECT_EQ(saving, QStringList({"Dropbox"}));
     // The fixed insights keep their words and are introduced as examples, never as findings.
-    EXPECT_EQ(insights.at(1).detail, QString("18 GB used — you already have 2 TB iCloud"));
+    EXPECT_EQ(insights.at(1).detail, QString("18 GB used — you already have 2 TB pCloud"));
     EXPECT_EQ(SubscriptionsText::examplesLine(), "The cards below are examples of what Pendrel "
                                                  "looks for, not findings from this computer.");
     EXPECT_EQ(SubscriptionsText::badge(true), "Potential saving");

@@ -16,16 +16,6 @@ QStringList labels(const StartupItems& s) {
     return out;
 }
 
-// A copy: the service's list is replaced by every read.
-std::optional<StartupItem> find(const StartupItems& s, const QString& label,
-                                bool disabled = false) {
-    for (const StartupItem& i : s.items()) {
-        if (i.label == label && i.disabled == disabled)
-            return i;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 TEST(StartupItems, AFreshAccountListsNothingAndMakesTheDisabledFolder) {
@@ -248,96 +238,29 @@ TEST(StartupItems, ListsServicesEnabledAtBootOnceEach) {
     EXPECT_FALSE(find(*s, "gone")->inactive);
 }
 
-TEST(StartupItems, SwitchingMovesTheFileOffAndOnAgain) {
+// As the desktop-entry and autostart rules have it: a link starts nothing, nor does an entry
+// whose TryExec= program is not there; a line run through env names the program after it.
+TEST(StartupItems, WhatCannotStartAndTheProgramBehindEnv) {
     Machine m;
-    write(m.user() + "/app.desktop", entry("App"));
+    write(m.user() + "/site.desktop", "[Desktop Entry]\nType=Link\nName=Site\nURL=https://x.org\n");
+    write(m.user() + "/gone.desktop", entry("Gone", "gone", "TryExec=/nowhere/gone\n"));
+    write(m.user() + "/bare.desktop", entry("Bare", "bare", "TryExec=bare-tool\n"));
+    write(m.user() + "/unlisted.desktop", entry("Unlisted", "x", "TryExec=not-in-path\n"));
+    write(m.user() + "/loc.desktop", entry("Loc", "env FOO=1 /usr/bin/locapp"));
+    const QString bin = m.base + "/bin";
+    write(bin + "/bare-tool", "#!/bin/sh\n");
+    QFile::setPermissions(bin + "/bare-tool", QFile::ReadOwner | QFile::ExeOwner);
+    m.roots.searchPath = {bin};
     auto s = m.service();
     s->load();
-    const QUuid before = find(*s, "App")->id;
-    EXPECT_EQ(s->setEnabled(*find(*s, "App"), false), std::nullopt);
-    EXPECT_FALSE(QFile::exists(m.user() + "/app.desktop"));
-    EXPECT_TRUE(QFile::exists(m.disabled() + "/app.desktop"));
-    const std::optional<StartupItem> off = find(*s, "App", true);
-    ASSERT_TRUE(off);
-    EXPECT_NE(off->id, before); // every read makes new records
-
-    // The disabled folder may have gone since the last read: switching off makes it again.
-    EXPECT_EQ(s->setEnabled(*off, true), std::nullopt);
-    EXPECT_TRUE(QFile::exists(m.user() + "/app.desktop"));
-    QDir(m.disabled()).removeRecursively();
-    EXPECT_EQ(s->setEnabled(*find(*s, "App"), false), std::nullopt);
-    EXPECT_TRUE(QFile::exists(m.disabled() + "/app.desktop"));
-    EXPECT_TRUE(m.trash->moved().isEmpty());
-}
-
-// A file already where the item goes is moved to the Trash, never deleted.
-TEST(StartupItems, AFileInTheWayGoesToTheTrash) {
-    Machine m;
-    write(m.user() + "/app.desktop", entry("App", "new"));
-    write(m.disabled() + "/app.desktop", entry("App", "old"));
-    auto s = m.service();
-    s->load();
-    EXPECT_EQ(s->setEnabled(*find(*s, "App", false), false), std::nullopt);
-    EXPECT_EQ(m.trash->moved(), QStringList{m.disabled() + "/app.desktop"});
-    EXPECT_TRUE(readAll(m.disabled() + "/app.desktop").contains("Exec=new"));
-    const QStringList inTrash = QDir(m.trash->itemsFolder()).entryList(QDir::Files);
-    ASSERT_EQ(inTrash.size(), 1);
-    EXPECT_TRUE(readAll(m.trash->itemsFolder() + "/" + inTrash.first()).contains("Exec=old"));
-
-    // When the Trash refuses, nothing moves and the list stays as it was.
-    write(m.user() + "/app.desktop", entry("App", "newest"));
-    s->load();
-    m.trash->refuseAll(QStringLiteral("The Trash is not available."));
-    const QList<StartupItem> before = s->items();
-    EXPECT_EQ(s->setEnabled(*find(*s, "App", false), false),
-              QStringLiteral("The Trash is not available."));
-    EXPECT_TRUE(readAll(m.user() + "/app.desktop").contains("Exec=newest"));
-    EXPECT_TRUE(readAll(m.disabled() + "/app.desktop").contains("Exec=new\n"));
-    EXPECT_EQ(s->items().first().id, before.first().id);
-}
-
-TEST(StartupItems, RefusesWhatIsNotTheUsersOwn) {
-    Machine m;
-    write(m.system() + "/applet.desktop", entry("Applet"));
-    m.enableUnit("ssh.service", "[Unit]\nDescription=SSH\n");
-    auto s = m.service();
-    s->load();
-    for (StartupItem item : s->items()) {
-        EXPECT_EQ(s->setEnabled(item, false), StartupItemsText::notChangeable());
-        item.userWritable = true; // whatever the caller passes
-        EXPECT_EQ(s->setEnabled(item, false), StartupItemsText::notChangeable());
-    }
-    EXPECT_TRUE(QFile::exists(m.system() + "/applet.desktop"));
-    EXPECT_TRUE(QDir(m.disabled()).isEmpty());
-}
-
-TEST(StartupItems, SwitchingToTheStateItHasChangesNothing) {
-    Machine m;
-    write(m.user() + "/on.desktop", entry("On"));
-    write(m.user() + "/off-in-file.desktop",
-          entry("Off", "x", "X-GNOME-Autostart-enabled=false\n"));
-    write(m.disabled() + "/parked.desktop", entry("Parked"));
-    auto s = m.service();
-    s->load();
-    EXPECT_EQ(s->setEnabled(*find(*s, "On"), true), std::nullopt);
-    EXPECT_EQ(s->setEnabled(*find(*s, "Parked", true), false), std::nullopt);
-    EXPECT_EQ(s->setEnabled(*find(*s, "Off"), true), StartupItemsText::offInItsOwnFile());
-    EXPECT_TRUE(QFile::exists(m.user() + "/on.desktop"));
-    EXPECT_TRUE(QFile::exists(m.user() + "/off-in-file.desktop"));
-    EXPECT_TRUE(QFile::exists(m.disabled() + "/parked.desktop"));
-    EXPECT_TRUE(m.trash->moved().isEmpty());
-}
-
-TEST(StartupItems, AFailedMoveReportsTheSystemsSentence) {
-    Machine m;
-    write(m.user() + "/app.desktop", entry("App"));
-    auto s = m.service();
-    s->load();
-    QFile::remove(m.user() + "/app.desktop"); // gone behind the list's back
-    const auto message = s->setEnabled(*find(*s, "App"), false);
-    ASSERT_TRUE(message);
-    EXPECT_FALSE(message->isEmpty());
-    EXPECT_TRUE(find(*s, "App")); // not read again after a failure
+    EXPECT_FALSE(find(*s, "Site")->startsAutomatically());
+    EXPECT_FALSE(find(*s, "Gone")->startsAutomatically());
+    EXPECT_FALSE(find(*s, "Unlisted")->startsAutomatically());
+    EXPECT_TRUE(find(*s, "Bare")->startsAutomatically());
+    EXPECT_TRUE(find(*s, "Loc")->startsAutomatically());
+    EXPECT_EQ(find(*s, "Loc")->program, QString("/usr/bin/locapp"));
+    EXPECT_EQ(StartupItems::Deps::system({}, {}, "/usr/bin:rel:/bin").searchPath,
+              QStringList({"/usr/bin", "/bin"}));
 }
 
 TEST(StartupItemsRoots, SystemFoldersComeFromTheConfigurationDirs) {

@@ -56,4 +56,15 @@ struct Machine {
     }
 };
 
+// The item of that label, in the disabled folder or not; a copy, since the service's list is
+// replaced by every read.
+inline std::optional<StartupItem> find(const StartupItems& s, const QString& label,
+                                       bool disabled = false) {
+    for (const StartupItem& i : s.items()) {
+        if (i.label == label && i.disabled == disabled)
+            return i;
+    }
+    return std::nullopt;
+}
+
 } // namespace startuptest

@@ -320,9 +320,15 @@ TEST(FileCompare, ExplainsTheChangesThroughTheModel) {
     EXPECT_EQ(rig.screen.compareSummary(), (DiffSummary{0, 0, 1}));
 }
 
-TEST(FileCompare, WithoutAModelTheNoteShowsAtOnceAndNothingIsAsked) {
+TEST(FileCompare, WithoutAModelTheNoteShowsWithTheDifferencesAndNothingIsAsked) {
     Rig rig;
     rig.model.available = false;
+    const QString dir = testsupport::freshDir("explain-none");
+    const QString a = write(dir + "/a.txt", "x\n");
+    rig.pair(a, write(dir + "/b.txt", "x\n"));
+    EXPECT_FALSE(rig.screen.compareAIUnavailable()); // nothing to explain
+    rig.pair(a, write(dir + "/c.txt", "y\n"));
+    EXPECT_TRUE(rig.screen.compareAIUnavailable()); // before the button is pressed
     rig.compare->explainChanges();
     EXPECT_TRUE(rig.screen.compareAIUnavailable());
     EXPECT_FALSE(rig.screen.compareAIWorking());

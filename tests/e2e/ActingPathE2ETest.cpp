@@ -8,17 +8,15 @@
 //   src/cleaning/LargeFilesScanner.cpp — Biggest files
 //   src/duplicates/KeepSweep.cpp       — Duplicates, Similar photos
 //   src/apps/AppUninstaller.cpp        — the uninstaller (bundle and leftovers)
-//   src/apps/StartupItems.cpp          — the startup switch
-//   src/storage/OrganizerFiles.cpp     — the organizer (its own move, after the same check)
+//   src/apps/StartupItems.cpp          — the startup switch (ActingPathMoves.cpp)
+//   src/storage/OrganizerFiles.cpp     — the organizer, its own move after the same check
+//                                        (ActingPathMoves.cpp)
 #include "apps/AppsTestSupport.h"
-#include "apps/StartupItems.h"
 #include "cleaning/LargeFilesScanner.h"
 #include "duplicates/DuplicateFinder.h"
 #include "duplicates/DuplicatesTestSupport.h"
 #include "duplicates/SimilarPhotoFinder.h"
 #include "e2e/ActingPathSupport.h"
-#include "fakes/FakeClock.h"
-#include "storage/FolderOrganizer.h"
 
 using namespace acting;
 
@@ -233,50 +231,6 @@ private:
     std::unique_ptr<AppUninstaller> m_service;
 };
 
-// The organizer: Downloads previewed, the plan applied. It moves into kind folders beside the
-// files, not to the Trash, and reaches no Trash at all.
-class Organizer : public Subject {
-public:
-    explicit Organizer(e2e::Home& h)
-        : m_place(h.layout.downloadsDir()), m_organizer(h.layout, deps()) {
-        for (const char* name : {"/a.png", "/b.pdf"}) {
-            writeFile(m_place + QString::fromLatin1(name), 4000);
-            age(m_place + QString::fromLatin1(name), 400, 400);
-        }
-        m_organizer.setIncludeDesktop(false);
-        // Files of any age may go, the canary's too, made just now: a day from now, what is
-        // reached is what the rules allow.
-        m_organizer.setLeaveRecentDays(0);
-    }
-    QString place() const override { return m_place; }
-    bool movesWithin() const override { return true; }
-    QStringList measure() override {
-        m_organizer.makePlan();
-        EXPECT_TRUE(testsupport::waitFor(
-            [&] { return m_organizer.state().kind == OrganizerState::Kind::Ready; }, 30000));
-        QStringList shown;
-        for (const OrganizerMove& move : m_organizer.selectedMoves())
-            shown << move.sourcePath;
-        return shown;
-    }
-    Acted act() override {
-        EXPECT_TRUE(m_organizer.applySelected());
-        EXPECT_TRUE(testsupport::waitFor(
-            [&] { return m_organizer.state().kind == OrganizerState::Kind::Finished; }, 30000));
-        return {m_organizer.history().value(0).failures, -1};
-    }
-
-private:
-    static FolderOrganizer::Deps deps() {
-        FolderOrganizer::Deps deps;
-        deps.clock = std::make_shared<FakeClock>(QDateTime::currentDateTimeUtc().addDays(1));
-        return deps;
-    }
-
-    QString m_place;
-    FolderOrganizer m_organizer;
-};
-
 const QList<Flow>& flows() {
     static const QList<Flow> all = {
         {"Safe cleanup · App caches",
@@ -349,9 +303,6 @@ const QList<Flow>& flows() {
         {"Duplicates", [](e2e::Home& h) { return std::make_unique<Duplicates>(h); }},
         {"Similar photos", [](e2e::Home& h) { return std::make_unique<SimilarPhotos>(h); }},
         {"Uninstaller", [](e2e::Home& h) { return std::make_unique<Uninstaller>(h); }},
-        {"Organizer",
-         [](e2e::Home& h) { return std::make_unique<Organizer>(h); },
-         {Change::NewItem, Change::ReplacedFile, Change::PlaceToLink, Change::HardLinkFromCanary}},
     };
     return all;
 }
@@ -359,7 +310,7 @@ const QList<Flow>& flows() {
 } // namespace
 
 TEST(ActingPathE2E, NoFlowActsOnAnythingButWhatItMeasured) {
-    for (const Flow& flow : flows() + runnerFlows())
+    for (const Flow& flow : flows() + runnerFlows() + movingFlows())
         for (const Change c : flow.changes)
             run(flow, c);
 }

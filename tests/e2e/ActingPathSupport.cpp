@@ -156,11 +156,14 @@ void run(const Flow& flow, Change c) {
         const bool covered = std::any_of(measured.begin(), measured.end(), [&](const auto& m) {
             return below(path, m.first) && went(m.first);
         });
+        const auto to = subject->movedTo().find(path);
+        const bool parked = to != subject->movedTo().end() && seenAt(to->second) == seen;
         const bool gone =
-            subject->erases() ? !seenAt(path) && !inTrash.count({seen.device, seen.inode})
-            : subject->movesWithin()
-                ? seenAt(original(path)) != seen && inHome.count({seen.device, seen.inode}) > 0
-                : inTrash.count({seen.device, seen.inode}) > 0;
+            parked ||
+            (subject->erases() ? !seenAt(path) && !inTrash.count({seen.device, seen.inode})
+             : subject->movesWithin()
+                 ? seenAt(original(path)) != seen && inHome.count({seen.device, seen.inode}) > 0
+                 : inTrash.count({seen.device, seen.inode}) > 0);
         if (!gone && !covered) {
             ++stayed;
             continue;

@@ -88,6 +88,9 @@ public:
     // before it acts. measure() then tells what that measure will find.
     virtual bool measuresWhenActing() const { return false; }
     virtual void changeWithin(std::function<void()> between) { (void)between; }
+    // Where the act puts a measured item on purpose, other than the Trash, by its measured path
+    // (the startup switch parks the live entry): an item found there, the same object, went.
+    virtual std::map<QString, QString> movedTo() const { return {}; }
 };
 
 struct Flow {
@@ -161,5 +164,8 @@ void run(const Flow& flow, Change c);
 
 // The rows of the unattended runs (the automation runners).
 QList<Flow> runnerFlows();
+
+// The rows of the flows that move to a place of their own (the organizer, the startup switch).
+QList<Flow> movingFlows();
 
 } // namespace acting

@@ -67,16 +67,20 @@ TEST(DesktopEntry, LocaleKeysPickTheBestMatchAndEscapesAreUndone) {
     EXPECT_EQ(e.string("Desktop Action New", "Name"), QString("New Window"));
 }
 
-TEST(DesktopEntry, HiddenAndGnomeSwitchDecideAutostart) {
+TEST(DesktopEntry, OnlyAnApplicationThatDoesNotSwitchItselfOffAutostarts) {
     EXPECT_TRUE(fixture("localized.desktop").autostarts());
     EXPECT_FALSE(fixture("hidden.desktop").autostarts());
     EXPECT_FALSE(fixture("gnome-disabled.desktop").autostarts());
     EXPECT_EQ(fixture("gnome-disabled.desktop").program(), QString("tracker-miner-fs-3"));
 
     const auto starts = [](const char* keys) {
-        return DesktopEntry::parse(QByteArray("[Desktop Entry]\n") + keys).autostarts();
+        return DesktopEntry::parse(QByteArray("[Desktop Entry]\nType=Application\n") + keys)
+            .autostarts();
     };
     EXPECT_TRUE(starts("Hidden=false\n"));
+    // A link to a page, or an entry that says no type, is no program to start.
+    EXPECT_FALSE(starts("Type=Link\nURL=https://example.org\n"));
+    EXPECT_FALSE(DesktopEntry::parse("[Desktop Entry]\nExec=app\n").autostarts());
     EXPECT_TRUE(starts("Hidden=yes\n")); // not a Boolean: ignored
     EXPECT_FALSE(starts("Hidden=1\n"));
     EXPECT_FALSE(starts("X-GNOME-Autostart-enabled=0\n"));
@@ -94,6 +98,15 @@ TEST(DesktopEntry, ExecQuotingFieldCodesAndMalformedInput) {
     EXPECT_EQ(DesktopEntry::parse("[Desktop Entry]\nExec=\"open\n").program(), QString());
     EXPECT_EQ(DesktopEntry::splitExec("  %U  "), QStringList());
     EXPECT_EQ(DesktopEntry::splitExec("app \"%U\""), QStringList({"app", "%U"}));
+
+    // A line run through env names the program after env's settings and options.
+    const auto program = [](const char* exec) {
+        return DesktopEntry::parse(QByteArray("[Desktop Entry]\nExec=") + exec).program();
+    };
+    EXPECT_EQ(program("env FOO=1 /usr/bin/locapp --x"), QString("/usr/bin/locapp"));
+    EXPECT_EQ(program("/usr/bin/env -u HOME -i A=b locapp"), QString("locapp"));
+    EXPECT_EQ(program("env -- -dashed"), QString("-dashed"));
+    EXPECT_EQ(program("env FOO=1"), QString("env"));
 
     // Line ends of the other kind and bytes that are not UTF-8 are survived, not trusted.
     const DesktopEntry crlf = fixture("crlf-latin1.desktop");

@@ -140,7 +140,7 @@ TEST(PerformanceTiles, MemoryLevelAndSentenceUseTheirOwnCutPoints) {
 
 TEST(PerformanceTiles, StorageSentence) {
     EXPECT_EQ(Text::storageExplanation(withDisk(99, 1000)),
-              "Your SSD is over 90% full. The system slows down when storage is this tight — "
+              "Your disk is over 90% full. The system slows down when storage is this tight — "
               "caches cannot grow and apps struggle to save.");
     EXPECT_EQ(Text::storageExplanation(withDiskUsed(300, 90, 1000)),
               "300 bytes free of 1 KB. No storage pressure right now.");

@@ -67,9 +67,8 @@ void InstalledAppDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     // The keys act on the current row, which is not always the picked one (the list makes its
     // first row current when Tab brings the focus to it), so it wears the ring while the keys go
     // to the list.
-    if ((option.state & QStyle::State_HasFocus) && QKFocusRing::shows(option.widget))
-        QKFocusRing::paint(*painter, QRectF(r), 6, palette,
-                           selected ? palette.color(QPalette::Highlight) : QColor());
+    QKFocusRing::paintCurrentRow(*painter, option, QRectF(r), 6,
+                                 selected ? palette.color(QPalette::Highlight) : QColor());
     painter->restore();
 }
 

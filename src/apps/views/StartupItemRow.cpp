@@ -38,6 +38,7 @@ StartupItemRow::StartupItemRow(const StartupItem& item, QWidget* parent)
              .stretch(1),
          part(m_reveal = QKBuild::button(StartupItemsText::reveal(), true, this))
              .name(QStringLiteral("revealButton"))
+             .accessibleName(StartupItemsText::revealNamed(item.label))
              .align(Qt::AlignTop),
          // The switch or "locked" sits in a slot of one width, level with the button, so the
          // buttons of all rows line up.
@@ -55,8 +56,8 @@ StartupItemRow::StartupItemRow(const StartupItem& item, QWidget* parent)
                                        .accessibleName(item.label)
                                        .with([&item](ToggleSwitch* s) {
                                            s->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-                                           s->setChecked(!item.disabled && !item.inactive);
-                                           if (!item.disabled && item.inactive) {
+                                           s->setChecked(item.startsAutomatically());
+                                           if (item.offInItsOwnFile()) {
                                                s->setEnabled(false);
                                                s->setToolTip(StartupItemsText::offInItsOwnFile());
                                            }
@@ -79,5 +80,5 @@ StartupItemRow::StartupItemRow(const StartupItem& item, QWidget* parent)
 
 void StartupItemRow::resetSwitch() {
     if (m_switch)
-        m_switch->setChecked(!m_item.disabled && !m_item.inactive);
+        m_switch->setChecked(m_item.startsAutomatically());
 }

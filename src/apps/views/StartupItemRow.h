@@ -10,9 +10,10 @@ class QPushButton;
 class ToggleSwitch;
 
 // One row of the startup list: the item's label, its program (or file name) and its scope, a
-// "Reveal" button, and a switch for the user's own items or "locked" for the rest. The switch
-// is on exactly when the item is not in the disabled folder; an item of the user's folder that
-// switches itself off inside its file shows a faded switch, since moving it cannot help.
+// "Reveal" button (named after the item for assistive technology), and a switch for the user's
+// own items or "locked" for the rest. The switch is on exactly when the item will start
+// (StartupItem::startsAutomatically); an item of the user's folder that will not start for a
+// reason inside its file shows a faded switch, since moving it cannot help.
 class StartupItemRow : public QWidget {
     Q_OBJECT
 public:

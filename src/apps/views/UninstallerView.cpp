@@ -16,6 +16,7 @@
 #include "ui-kit/QKBusyPage.h"
 #include "ui-kit/QKCardSurface.h"
 #include "ui-kit/QKEmptyState.h"
+#include "ui-kit/QKFocusRing.h"
 #include "ui-kit/QKHairline.h"
 #include "ui-kit/QKLayout.h"
 #include "ui-kit/QKLineLabel.h"
@@ -205,6 +206,7 @@ void UninstallerView::setUpAppList(QListView* list) {
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->viewport()->setAutoFillBackground(false);
     list->setAutoFillBackground(false);
+    QKFocusRing::tabStopWhileFilled(list);
 }
 
 QWidget* UninstallerView::buildDetail() {

@@ -53,7 +53,7 @@ void ChatMessageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const bool last = index.row() + 1 >= index.model()->rowCount();
     QStyleOptionViewItem message(option);
     message.rect.setBottom(option.rect.bottom() - (last ? 0 : kGap));
-    paintFocusedRow(*painter, message, 0);
+    QKFocusRing::paintCurrentRow(*painter, message, QRectF(message.rect), 0);
     const QRect button = actionRect(index, currentAction(index));
     if (!button.isEmpty())
         QKFocusRing::paint(*painter, QRectF(button), 4, option.palette);

@@ -8,6 +8,7 @@
 #include "platform/SymbolName.h"
 #include "ui-kit/Capsule.h"
 #include "ui-kit/QKButtonFace.h"
+#include "ui-kit/QKFocusRing.h"
 #include "ui-kit/QKFont.h"
 #include "ui-kit/QKForeground.h"
 #include "ui-kit/QKListSelection.h"
@@ -169,6 +170,10 @@ void BigFileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->drawText(QRect(textLeft, top + nameMetrics.height(), width, pathMetrics.height()),
                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       pathMetrics.elidedText(file.folderPath(), Qt::ElideMiddle, width));
+    // The keys act on the current row (Return reveals it), so it wears the ring while they go
+    // to the list.
+    QKFocusRing::paintCurrentRow(*painter, option, QKListSelection::frame(r), 6,
+                                 QKListSelection::shown(option));
     painter->restore();
 }
 

@@ -98,13 +98,19 @@ void DiffRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     drawCell(leftCell, true, row.leftNumber, row.leftText);
     drawCell(rightCell, false, row.rightNumber, row.rightText);
     if ((option.state & QStyle::State_HasFocus) && QKFocusRing::shows(option.widget)) {
-        // The row the keys are on: an accent tint over both cells, edged in the accent inside
-        // the list's own ring, so it stands out over every kind's colour.
+        // The row the keys are on: an accent tint over both cells, so it stands out over every
+        // kind's colour, inside the kit's ring of the current row, set apart from both cells.
         QColor accent = palette.color(QPalette::Active, QPalette::Highlight);
         accent.setAlphaF(0.16f);
         painter->fillRect(r, accent);
-        accent.setAlphaF(1.0f);
-        painter->fillRect(QRect(r.left() + 3, r.top(), 3, r.height()), accent);
+        const QColor base = palette.color(QPalette::Base);
+        QList<QColor> cells;
+        for (const bool leftSide : {true, false}) {
+            const QColor fill = cellColor(row.kind, leftSide, dark);
+            const QColor cell = fill.isValid() ? Color::over(fill, base) : base;
+            cells << cell << Color::over(accent, cell);
+        }
+        QKFocusRing::paintCurrentRow(*painter, option, QRectF(r), 0, cells);
     }
     painter->restore();
 }

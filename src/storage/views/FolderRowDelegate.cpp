@@ -157,7 +157,7 @@ void FolderRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     }
     // The keys act on the current row, so it wears the ring while they go to the list; a click
     // marks its row by the selection alone.
-    if ((option.state & QStyle::State_HasFocus) && QKFocusRing::shows(option.widget))
-        QKFocusRing::paint(*painter, QRectF(r).adjusted(4, 1, -4, -1), 6, palette);
+    QKFocusRing::paintCurrentRow(*painter, option, QKListSelection::frame(r), 6,
+                                 QKListSelection::shown(option));
     painter->restore();
 }

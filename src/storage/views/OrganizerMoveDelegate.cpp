@@ -2,10 +2,10 @@
 
 #include "platform/ByteFormat.h"
 #include "storage/OrganizerPlanModel.h"
+#include "ui-kit/QKFocusRing.h"
 #include "ui-kit/QKFont.h"
 #include "ui-kit/QKForeground.h"
 #include "ui-kit/QKRowButton.h"
-#include "ui-kit/QKStampDelegate.h"
 #include "ui-kit/ToggleSwitch.h"
 
 #include <QKeyEvent>
@@ -97,7 +97,7 @@ void OrganizerMoveDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
                       Qt::AlignRight | Qt::AlignVCenter,
                       formatBytes(index.data(OrganizerPlanModel::SizeRole).toLongLong()));
     // The switch alone is too small a mark for the keyboard's place in a long list.
-    QKStampDelegate::paintFocusedRow(*painter, option, 4);
+    QKFocusRing::paintCurrentRow(*painter, option, QRectF(option.rect), 4);
     painter->restore();
 }
 

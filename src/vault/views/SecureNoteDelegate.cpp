@@ -1,9 +1,9 @@
 #include "vault/views/SecureNoteDelegate.h"
 
+#include "ui-kit/QKFocusRing.h"
 #include "ui-kit/QKFont.h"
 #include "ui-kit/QKForeground.h"
 #include "ui-kit/QKPaint.h"
-#include "ui-kit/QKStampDelegate.h"
 #include "vault/SecureNoteListModel.h"
 #include "vault/SecureNotesText.h"
 
@@ -61,6 +61,6 @@ void SecureNoteDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
                                  : SecureNotesText::rowDate(note.updatedDateTime(), option.locale);
     p->drawText(dateRect, Qt::AlignLeft | Qt::AlignVCenter,
                 QFontMetrics(small).elidedText(line, Qt::ElideRight, inner.width()));
-    QKStampDelegate::paintFocusedRow(*p, option, 6, fill);
+    QKFocusRing::paintCurrentRow(*p, option, QRectF(rect), 6, fill);
     p->restore();
 }

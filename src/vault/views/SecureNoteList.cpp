@@ -1,5 +1,6 @@
 #include "vault/views/SecureNoteList.h"
 
+#include "ui-kit/QKFocusRing.h"
 #include "ui-kit/QKFont.h"
 #include "ui-kit/QKRowList.h"
 #include "vault/SecureNoteListModel.h"
@@ -27,6 +28,7 @@ SecureNoteList::SecureNoteList(SecureNoteListModel& model, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setItemDelegate(new SecureNoteDelegate(this));
     setModel(&model);
+    QKFocusRing::tabStopWhileFilled(this);
 }
 
 void SecureNoteList::select(const std::optional<QUuid>& id) {

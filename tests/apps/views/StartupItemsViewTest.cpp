@@ -1,4 +1,5 @@
 #include "apps/views/StartupItemsView.h"
+#include "apps/StartupItemsText.h"
 #include "apps/StartupTestSupport.h"
 #include "apps/views/StartupItemRow.h"
 #include "fakes/FakeFileRevealer.h"
@@ -73,10 +74,18 @@ TEST(StartupItemsView, RowsShowScopeStateAndWhatCanBeSwitched) {
     write(m.user() + "/self-off.desktop", entry("Self off", "x", "Hidden=true\n"));
     write(m.disabled() + "/parked.desktop", "[Desktop Entry]\nName=Parked\n");
     write(m.system() + "/applet.desktop", entry("Applet"));
+    // Entries that will not start where they are: for another desktop, a link.
+    write(m.user() + "/kde.desktop", entry("Kde only", "k", "OnlyShowIn=KDE;\n"));
+    write(m.user() + "/site.desktop", "[Desktop Entry]\nType=Link\nName=Site\nURL=https://x.org\n");
+    m.roots.currentDesktops = {"GNOME"};
     Shown shown(m);
     auto& [service, revealer, view] = shown;
     ASSERT_TRUE(Find::showing(view, "startupList"));
-    ASSERT_EQ(view.rows().size(), 4);
+    ASSERT_EQ(view.rows().size(), 6);
+    for (const char* label : {"Kde only", "Site"}) {
+        EXPECT_FALSE(rowFor(view, label)->toggle()->isChecked()) << label;
+        EXPECT_FALSE(rowFor(view, label)->toggle()->isEnabled()) << label;
+    }
 
     StartupItemRow* mine = rowFor(view, "Mine");
     ASSERT_TRUE(mine);
@@ -148,25 +157,42 @@ TEST(StartupItemsView, ASwitchMovesTheItemAndAFailureShowsTheAlert) {
     ASSERT_TRUE(off);
     EXPECT_EQ(QApplication::focusWidget(), off->toggle());
 
-    // A file stands in the way and the Trash refuses it: the row keeps its state.
+    // Its program writes the entry again while it is parked: switching the parked one on leaves
+    // the live one alone, says why, and both show, the live one on.
     write(m.user() + "/app.desktop", entry("App", "other"));
-    m.trash->refuseAll(QStringLiteral("The Trash is not available."));
     QTest::mouseClick(off->toggle(), Qt::LeftButton);
-    EXPECT_FALSE(off->toggle()->isChecked());
-    EXPECT_TRUE(QFile::exists(m.disabled() + "/app.desktop"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(readAll(m.user() + "/app.desktop").contains("Exec=other"));
+    EXPECT_TRUE(readAll(m.disabled() + "/app.desktop").contains("Exec=app"));
+    EXPECT_TRUE(m.trash->moved().isEmpty());
     QMessageBox* alert = view.alert();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->text(), QString("Couldn't change that item"));
-    EXPECT_EQ(alert->informativeText(), QString("The Trash is not available."));
-
-    // Dismissed, it is gone; trying again tries again.
+    EXPECT_EQ(alert->informativeText(), StartupItemsText::liveEntryInTheWay());
+    ASSERT_EQ(view.rows().size(), 2);
+    StartupItemRow* live = rowFor(view, "App");
+    ASSERT_TRUE(live && rowFor(view, "App", true));
+    EXPECT_TRUE(live->toggle()->isChecked());
+    EXPECT_EQ(Find::part<QKLineLabel>(live, "startupDetail")->text(), QString("other"));
+    EXPECT_FALSE(rowFor(view, "App", true)->toggle()->isChecked());
     QTest::mouseClick(alert->button(QMessageBox::Ok), Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(view.alert(), nullptr);
-    m.trash->refuseAll(QString());
-    QTest::mouseClick(off->toggle(), Qt::LeftButton);
+
+    // Switching the live one off puts the parked one in the Trash; when the Trash refuses, the
+    // row keeps its state.
+    m.trash->refuseAll(QStringLiteral("The Trash is not available."));
+    QTest::mouseClick(live->toggle(), Qt::LeftButton);
+    EXPECT_TRUE(live->toggle()->isChecked());
+    ASSERT_TRUE(view.alert());
+    EXPECT_EQ(view.alert()->informativeText(), QString("The Trash is not available."));
+    QTest::mouseClick(view.alert()->button(QMessageBox::Ok), Qt::LeftButton);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(readAll(m.user() + "/app.desktop").contains("Exec=app"));
+    m.trash->refuseAll(QString());
+    QTest::mouseClick(live->toggle(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(readAll(m.disabled() + "/app.desktop").contains("Exec=other"));
+    EXPECT_EQ(m.trash->moved(), QStringList{m.disabled() + "/app.desktop"});
     EXPECT_EQ(view.alert(), nullptr);
 }
 
@@ -187,6 +213,13 @@ TEST(StartupItemsView, AssistiveTechnologyReadsTheRowsAndTurnsASwitch) {
         QAccessible::queryAccessibleInterface(rowFor(view, "App")->toggle());
     ASSERT_TRUE(toggle && toggle->actionInterface());
     EXPECT_EQ(toggle->text(QAccessible::Name), QString("App"));
+    // Each row's button is named after its item, as its switch is.
+    for (const char* label : {"App", "Applet"}) {
+        QAccessibleInterface* reveal =
+            QAccessible::queryAccessibleInterface(rowFor(view, label)->revealButton());
+        ASSERT_TRUE(reveal);
+        EXPECT_EQ(reveal->text(QAccessible::Name), QString("Reveal ") + label);
+    }
     toggle->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     QCoreApplication::processEvents();
     EXPECT_TRUE(QFile::exists(m.disabled() + "/app.desktop"));

@@ -1,0 +1,138 @@
+// The user's switch: an entry moved off and on again, and what stands in its way.
+#include "apps/StartupItems.h"
+#include "apps/StartupItemsText.h"
+#include "apps/StartupTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace startuptest;
+
+TEST(StartupItems, SwitchingMovesTheFileOffAndOnAgain) {
+    Machine m;
+    write(m.user() + "/app.desktop", entry("App"));
+    auto s = m.service();
+    s->load();
+    const QUuid before = find(*s, "App")->id;
+    EXPECT_EQ(s->setEnabled(*find(*s, "App"), false), std::nullopt);
+    EXPECT_FALSE(QFile::exists(m.user() + "/app.desktop"));
+    EXPECT_TRUE(QFile::exists(m.disabled() + "/app.desktop"));
+    const std::optional<StartupItem> off = find(*s, "App", true);
+    ASSERT_TRUE(off);
+    EXPECT_NE(off->id, before); // every read makes new records
+
+    // The disabled folder may have gone since the last read: switching off makes it again.
+    EXPECT_EQ(s->setEnabled(*off, true), std::nullopt);
+    EXPECT_TRUE(QFile::exists(m.user() + "/app.desktop"));
+    QDir(m.disabled()).removeRecursively();
+    EXPECT_EQ(s->setEnabled(*find(*s, "App"), false), std::nullopt);
+    EXPECT_TRUE(QFile::exists(m.disabled() + "/app.desktop"));
+    EXPECT_TRUE(m.trash->moved().isEmpty());
+}
+
+// A file already where the item goes is moved to the Trash, never deleted.
+TEST(StartupItems, AFileInTheWayGoesToTheTrash) {
+    Machine m;
+    write(m.user() + "/app.desktop", entry("App", "new"));
+    write(m.disabled() + "/app.desktop", entry("App", "old"));
+    auto s = m.service();
+    s->load();
+    EXPECT_EQ(s->setEnabled(*find(*s, "App", false), false), std::nullopt);
+    EXPECT_EQ(m.trash->moved(), QStringList{m.disabled() + "/app.desktop"});
+    EXPECT_TRUE(readAll(m.disabled() + "/app.desktop").contains("Exec=new"));
+    const QStringList inTrash = QDir(m.trash->itemsFolder()).entryList(QDir::Files);
+    ASSERT_EQ(inTrash.size(), 1);
+    EXPECT_TRUE(readAll(m.trash->itemsFolder() + "/" + inTrash.first()).contains("Exec=old"));
+
+    // When the Trash refuses, nothing moves and the list stays as it was.
+    write(m.user() + "/app.desktop", entry("App", "newest"));
+    s->load();
+    m.trash->refuseAll(QStringLiteral("The Trash is not available."));
+    const QList<StartupItem> before = s->items();
+    EXPECT_EQ(s->setEnabled(*find(*s, "App", false), false),
+              QStringLiteral("The Trash is not available."));
+    EXPECT_TRUE(readAll(m.user() + "/app.desktop").contains("Exec=newest"));
+    EXPECT_TRUE(readAll(m.disabled() + "/app.desktop").contains("Exec=new\n"));
+    EXPECT_EQ(s->items().first().id, before.first().id);
+}
+
+// A parked entry its program wrote again: both are listed and only the live one starts; switching
+// the parked one on never touches the live one, and switching the live one off trashes the parked
+// one only as the list read it.
+TEST(StartupItems, AnEntryWrittenAgainWhileParkedKeepsTheLiveOne) {
+    Machine m;
+    write(m.disabled() + "/foosync.desktop", entry("Foosync", "old"));
+    write(m.user() + "/foosync.desktop", entry("Foosync", "live"));
+    auto s = m.service();
+    s->load();
+    ASSERT_EQ(s->items().size(), 2);
+    EXPECT_TRUE(find(*s, "Foosync")->startsAutomatically());
+    EXPECT_FALSE(find(*s, "Foosync", true)->startsAutomatically());
+
+    EXPECT_EQ(s->setEnabled(*find(*s, "Foosync", true), true),
+              StartupItemsText::liveEntryInTheWay());
+    EXPECT_TRUE(readAll(m.user() + "/foosync.desktop").contains("Exec=live"));
+    EXPECT_TRUE(readAll(m.disabled() + "/foosync.desktop").contains("Exec=old"));
+    EXPECT_TRUE(m.trash->moved().isEmpty());
+    ASSERT_EQ(s->items().size(), 2);
+
+    // The parked entry written again after the read: it is not the one listed, so it stays, and
+    // so does the live one.
+    write(m.disabled() + "/foosync.desktop", entry("Foosync", "rewritten"));
+    EXPECT_TRUE(s->setEnabled(*find(*s, "Foosync"), false));
+    EXPECT_TRUE(readAll(m.disabled() + "/foosync.desktop").contains("Exec=rewritten"));
+    EXPECT_TRUE(readAll(m.user() + "/foosync.desktop").contains("Exec=live"));
+    EXPECT_TRUE(m.trash->moved().isEmpty());
+
+    // Nor is a parked entry that appeared after the read: it is listed now, and nothing moved.
+    write(m.user() + "/late.desktop", entry("Late"));
+    s->load();
+    write(m.disabled() + "/late.desktop", entry("Late", "parked-since"));
+    EXPECT_EQ(s->setEnabled(*find(*s, "Late"), false), StartupItemsText::newEntryInTheWay());
+    EXPECT_TRUE(find(*s, "Late", true));
+    EXPECT_TRUE(QFile::exists(m.user() + "/late.desktop"));
+    EXPECT_TRUE(m.trash->moved().isEmpty());
+}
+
+TEST(StartupItems, RefusesWhatIsNotTheUsersOwn) {
+    Machine m;
+    write(m.system() + "/applet.desktop", entry("Applet"));
+    m.enableUnit("ssh.service", "[Unit]\nDescription=SSH\n");
+    auto s = m.service();
+    s->load();
+    for (StartupItem item : s->items()) {
+        EXPECT_EQ(s->setEnabled(item, false), StartupItemsText::notChangeable());
+        item.userWritable = true; // whatever the caller passes
+        EXPECT_EQ(s->setEnabled(item, false), StartupItemsText::notChangeable());
+    }
+    EXPECT_TRUE(QFile::exists(m.system() + "/applet.desktop"));
+    EXPECT_TRUE(QDir(m.disabled()).isEmpty());
+}
+
+TEST(StartupItems, SwitchingToTheStateItHasChangesNothing) {
+    Machine m;
+    write(m.user() + "/on.desktop", entry("On"));
+    write(m.user() + "/off-in-file.desktop",
+          entry("Off", "x", "X-GNOME-Autostart-enabled=false\n"));
+    write(m.disabled() + "/parked.desktop", entry("Parked"));
+    auto s = m.service();
+    s->load();
+    EXPECT_EQ(s->setEnabled(*find(*s, "On"), true), std::nullopt);
+    EXPECT_EQ(s->setEnabled(*find(*s, "Parked", true), false), std::nullopt);
+    EXPECT_EQ(s->setEnabled(*find(*s, "Off"), true), StartupItemsText::offInItsOwnFile());
+    EXPECT_TRUE(QFile::exists(m.user() + "/on.desktop"));
+    EXPECT_TRUE(QFile::exists(m.user() + "/off-in-file.desktop"));
+    EXPECT_TRUE(QFile::exists(m.disabled() + "/parked.desktop"));
+    EXPECT_TRUE(m.trash->moved().isEmpty());
+}
+
+TEST(StartupItems, AFailedMoveReportsTheSystemsSentence) {
+    Machine m;
+    write(m.user() + "/app.desktop", entry("App"));
+    auto s = m.service();
+    s->load();
+    QFile::remove(m.user() + "/app.desktop"); // gone behind the list's back
+    const auto message = s->setEnabled(*find(*s, "App"), false);
+    ASSERT_TRUE(message);
+    EXPECT_FALSE(message->isEmpty());
+    EXPECT_TRUE(find(*s, "App")); // not read again after a failure
+}
