@@ -299,6 +299,137 @@ const QList<std::pair<QString, QString>>& TamsoAssistant::processGlossary() {
         {QStringLiteral("firefox"),
          QStringLiteral("Firefox's memory grows with open tabs. Closing tabs you are not using "
                         "frees it.")},
+        // The everyday programs of a desktop here: shells, terminals, file managers, editors, the
+        // helpers a browser splits its work into, and the small tools a session or a script runs.
+        {QStringLiteral("bash"),
+         QStringLiteral("bash is the shell: it runs the commands you type in a terminal, and "
+                        "scripts. One runs in each terminal tab; tiny and normal.")},
+        {QStringLiteral("zsh"),
+         QStringLiteral("zsh is a shell: it runs the commands you type in a terminal, and scripts. "
+                        "One runs in each terminal tab; tiny and normal.")},
+        {QStringLiteral("fish"),
+         QStringLiteral("fish is a shell: it runs the commands you type in a terminal, and "
+                        "scripts. One runs in each terminal tab; tiny and normal.")},
+        {QStringLiteral("dash"), QStringLiteral("dash is the small shell the system runs its own "
+                                                "scripts with. It comes and goes with them.")},
+        {QStringLiteral("gnome-terminal-server"),
+         QStringLiteral("gnome-terminal-server draws the windows of GNOME's Terminal; the shells "
+                        "in its tabs are programs of their own. Tiny and normal.")},
+        {QStringLiteral("kgx"), QStringLiteral("kgx is GNOME's Console, a terminal: it draws the "
+                                               "window the shell runs in. Tiny and normal.")},
+        {QStringLiteral("konsole"), QStringLiteral("Konsole is Plasma's terminal: it draws the "
+                                                   "window the shell runs in. Tiny and normal.")},
+        {QStringLiteral("xfce4-terminal"),
+         QStringLiteral("xfce4-terminal is Xfce's terminal: it draws the window the shell runs in. "
+                        "Tiny and normal.")},
+        {QStringLiteral("lxterminal"),
+         QStringLiteral("LXTerminal is LXDE's terminal: it draws the window the shell runs in. "
+                        "Tiny and normal.")},
+        {QStringLiteral("xterm"),
+         QStringLiteral(
+             "xterm is a terminal: it draws the window the shell runs in. Tiny and normal.")},
+        {QStringLiteral("tilix"),
+         QStringLiteral(
+             "Tilix is a terminal: it draws the windows the shells run in. Tiny and normal.")},
+        {QStringLiteral("alacritty"),
+         QStringLiteral("Alacritty is a terminal: it draws the window the shell runs in. Normal "
+                        "while it is open.")},
+        {QStringLiteral("kitty"), QStringLiteral("kitty is a terminal: it draws the window the "
+                                                 "shell runs in. Normal while it is open.")},
+        {QStringLiteral("nautilus"),
+         QStringLiteral("Nautilus is GNOME's file manager (Files). Busy while it opens big folders "
+                        "or makes thumbnails, then it settles.")},
+        {QStringLiteral("dolphin"),
+         QStringLiteral("Dolphin is Plasma's file manager. Busy while it opens big folders or "
+                        "makes previews, then it settles.")},
+        {QStringLiteral("thunar"),
+         QStringLiteral("Thunar is Xfce's file manager. Busy while it opens big folders or makes "
+                        "thumbnails, then it settles.")},
+        {QStringLiteral("pcmanfm"),
+         QStringLiteral("PCManFM is LXDE's file manager, and often draws the desktop's icons too. "
+                        "Busy while it opens big folders, then it settles.")},
+        {QStringLiteral("pcmanfm-qt"),
+         QStringLiteral("PCManFM-Qt is LXQt's file manager, and often draws the desktop's icons "
+                        "too. Busy while it opens big folders, then it settles.")},
+        {QStringLiteral("nemo"),
+         QStringLiteral("Nemo is Cinnamon's file manager. Busy while it opens big folders or makes "
+                        "thumbnails, then it settles.")},
+        {QStringLiteral("caja"),
+         QStringLiteral("Caja is MATE's file manager. Busy while it opens big folders or makes "
+                        "thumbnails, then it settles.")},
+        {QStringLiteral("gedit"),
+         QStringLiteral("gedit is a text editor. Tiny unless a big file is open.")},
+        {QStringLiteral("gnome-text-editor"),
+         QStringLiteral(
+             "gnome-text-editor is GNOME's Text Editor. Tiny unless a big file is open.")},
+        {QStringLiteral("kate"),
+         QStringLiteral("Kate is Plasma's text editor. Tiny unless a big file is open.")},
+        {QStringLiteral("kwrite"),
+         QStringLiteral("KWrite is Plasma's plain text editor. Tiny unless a big file is open.")},
+        {QStringLiteral("mousepad"),
+         QStringLiteral("Mousepad is Xfce's text editor. Tiny unless a big file is open.")},
+        {QStringLiteral("featherpad"),
+         QStringLiteral("FeatherPad is LXQt's text editor. Tiny unless a big file is open.")},
+        {QStringLiteral("pluma"),
+         QStringLiteral("Pluma is MATE's text editor. Tiny unless a big file is open.")},
+        {QStringLiteral("xed"),
+         QStringLiteral("xed is a text editor. Tiny unless a big file is open.")},
+        {QStringLiteral("vim"),
+         QStringLiteral(
+             "vim is a text editor that runs in a terminal. Tiny unless a big file is open.")},
+        {QStringLiteral("nvim"), QStringLiteral("nvim (Neovim) is a text editor that runs in a "
+                                                "terminal. Tiny unless a big file is open.")},
+        {QStringLiteral("nano"),
+         QStringLiteral("nano is a small text editor that runs in a terminal. Tiny and normal.")},
+        {QStringLiteral("emacs"),
+         QStringLiteral(
+             "Emacs is a text editor, often kept open all day with many files in it. Normal.")},
+        {QStringLiteral("web content"),
+         QStringLiteral(
+             "Web Content processes are Firefox's tabs, each showing some of the pages you have "
+             "open. Their memory grows with open tabs; closing tabs you are not using frees it.")},
+        {QStringLiteral("isolated web content"),
+         QStringLiteral("Isolated Web Content processes are Firefox's tabs, one site each, kept "
+                        "apart for safety. Their memory grows with open tabs; closing tabs you are "
+                        "not using frees it.")},
+        {QStringLiteral("privileged content"),
+         QStringLiteral("Privileged Content is the process of Firefox's own pages, such as the "
+                        "settings and the new tab. Tiny and normal.")},
+        {QStringLiteral("webextensions"),
+         QStringLiteral("WebExtensions is the process in which Firefox runs your add-ons. Busier "
+                        "with many add-ons; normal.")},
+        {QStringLiteral("rdd process"),
+         QStringLiteral("RDD Process is Firefox decoding video and sound apart from the tabs, for "
+                        "safety. Busy while something plays.")},
+        {QStringLiteral("socket process"),
+         QStringLiteral(
+             "Socket Process is Firefox's networking, kept apart from the tabs. Tiny and normal.")},
+        {QStringLiteral("utility process"),
+         QStringLiteral("Utility Process is a helper of Firefox, doing one job (such as decoding "
+                        "media) apart from the tabs. Normal, and it comes and goes.")},
+        {QStringLiteral("forkserver"),
+         QStringLiteral("forkserver starts Firefox's tab processes quickly. Tiny and normal.")},
+        {QStringLiteral("firefox-esr"),
+         QStringLiteral("firefox-esr is Firefox's long-supported edition. Its memory grows with "
+                        "open tabs; closing tabs you are not using frees it.")},
+        {QStringLiteral("chrome_crashpad"),
+         QStringLiteral("chrome_crashpad_handler stands by to report a crash of Chrome, Chromium "
+                        "or an app built on them. Tiny, and idle unless one crashes.")},
+        {QStringLiteral("dbus-run-session"),
+         QStringLiteral("dbus-run-session starts a message bus of its own for one program or "
+                        "session, and ends it when that ends. Tiny and normal.")},
+        {QStringLiteral("lxsession"),
+         QStringLiteral("lxsession starts the LXDE desktop's programs when you sign in and ends "
+                        "them when you sign out. Tiny and normal.")},
+        {QStringLiteral("lxpanel"),
+         QStringLiteral("lxpanel is the LXDE desktop's panel: the menu, the window list and the "
+                        "clock. Tiny and normal.")},
+        {QStringLiteral("trayer"),
+         QStringLiteral("trayer is a small panel holding the icons of programs that run in the "
+                        "background. Tiny and normal.")},
+        {QStringLiteral("sleep"),
+         QStringLiteral("sleep waits for a set time, for a script that runs it, and does nothing "
+                        "else. It uses nothing and ends on its own.")},
     };
     return glossary;
 }
