@@ -200,18 +200,18 @@ TEST(TimelineView, ASearchKeystrokeTouchesNoWidgetPerRow) {
 // left open costs what its rows on screen cost.
 TEST(TimelineView, AgesMoveOnOnlyOnTheRowsOnScreen) {
     Screen s("view-ages", fullFile(PendrelTimelineStore::kCapacity));
-    // The rows out of sight are measured after the list first shows.
-    ASSERT_TRUE(testsupport::waitFor([&] { return s.list()->allRowsMeasured(); }, 30'000));
-    // The page takes the list's height in, and the list lays its rows out at theirs.
-    ASSERT_TRUE(testsupport::waitFor(
-        [&] {
-            QCoreApplication::processEvents();
-            return s.laidOut();
-        },
-        30'000));
     // Rows a minute apart, each "N minutes ago" or "H hours, N minutes ago": a minute moves all.
     const QDateTime now = s.entry(0).dateTime().addSecs(30);
     s.view.refreshAges(now);
+    // The rows out of sight are measured after the list first shows, and the page takes the
+    // list's height in while the list lays its rows out at theirs, a batch per turn of the event
+    // loop: the rows on screen are counted once all that is done.
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] {
+            QCoreApplication::processEvents();
+            return s.list()->allRowsMeasured() && s.laidOut();
+        },
+        30'000));
     const QRect seen = s.list()->viewport()->visibleRegion().boundingRect();
     ASSERT_FALSE(seen.isEmpty());
     int lastSeen = 0;
