@@ -215,17 +215,12 @@ fi
 # of the version in the index; the fixtures are data, as long as what they stand for.
 max_src_lines=500
 max_test_lines=400
-allowed_long=(
-  # Being split into files of their own by what they hold; the list empties when they are in.
-  src/assistant/TamsoAssistantRules.cpp
-  src/storage/views/FolderBrowserView.cpp
-)
 while IFS=' ' read -r lines path; do
   case $path in
   src/*) limit=$max_src_lines ;;
   *) limit=$max_test_lines ;;
   esac
-  if ((lines > limit)) && ! contains "$path" "${allowed_long[@]}"; then
+  if ((lines > limit)); then
     fault "$path: $lines lines, over $limit; split it by what it holds"
   fi
 done < <(git ls-files -z --format='%(objectname) %(path)' -- src tests ':!tests/fixtures' |

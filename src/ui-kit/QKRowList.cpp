@@ -259,7 +259,7 @@ void QKRowList::doItemsLayout() {
         measureInSight();
         QListView::doItemsLayout();
         // The first slice waits until the rows just laid out have reached the screen (see
-        // viewportEvent), or a frame when the list does not paint.
+        // viewportEvent), or a frame when the list does not paint (or paints later than that).
         m_slicesAfterPaint = !allRowsMeasured();
         if (m_slicesAfterPaint)
             m_slices.start(kFrameMs, this);
@@ -281,7 +281,8 @@ void QKRowList::doItemsLayout() {
 bool QKRowList::viewportEvent(QEvent* event) {
     const bool handled = QListView::viewportEvent(event);
     // Whatever else the event loop holds for the frame just painted goes before the first slice,
-    // however late the frame came: the slice is due a frame after it.
+    // however late the frame came: the slice is due a frame after it, and so are the slices of a
+    // list that painted later than a frame after its layout.
     if (event->type() == QEvent::Paint && m_slicesAfterPaint) {
         m_slicesAfterPaint = false;
         m_slices.start(kFrameMs, this);
@@ -291,7 +292,6 @@ bool QKRowList::viewportEvent(QEvent* event) {
 
 void QKRowList::timerEvent(QTimerEvent* event) {
     if (event->timerId() == m_slices.timerId()) {
-        m_slicesAfterPaint = false;
         m_slices.stop();
         measureSlice();
         return;

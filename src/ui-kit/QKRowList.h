@@ -109,7 +109,8 @@ private:
     // The rows were laid out on estimates alone, until the page gives the list its width.
     bool m_awaitingWidth = false;
     QBasicTimer m_slices;
-    // The first slice is due a frame after the viewport has painted the rows laid out.
+    // The next slice is due a frame after the viewport has painted the rows laid out: from the
+    // layout until that first paint, whatever slices ran meanwhile.
     bool m_slicesAfterPaint = false;
     int m_cursor = 0; // the next row a slice looks at
     QPointer<QScrollBar> m_pageBar;

@@ -68,7 +68,7 @@ TEST(SettingsWindow, IsFittedBeforeItIsShownAndStaysOnItsScreenAtEveryTextSize) 
         EXPECT_TRUE(screen.contains(shown)) << step;
         QTest::qWait(200); // the frame is known and every late fit has run
         // A slow build (a sanitizer's) may take longer for the late fit: wait for it, boundedly.
-        testsupport::waitFor([&] { return screen.contains(settings->frameGeometry()); }, 5000);
+        testsupport::waitFor([&] { return screen.contains(settings->frameGeometry()); }, 30'000);
         EXPECT_TRUE(screen.contains(settings->frameGeometry())) << step;
         const bool fits =
             form(settings)->heightForWidth(SettingsView::kWidth) < screen.height() - 40;
@@ -157,8 +157,9 @@ TEST(SettingsWindow, FitsOnlyWhenTheFormChangesAndThenFallsQuiet) {
     EXPECT_EQ(fits, 0);
     EXPECT_EQ(requests.count, 0) << "the window keeps laying itself out";
 
-    // A text size change is one fit.
+    // A text size change is one fit, and no second one follows it.
     setStep(4);
+    ASSERT_TRUE(testsupport::waitFor([&fits] { return fits > 0; }, 30'000));
     QTest::qWait(300);
     EXPECT_EQ(fits, 1);
     settings->removeEventFilter(&requests);

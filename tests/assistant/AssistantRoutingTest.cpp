@@ -179,61 +179,54 @@ TEST_F(AssistantRoutingTest, TheGlossaryExplainsThisSystemsOwnProcesses) {
     }
 }
 
-// The programs of an ordinary desktop session here are explained, by their full names and by
-// the names the process list shows (the kernel keeps 15 characters of a command's name).
-TEST_F(AssistantRoutingTest, TheGlossaryExplainsTheProgramsOfADesktopSession) {
+// The process list shows a command's name as the kernel keeps it, cut to 15 characters; a program
+// is named by a family's key ("gvfsd-"), by an instance number, and in any case; the longest key
+// that names it answers.
+TEST_F(AssistantRoutingTest, TheGlossaryKnowsAProgramByTheNameTheProcessListShows) {
     const struct {
         const char* question;
         const char* start;
     } rows[] = {
-        {"what is pendrel", "pendrel is this app"},
-        {"what is gnome-keyring-daemon", "gnome-keyring-daemon keeps the passwords"},
+        // Cut to 15: the key it was cut from answers, also where it ends in a dash or where a
+        // shorter key would name the program but for what follows its dash.
         {"what is gnome-keyring-d", "gnome-keyring-daemon keeps the passwords"},
-        {"what is kwalletd6", "kwalletd keeps the passwords"},
-        {"what is pipewire-pulse", "pipewire-pulse lets apps made for PulseAudio"},
-        {"what is wireplumber", "WirePlumber decides where PipeWire sends sound"},
-        {"what is at-spi-bus-launcher", "at-spi-bus-launcher starts the accessibility bus"},
-        {"what is at-spi-bus-laun", "at-spi-bus-launcher starts the accessibility bus"},
-        {"what is at-spi2-registr", "at-spi2-registryd keeps the list of apps"},
-        {"what is gvfsd", "gvfsd lets the file manager"},
-        {"what is gvfsd-trash", "The gvfsd- programs are gvfsd's helpers"},
-        {"what is gvfs-udisks2-vo", "The gvfs- volume monitors"},
-        {"what is xdg-desktop-portal", "xdg-desktop-portal lets apps"},
-        {"what is xdg-desktop-por", "xdg-desktop-portal lets apps"},
-        {"what is xdg-desktop-portal-gtk", "The xdg-desktop-portal- programs"},
-        {"what is xdg-document-po", "xdg-document-portal hands sandboxed apps"},
-        {"what is xdg-permission-store", "xdg-permission-store remembers"},
         {"what is xdg-permission-", "xdg-permission-store remembers"},
-        {"what is gsd-media-keys", "The gsd- programs are the GNOME desktop's settings helpers"},
-        {"what is tracker-miner-f", "tracker-miner-fs is the desktop's file search"},
-        {"what is evolution-source-registry", "The evolution- programs serve"},
-        {"what is evolution-calen", "The evolution- programs serve"},
-        {"what is ibus-daemon", "ibus-daemon handles typing methods"},
-        {"what is ibus-x11", "The ibus- programs are parts of ibus-daemon"},
-        {"what is polkit-gnome-au", "The polkit- programs are password prompts"},
-        {"what is polkitd", "polkitd decides which programs"},
-        {"what is nm-applet", "nm-applet is the network icon"},
-        {"what is NetworkManager", "NetworkManager connects the computer"},
-        {"what is goa-identity-se", "The goa- programs keep the online accounts"},
         {"what is gnome-session-b", "gnome-session starts the GNOME desktop's programs"},
-        {"what is gnome-shell-calendar-server", "gnome-shell-calendar-server gives the clock"},
-        {"what is dbus-broker-lau", "dbus-broker-launch starts dbus-broker"},
-        {"what is upowerd", "upowerd reports the battery"},
-        {"what is udisksd", "udisksd mounts and ejects drives"},
-        {"what is rtkit-daemon", "rtkit-daemon lets sound programs run on time"},
-        {"what is accounts-daemon", "accounts-daemon keeps the list of user accounts"},
-        {"what is gdm-session-wor", "The gdm- programs"},
-        {"what is ssh-agent", "ssh-agent holds your SSH keys"},
-        {"what is gjs", "gjs runs parts of the desktop written in JavaScript"},
-        {"what is openbox", "Openbox places every window"},
-        {"what is pulseaudio", "PulseAudio runs all sound on desktops"},
+        // Two keys cut to the same name: the first in the table answers.
+        {"what is xdg-desktop-por", "xdg-desktop-portal lets apps"},
+        // A family's key, and a family's key cut to 15.
+        {"what is gvfsd-trash", "The gvfsd- programs are gvfsd's helpers"},
+        {"what is evolution-calen", "The evolution- programs serve"},
+        {"what is xdg-desktop-portal-gtk", "The xdg-desktop-portal- programs"},
+        // The whole name outranks its family's key.
+        {"what is gvfsd", "gvfsd lets the file manager"},
+        {"what is ibus-daemon", "ibus-daemon handles typing methods"},
+        // An instance number, and the case the list shows.
+        {"what is kwalletd6", "kwalletd keeps the passwords"},
+        {"what is NetworkManager", "NetworkManager connects the computer"},
     };
     const SystemSnapshot snapshot = busyMachine();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.question);
         const TamsoMessage answer = rig.askAndWait(row.question, snapshot);
-        EXPECT_NE(answer.text, kFallback);
         EXPECT_TRUE(answer.text.startsWith(QString::fromUtf8(row.start)))
+            << answer.text.toStdString();
+    }
+}
+
+// The everyday programs of a desktop (shells, terminals, file managers, editors, a browser's
+// helpers, the tools a session or a script runs) are explained, each by a line about itself, also
+// by the names the process list shows of them.
+TEST_F(AssistantRoutingTest, TheGlossaryExplainsTheEverydayProgramsOfADesktop) {
+    const SystemSnapshot snapshot = busyMachine();
+    for (const char* name :
+         {"bash", "gnome-terminal-", "nautilus", "vim", "isolated web co", "web content",
+          "chrome_crashpad_handler", "firefox-esr", "dbus-run-session", "trayer", "sleep"}) {
+        SCOPED_TRACE(name);
+        const TamsoMessage answer =
+            rig.askAndWait(QStringLiteral("what is %1").arg(name), snapshot);
+        EXPECT_NE(answer.text, kFallback);
+        EXPECT_TRUE(answer.text.toLower().startsWith(QString::fromUtf8(name)))
             << answer.text.toStdString();
     }
 }

@@ -3,7 +3,10 @@
 #include "ui-kit/RowListSupport.h"
 
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 
@@ -143,42 +146,57 @@ TEST(RowList, RowsOutOfSightAreEstimatedUntilTheyComeIntoSight) {
 // own width once it has seen how tall the list is) measures the rows in sight once, at the width
 // they are painted at, and looks up the size of every row once on the way. What the event loop
 // holds for that first frame (its flush, whoever waits for it) goes before the first slice of
-// measuring out of sight, however late the frame comes.
+// measuring out of sight, however late the frame comes: the slice is due a frame after it.
 TEST(RowList, RowsInSightAreMeasuredOnceAtTheWidthThePageGives) {
     QWidget window; // outlives the page it holds
     constexpr int kRows = 400;
     Page p;
     p.list->setEstimatesOutOfSight(true);
     p.model.reset(mixedLines(kRows));
-    int measuredAtFirstPaint = -1;
-    int keysAtFirstPaint = -1;
-    int measuredAfterFrame = -1;
-    int inSight = 0;
+    // Before the first paint every set-up of a row is a measure; after it, a row out of that
+    // paint's sight is set up only to be measured, by a slice.
+    bool painted = false;
+    QHash<int, int> measuresBeforePaint;
+    QSet<int> inSight;
     bool inSightMeasured = true;
+    int keysAtFirstPaint = -1;
+    QElapsedTimer sincePaint;
+    qint64 firstSliceMs = -1;
+    p.delegate->onSetUp = [&](int row) {
+        if (!painted)
+            ++measuresBeforePaint[row];
+        else if (firstSliceMs < 0 && !inSight.contains(row))
+            firstSliceMs = sincePaint.elapsed();
+    };
     OnPaint probe(p.list->viewport(), [&] {
-        if (measuredAtFirstPaint >= 0)
+        if (painted)
             return;
-        measuredAtFirstPaint = p.delegate->rowsMeasured();
+        painted = true;
         keysAtFirstPaint = p.delegate->keysAsked;
         const QRect seen = p.list->viewport()->visibleRegion().boundingRect();
         for (int row = 0; row < kRows; ++row) {
             if (p.list->visualRect(p.at(row)).intersects(seen)) {
-                ++inSight;
+                inSight << row;
                 inSightMeasured = inSightMeasured && p.delegate->isMeasured(p.at(row));
             }
         }
-        QTimer::singleShot(0, &p.scroll, [&] { measuredAfterFrame = p.delegate->rowsMeasured(); });
-        // A frame slow to paint: the first slice is overdue by its end.
+        // A frame slow to paint: a slice due a frame after the layout is overdue by its end.
         QThread::msleep(3 * QKRowList::kFrameMs);
+        sincePaint.start(); // the paint itself is still to come
     });
     openInWindow(p, window);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return measuredAfterFrame >= 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstSliceMs >= 0; }, 30'000));
     ASSERT_TRUE(p.scroll.verticalScrollBar()->isVisible());
-    EXPECT_GT(inSight, 3);
+    EXPECT_GT(inSight.size(), 3);
     EXPECT_TRUE(inSightMeasured) << "no row in sight is painted at an estimated height";
-    // The first row is also measured at the width the page had before, for the guess.
-    EXPECT_LE(measuredAtFirstPaint, inSight + 1);
+    for (int row : std::as_const(inSight)) {
+        // The first row is also measured at the width the page had before, for the guess.
+        EXPECT_GE(measuresBeforePaint.value(row), 1) << row;
+        EXPECT_LE(measuresBeforePaint.value(row), row == 0 ? 2 : 1) << row;
+    }
     EXPECT_LT(keysAtFirstPaint, 2 * kRows) << "one lookup of each row, not one per width";
-    EXPECT_EQ(measuredAfterFrame, measuredAtFirstPaint) << "no slice before the frame is done";
+    // Timed from before the paint, so a busy machine only makes it later; a slice due before the
+    // frame is done (even one due at the layout, a frame before it) comes at once after it.
+    EXPECT_GE(firstSliceMs, QKRowList::kFrameMs - 2) << "no slice before the frame is done";
     ASSERT_TRUE(QTest::qWaitFor([&] { return p.list->allRowsMeasured(); }, 30'000));
 }

@@ -48,10 +48,14 @@ public:
     mutable int setUps = 0;
     // How long each set-up takes: a row as costly to measure as a long shaped text.
     int slowMs = 0;
+    // Told of each row as it is set up, to be measured or painted.
+    std::function<void(int row)> onSetUp;
 
 protected:
     QWidget* stampFor(const QModelIndex& index) const override {
         ++setUps;
+        if (onSetUp)
+            onSetUp(index.row());
         if (slowMs > 0)
             QThread::msleep(ulong(slowMs));
         const QString text = index.data().toString();

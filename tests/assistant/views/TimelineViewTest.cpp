@@ -62,6 +62,19 @@ struct Screen {
     const TimelineEntry& entry(int i) { return model()->rowAt(i); }
     // What the list draws for the row at i.
     TimelineRow* drawn(int i) { return delegate()->stampFor(model()->index(i)); }
+    // Whether the list has laid every row out at its height, one under the other down to its own
+    // bottom: it does so a batch per turn of the event loop, more turns on a busy machine, and a
+    // row of a batch still to come may lie where the last layout put it.
+    bool laidOut() {
+        int y = 0;
+        for (int i = 0; i < shown(); ++i) {
+            const QRect row = list()->visualRect(model()->index(i));
+            if (row.isEmpty() || row.top() != y)
+                return false;
+            y = row.bottom() + 1;
+        }
+        return y == list()->height();
+    }
     // Clicks the pin of the row at i where the list draws it.
     void clickPin(int i) {
         QCoreApplication::processEvents(); // the list lays its rows out
@@ -187,12 +200,18 @@ TEST(TimelineView, ASearchKeystrokeTouchesNoWidgetPerRow) {
 // left open costs what its rows on screen cost.
 TEST(TimelineView, AgesMoveOnOnlyOnTheRowsOnScreen) {
     Screen s("view-ages", fullFile(PendrelTimelineStore::kCapacity));
-    // The rows out of sight are measured after the list first shows.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s.list()->allRowsMeasured(); }));
-    QCoreApplication::processEvents();
     // Rows a minute apart, each "N minutes ago" or "H hours, N minutes ago": a minute moves all.
     const QDateTime now = s.entry(0).dateTime().addSecs(30);
     s.view.refreshAges(now);
+    // The rows out of sight are measured after the list first shows, and the page takes the
+    // list's height in while the list lays its rows out at theirs, a batch per turn of the event
+    // loop: the rows on screen are counted once all that is done.
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] {
+            QCoreApplication::processEvents();
+            return s.list()->allRowsMeasured() && s.laidOut();
+        },
+        30'000));
     const QRect seen = s.list()->viewport()->visibleRegion().boundingRect();
     ASSERT_FALSE(seen.isEmpty());
     int lastSeen = 0;

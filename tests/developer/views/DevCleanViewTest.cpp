@@ -265,8 +265,8 @@ TEST(DevCleanView, FirstShowingMeasuresOncePreselectsAndCleansToTheTrash) {
     Find::part<QPushButton>(cleanupPane(*view), "devRescan")->click();
     EXPECT_FALSE(rig.screen.devResult().has_value());
     EXPECT_EQ(rig.screen.devSelected(), safeTicks);
-    QTest::qWait(50);
-    ASSERT_EQ(rig.scanner->state().phase, Kind::Running);
+    ASSERT_TRUE(
+        testsupport::waitFor([&] { return rig.scanner->state().phase == Kind::Running; }, 30'000));
     EXPECT_FALSE(Find::part<QPushButton>(cleanupPane(*view), "devClean")->isEnabled());
     EXPECT_FALSE(Find::part<QPushButton>(modelsPane(*view), "devClean")->isEnabled());
     EXPECT_TRUE(Find::part<QPushButton>(cleanupPane(*view), "devRescan")->isEnabled());

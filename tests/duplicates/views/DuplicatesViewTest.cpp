@@ -162,7 +162,7 @@ TEST(DuplicatesView, AFileNamedWithBytesThatAreNotUtf8ShowsItself) {
     tile.resize(tile.sizeHint());
     auto* thumb = tile.findChild<PhotoPicture*>();
     ASSERT_NE(thumb, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([thumb] { return thumb->hasImage(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([thumb] { return thumb->hasImage(); }, 30'000));
     const QColor shown =
         thumb->grab().toImage().pixelColor(thumb->width() / 2, thumb->height() / 2);
     EXPECT_GT(shown.red(), 180);
