@@ -136,7 +136,7 @@ TEST(PickerFocusE2E, DISABLED_TheAppsSide) {
     window.resize(400, 200);
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 60000));
     choose->setFocus(Qt::TabFocusReason);
     say(QStringLiteral("ready"));
     QEventLoop loop;

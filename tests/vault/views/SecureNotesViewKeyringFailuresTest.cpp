@@ -71,14 +71,11 @@ TEST_F(VaultScreen, AKeyringThatNeverAnswersLeavesTheScreenResponsiveAndTheEdito
     const SecureNote note = addNote(QStringLiteral("Key"), QStringLiteral("precious"));
     store->setTimeLimit(std::chrono::milliseconds(150));
     keychain->hold();
-    QElapsedTimer stall;
-    stall.start();
     SecureNoteEditor* editor = selectNow(note);
-    // The keyring stays held, so a wait on it would never end; the bound only leaves room for
-    // building the editor on a loaded machine.
-    EXPECT_LT(stall.elapsed(), 500) << "selecting a note never waits on the keyring";
+    // The keyring stays held: a selection that waited on it would come back only with the read
+    // failed, never still reading, however fast or slow the machine.
     ASSERT_NE(editor, nullptr);
-    EXPECT_TRUE(editor->isReading());
+    EXPECT_TRUE(editor->isReading()) << "selecting a note never waits on the keyring";
     EXPECT_EQ(Find::part<QLabel>(editor, "readFailure")->text(), SecureNotesText::reading());
     EXPECT_FALSE(Find::part<QPushButton>(editor, "retryButton")->isVisible());
     EXPECT_FALSE(Find::part<QLineEdit>(editor, "noteTitleField")->isEnabled());
