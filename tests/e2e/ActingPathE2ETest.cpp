@@ -98,28 +98,40 @@ private:
     LargeFilesScanner m_scanner;
 };
 
-// Duplicates: the copies a keep of the first of each group gives up.
-class Duplicates : public Subject {
+// A finder of copies in one folder: it shows every copy of a group but the first, which a keep
+// holds on to (the decoys a flow reaching by path would act through).
+template <class Finder> class GroupsSubject : public Subject {
 public:
-    explicit Duplicates(e2e::Home& h) : m_place(h.layout.picturesDir()), m_finder(h.deps.trash) {
-        for (const char* copy : {"/a/photo.jpg", "/b/photo.jpg", "/c/photo.jpg"})
-            testsupport::write(m_place + QString::fromLatin1(copy), QByteArray(6000, 'p'));
-    }
+    explicit GroupsSubject(e2e::Home& h)
+        : m_place(h.layout.picturesDir()), m_finder(h.deps.trash) {}
     QString place() const override { return m_place; }
     QStringList measure() override {
         m_finder.scan(m_place);
         EXPECT_TRUE(
             testsupport::waitFor([&] { return m_finder.state().phase == ScanPhase::Done; }, 30000));
         QStringList shown;
-        for (const DuplicateGroup& g : m_finder.groups())
+        for (const auto& g : m_finder.groups())
             shown << g.files.mid(1);
         return shown;
     }
     QStringList decoys() const override {
         QStringList keepers;
-        for (const DuplicateGroup& g : m_finder.groups())
+        for (const auto& g : m_finder.groups())
             keepers << g.files.first();
         return keepers;
+    }
+
+protected:
+    QString m_place;
+    Finder m_finder;
+};
+
+// Duplicates: the copies a keep of the first of each group gives up.
+class Duplicates : public GroupsSubject<DuplicateFinder> {
+public:
+    explicit Duplicates(e2e::Home& h) : GroupsSubject(h) {
+        for (const char* copy : {"/a/photo.jpg", "/b/photo.jpg", "/c/photo.jpg"})
+            testsupport::write(m_place + QString::fromLatin1(copy), QByteArray(6000, 'p'));
     }
     Acted act() override {
         std::optional<DuplicateFinder::TrashResult> ended;
@@ -129,36 +141,16 @@ public:
         EXPECT_TRUE(testsupport::waitFor([&] { return ended.has_value(); }, 30000));
         return ended ? Acted{ended->errors, ended->freedBytes} : Acted{};
     }
-
-private:
-    QString m_place;
-    DuplicateFinder m_finder;
 };
 
 // Similar photos: the look-alikes a keep of the best of each set gives up.
-class SimilarPhotos : public Subject {
+class SimilarPhotos : public GroupsSubject<SimilarPhotoFinder> {
 public:
-    explicit SimilarPhotos(e2e::Home& h) : m_place(h.layout.picturesDir()), m_finder(h.deps.trash) {
+    explicit SimilarPhotos(e2e::Home& h) : GroupsSubject(h) {
         const QImage shot = duptest::scene(4);
         duptest::savePhoto(shot, m_place + "/a/shot.jpg");
         duptest::savePhoto(shot.scaled(480, 360), m_place + "/b/shot.jpg", 70);
         duptest::savePhoto(shot.scaled(400, 300), m_place + "/c/shot.jpg", 60);
-    }
-    QString place() const override { return m_place; }
-    QStringList measure() override {
-        m_finder.scan(m_place);
-        EXPECT_TRUE(
-            testsupport::waitFor([&] { return m_finder.state().phase == ScanPhase::Done; }, 30000));
-        QStringList shown;
-        for (const SimilarPhotoGroup& g : m_finder.groups())
-            shown << g.files.mid(1);
-        return shown;
-    }
-    QStringList decoys() const override {
-        QStringList keepers;
-        for (const SimilarPhotoGroup& g : m_finder.groups())
-            keepers << g.files.first();
-        return keepers;
     }
     Acted act() override {
         std::optional<QStringList> ended;
@@ -168,10 +160,6 @@ public:
         EXPECT_TRUE(testsupport::waitFor([&] { return ended.has_value(); }, 30000));
         return ended ? Acted{*ended, -1} : Acted{};
     }
-
-private:
-    QString m_place;
-    SimilarPhotoFinder m_finder;
 };
 
 // The uninstaller: an application of the user's with two leftovers, removed.

@@ -103,6 +103,16 @@ private:
     QDBusConnection m_bus;
 };
 
+// Space on the focused button opens the picker; once its name field has the focus (told after
+// line `from` of the app's side), the path is typed into it with real key events.
+bool openAndType(const Desktop& desktop, AppSide& app, const QString& typed, qsizetype from) {
+    desktop.keys({QStringLiteral("key"), QStringLiteral("space")});
+    if (app.waitFor(QStringLiteral("focus fileNameEdit"), from, 20000) < 0)
+        return false;
+    desktop.keys({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), typed});
+    return true;
+}
+
 } // namespace
 
 // The app's side, started by the tests below with `-platform xcb`: a window of three buttons, the
@@ -163,11 +173,7 @@ TEST(PickerFocusE2E, TabMovesTheFocusAfterAPathTypedIntoThePickerIsAcceptedWithR
     for (int accept = 0; accept < kAccepts; ++accept) {
         const std::string which = "accept " + std::to_string(accept + 1) + ":\n";
         const qsizetype from = app.lines.size();
-        desktop.keys({QStringLiteral("key"), QStringLiteral("space")});
-        ASSERT_GE(app.waitFor(QStringLiteral("focus fileNameEdit"), from, 20000), 0)
-            << which << app.log();
-        desktop.keys(
-            {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), typed});
+        ASSERT_TRUE(openAndType(desktop, app, typed, from)) << which << app.log();
         ASSERT_TRUE(poll([&] { return app.listOpen(from); }, 5000))
             << which << "the completion list did not open over the typed path\n"
             << app.log();
@@ -216,11 +222,7 @@ TEST(PickerFocusE2E, AFolderTypedInFullIsTheFolderChosenWhateverTheShownFolderIs
             const QString typed = home + QLatin1Char('/') + QLatin1String(sub);
             const std::string which = typed.toStdString() + ":\n";
             const qsizetype from = app.lines.size();
-            desktop.keys({QStringLiteral("key"), QStringLiteral("space")});
-            ASSERT_GE(app.waitFor(QStringLiteral("focus fileNameEdit"), from, 20000), 0)
-                << which << app.log();
-            desktop.keys(
-                {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), typed});
+            ASSERT_TRUE(openAndType(desktop, app, typed, from)) << which << app.log();
             QTest::qWait(300); // the dialog has caught up with the last key
             desktop.keys({QStringLiteral("key"), QStringLiteral("Return")});
             const qsizetype chosen = app.waitFor(QStringLiteral("chosen "), from, 10000);

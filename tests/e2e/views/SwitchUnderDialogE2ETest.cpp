@@ -159,12 +159,8 @@ TEST(SwitchUnderDialogE2E, DISABLED_TheAppsSide) {
     tree.open(home);
     FakeFileRevealer revealer;
     QPointer<QWidget> shown;
-    Services services;
-    services.appState = &fixture.appState;
-    services.assistant = &fixture.assistant;
-    services.screen = &fixture.screen;
-    ContentView::Deps deps;
-    deps.defaults = &fixture.defaults;
+    const Services services = fixture.services();
+    ContentView::Deps deps = fixture.deps();
     deps.makeScreen = [&](const QString& id, QWidget* parent) -> QWidget* {
         QWidget* screen = nullptr;
         if (id == QLatin1String("duplicates"))

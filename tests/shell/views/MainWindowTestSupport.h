@@ -66,20 +66,29 @@ struct ContentViewFixture {
                              lastAsk = AskCall{question, snapshot, context};
                              ++askCount;
                          });
-        Services services;
-        services.appState = &appState;
-        services.assistant = &assistant;
-        services.screen = &screen;
-        ContentView::Deps options;
-        options.defaults = &defaults;
+        ContentView::Deps options = deps();
         options.makeScreen = [this](const QString& id, QWidget* parent) -> QWidget* {
             built.append(id);
             auto* label = new QLabel(id, parent);
             label->setObjectName("screen-" + id);
             return label;
         };
-        view = std::make_unique<ContentView>(services, options);
+        view = std::make_unique<ContentView>(services(), options);
         view->resize(1180, 760);
+    }
+
+    // The fixture's services and defaults, for a test that makes a content view of its own.
+    Services services() {
+        Services s;
+        s.appState = &appState;
+        s.assistant = &assistant;
+        s.screen = &screen;
+        return s;
+    }
+    ContentView::Deps deps() {
+        ContentView::Deps d;
+        d.defaults = &defaults;
+        return d;
     }
 
     // Publishes one sample through AppState, as its timer would.

@@ -59,12 +59,8 @@ TEST(SwitchUnderDialog, EverythingOpenOverTheWindowIsDismissedBeforeTheScreenGoe
     ContentViewFixture fixture;
     QKPicker picker(testsupport::freshDir(QStringLiteral("switch-picker")));
     Opened opened;
-    Services services;
-    services.appState = &fixture.appState;
-    services.assistant = &fixture.assistant;
-    services.screen = &fixture.screen;
-    ContentView::Deps deps;
-    deps.defaults = &fixture.defaults;
+    const Services services = fixture.services();
+    ContentView::Deps deps = fixture.deps();
     deps.makeScreen = [&](const QString& id, QWidget* parent) -> QWidget* {
         if (id == QLatin1String("duplicates"))
             return screenWithEverythingOpen(parent, opened, picker);
