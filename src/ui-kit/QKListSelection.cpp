@@ -3,6 +3,7 @@
 #include "ui-kit/QKPaint.h"
 
 #include <cmath>
+#include <QAbstractItemView>
 #include <QPainter>
 #include <QStyleOptionViewItem>
 
@@ -26,7 +27,11 @@ QColor shown(const QStyleOptionViewItem& option) {
     if (!(option.state & QStyle::State_Selected))
         return {};
     const QColor tint = option.palette.color(QPalette::Highlight);
-    const QColor base = option.palette.color(QPalette::Base);
+    // The tint lies over the list's own fill, or, where its viewport paints none, over what
+    // shows through it: the window's colour, the one the ring is set apart from outside.
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    const bool seeThrough = view && !view->viewport()->autoFillBackground();
+    const QColor base = option.palette.color(seeThrough ? QPalette::Window : QPalette::Base);
     const auto mix = [](float a, float b) { return int(std::lround(a * kTint + b * (1 - kTint))); };
     return QColor(mix(tint.red(), base.red()), mix(tint.green(), base.green()),
                   mix(tint.blue(), base.blue()));

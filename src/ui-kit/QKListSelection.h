@@ -11,7 +11,8 @@ class QStyleOptionViewItem;
 namespace QKListSelection {
 
 void paint(QPainter* painter, const QStyleOptionViewItem& option);
-// What a selected row shows where the mark lies (the tint over the list's base), opaque; an
+// What a selected row shows where the mark lies (the tint over the list's base, or over the
+// window's colour where the list's viewport fills nothing), opaque; an
 // invalid colour for a row that is not selected. The ring of a current row is set apart from it.
 QColor shown(const QStyleOptionViewItem& option);
 // Where the mark lies in a row's rectangle.

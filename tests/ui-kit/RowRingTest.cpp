@@ -141,7 +141,11 @@ TEST(RowRing, EveryRowDelegateRingsTheCurrentRowInBothThemesSelectedOrNot) {
         window.column->addWidget(list);
         window.show();
         list->setFixedSize(420, list->sizeHintForRow(0));
-        for (const bool selected : {false, true}) {
+        // A list that fills its viewport, and one that lets what is behind it show through (as
+        // Biggest files does), so a selection tint is laid over either.
+        for (const int case_ : {0, 1, 2, 3}) {
+            const bool selected = case_ % 2 == 1;
+            list->viewport()->setAutoFillBackground(case_ < 2);
             list->selectionModel()->setCurrentIndex(model.index(0, 0),
                                                     selected ? QItemSelectionModel::ClearAndSelect
                                                              : QItemSelectionModel::Clear);
@@ -149,6 +153,7 @@ TEST(RowRing, EveryRowDelegateRingsTheCurrentRowInBothThemesSelectedOrNot) {
                 window.widget.setPalette(
                     Themed::palette(scheme, Themed::accentColor(AccentChoice::Blue, scheme)));
                 const std::string what = std::string(w.name) + (selected ? " selected" : "") +
+                                         (case_ < 2 ? "" : " see-through") +
                                          (scheme == ColorScheme::Dark ? " dark" : " light");
                 const testsupport::RingSides sides = testsupport::ringAsTabShowsIt(list, elsewhere);
                 EXPECT_GE(sides.seen, 4 * std::min(list->width(), list->height())) << what;
