@@ -62,9 +62,11 @@ Shared shared(std::vector<DuplicateWalk::Found>& lists, int threads) {
     // through a bind mount) is that file again, never a copy of it: only the first of its names
     // is read, and a size is shared only by two files or more.
     const auto repeats = [&bySize](size_t i, size_t start) {
+        if (i <= start)
+            return false;
         const RegularFile::Stamp& a = bySize[i].second->stamp;
         const RegularFile::Stamp& b = bySize[i - 1].second->stamp;
-        return i > start && a.device == b.device && a.inode == b.inode;
+        return a.device == b.device && a.inode == b.inode;
     };
     const auto files = [&](size_t start, size_t end) {
         size_t n = 0;
