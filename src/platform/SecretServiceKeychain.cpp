@@ -300,7 +300,21 @@ Keychain::Listing SecretServiceKeychain::list() {
     const QByteArray service = Keychain::service().toUtf8();
     GError* error = nullptr;
     GList* items = nullptr;
-    if (SecretService* secrets = this->service(&error)) {
+    // The service is opened first, on the context it keeps. The items a search makes are
+    // proxies whose clean-up runs on the thread's main context after they are dropped; the
+    // search has a context of its own, drained before the listing ends, so none of that is left
+    // behind on a worker thread that never runs a loop.
+    SecretService* secrets = this->service(&error);
+    GMainContext* context = g_main_context_new();
+    g_main_context_push_thread_default(context);
+    const auto drained = [context](Listing out) {
+        while (g_main_context_iteration(context, FALSE)) {
+        }
+        g_main_context_pop_thread_default(context);
+        g_main_context_unref(context);
+        return out;
+    };
+    if (secrets) {
         GHashTable* attributes =
             secret_attributes_build(schema(), "service", service.constData(), nullptr);
         items = secret_service_search_sync(secrets, schema(), attributes, SECRET_SEARCH_ALL,
@@ -310,7 +324,7 @@ Keychain::Listing SecretServiceKeychain::list() {
     if (error) {
         g_list_free_full(items, g_object_unref);
         listing.reason = takeReason(error, "The keyring could not be searched.");
-        return listing;
+        return drained(std::move(listing));
     }
     const auto date = [](guint64 seconds) {
         return seconds > 0 ? QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::UTC) : QDateTime();
@@ -327,7 +341,7 @@ Keychain::Listing SecretServiceKeychain::list() {
     }
     g_list_free_full(items, g_object_unref);
     listing.ok = true;
-    return listing;
+    return drained(std::move(listing));
 }
 
 Keychain::RemoveStatus SecretServiceKeychain::remove(const QString& account, QString* reason) {
