@@ -156,8 +156,9 @@ void run(const Flow& flow, Change c) {
         const bool covered = std::any_of(measured.begin(), measured.end(), [&](const auto& m) {
             return below(path, m.first) && went(m.first);
         });
-        const auto to = subject->movedTo().find(path);
-        const bool parked = to != subject->movedTo().end() && seenAt(to->second) == seen;
+        const std::map<QString, QString> movedTo = subject->movedTo();
+        const auto to = movedTo.find(path);
+        const bool parked = to != movedTo.end() && seenAt(to->second) == seen;
         const bool gone =
             parked ||
             (subject->erases() ? !seenAt(path) && !inTrash.count({seen.device, seen.inode})
