@@ -189,14 +189,38 @@ GList* search(SecretService* secrets, const QByteArray& service, const QByteArra
     return items;
 }
 
+// The keychain's context made the thread's default for one call, and drained before the call
+// returns: what the proxies left to do on it (their clean-up once dropped) is done then.
+class OwnContext {
+public:
+    explicit OwnContext(GMainContext* context) : m_context(context) {
+        g_main_context_push_thread_default(m_context);
+    }
+    ~OwnContext() {
+        while (g_main_context_iteration(m_context, FALSE)) {
+        }
+        g_main_context_pop_thread_default(m_context);
+    }
+    OwnContext(const OwnContext&) = delete;
+    OwnContext& operator=(const OwnContext&) = delete;
+
+private:
+    GMainContext* m_context;
+};
+
 } // namespace
 
-SecretServiceKeychain::SecretServiceKeychain() : m_cancel(g_cancellable_new()) {}
+SecretServiceKeychain::SecretServiceKeychain()
+    : m_cancel(g_cancellable_new()), m_context(g_main_context_new()) {}
 
 SecretServiceKeychain::~SecretServiceKeychain() {
-    if (m_service)
-        g_object_unref(m_service);
+    {
+        const OwnContext own(m_context);
+        if (m_service)
+            g_object_unref(m_service);
+    }
     g_object_unref(m_cancel);
+    g_main_context_unref(m_context);
 }
 
 SecretService* SecretServiceKeychain::service(GError** error) {
@@ -216,6 +240,7 @@ bool SecretServiceKeychain::save(const QString& account, const QString& value, Q
             *reason = QString::fromUtf8(kAbandoned);
         return false;
     }
+    const OwnContext own(m_context);
     const QByteArray service = Keychain::service().toUtf8();
     const QByteArray name = account.toUtf8();
     QByteArray bytes = value.toUtf8();
@@ -244,6 +269,7 @@ bool SecretServiceKeychain::save(const QString& account, const QString& value, Q
 Keychain::Read SecretServiceKeychain::read(const QString& account) {
     if (g_cancellable_is_cancelled(m_cancel))
         return Read{Read::Status::Failed, QString(), QString::fromUtf8(kAbandoned)};
+    const OwnContext own(m_context);
     const QByteArray service = Keychain::service().toUtf8();
     const QByteArray name = account.toUtf8();
     GError* error = nullptr;
@@ -297,23 +323,11 @@ Keychain::Listing SecretServiceKeychain::list() {
         listing.reason = QString::fromUtf8(kAbandoned);
         return listing;
     }
+    const OwnContext own(m_context);
     const QByteArray service = Keychain::service().toUtf8();
     GError* error = nullptr;
     GList* items = nullptr;
-    // The service is opened first, on the context it keeps. The items a search makes are
-    // proxies whose clean-up runs on the thread's main context after they are dropped; the
-    // search has a context of its own, drained before the listing ends, so none of that is left
-    // behind on a worker thread that never runs a loop.
     SecretService* secrets = this->service(&error);
-    GMainContext* context = g_main_context_new();
-    g_main_context_push_thread_default(context);
-    const auto drained = [context](Listing out) {
-        while (g_main_context_iteration(context, FALSE)) {
-        }
-        g_main_context_pop_thread_default(context);
-        g_main_context_unref(context);
-        return out;
-    };
     if (secrets) {
         GHashTable* attributes =
             secret_attributes_build(schema(), "service", service.constData(), nullptr);
@@ -324,7 +338,7 @@ Keychain::Listing SecretServiceKeychain::list() {
     if (error) {
         g_list_free_full(items, g_object_unref);
         listing.reason = takeReason(error, "The keyring could not be searched.");
-        return drained(std::move(listing));
+        return listing;
     }
     const auto date = [](guint64 seconds) {
         return seconds > 0 ? QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::UTC) : QDateTime();
@@ -341,7 +355,7 @@ Keychain::Listing SecretServiceKeychain::list() {
     }
     g_list_free_full(items, g_object_unref);
     listing.ok = true;
-    return drained(std::move(listing));
+    return listing;
 }
 
 Keychain::RemoveStatus SecretServiceKeychain::remove(const QString& account, QString* reason) {
@@ -350,6 +364,7 @@ Keychain::RemoveStatus SecretServiceKeychain::remove(const QString& account, QSt
             *reason = QString::fromUtf8(kAbandoned);
         return RemoveStatus::Failed;
     }
+    const OwnContext own(m_context);
     const QByteArray service = Keychain::service().toUtf8();
     const QByteArray name = account.toUtf8();
     GError* error = nullptr;

@@ -5,6 +5,7 @@
 // GLib's own declaration, so this header does not pull GLib in.
 typedef struct _GCancellable GCancellable;
 typedef struct _GError GError;
+typedef struct _GMainContext GMainContext;
 typedef struct _SecretService SecretService;
 
 // The vault's keyring on Linux: the Secret Service (GNOME Keyring, KWallet and others) through
@@ -41,4 +42,8 @@ private:
 
     GCancellable* m_cancel;             // owned
     SecretService* m_service = nullptr; // owned
+    // The context every call runs on and drains before it returns (see OwnContext): the proxies
+    // the service and its searches make leave their clean-up there, and the worker threads the
+    // calls come from run no loop of their own.
+    GMainContext* m_context; // owned
 };
