@@ -14,7 +14,9 @@ CleanCategory::MeasuringMode CleanCategory::measuringMode() const {
         return MeasuringMode::FolderSearch;
     if (!fileExtensions.isEmpty())
         return MeasuringMode::FileSearch;
-    if (quickSize)
+    // A quick size lists only a location's own entries; what a row keeps below them needs the
+    // walk that can pass over it.
+    if (quickSize && keptBelow.isEmpty())
         return MeasuringMode::QuickSize;
     return MeasuringMode::FullWalk;
 }

@@ -338,3 +338,13 @@ TEST(CleanTables, LocationsLandWhereALinuxHomeKeepsThem) {
     EXPECT_EQ(row(dev, "dev-uv").locations, QStringList({"/home/ada/.cache/uv"}));
     EXPECT_EQ(row(dev, "dev-android").locations.last(), "/home/ada/Android/Sdk/.temp");
 }
+
+TEST(CleanTables, ARowThatKeepsSomethingBelowItsLocationsIsWalkedEvenWhenQuick) {
+    CleanCategory c;
+    c.locations = {QStringLiteral("/home/u/.cache")};
+    c.quickSize = true;
+    EXPECT_EQ(c.measuringMode(), CleanCategory::MeasuringMode::QuickSize);
+    c.keptBelow = {QStringLiteral("JetBrains/*/LocalHistory")};
+    EXPECT_EQ(c.measuringMode(), CleanCategory::MeasuringMode::FullWalk)
+        << "a quick size lists only the location's own entries and would take what is kept";
+}
