@@ -5,7 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
-tools/build.sh build
+# Only what it starts: the app, its defaults tool and the screenshot tool it points to without a
+# display; tools/test.sh builds the tests and benchmarks.
+BUILD_TARGETS="pendrel pendrel-defaults pendrel-shots" tools/build.sh build
 app="$(pwd)/build/src/pendrel"
 data="${XDG_DATA_HOME:-$HOME/.local/share}"
 mkdir -p "$data/applications" "$data/metainfo" "$data/icons/hicolor/scalable/apps"

@@ -175,7 +175,8 @@ TEST(TreeCheck, NothingIsRemovedOrMovedRoundTheActingPath) {
                                  "std::filesystem::remove_all(p);",
                                  "std::filesystem::rename(a, b);",
                                  "const TreeRemoval removal({}, {});"};
-    write(repo + "/src/cleaning/Sweeper.cpp", "// ::unlink( in a comment\n" + planted.join('\n'));
+    write(repo + "/src/cleaning/Sweeper.cpp",
+          ("// ::unlink( in a comment\n" + planted.join(QLatin1Char('\n'))).toUtf8());
     const Outcome round = check(repo);
     EXPECT_EQ(round.status, 1);
     for (int line = 2; line <= planted.size() + 1; ++line)
