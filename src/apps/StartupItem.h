@@ -37,6 +37,11 @@ struct StartupItem {
     // the same name in the user's folder takes an all-users entry's place, or the service is
     // masked.
     bool inactive = false;
+    // Why an autostart entry that is inactive for its own file's reasons does not start: the
+    // entry is a link or not an application at all, switches itself off, or names in TryExec= a
+    // program that is not installed. SwitchedOff for every other item.
+    enum class Stop { SwitchedOff, LinkEntry, NotAProgram, ProgramMissing };
+    Stop stop = Stop::SwitchedOff;
     // The desktops an autostart entry is for (OnlyShowIn=) and not for (NotShowIn=), as written.
     // None for an entry that does not say, and for services; an entry that says OnlyShowIn=
     // with no desktop is for none.

@@ -64,12 +64,21 @@ bool installed(const QString& tryExec, const QStringList& searchPath) {
     });
 }
 
-// Whether a session starts the entry from an autostart folder, its desktop lists aside: an
-// application that does not switch itself off and whose TryExec=, if any, is there.
-bool starts(const DesktopEntry& entry, const QStringList& searchPath) {
+// Why a session does not start the entry from an autostart folder, its desktop lists aside; none
+// for an application that does not switch itself off and whose TryExec=, if any, is there. What
+// the entry is comes first, then its own switch, then its program.
+std::optional<StartupItem::Stop> stopOf(const DesktopEntry& entry, const QStringList& searchPath) {
     const QString main = QLatin1String(DesktopEntry::MainGroup);
+    const std::optional<QString> type = entry.string(main, QStringLiteral("Type"));
+    if (type != QStringLiteral("Application"))
+        return type == QStringLiteral("Link") ? StartupItem::Stop::LinkEntry
+                                              : StartupItem::Stop::NotAProgram;
+    if (!entry.autostarts())
+        return StartupItem::Stop::SwitchedOff;
     const std::optional<QString> tryExec = entry.string(main, QStringLiteral("TryExec"));
-    return entry.autostarts() && (!tryExec || installed(*tryExec, searchPath));
+    if (tryExec && !installed(*tryExec, searchPath))
+        return StartupItem::Stop::ProgramMissing;
+    return std::nullopt;
 }
 
 StartupItem desktopRecord(const QFileInfo& entry, const QString& scope, bool userWritable,
@@ -89,7 +98,10 @@ StartupItem desktopRecord(const QFileInfo& entry, const QString& scope, bool use
             parsed->localeString(main, QStringLiteral("Name"), locale);
         item.label = name ? *name : entry.fileName().chopped(kDesktopSuffix.size() + 1);
         item.program = parsed->program();
-        item.inactive = !starts(*parsed, deps.searchPath);
+        if (const std::optional<StartupItem::Stop> stop = stopOf(*parsed, deps.searchPath)) {
+            item.inactive = true;
+            item.stop = *stop;
+        }
         item.onlyShowIn = parsed->stringList(main, QStringLiteral("OnlyShowIn"));
         item.notShowIn =
             parsed->stringList(main, QStringLiteral("NotShowIn")).value_or(QStringList());
@@ -195,6 +207,14 @@ std::optional<QString> moveInto(const ItemActor::Reached& reached, const Measure
     return refusal.isEmpty() ? std::nullopt : std::optional<QString>(refusal);
 }
 
+// The acting path's refusal for an entry that is not the one listed, or no longer where the list
+// found it, said of the list the user switched in; any other reason as it is.
+QString fromTheList(const QString& refusal) {
+    if (refusal == ItemActor::changedText() || refusal == ItemActor::movedAwayText())
+        return StartupItemsText::changedSinceRead();
+    return refusal;
+}
+
 } // namespace
 
 StartupItems::Deps StartupItems::Deps::system(const QByteArray& xdgConfigDirs,
@@ -294,6 +314,14 @@ void StartupItems::load() {
 }
 
 std::optional<QString> StartupItems::setEnabled(const StartupItem& item, bool enabled) {
+    // Whatever came of it, the list shows the folders as they are now: after a refusal the next
+    // switch acts on what is there, not on what the last read found.
+    const std::optional<QString> failure = moveItem(item, enabled);
+    load();
+    return failure;
+}
+
+std::optional<QString> StartupItems::moveItem(const StartupItem& item, bool enabled) {
     const QFileInfo source(item.plistURL.toLocalFile());
     const QString sourceFolder = QDir::cleanPath(source.absolutePath());
     const QString user = QDir::cleanPath(userFolder());
@@ -306,39 +334,32 @@ std::optional<QString> StartupItems::setEnabled(const StartupItem& item, bool en
     if (QDir::cleanPath(source.absoluteFilePath()) == destination) {
         // Already where the switch would put it; its own file must not be touched.
         if (enabled && item.inactive)
-            return StartupItemsText::offInItsOwnFile();
+            return StartupItemsText::whyItStaysOff(item);
         return std::nullopt;
     }
 
     if (!item.measured)
-        return ItemActor::changedText();
+        return StartupItemsText::changedSinceRead();
     const ItemActor::Reached reached = ItemActor::reach(*item.measured);
     if (!reached.ok())
-        return reached.refusal;
+        return fromTheList(reached.refusal);
     const QFileInfo existing(destination);
     if (existing.exists() || existing.isSymLink()) {
-        if (enabled) {
-            // The live entry is the one that starts; the parked one stays parked beside it.
-            load();
+        // The live entry is the one that starts; the parked one stays parked beside it.
+        if (enabled)
             return StartupItemsText::liveEntryInTheWay();
-        }
         // Only the parked entry the last read listed goes; one written since is shown first.
         const auto parked =
             std::find_if(m_items.cbegin(), m_items.cend(), [&](const StartupItem& i) {
                 return i.disabled && i.measured &&
                        QDir::cleanPath(i.measured->path()) == destination;
             });
-        if (parked == m_items.cend()) {
-            load();
+        if (parked == m_items.cend())
             return StartupItemsText::newEntryInTheWay();
-        }
         const ItemActor::Result moved = ItemActor(m_trash).moveToTrash({*parked->measured});
         if (moved.actedCount != 1)
             return moved.reasons.value(0).isEmpty() ? StartupItemsText::trashFailed()
-                                                    : moved.reasons.value(0);
+                                                    : fromTheList(moved.reasons.value(0));
     }
-    if (const std::optional<QString> failure = moveInto(reached, *item.measured, destination))
-        return failure;
-    load();
-    return std::nullopt;
+    return moveInto(reached, *item.measured, destination);
 }

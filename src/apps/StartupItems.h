@@ -18,7 +18,7 @@ class Trash;
 // change takes effect at the next login.
 //
 // One instance for the whole run; main thread only. Reading is synchronous and quick (a few
-// small files), done when the screen first shows and again after each switch.
+// small files), done each time the screen is shown and again after each switch.
 class StartupItems : public QObject {
     Q_OBJECT
     Q_PROPERTY(QList<StartupItem> items READ items NOTIFY itemsChanged)
@@ -72,16 +72,18 @@ public:
     // unreadable contribute nothing; files that cannot be read are listed by their file name.
     void load();
 
-    // Switches one of the user's own items. None on success (the list has been read again);
-    // otherwise a sentence for the user, and nothing has changed. Only the file the last read
-    // listed moves: one changed or written in its place since stays. Switching off where a
-    // parked entry of the same name lies moves that parked entry, as the last read listed it,
-    // to the Trash first (never deleted; one written since stays, and so does the item).
-    // Switching on where a live entry of the same name lies (its program wrote it again) never
-    // touches the live one: the item stays parked, the list is read again so both show, and the
-    // sentence says why. Items of all users and services are refused whatever the caller passes,
-    // as is a file outside the user's two folders. Switching an item to where it already lies
-    // changes nothing; asking to switch on an item that is off inside its own file says so.
+    // Switches one of the user's own items. None on success; otherwise a sentence for the user,
+    // and the item has not moved. Either way the list has been read again, so what a refusal
+    // found changed is listed as it is now and the next switch acts on that. Only the file the
+    // last read listed moves: one changed or written in its place since stays ("changed since
+    // the list was read"). Switching off where a parked entry of the same name lies moves that
+    // parked entry, as the last read listed it, to the Trash first (never deleted; one written
+    // since stays, and so does the item). Switching on where a live entry of the same name lies
+    // (its program wrote it again) never touches the live one: the item stays parked, both are
+    // listed, and the sentence says why. Items of all users and services are refused whatever
+    // the caller passes, as is a file outside the user's two folders. Switching an item to where
+    // it already lies changes nothing; asking to switch on an item that will not start where it
+    // lies says why (StartupItemsText::whyItStaysOff).
     std::optional<QString> setEnabled(const StartupItem& item, bool enabled);
 
     // The hidden folder inside the user's autostart folder that holds switched-off items;
@@ -95,6 +97,9 @@ signals:
     void loadedChanged();
 
 private:
+    // setEnabled's move, without the read that follows it.
+    std::optional<QString> moveItem(const StartupItem& item, bool enabled);
+
     HomeLayout m_layout;
     Deps m_deps;
     std::shared_ptr<Trash> m_trash;

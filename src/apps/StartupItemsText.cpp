@@ -24,11 +24,33 @@ PENDREL_TEXT(notChangeable, "This item belongs to the system or all users and ca
                             "here.")
 PENDREL_TEXT(offInItsOwnFile, "This item is switched off inside its own file, so moving it won't "
                               "turn it on.")
+PENDREL_TEXT(linkEntry, "This item is a link entry, not a program that starts, so moving it won't "
+                        "turn it on.")
+PENDREL_TEXT(notAProgram, "This item is not a program that starts, so moving it won't turn it on.")
+PENDREL_TEXT(programMissing, "The program this item names is not installed, so moving it won't "
+                             "turn it on.")
 PENDREL_TEXT(trashFailed, "The file already there couldn't be moved to the Trash.")
 PENDREL_TEXT(liveEntryInTheWay, "Its program has written a new entry of the same name, which "
                                 "starts at login instead. Both are listed now.")
 PENDREL_TEXT(newEntryInTheWay, "Another entry of the same name was written where it goes since the "
                                "list was read, so nothing was moved. Both are listed now.")
+PENDREL_TEXT(changedSinceRead, "Changed since the list was read, so it was left as it is.")
+
+QString whyItStaysOff(const StartupItem& item) {
+    if (!item.inactive)
+        return offInItsOwnFile();
+    switch (item.stop) {
+    case StartupItem::Stop::LinkEntry:
+        return linkEntry();
+    case StartupItem::Stop::NotAProgram:
+        return notAProgram();
+    case StartupItem::Stop::ProgramMissing:
+        return programMissing();
+    case StartupItem::Stop::SwitchedOff:
+        break;
+    }
+    return offInItsOwnFile();
+}
 
 QString revealNamed(const QString& label) {
     return reveal() + QLatin1Char(' ') + label;

@@ -25,7 +25,16 @@ QString alertTitle();
 // The service's answers to a switch it will not or cannot make.
 QString notChangeable();
 QString offInItsOwnFile();
+QString linkEntry();
+QString notAProgram();
+QString programMissing();
+// Why a switch cannot turn on an item that will not start where it lies: one of the four above,
+// by what stops it (an entry that starts, but not on this desktop, is off by its own file's
+// desktop lists).
+QString whyItStaysOff(const StartupItem& item);
 QString trashFailed();
+// An entry that is not the one the list read, or no longer where the list found it.
+QString changedSinceRead();
 // Switching on a parked entry whose program has written a live one of the same name since.
 QString liveEntryInTheWay();
 // Switching off where a parked entry of the same name was written since the list was read.

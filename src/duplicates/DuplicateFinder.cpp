@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -45,6 +46,35 @@ private:
     QHash<QString, std::pair<RegularFile::Stamp, QByteArray>> m_reads;
 };
 
+// The files of a group that still hold its content after an act on it, in the order given: one
+// that changed, went or cannot be read is no copy any more, and of two names of one file (a hard
+// link, a bind mount) only the first counts. None once the folder searched is no longer the one
+// the scan found there: what its names lead to now was never shown. The content is the scan's;
+// for a group made without it, that of the first file that can be read.
+QStringList stillCopies(const DuplicateGroup& group, const QStringList& files,
+                        ContentCheck& check) {
+    if (!group.root.path.isEmpty() && MeasuredRoot::at(group.root.path) != group.root)
+        return {};
+    std::optional<QByteArray> content;
+    if (!group.digest.isEmpty())
+        content = group.digest;
+    QStringList copies;
+    QSet<std::pair<quint64, quint64>> objects;
+    for (const QString& file : files) {
+        RegularFile::Stamp seen;
+        const std::optional<QByteArray> digest = check.digestNow(file, &seen);
+        if (!digest)
+            continue;
+        if (!content)
+            content = digest;
+        if (*digest != *content || objects.contains({seen.device, seen.inode}))
+            continue;
+        objects.insert({seen.device, seen.inode});
+        copies.append(file);
+    }
+    return copies;
+}
+
 // One group's moves, made on any thread: the result, and the files still there afterwards (the
 // keeper first), or none when nothing was tried.
 using GroupMoves =
@@ -60,13 +90,16 @@ GroupMoves moveCopies(const DuplicateGroup& group, const QString& keep,
         result.errors.append(DuplicatesText::notACopyLine(keep));
         return moves;
     }
+    // Whatever stays is looked at again, so the group keeps only what still is a copy: a refusal
+    // leaves no file listed as a copy that changed, went, or is another name of one kept.
+    ContentCheck check(group, hasher);
     if (!RegularFile::stampOf(keep)) {
         result.errors.append(DuplicatesText::keeperGoneLine(keep));
+        moves.remaining = stillCopies(group, group.files, check);
         return moves;
     }
     // Each copy moves only while the keeper, looked at again just before, holds the same bytes
     // as the copy: a file touched since the scan is read again, one left alone is not.
-    ContentCheck check(group, hasher);
     QStringList remaining = {keep};
     for (const QString& file : group.files) {
         if (file == keep)
@@ -96,7 +129,7 @@ GroupMoves moveCopies(const DuplicateGroup& group, const QString& keep,
         else
             remaining.append(file);
     }
-    moves.remaining = std::move(remaining);
+    moves.remaining = stillCopies(group, remaining, check);
     return moves;
 }
 
@@ -139,15 +172,22 @@ DuplicateFinder::DuplicateFinder(std::shared_ptr<Trash> trash, DuplicateScan::Op
            [this](Scanned scanned) { return publishScan(std::move(scanned)); },
            [this] { emit stateChanged(); }},
           m_job),
-      m_found(this, m_job,
-              {[](const DuplicateGroup& group, const MoveCheck& check, Trash* trash) {
-                   // The first file of each group stays.
-                   return group.files.isEmpty()
-                              ? GroupMoves()
-                              : moveCopies(group, group.files.first(), check, trash);
-               },
-               &rebuiltGroup, [this] { emit groupsChanged(); }, [this] { emit cleaningChanged(); },
-               [this](const TrashResult& total) { emit keptOneOfEach(total); }}) {}
+      m_found(
+          this, m_job,
+          {[](const DuplicateGroup& group, const MoveCheck& check, Trash* trash) {
+               // The first file of each group stays.
+               return group.files.isEmpty() ? GroupMoves()
+                                            : moveCopies(group, group.files.first(), check, trash);
+           },
+           &rebuiltGroup, [this] { emit groupsChanged(); }, [this] { emit cleaningChanged(); },
+           [this](const TrashResult& total) { emit keptOneOfEach(total); },
+           [](const DuplicateGroup& group, const MoveCheck& check) -> std::optional<QStringList> {
+               ContentCheck content(group, check.hasher);
+               QStringList still = stillCopies(group, group.files, content);
+               if (still == group.files)
+                   return std::nullopt;
+               return still;
+           }}) {}
 
 DuplicateFinder::~DuplicateFinder() = default;
 
@@ -186,6 +226,12 @@ DuplicateFinder::TrashResult DuplicateFinder::trash(const DuplicateGroup& group,
 
 void DuplicateFinder::keepOneOfEach() {
     m_found.sweep(moveCheck(), m_trash);
+}
+
+void DuplicateFinder::recheck() {
+    if (m_scan.state().phase == ScanPhase::Running)
+        return;
+    m_found.recheck(moveCheck());
 }
 
 int DuplicateFinder::removableCount() const {

@@ -69,7 +69,7 @@ public:
     const std::optional<QString>& lastFolder() const { return m_lastFolder; }
     // Set while keepOneOfEach() runs, with its progress; none otherwise.
     const std::optional<Cleaning>& cleaning() const { return m_found.cleaning(); }
-    // Moved on by every scan(), reset() and keepOneOfEach().
+    // Moved on by every scan(), reset(), keepOneOfEach() and recheck().
     quint64 scanGeneration() const { return m_scan.generation(); }
 
     // Starts a scan of the folder and returns at once: state Running at 0, groups empty,
@@ -82,12 +82,15 @@ public:
 
     // Keeps `keep` and moves every other file of the group to the Trash, synchronously. A moved
     // file adds the group's size to the freed bytes; one that stays adds an error line. The
-    // group (found in groups by id) is then dropped when fewer than two files remain, else
-    // replaced by one with a new id and the remaining files by path. Nothing is moved, and an
-    // error line says why, when `keep` is not one of the group's files or is no longer a
-    // regular file where it was (trashing the rest would leave no copy). A copy that is, just
-    // before its move, the very file kept under another name (the same device and inode: a hard
-    // link, a bind mount) stays, with its line.
+    // files that stayed are then looked at again: only those that still hold the group's content
+    // remain in it, one name for each file (a name of a file already kept in the group is
+    // dropped), so a file changed since the scan is no longer listed as a copy. The group (found
+    // in groups by id) is then dropped when fewer than two files remain, else replaced by one
+    // with a new id and the remaining files by path. Nothing is moved, and an error line says
+    // why, when `keep` is not one of the group's files (the group is left as it is) or is no
+    // longer a regular file where it was (trashing the rest would leave no copy; the group keeps
+    // what still is a copy). A copy that is, just before its move, the very file kept under
+    // another name (the same device and inode: a hard link, a bind mount) stays, with its line.
     //
     // Files may have been edited since the scan, so just before each move the keeper and the
     // copy are stat'ed again and compared with the stamps the scan recorded; a file whose stamp
@@ -106,6 +109,13 @@ public:
     void keepOneOfEach();
     // The files keepOneOfEach() would move: the sum of (files − 1) over the groups.
     int removableCount() const;
+    // Looks at every group again on the shared thread pool, as trash() looks at what stays, and
+    // returns at once: a group some of whose files changed, went or turned into names of one
+    // file is published once at the end with what still is a copy (a new id), or dropped below
+    // two files; nothing is published when every group holds. Each file costs a stat; one
+    // touched since the scan is read again. Ignored while a scan or keepOneOfEach() runs; a
+    // scan(), reset() or keepOneOfEach() stops it.
+    void recheck();
 
 signals:
     void stateChanged();

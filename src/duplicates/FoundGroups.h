@@ -62,6 +62,9 @@ public:
         std::function<void()> groupsChanged;
         std::function<void()> cleaningChanged;
         std::function<void(const Total&)> swept;
+        // The files of the group that still are what it shows, in its order, or none when every
+        // one is; any thread. Empty: the groups are never looked at again.
+        std::function<std::optional<QStringList>(const Group&, const Check&)> recheck = {};
     };
 
     // The sweep runs on `job`, which the finder's scan shares: either cancels the other.
@@ -122,12 +125,25 @@ public:
         m_sweep.start({m_groups, std::move(check), std::move(trash), m_hooks});
     }
 
+    // Looks at every group again off the main thread (Hooks::recheck) and returns at once; at
+    // the end, each group that changed is rebuilt with what it still holds, or dropped below two
+    // files, and the groups are published once, only when one changed. It runs on the sweep's
+    // job: the caller starts it only when no scan runs (it would stop it); ignored while a sweep
+    // runs, which looks at what it touches itself. A scan, a sweep or a reset stops it.
+    void recheck(Check check) {
+        if (m_cleaning || m_groups.isEmpty() || !m_hooks.recheck)
+            return;
+        m_sweep.start({m_groups, std::move(check), nullptr, m_hooks, true});
+    }
+
 private:
     struct Request {
         QList<Group> groups;
         Check check;
         std::shared_ptr<Trash> trash;
         Hooks hooks;
+        // A look at the groups again (recheck()), which moves nothing.
+        bool lookOnly = false;
     };
     // The sums, each group that lost files with the files it kept, and the groups after those
     // moves, worked out from `from`, the groups the sweep started on.
@@ -136,15 +152,23 @@ private:
         QList<std::pair<Group, QStringList>> moved;
         QList<Group> from;
         Listed after;
+        bool lookOnly = false;
     };
     using Slot = ScanService<Request, Progress, Swept>;
 
     static Swept sweepAll(Request& request, const typename Slot::Run& run) {
         const QList<Group>& groups = request.groups;
         Swept swept;
+        swept.lookOnly = request.lookOnly;
         KeepSweep::run(
             groups.size(), run.cancel(),
             [&](qsizetype i) {
+                if (request.lookOnly) {
+                    if (std::optional<QStringList> still =
+                            request.hooks.recheck(groups.at(i), request.check))
+                        swept.moved.append({groups.at(i), std::move(*still)});
+                    return;
+                }
                 Moved moved = request.hooks.move(groups.at(i), request.check, request.trash.get());
                 swept.total += moved.total;
                 if (moved.remaining)
@@ -153,20 +177,28 @@ private:
             [&](int done) {
                 run.progress(Progress{done, int(groups.size())});
             });
-        swept.after = Listed::of(KeepSweep::withMoves(groups, swept.moved, request.hooks.rebuild));
+        if (!swept.lookOnly || !swept.moved.isEmpty())
+            swept.after =
+                Listed::of(KeepSweep::withMoves(groups, swept.moved, request.hooks.rebuild));
         swept.from = std::move(request.groups);
         return swept;
     }
 
     void finish(Swept swept) {
+        if (swept.lookOnly && swept.moved.isEmpty()) {
+            ScanJob::runInPool([gone = std::move(swept)]() mutable { gone = {}; });
+            return;
+        }
         // The groups the sweep worked out hold while nothing replaced the list it started on (a
         // single group's moves meanwhile, say); otherwise its moves are applied to what is shown.
         const bool current =
             swept.from.constData() == m_groups.constData() && swept.from.size() == m_groups.size();
         replace(current ? std::move(swept.after)
                         : Listed::of(KeepSweep::withMoves(m_groups, swept.moved, m_hooks.rebuild)));
-        setCleaning(std::nullopt);
-        m_hooks.swept(swept.total);
+        if (!swept.lookOnly) {
+            setCleaning(std::nullopt);
+            m_hooks.swept(swept.total);
+        }
         ScanJob::runInPool([gone = std::move(swept)]() mutable { gone = {}; });
     }
 

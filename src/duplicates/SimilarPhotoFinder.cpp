@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <mutex>
 #include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -51,6 +52,40 @@ private:
     QHash<qsizetype, std::pair<RegularFile::Stamp, FeaturePrint>> m_prints;
 };
 
+// The photos of a set that still look alike after an act on it, in the order given: one that
+// went or cannot be printed is no look-alike any more, one touched since the scan (or beside a
+// first photo touched) stays only while it lies closer than the threshold to the first photo
+// that can be printed, and of two names of one photo only the first counts. None once the folder
+// searched is no longer the one the scan found there.
+QStringList stillAlike(const SimilarPhotoGroup& set, const QStringList& files, PrintCheck& check) {
+    if (!set.root.path.isEmpty() && MeasuredRoot::at(set.root.path) != set.root)
+        return {};
+    std::optional<FeaturePrint> first;
+    bool firstTouched = false;
+    QStringList alike;
+    QSet<std::pair<quint64, quint64>> objects;
+    for (const QString& file : files) {
+        const qsizetype index = set.files.indexOf(file);
+        bool touched = false;
+        RegularFile::Stamp seen;
+        const std::optional<FeaturePrint> print =
+            index < 0 ? std::nullopt : check.printNow(index, &touched, &seen);
+        if (!print || objects.contains({seen.device, seen.inode}))
+            continue;
+        if (!first) {
+            first = print;
+            firstTouched = touched;
+        } else if (touched || firstTouched) {
+            const std::optional<float> d = print->distance(*first);
+            if (!d || *d >= SimilarPhotoScan::threshold)
+                continue;
+        }
+        objects.insert({seen.device, seen.inode});
+        alike.append(file);
+    }
+    return alike;
+}
+
 // One set's moves, made on any thread: an error line per photo that stayed, and the photos still
 // there afterwards (the kept one first), or none when nothing was tried.
 using SetMoves = FoundGroups<SimilarPhotoGroup, SimilarPhotoFinder::MoveCheck, QStringList>::Moved;
@@ -64,13 +99,15 @@ SetMoves moveCopies(const SimilarPhotoGroup& group, const SimilarPhotoFinder::Mo
     if (group.files.isEmpty())
         return moves;
     const QString keep = group.files.first();
+    // Whatever stays is looked at again, so the set keeps only what still looks alike.
+    PrintCheck check(group, printer);
     if (!RegularFile::stampOf(keep)) {
         errors.append(DuplicatesText::photoKeeperGoneLine(keep));
+        moves.remaining = stillAlike(group, group.files, check);
         return moves;
     }
     // A photo left alone since the scan moves as the scan grouped it. Once it or the photo kept
     // was touched, it moves only if the two still look the same as they are now.
-    PrintCheck check(group, printer);
     QStringList remaining = {keep};
     for (qsizetype i = 1; i < group.files.size(); ++i) {
         const QString& file = group.files.at(i);
@@ -103,7 +140,7 @@ SetMoves moveCopies(const SimilarPhotoGroup& group, const SimilarPhotoFinder::Mo
         if (!KeepSweep::moveCopy(trash, group.root, file, seen, errors))
             remaining.append(file);
     }
-    moves.remaining = std::move(remaining);
+    moves.remaining = stillAlike(group, remaining, check);
     return moves;
 }
 
@@ -136,10 +173,18 @@ SimilarPhotoFinder::SimilarPhotoFinder(std::shared_ptr<Trash> trash,
               },
               [this] { emit stateChanged(); }},
              m_job),
-      m_found(this, m_job,
-              {&moveCopies, &rebuiltSet, [this] { emit groupsChanged(); },
-               [this] { emit cleaningChanged(); },
-               [this](const QStringList& errors) { emit keptBestOfEach(errors); }}) {
+      m_found(
+          this, m_job,
+          {&moveCopies, &rebuiltSet, [this] { emit groupsChanged(); },
+           [this] { emit cleaningChanged(); },
+           [this](const QStringList& errors) { emit keptBestOfEach(errors); },
+           [](const SimilarPhotoGroup& set, const MoveCheck& move) -> std::optional<QStringList> {
+               PrintCheck check(set, move.printer);
+               QStringList still = stillAlike(set, set.files, check);
+               if (still == set.files)
+                   return std::nullopt;
+               return still;
+           }}) {
     if (!m_printer)
         m_printer = SimilarPhotoScan::printOf;
 }
@@ -208,6 +253,12 @@ QStringList SimilarPhotoFinder::trash(const SimilarPhotoGroup& group) {
 
 void SimilarPhotoFinder::keepBestOfEach() {
     m_found.sweep({m_printer}, m_trash);
+}
+
+void SimilarPhotoFinder::recheck() {
+    if (m_scan.state().phase == ScanPhase::Running)
+        return;
+    m_found.recheck({m_printer});
 }
 
 int SimilarPhotoFinder::removableCount() const {

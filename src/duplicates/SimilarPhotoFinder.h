@@ -51,7 +51,7 @@ public:
     const QList<SimilarPhotoGroup>& groups() const { return m_found.groups(); }
     // The key of each of groups(), in their order: its id as text (FoundGroups::keyOf).
     const QStringList& groupKeys() const { return m_found.keys(); }
-    // Moved on by every scan(), reset() and keepBestOfEach().
+    // Moved on by every scan(), reset(), keepBestOfEach() and recheck().
     quint64 scanGeneration() const { return m_scan.generation(); }
     // Set while keepBestOfEach() runs, with its progress; none otherwise.
     const std::optional<Cleaning>& cleaning() const { return m_found.cleaning(); }
@@ -65,12 +65,14 @@ public:
     void reset();
 
     // Keeps the set's first photo and moves the others to the Trash, synchronously; one error
-    // line ("name: reason") per photo that stayed. The set (found by id) is then dropped when
-    // fewer than two photos remain, else replaced by one with a new id: the kept photo, then
-    // those that stayed, in their former order. Nothing is moved, and an error line says why,
-    // when the photo to keep is no longer a regular file where it was. A photo that is, just
-    // before its move, the very photo kept under another name (the same device and inode) stays,
-    // with its line.
+    // line ("name: reason") per photo that stayed. The photos that stayed are then looked at
+    // again: only those that still look alike, compared as a move compares them, remain, one
+    // name for each photo. The set (found by id) is then dropped when fewer
+    // than two photos remain, else replaced by one with a new id: the photos left, in their
+    // former order. Nothing is moved, and an error line says why, when the photo to keep is no
+    // longer a regular file where it was (the set keeps what still looks alike). A photo that
+    // is, just before its move, the very photo kept under another name (the same device and
+    // inode) stays, with its line.
     //
     // Photos may have been edited since the scan, so just before each move the kept photo and
     // the one to move are stat'ed again and compared with the stamps the scan recorded. While
@@ -89,6 +91,13 @@ public:
     void keepBestOfEach();
     // The photos keepBestOfEach() would move.
     int removableCount() const;
+    // Looks at every set again on the shared thread pool, as trash() looks at what stays, and
+    // returns at once: a set some of whose photos went, no longer look alike or turned into
+    // names of one photo is published once at the end with what still looks alike (a new id),
+    // or dropped below two photos; nothing is published when every set holds. Each photo costs a
+    // stat; one touched since the scan is printed again. Ignored while a scan or
+    // keepBestOfEach() runs; a scan(), reset() or keepBestOfEach() stops it.
+    void recheck();
 
 signals:
     void stateChanged();

@@ -43,7 +43,7 @@ TEST(StartupItems, AFileInTheWayGoesToTheTrash) {
     ASSERT_EQ(inTrash.size(), 1);
     EXPECT_TRUE(readAll(m.trash->itemsFolder() + "/" + inTrash.first()).contains("Exec=old"));
 
-    // When the Trash refuses, nothing moves and the list stays as it was.
+    // When the Trash refuses, nothing moves, and the list is read again all the same.
     write(m.user() + "/app.desktop", entry("App", "newest"));
     s->load();
     m.trash->refuseAll(QStringLiteral("The Trash is not available."));
@@ -52,7 +52,27 @@ TEST(StartupItems, AFileInTheWayGoesToTheTrash) {
               QStringLiteral("The Trash is not available."));
     EXPECT_TRUE(readAll(m.user() + "/app.desktop").contains("Exec=newest"));
     EXPECT_TRUE(readAll(m.disabled() + "/app.desktop").contains("Exec=new\n"));
-    EXPECT_EQ(s->items().first().id, before.first().id);
+    ASSERT_EQ(s->items().size(), 2);
+    EXPECT_NE(s->items().first().id, before.first().id);
+}
+
+// An entry its program wrote again after the list was read stays as it is; the refusal says so
+// of the list and reads it again, so the next switch acts on the entry as it is now.
+TEST(StartupItems, ARefusalReadsTheListAgainSoTheNextSwitchWorks) {
+    Machine m;
+    write(m.user() + "/app.desktop", entry("App"));
+    auto s = m.service();
+    s->load();
+    write(m.user() + "/app.desktop", entry("App", "rewritten"));
+    EXPECT_EQ(s->setEnabled(*find(*s, "App"), false),
+              QStringLiteral("Changed since the list was read, so it was left as it is."));
+    EXPECT_TRUE(readAll(m.user() + "/app.desktop").contains("Exec=rewritten"));
+    ASSERT_TRUE(find(*s, "App"));
+    EXPECT_EQ(find(*s, "App")->program, QString("rewritten"));
+
+    EXPECT_EQ(s->setEnabled(*find(*s, "App"), false), std::nullopt);
+    EXPECT_TRUE(readAll(m.disabled() + "/app.desktop").contains("Exec=rewritten"));
+    EXPECT_TRUE(m.trash->moved().isEmpty());
 }
 
 // A parked entry its program wrote again: both are listed and only the live one starts; switching
@@ -134,5 +154,39 @@ TEST(StartupItems, AFailedMoveReportsTheSystemsSentence) {
     const auto message = s->setEnabled(*find(*s, "App"), false);
     ASSERT_TRUE(message);
     EXPECT_FALSE(message->isEmpty());
-    EXPECT_TRUE(find(*s, "App")); // not read again after a failure
+    EXPECT_FALSE(find(*s, "App")); // read again: it is gone from the list too
+}
+
+// An entry that stays where it is and still will not start: switching it on names what stops
+// it, and so does its row.
+TEST(StartupItems, SwitchingOnWhatCannotStartSaysWhy) {
+    Machine m;
+    write(m.user() + "/site.desktop", "[Desktop Entry]\nType=Link\nName=Site\nURL=https://x.org\n");
+    write(m.user() + "/dir.desktop", "[Desktop Entry]\nType=Directory\nName=Dir\n");
+    write(m.user() + "/gone.desktop", entry("Gone", "gone", "TryExec=/nowhere/gone\n"));
+    write(m.user() + "/hidden.desktop", entry("Hidden", "x", "Hidden=true\n"));
+    // A link that is also hidden is still a link; a switched-off entry's program is not asked for.
+    write(m.user() + "/both.desktop",
+          "[Desktop Entry]\nType=Link\nName=Both\nHidden=true\nURL=https://x.org\n");
+    write(m.user() + "/offgone.desktop",
+          entry("OffGone", "x", "X-GNOME-Autostart-enabled=false\nTryExec=/nowhere/x\n"));
+    auto s = m.service();
+    s->load();
+    const QString link = QStringLiteral(
+        "This item is a link entry, not a program that starts, so moving it won't turn it on.");
+    const QString missing = QStringLiteral(
+        "The program this item names is not installed, so moving it won't turn it on.");
+    const QString notAProgram =
+        QStringLiteral("This item is not a program that starts, so moving it won't turn it on.");
+    const QString inFile = QStringLiteral(
+        "This item is switched off inside its own file, so moving it won't turn it on.");
+    const QList<std::pair<QString, QString>> cases = {{"Site", link},       {"Both", link},
+                                                      {"Dir", notAProgram}, {"Gone", missing},
+                                                      {"Hidden", inFile},   {"OffGone", inFile}};
+    for (const auto& [label, why] : cases) {
+        ASSERT_TRUE(find(*s, label)) << label.toStdString();
+        EXPECT_EQ(StartupItemsText::whyItStaysOff(*find(*s, label)), why) << label.toStdString();
+        EXPECT_EQ(s->setEnabled(*find(*s, label), true), why) << label.toStdString();
+    }
+    EXPECT_TRUE(QDir(m.disabled()).isEmpty());
 }

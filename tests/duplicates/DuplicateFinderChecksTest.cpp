@@ -5,6 +5,9 @@
 #include "platform/FreedesktopTrash.h"
 #include "platform/HomeLayout.h"
 
+#include <QSignalSpy>
+#include <unistd.h>
+
 using namespace duptest;
 
 TEST(DuplicateFinder, TrashesIntoTheSandboxTrash) {
@@ -102,28 +105,70 @@ TEST(DuplicateFinder, ACopyOrKeeperEditedAfterTheScanStays) {
     EXPECT_EQ(r.errors, QStringList({"b: it changed after the scan and is no longer the same as "
                                      "the copy kept, so it was not moved."}));
     EXPECT_EQ(f.trash->moved(), QStringList({dir + "/c"}));
-    EXPECT_EQ(f.finder.groups()[0].files, QStringList({dir + "/a", dir + "/b"}));
+    // What stayed was looked at again: b is no copy of a any more, so the group is gone.
+    EXPECT_EQ(f.finder.groups(), QList<DuplicateGroup>({uv, pq}));
 
-    // An edited keeper keeps every copy of its group.
+    // An edited keeper keeps every copy of its group, and is no copy of them any more.
     editInPlace(dir + "/p", bytes(1500, 7));
     r = f.finder.trash(pq, dir + "/p");
     EXPECT_EQ(r.freedBytes, 0);
     EXPECT_EQ(r.errors, QStringList({"q: the copy kept changed after the scan and is no longer the "
                                      "same as this one, so it was not moved."}));
     EXPECT_EQ(readBytes(dir + "/q"), bytes(1500, 4));
+    EXPECT_EQ(f.finder.groups(), QList<DuplicateGroup>({uv}));
 
-    // Keeping one of each passes over the same way.
+    // Keeping one of each passes over the same way, and drops what is no copy.
     editInPlace(dir + "/v", bytes(6000, 8));
     r = keptOneOfEach(f.finder);
     EXPECT_EQ(r.freedBytes, 0);
     EXPECT_EQ(r.errors,
-              QStringList({"b: it changed after the scan and is no longer the same as the copy "
-                           "kept, so it was not moved.",
-                           "v: it changed after the scan and is no longer the same as the copy "
-                           "kept, so it was not moved.",
-                           "q: the copy kept changed after the scan and is no longer the same as "
-                           "this one, so it was not moved."}));
+              QStringList({"v: it changed after the scan and is no longer the same as the copy "
+                           "kept, so it was not moved."}));
     EXPECT_EQ(f.trash->moved(), QStringList({dir + "/c"}));
+    EXPECT_TRUE(f.finder.groups().isEmpty());
+}
+
+// A refused or partial keep looks again at every file that stayed: the group lists only what
+// still holds its content, one name for each file, so the next keep finds copies only.
+TEST(DuplicateFinder, AfterARefusalTheGroupListsOnlyWhatStillIsACopy) {
+    Finder f;
+    const QString dir = testsupport::freshDir("looked-again");
+    writeCopies(dir, {"/a", "/b", "/c", "/d", "/e"}, bytes(3000, 2));
+    writeCopies(dir, {"/x1", "/x2", "/x3"}, bytes(2000, 3));
+    f.finder.scan(dir);
+    ASSERT_TRUE(f.waitDone());
+    ASSERT_EQ(f.finder.groups().size(), 2);
+    const DuplicateGroup abcde = f.finder.groups()[0];
+    const DuplicateGroup xs = f.finder.groups()[1];
+    ASSERT_EQ(abcde.files.size(), 5);
+
+    editInPlace(dir + "/b", bytes(3000, 4)); // changed
+    ASSERT_TRUE(QFile::remove(dir + "/c"));  // a second name of a
+    ASSERT_EQ(::link(QFile::encodeName(dir + "/a").constData(),
+                     QFile::encodeName(dir + "/c").constData()),
+              0);
+    f.trash->refuseAll(QStringLiteral("The Trash is not available.")); // d and e, unchanged
+    DuplicateFinder::TrashResult r = f.finder.trash(abcde, dir + "/a");
+    EXPECT_EQ(r.errors.size(), 4) << r.errors.join("; ").toStdString();
+    EXPECT_TRUE(f.trash->moved().isEmpty());
+    ASSERT_EQ(f.finder.groups().size(), 2);
+    const DuplicateGroup left = f.finder.groups()[0];
+    EXPECT_EQ(left.files, QStringList({dir + "/a", dir + "/d", dir + "/e"}));
+    EXPECT_NE(left.id, abcde.id);
+
+    // The next keep moves the copies that were refused, and nothing else is asked about.
+    f.trash->refuseAll(QString());
+    r = f.finder.trash(left, dir + "/a");
+    EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join("; ").toStdString();
+    EXPECT_EQ(f.trash->moved(), QStringList({dir + "/d", dir + "/e"}));
+    EXPECT_EQ(f.finder.groups(), QList<DuplicateGroup>({xs}));
+
+    // A keeper gone since the scan moves nothing; its group keeps the copies still there.
+    ASSERT_TRUE(QFile::remove(dir + "/x1"));
+    editInPlace(dir + "/x3", bytes(2000, 5));
+    r = f.finder.trash(xs, dir + "/x1");
+    EXPECT_EQ(r.errors.size(), 1);
+    EXPECT_TRUE(f.finder.groups().isEmpty()); // x2 alone holds the content now
 }
 
 // A file rewritten with the same bytes, or replaced by another file that holds them, is read
@@ -157,4 +202,41 @@ TEST(DuplicateFinder, FilesThatStillMatchMoveAndUntouchedOnesAreNotReadAgain) {
     EXPECT_EQ(r.freedBytes, goes);
     EXPECT_EQ(reads.load(), 2);
     EXPECT_TRUE(f.finder.groups().isEmpty());
+}
+
+// Looking at the groups again (a screen shown again) drops what is no copy any more, reading
+// only the files touched since the scan, and leaves the groups that hold as they were.
+TEST(DuplicateFinder, LookingAgainDropsWhatIsNoLongerACopy) {
+    std::atomic<int> reads{0};
+    DuplicateScan::Options options;
+    options.hasher = [&reads](const std::string& path, qint64 limit, const CancelToken& cancel) {
+        ++reads;
+        return DuplicateScan::fileDigest(path, limit, cancel);
+    };
+    Finder f(options);
+    const QString dir = testsupport::freshDir("again");
+    writeCopies(dir, {"/a", "/b", "/c"}, bytes(4000, 1));
+    writeCopies(dir, {"/m", "/n"}, bytes(3000, 2));
+    writeCopies(dir, {"/x", "/y"}, bytes(2000, 3));
+    f.finder.scan(dir);
+    ASSERT_TRUE(f.waitDone());
+    ASSERT_EQ(f.finder.groups().size(), 3);
+    const DuplicateGroup mn = f.finder.groups()[1];
+    ASSERT_EQ(mn.files, QStringList({dir + "/m", dir + "/n"}));
+
+    editInPlace(dir + "/b", bytes(4000, 5));
+    ASSERT_TRUE(QFile::remove(dir + "/y"));
+    ASSERT_EQ(::link(QFile::encodeName(dir + "/x").constData(),
+                     QFile::encodeName(dir + "/y").constData()),
+              0);
+    reads = 0;
+    QSignalSpy published(&f.finder, &DuplicateFinder::groupsChanged);
+    f.finder.recheck();
+    ASSERT_TRUE(testsupport::waitFor([&] { return published.count() == 1; }));
+    ASSERT_EQ(f.finder.groups().size(), 2);
+    EXPECT_EQ(f.finder.groups()[0].files, QStringList({dir + "/a", dir + "/c"}));
+    EXPECT_EQ(f.finder.groups()[1], mn);
+    // b, the new name y, and x, whose new link count moved its stamp; none left alone.
+    EXPECT_EQ(reads.load(), 3);
+    EXPECT_TRUE(f.trash->moved().isEmpty());
 }

@@ -5,6 +5,7 @@
 #include "duplicates/SimilarPhotoFinder.h"
 #include "platform/ItemActor.h"
 
+#include <QSignalSpy>
 #include <unistd.h>
 
 using namespace duptest;
@@ -70,10 +71,13 @@ TEST(DuplicateFinder, ACopyThatIsTheKeptFileUnderAnotherNameStays) {
     const DuplicateFinder::TrashResult one = f.finder.trash(abc, dir + "/a");
     EXPECT_EQ(one.errors,
               QStringList({"b: it is the copy kept, under another name, so it was not moved."}));
+    // Looked at again, a and b are one file: no group of copies is left of them.
+    ASSERT_EQ(f.finder.groups().size(), 1);
+    EXPECT_EQ(f.finder.groups()[0].files, QStringList({dir + "/p", dir + "/q"}));
     const DuplicateFinder::TrashResult each = keptOneOfEach(f.finder);
     EXPECT_EQ(each.errors,
-              QStringList({"b: it is the copy kept, under another name, so it was not moved.",
-                           "q: it is the copy kept, under another name, so it was not moved."}));
+              QStringList({"q: it is the copy kept, under another name, so it was not moved."}));
+    EXPECT_TRUE(f.finder.groups().isEmpty());
     EXPECT_EQ(f.trash->moved(), QStringList({dir + "/c"}));
     for (const char* name : {"/a", "/b", "/p", "/q"})
         EXPECT_TRUE(exists(dir + name)) << name;
@@ -95,6 +99,30 @@ TEST(SimilarPhotoFinder, APhotoThatIsTheKeptOneUnderAnotherNameStays) {
                            "moved."}));
     EXPECT_EQ(trash->moved(), QStringList({dir + "/c.png"}));
     EXPECT_TRUE(exists(dir + "/b.png"));
+    EXPECT_TRUE(finder.groups().isEmpty()); // one photo under two names is no set
+}
+
+// Looked at again, a set keeps one name of each photo; a photo that went leaves it too.
+TEST(SimilarPhotoFinder, LookingAgainKeepsOneNameOfEachPhoto) {
+    const QString dir = testsupport::freshDir("photos-again");
+    writeCopies(dir, {"/a.png", "/b.png", "/c.png", "/d.png"}, "x");
+    auto trash = std::make_shared<FakeTrash>(testsupport::freshDir("trash"));
+    SimilarPhotoFinder finder(trash, &alike);
+    finder.scan(dir);
+    ASSERT_TRUE(testsupport::waitFor([&] { return finder.state().phase == ScanPhase::Done; }));
+    ASSERT_EQ(finder.groups().size(), 1);
+    ASSERT_EQ(finder.groups()[0].files.size(), 4);
+    const QString kept = finder.groups()[0].files.first();
+    const QString other = finder.groups()[0].files.at(1);
+    secondNameOf(kept, other);
+    ASSERT_TRUE(QFile::remove(finder.groups()[0].files.at(2)));
+    const QString last = finder.groups()[0].files.at(3);
+    QSignalSpy published(&finder, &SimilarPhotoFinder::groupsChanged);
+    finder.recheck();
+    ASSERT_TRUE(testsupport::waitFor([&] { return published.count() == 1; }));
+    ASSERT_EQ(finder.groups().size(), 1);
+    EXPECT_EQ(finder.groups()[0].files, QStringList({kept, last}));
+    EXPECT_TRUE(trash->moved().isEmpty());
 }
 
 // The folder searched moved aside and another of its name put there with the same files: those
@@ -110,6 +138,7 @@ TEST(DuplicateFinder, AFolderPutInThePlaceOfTheOneSearchedIsNeverEntered) {
 
     EXPECT_EQ(keptOneOfEach(f.finder).errors, QStringList({"b: " + ItemActor::movedAwayText()}));
     EXPECT_TRUE(f.trash->moved().isEmpty());
+    EXPECT_TRUE(f.finder.groups().isEmpty()); // what the names lead to now was never shown
     for (const QString& name : {dir + "/b", dir + ".was/b"})
         EXPECT_TRUE(exists(name)) << name.toStdString();
 }

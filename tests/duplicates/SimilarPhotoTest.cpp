@@ -391,5 +391,7 @@ TEST(SimilarPhotoFinder, PhotosChangedAfterTheScanAreLookedAtAgain) {
     QStringList moved = trash->moved();
     moved.sort();
     EXPECT_EQ(moved, QStringList({dir + "/alone-copy.jpg", dir + "/small.jpg"}));
-    EXPECT_EQ(finder.removableCount(), 2);
+    // What stayed no longer looks like its set's first photo: no set is left to offer.
+    EXPECT_EQ(finder.removableCount(), 0);
+    EXPECT_TRUE(finder.groups().isEmpty());
 }

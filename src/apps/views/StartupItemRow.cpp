@@ -59,7 +59,7 @@ StartupItemRow::StartupItemRow(const StartupItem& item, QWidget* parent)
                                            s->setChecked(item.startsAutomatically());
                                            if (item.offInItsOwnFile()) {
                                                s->setEnabled(false);
-                                               s->setToolTip(StartupItemsText::offInItsOwnFile());
+                                               s->setToolTip(StartupItemsText::whyItStaysOff(item));
                                            }
                                        })
                                        .align(Qt::AlignRight | Qt::AlignVCenter)})
@@ -76,9 +76,4 @@ StartupItemRow::StartupItemRow(const StartupItem& item, QWidget* parent)
                  .align(Qt::AlignRight | Qt::AlignVCenter)})
             .on(slot);
     }
-}
-
-void StartupItemRow::resetSwitch() {
-    if (m_switch)
-        m_switch->setChecked(m_item.startsAutomatically());
 }

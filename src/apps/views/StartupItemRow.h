@@ -24,9 +24,6 @@ public:
     ToggleSwitch* toggle() const { return m_switch; }
     QPushButton* revealButton() const { return m_reveal; }
 
-    // Puts the switch back to the item's own state (after a switch that failed).
-    void resetSwitch();
-
 signals:
     void revealRequested(const StartupItem& item);
     // The user turned the switch: on = start at login again.

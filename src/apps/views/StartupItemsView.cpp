@@ -71,7 +71,9 @@ StartupItemsView::StartupItemsView(StartupItems* startup, FileRevealer* revealer
 
 void StartupItemsView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (m_startup && !m_startup->loaded())
+    // Each time the screen is opened the folders are read again, so an entry written since the
+    // last visit shows; the window coming back from the window manager is no new visit.
+    if (m_startup && !event->spontaneous())
         m_startup->load();
 }
 
@@ -138,15 +140,11 @@ void StartupItemsView::showContent() {
 void StartupItemsView::turn(const StartupItem& item, bool on) {
     if (!m_startup)
         return;
-    // On success the service reads the folders again and the rows are rebuilt.
+    // The service reads the folders again whatever came of it, and the rows are rebuilt: after a
+    // refusal they show the entries as they are now.
     const std::optional<QString> failure = m_startup->setEnabled(item, on);
-    if (!failure)
-        return;
-    for (StartupItemRow* row : std::as_const(m_rows)) {
-        if (row->item().id == item.id)
-            row->resetSwitch();
-    }
-    showError(*failure);
+    if (failure)
+        showError(*failure);
 }
 
 void StartupItemsView::showError(const QString& message) {

@@ -19,9 +19,9 @@ class StartupItems;
 // row naming its scope. The user's own entries have a switch that takes effect at the next
 // login; the rest say "locked". Every row can be revealed in the file manager.
 //
-// The list is read the first time the screen is shown in a run (the service keeps it for later
-// visits). A failed switch shows the alert "Couldn't change that item" with the service's
-// sentence, and the row keeps its state.
+// The list is read each time the screen is shown (until then it shows what the service holds),
+// and again after every switch. A failed switch shows the alert "Couldn't change that item" with
+// the service's sentence, and the rows show the entries as the folders hold them now.
 //
 // startup null: the screen shows the empty state. revealer null: "Reveal" does nothing.
 class StartupItemsView : public QWidget {

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSlider>
 #include <QTimer>
 
@@ -201,6 +202,15 @@ void DuplicatesView::followServices() {
     });
     connect(&m_similarFinder, &SimilarPhotoFinder::keptBestOfEach, this,
             &DuplicatesView::setErrors);
+}
+
+void DuplicatesView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The window coming back from the window manager is no new visit.
+    if (!event->spontaneous()) {
+        m_finder.recheck();
+        m_similarFinder.recheck();
+    }
 }
 
 DuplicatesView::~DuplicatesView() {

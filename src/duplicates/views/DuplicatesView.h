@@ -34,8 +34,9 @@ class SimilarPhotoFinder;
 // alert afterwards. A click on a photo opens the side-by-side sheet.
 //
 // The screen never scans by itself; results live in the finders, so leaving the section and
-// coming back shows them again. Its own state (the confirmation, the alert, the sheet) is
-// forgotten with it.
+// coming back shows them again, each group and set looked at again each time the screen is
+// shown (the finders' recheck()): what changed since is no longer offered as a copy. Its own state
+// (the confirmation, the alert, the sheet) is forgotten with it.
 class DuplicatesView : public QWidget {
     Q_OBJECT
 public:
@@ -70,6 +71,9 @@ public:
     const std::optional<ComparePair>& comparing() const { return m_comparing; }
 
     QKLazyColumn* exactList() const { return m_exactList; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* buildHeader();

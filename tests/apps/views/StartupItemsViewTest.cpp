@@ -45,7 +45,7 @@ struct Shown {
 
 } // namespace
 
-TEST(StartupItemsView, ReadsTheListOnFirstShowingOnly) {
+TEST(StartupItemsView, ReadsTheListEachTimeItIsShown) {
     Machine m;
     auto service = m.service();
     FakeFileRevealer revealer;
@@ -60,12 +60,47 @@ TEST(StartupItemsView, ReadsTheListOnFirstShowingOnly) {
         EXPECT_EQ(Find::part<QKEmptyState>(view, "startupEmpty")->message(),
                   QString("No autostart entries or boot services found."));
     }
-    // A later visit shows the list the service holds, without reading the folders again.
+    // A later visit reads the folders again: an entry written since shows.
     write(m.user() + "/late.desktop", entry("Late"));
     StartupItemsView again(service.get(), &revealer);
     again.show();
-    EXPECT_TRUE(Find::showing(again, "startupEmpty"));
-    EXPECT_TRUE(again.rows().isEmpty());
+    EXPECT_TRUE(Find::showing(again, "startupList"));
+    ASSERT_EQ(again.rows().size(), 1);
+    EXPECT_EQ(again.rows().first()->item().label, QString("Late"));
+
+    // So does the same screen shown again, and one that is gone no longer does.
+    again.hide();
+    QFile::remove(m.user() + "/late.desktop");
+    write(m.user() + "/later.desktop", entry("Later"));
+    again.show();
+    ASSERT_EQ(again.rows().size(), 1);
+    EXPECT_EQ(again.rows().first()->item().label, QString("Later"));
+}
+
+// A switch refused for an entry rewritten since the list was read: the alert speaks of the list,
+// the rows are read again, and the next turn of the switch works.
+TEST(StartupItemsView, ARefusedSwitchReadsTheListAgain) {
+    Machine m;
+    write(m.user() + "/app.desktop", entry("App"));
+    Shown shown(m);
+    auto& view = shown.view;
+    write(m.user() + "/app.desktop", entry("App", "rewritten"));
+    QTest::mouseClick(rowFor(view, "App")->toggle(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(view.alert());
+    EXPECT_EQ(view.alert()->informativeText(), StartupItemsText::changedSinceRead());
+    StartupItemRow* row = rowFor(view, "App");
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->toggle()->isChecked());
+    EXPECT_EQ(Find::part<QKLineLabel>(row, "startupDetail")->text(), QString("rewritten"));
+    QTest::mouseClick(view.alert()->button(QMessageBox::Ok), Qt::LeftButton);
+    QCoreApplication::processEvents();
+
+    QTest::mouseClick(row->toggle(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.alert(), nullptr);
+    EXPECT_TRUE(readAll(m.disabled() + "/app.desktop").contains("Exec=rewritten"));
+    ASSERT_TRUE(rowFor(view, "App", true));
 }
 
 TEST(StartupItemsView, RowsShowScopeStateAndWhatCanBeSwitched) {
@@ -86,6 +121,9 @@ TEST(StartupItemsView, RowsShowScopeStateAndWhatCanBeSwitched) {
         EXPECT_FALSE(rowFor(view, label)->toggle()->isChecked()) << label;
         EXPECT_FALSE(rowFor(view, label)->toggle()->isEnabled()) << label;
     }
+    // The switch says what keeps it off.
+    EXPECT_EQ(rowFor(view, "Site")->toggle()->toolTip(), StartupItemsText::linkEntry());
+    EXPECT_EQ(rowFor(view, "Self off")->toggle()->toolTip(), StartupItemsText::offInItsOwnFile());
 
     StartupItemRow* mine = rowFor(view, "Mine");
     ASSERT_TRUE(mine);
@@ -180,9 +218,12 @@ TEST(StartupItemsView, ASwitchMovesTheItemAndAFailureShowsTheAlert) {
     EXPECT_EQ(view.alert(), nullptr);
 
     // Switching the live one off puts the parked one in the Trash; when the Trash refuses, the
-    // row keeps its state.
+    // list is read again and the live row is still on.
     m.trash->refuseAll(QStringLiteral("The Trash is not available."));
     QTest::mouseClick(live->toggle(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    live = rowFor(view, "App");
+    ASSERT_TRUE(live);
     EXPECT_TRUE(live->toggle()->isChecked());
     ASSERT_TRUE(view.alert());
     EXPECT_EQ(view.alert()->informativeText(), QString("The Trash is not available."));

@@ -119,6 +119,30 @@ TEST(DuplicatesView, FailuresAreListedInOneAlert) {
     EXPECT_EQ(s.failureAlert(), nullptr);
 }
 
+// Coming back to the screen looks at its groups again: a copy edited since is no longer offered,
+// and its group, left with one file, goes from the list; a group left alone keeps its row.
+TEST(DuplicatesView, ShownAgainTheGroupsAreLookedAtAgain) {
+    Screen s;
+    const QString dir = sampleFolder();
+    s.view->scanFolder(dir);
+    ASSERT_TRUE(s.scanned());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(s.finder.groups().size(), 2);
+    const DuplicateGroup trio = s.finder.groups()[0];
+    ASSERT_EQ(trio.files.size(), 3);
+    EXPECT_EQ(s.part<QKProminentButton>("cleanAllButton")->text(), "Clean all · trash 3");
+
+    s.view->hide();
+    editInPlace(dir + "/pair-b.bin", bytes(3000, 9));
+    s.view->show();
+    ASSERT_TRUE(testsupport::waitFor([&] { return s.finder.groups().size() == 1; }));
+    EXPECT_EQ(s.finder.groups()[0], trio);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.part<QKLazyColumn>("exactList")->rowCount(), 1);
+    EXPECT_NE(s.row<DuplicateGroupRow>("exactList", trio.id), nullptr);
+    EXPECT_EQ(s.part<QKProminentButton>("cleanAllButton")->text(), "Clean all · trash 2");
+}
+
 TEST(DuplicatesView, CleanAllConfirmedFromTheKeyboardKeepsTheFocusWhileCopiesAreMoved) {
     Screen s;
     s.view->activateWindow();
