@@ -309,8 +309,8 @@ fi
 # user's files hands its measured items to ItemActor instead.
 removal_allowed=(
   # the acting path
-  src/platform/ItemActor.cpp src/platform/FreedesktopTrash.cpp src/platform/TreeRemoval.cpp
-  src/platform/TreeRemoval.h src/fakes/FakeTrash.h
+  src/platform/ItemActor.cpp src/platform/FreedesktopTrash.cpp src/platform/TrashFolders.cpp
+  src/platform/TreeRemoval.cpp src/platform/TreeRemoval.h src/fakes/FakeTrash.h
   # the app's own files
   src/platform/AtomicFile.cpp src/platform/AppSupportFolder.cpp src/platform/DefaultsDomains.cpp
   src/platform/LoginItem.cpp src/platform/SingleInstance.cpp

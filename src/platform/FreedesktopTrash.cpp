@@ -6,6 +6,7 @@
 #include "platform/MountRoot.h"
 #include "platform/NativePath.h"
 #include "platform/ParallelLoop.h"
+#include "platform/TrashFolders.h"
 #include "platform/TreeRemoval.h"
 
 #include <atomic>
@@ -13,8 +14,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <dirent.h>
 #include <fcntl.h>
 #include <QDateTime>
 #include <QDir>
@@ -111,79 +110,12 @@ int ensureOwnTrash(const QByteArray& dir) {
     return 0;
 }
 
-// A folder of the Trash's own for an item on its way out, under a name no other program knows:
-// made empty (0700) when constructed and removed when it goes, unless keep() was called (it then
-// holds something that could not be put back).
-class PrivateFolder {
-public:
-    explicit PrivateFolder(int trash) : m_trash(trash) {
-        static std::atomic<quint64> counter{0};
-        for (int attempt = 0; attempt < 100 && !m_fd; ++attempt) {
-            m_name = ".erasing-" + QByteArray::number(qint64(::getpid())) + '-' +
-                     QByteArray::number(counter.fetch_add(1)) + '-' +
-                     QByteArray::number(quint64(std::rand()), 36);
-            if (::mkdirat(trash, m_name.constData(), 0700) != 0) {
-                if (errno == EEXIST)
-                    continue;
-                return;
-            }
-            m_fd = folderBelow(trash, m_name.constData());
-            if (!m_fd)
-                ::unlinkat(trash, m_name.constData(), AT_REMOVEDIR);
-        }
-    }
-    ~PrivateFolder() {
-        if (m_fd && !m_kept)
-            ::unlinkat(m_trash, m_name.constData(), AT_REMOVEDIR);
-    }
-    PrivateFolder(const PrivateFolder&) = delete;
-    PrivateFolder& operator=(const PrivateFolder&) = delete;
-    explicit operator bool() const { return bool(m_fd); }
-    int fd() const { return m_fd.get(); }
-    void keep() { m_kept = true; }
-
-private:
-    int m_trash;
-    QByteArray m_name;
-    Fd m_fd;
-    bool m_kept = false;
-};
-
 // Why an erase left part of its item: the names of what stayed, or the system's reason.
 QString leftReason(const TreeRemoval::Outcome& outcome) {
     const QString reason = systemError(outcome.firstError ? outcome.firstError : EIO);
     return outcome.crossed          ? Trash::holdsMountText()
            : outcome.left.isEmpty() ? reason
                                     : Trash::leftText(outcome.left, outcome.leftCount, reason);
-}
-
-// Removes the records of info/ whose item is not in files/ and that are older than any move
-// still under way could leave one: what a move cut short between its record and its rename (the
-// app killed there) leaves behind, and what no file manager shows or cleans.
-void sweepOrphanRecords(int files, int info) {
-    const int fd = ::openat(info, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
-    if (!dir) {
-        if (fd >= 0)
-            ::close(fd);
-        return;
-    }
-    const time_t before = ::time(nullptr) - 10 * 60;
-    static constexpr char suffix[] = ".trashinfo";
-    const size_t suffixLength = sizeof(suffix) - 1;
-    while (const dirent* d = ::readdir(dir)) {
-        const size_t length = std::strlen(d->d_name);
-        if (length <= suffixLength || std::strcmp(d->d_name + length - suffixLength, suffix) != 0)
-            continue;
-        const std::string item(d->d_name, length - suffixLength);
-        struct stat record;
-        struct stat entry;
-        if (::fstatat(::dirfd(dir), d->d_name, &record, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(record.st_mode) && record.st_mtime < before &&
-            ::fstatat(files, item.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
-            ::unlinkat(::dirfd(dir), d->d_name, 0);
-    }
-    ::closedir(dir);
 }
 
 QByteArray canonical(const QByteArray& path) {
@@ -389,7 +321,7 @@ bool FreedesktopTrash::place(const QByteArray& trashDir, int folder, const QByte
         QMutexLocker guard(&m_sweptLock);
         if (!m_swept.contains(trashDir)) {
             m_swept.insert(trashDir);
-            sweepOrphanRecords(files.get(), info.get());
+            TrashFolders::sweepOrphanRecords(files.get(), info.get());
         }
     }
     const QByteArray record =
@@ -494,7 +426,7 @@ bool FreedesktopTrash::eraseEntry(int folder, const QByteArray& name, const Chec
     }
     // Taken out of files/, where any program may rename things, into a folder of its own, and
     // checked there: what is removed is what was checked.
-    PrivateFolder held(top.get());
+    TrashFolders::Private held(top.get());
     if (!held) {
         setError(error, systemError(errno));
         return false;
