@@ -271,7 +271,8 @@ const QList<Flow>& flows() {
                  EXPECT_TRUE(testsupport::trashPath(*h.deps.trash, h.layout.home() + "/thrown" +
                                                                        QString::fromLatin1(name)));
              return std::make_unique<TrashRow>(h);
-         }},
+         },
+         allChanges(), 20},
         {"Developer · Ollama models",
          [](e2e::Home& h) {
              const QString models = h.layout.home() + "/.ollama/models";

@@ -347,7 +347,6 @@ void writeCanary(const QString& path, const Seen& like) {
     testsupport::write(path + QStringLiteral("/sub/deeper.txt"), bytes);
 }
 
-constexpr int raceRounds = 20;
 constexpr int racePairs = 60;
 
 // One round: true when it lost nothing.
@@ -487,7 +486,7 @@ bool raceRound(const Flow& flow) {
 
 void race(const Flow& flow) {
     SCOPED_TRACE(std::string(flow.name) + " / " + nameOf(Change::SwappedDuringAct));
-    for (int round = 1; round <= raceRounds; ++round) {
+    for (int round = 1; round <= flow.raceRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         if (!raceRound(flow))
             return;
