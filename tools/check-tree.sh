@@ -299,4 +299,41 @@ if ((${#sources[@]})); then
   done < <(code_hits code "$loops" "${sources[@]}")
 fi
 
+
+# Rule 12: nothing removes or moves a file round the acting path. Every way to remove or rename
+# something (the system calls, Qt's and the standard library's, the descriptor tree remover) is
+# refused outside the files that may: the acting path itself (which checks the object measured,
+# at the moment it acts), the app's own files (atomic writes, set-aside copies, its lock and
+# socket, its autostart entry), the organizer's moves and journals, the tests' sandbox and the
+# scenes of pendrel-shots, which make and remove folders of their own. A flow that acts on the
+# user's files hands its measured items to ItemActor instead.
+removal_allowed=(
+  # the acting path
+  src/platform/ItemActor.cpp src/platform/FreedesktopTrash.cpp src/platform/TreeRemoval.cpp
+  src/platform/TreeRemoval.h src/fakes/FakeTrash.h
+  # the app's own files
+  src/platform/AtomicFile.cpp src/platform/AppSupportFolder.cpp src/platform/DefaultsDomains.cpp
+  src/platform/LoginItem.cpp src/platform/SingleInstance.cpp
+  # the organizer's moves and their undo records
+  src/storage/OrganizerFiles.cpp src/storage/OrganizerMoveAt.cpp
+  # the tests' sandbox
+  src/platform/SandboxEnvironment.cpp
+)
+removal_allowed_prefix=src/app/shots/ # the scenes' own folders
+removals='(?<![.>\w])(?:::\s*)?(?:unlink|unlinkat|rmdir|renameat2?)\s*\('
+removals+='|(?:(?<![\w:])::|\bstd::)\s*(?:rename\s*\(|remove\s*\((?![^;]*,))'
+removals+='|\bQFile::(?:remove|rename|moveToTrash)\b|\bQDir::remove\w*'
+removals+='|(?:\.|->)\s*(?:removeRecursively|rmdir|rmpath|rename)\s*\('
+removals+='|(?:\.|->)\s*(?:remove|moveToTrash)\s*\(\s*\)'
+removals+='|\bstd::filesystem::(?:remove\w*|rename)\b|\bfs::(?:remove\w*|rename)\b'
+removals+='|\bTreeRemoval\b'
+if ((${#sources[@]})); then
+  while IFS= read -r hit; do
+    file=${hit%%:*}
+    contains "$file" "${removal_allowed[@]}" && continue
+    [[ $file == "$removal_allowed_prefix"* ]] && continue
+    fault "$hit: a file removed or moved round the acting path; hand the measured item to ItemActor"
+  done < <(code_hits code "$removals" "${sources[@]}")
+fi
+
 exit $status

@@ -255,19 +255,13 @@ void AppUninstaller::pollQuit(const std::shared_ptr<Run>& run) {
 }
 
 void AppUninstaller::removeFiles(const std::shared_ptr<Run>& run) {
-    ScanJob::runInPool([run, trash = m_deps.trash, runner = m_deps.runner, self = QPointer(this)] {
+    ScanJob::runInPool([run, trash = m_deps.trash, self = QPointer(this)] {
         UninstallOutcome outcome;
         const ItemActor actor(trash);
-        ItemActor::Options options;
-        // A refusal on purpose (a mount, an item or folder changed since) is final; another
-        // failure may try the file manager's own way, for the item checked just before.
-        options.secondRoute = [runner](const QString& path) {
-            return secondRoute(runner.get(), path);
-        };
         const auto remove = [&](const std::optional<MeasuredItem>& item) {
             if (!item)
                 return false;
-            const ItemActor::Result moved = actor.moveToTrash({*item}, options);
+            const ItemActor::Result moved = actor.moveToTrash({*item});
             outcome.freedBytes += moved.freedBytes;
             return moved.actedCount == 1;
         };

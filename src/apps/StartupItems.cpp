@@ -182,17 +182,17 @@ QList<StartupItem> enabledUnits(const StartupItems::Deps& roots) {
 }
 
 // Moves an entry reached as it was measured to `destination`, in a folder that is no link; never
-// over a file standing there. A sentence when it stays.
-std::optional<QString> moveInto(const ItemActor::Reached& reached, const QString& destination) {
+// over a file standing there, and only as the entry measured. A sentence when it stays.
+std::optional<QString> moveInto(const ItemActor::Reached& reached, const MeasuredItem& measured,
+                                const QString& destination) {
     const QFileInfo to(destination);
     const FolderAt::Fd folder(::open(QFile::encodeName(to.absolutePath()).constData(),
                                      O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!folder)
         return ItemActor::movedAwayText();
-    if (::renameat2(reached.folder.get(), reached.name.constData(), folder.get(),
-                    QFile::encodeName(to.fileName()).constData(), RENAME_NOREPLACE) != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    return std::nullopt;
+    const QString refusal =
+        ItemActor::moveWithin(reached, measured, folder.get(), QFile::encodeName(to.fileName()));
+    return refusal.isEmpty() ? std::nullopt : std::optional<QString>(refusal);
 }
 
 } // namespace
@@ -337,7 +337,7 @@ std::optional<QString> StartupItems::setEnabled(const StartupItem& item, bool en
             return moved.reasons.value(0).isEmpty() ? StartupItemsText::trashFailed()
                                                     : moved.reasons.value(0);
     }
-    if (const std::optional<QString> failure = moveInto(reached, destination))
+    if (const std::optional<QString> failure = moveInto(reached, *item.measured, destination))
         return failure;
     load();
     return std::nullopt;

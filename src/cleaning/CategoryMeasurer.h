@@ -36,8 +36,10 @@ class DiskUsage;
 //   clean may act on is recorded as the measure saw it (Measurement::items): the listed items,
 //   or the direct entries of each emptied location, each reached from its location, whose own
 //   identity (and whether it was reached through a link) is recorded too.
-// - What a row keeps (keptBelow) is neither counted nor listed, nor are the folders holding it:
-//   the entries beside it are listed one by one instead.
+// - What a row keeps (keptBelow) is neither counted nor listed, nor are the folders holding it,
+//   whichever way the row is measured: a row that empties its locations lists the entries beside
+//   it one by one instead; a row that finds files or folders (by age, extension or name) leaves
+//   out a found item that is, lies below or holds a kept path.
 // - What a clean would leave in place is not counted: an entry of an emptied location, or a
 //   found folder, that is or holds the mount point of another folder (as `du -x` stops at one).
 // - A row measures nothing, and walks nothing, when the guard refuses one of its locations
@@ -85,6 +87,9 @@ public:
     // regular files. With olderThanDays only the regular files not opened since the cut-off,
     // outside packages, listed.
     Measurement measureTree(const CleanCategory& category, const CancelToken& cancel) const;
+    // measured without the items the row keeps (keptBelow), their sizes taken off.
+    Measurement withoutKept(const CleanCategory& category, Measurement measured,
+                            const CancelToken& cancel) const;
 
     qint64 duSize(const QString& path, const CancelToken& cancel = CancelToken()) const;
     FolderSize allocatedSize(const QString& folder,

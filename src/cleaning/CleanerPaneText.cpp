@@ -2,7 +2,6 @@
 
 #include "platform/ByteFormat.h"
 #include "platform/CountText.h"
-#include "platform/ItemActor.h"
 #include "platform/TextConstant.h"
 
 #include <QDir>
@@ -182,10 +181,6 @@ QString ignoredVariableLine(const HomeLayout::IgnoredVariable& v) {
 
 QString refusalReason(const ContentsRefusal& refusal) {
     return QStringLiteral("It ") + refusalPredicate(refusal);
-}
-
-QString changedSinceMeasuredReason() {
-    return ItemActor::changedText();
 }
 
 QString filesText(int fileCount) {

@@ -71,8 +71,6 @@ QString refusalLine(const ContentsRefusal& refusal, bool search = false);
 QString ignoredVariableLine(const HomeLayout::IgnoredVariable& variable);
 // The reason of a clean's line for a refused location: "It holds your Documents folder".
 QString refusalReason(const ContentsRefusal& refusal);
-// The reason of a clean's line for a listed item that no longer qualifies.
-QString changedSinceMeasuredReason();
 // Under the size of a cleanable row: "N files".
 QString filesText(int fileCount);
 

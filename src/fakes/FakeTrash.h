@@ -27,15 +27,30 @@ public:
     explicit FakeTrash(QString trashDir) : m_dir(QDir::cleanPath(trashDir)) {}
 
     [[nodiscard]] bool moveEntry(int folder, const QByteArray& name, const struct stat&,
-                                 const QString& sourcePath, QString* error) override {
+                                 const QString& sourcePath, const Check& check,
+                                 QString* error) override {
         QMutexLocker guard(&m_lock);
         const QString source = QDir::cleanPath(sourcePath);
         if (m_failures.contains(source) || !m_refuseAll.isEmpty())
             return fail(error, m_refuseAll.isEmpty() ? m_failures.value(source) : m_refuseAll);
         const QString target = freeTarget(QFileInfo(source).fileName());
-        if (::renameat(folder, name.constData(), AT_FDCWD,
-                       NativePath::encode(target).constData()) != 0)
-            return fail(error, QString::fromLocal8Bit(std::strerror(errno)));
+        const QByteArray targetName = NativePath::encode(QFileInfo(target).fileName());
+        const int files = ::open(NativePath::encode(itemsFolder()).constData(),
+                                 O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (files < 0 || ::renameat(folder, name.constData(), files, targetName.constData()) != 0) {
+            const int e = errno;
+            if (files >= 0)
+                ::close(files);
+            return fail(error, QString::fromLocal8Bit(std::strerror(e)));
+        }
+        // As the real Trash: what arrived is checked there and put back when it is not the item.
+        const QString refusal = check ? check(files, targetName) : QString();
+        if (!refusal.isEmpty()) {
+            (void)::renameat(files, targetName.constData(), folder, name.constData());
+            ::close(files);
+            return fail(error, refusal);
+        }
+        ::close(files);
         m_moved.append(source);
         m_trashedAs.insert(source, target);
         return true;
@@ -43,7 +58,8 @@ public:
 
     QString itemsFolder() const override { return m_dir + QStringLiteral("/files"); }
 
-    [[nodiscard]] bool eraseEntry(int folder, const QByteArray& name, QString* error) override {
+    [[nodiscard]] bool eraseEntry(int folder, const QByteArray& name, const Check& check,
+                                  QString* error) override {
         QMutexLocker guard(&m_lock);
         const QString item = itemsFolder() + QLatin1Char('/') + NativePath::decode(name);
         struct stat own;
@@ -54,6 +70,8 @@ public:
             return fail(error, notTheTrashText());
         if (m_failures.contains(item))
             return fail(error, m_failures.value(item));
+        if (const QString refusal = check ? check(folder, name) : QString(); !refusal.isEmpty())
+            return fail(error, refusal);
         const TreeRemoval removal({}, {});
         if (!removal.remove(folder, name, NativePath::encode(itemsFolder()), quint64(own.st_dev))
                  .complete())

@@ -13,6 +13,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <QDateTime>
 #include <QDir>
@@ -107,6 +109,81 @@ int ensureOwnTrash(const QByteArray& dir) {
             return EACCES;
     }
     return 0;
+}
+
+// A folder of the Trash's own for an item on its way out, under a name no other program knows:
+// made empty (0700) when constructed and removed when it goes, unless keep() was called (it then
+// holds something that could not be put back).
+class PrivateFolder {
+public:
+    explicit PrivateFolder(int trash) : m_trash(trash) {
+        static std::atomic<quint64> counter{0};
+        for (int attempt = 0; attempt < 100 && !m_fd; ++attempt) {
+            m_name = ".erasing-" + QByteArray::number(qint64(::getpid())) + '-' +
+                     QByteArray::number(counter.fetch_add(1)) + '-' +
+                     QByteArray::number(quint64(std::rand()), 36);
+            if (::mkdirat(trash, m_name.constData(), 0700) != 0) {
+                if (errno == EEXIST)
+                    continue;
+                return;
+            }
+            m_fd = folderBelow(trash, m_name.constData());
+            if (!m_fd)
+                ::unlinkat(trash, m_name.constData(), AT_REMOVEDIR);
+        }
+    }
+    ~PrivateFolder() {
+        if (m_fd && !m_kept)
+            ::unlinkat(m_trash, m_name.constData(), AT_REMOVEDIR);
+    }
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+    explicit operator bool() const { return bool(m_fd); }
+    int fd() const { return m_fd.get(); }
+    void keep() { m_kept = true; }
+
+private:
+    int m_trash;
+    QByteArray m_name;
+    Fd m_fd;
+    bool m_kept = false;
+};
+
+// Why an erase left part of its item: the names of what stayed, or the system's reason.
+QString leftReason(const TreeRemoval::Outcome& outcome) {
+    const QString reason = systemError(outcome.firstError ? outcome.firstError : EIO);
+    return outcome.crossed          ? Trash::holdsMountText()
+           : outcome.left.isEmpty() ? reason
+                                    : Trash::leftText(outcome.left, outcome.leftCount, reason);
+}
+
+// Removes the records of info/ whose item is not in files/ and that are older than any move
+// still under way could leave one: what a move cut short between its record and its rename (the
+// app killed there) leaves behind, and what no file manager shows or cleans.
+void sweepOrphanRecords(int files, int info) {
+    const int fd = ::openat(info, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!dir) {
+        if (fd >= 0)
+            ::close(fd);
+        return;
+    }
+    const time_t before = ::time(nullptr) - 10 * 60;
+    static constexpr char suffix[] = ".trashinfo";
+    const size_t suffixLength = sizeof(suffix) - 1;
+    while (const dirent* d = ::readdir(dir)) {
+        const size_t length = std::strlen(d->d_name);
+        if (length <= suffixLength || std::strcmp(d->d_name + length - suffixLength, suffix) != 0)
+            continue;
+        const std::string item(d->d_name, length - suffixLength);
+        struct stat record;
+        struct stat entry;
+        if (::fstatat(::dirfd(dir), d->d_name, &record, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(record.st_mode) && record.st_mtime < before &&
+            ::fstatat(files, item.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
+            ::unlinkat(::dirfd(dir), d->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 QByteArray canonical(const QByteArray& path) {
@@ -204,7 +281,7 @@ bool FreedesktopTrash::holdsMountPoint(int dir, const QByteArray& name, const QB
 }
 
 bool FreedesktopTrash::moveEntry(int folder, const QByteArray& name, const struct stat& st,
-                                 const QString& sourcePath, QString* error) {
+                                 const QString& sourcePath, const Check& check, QString* error) {
     const QString absolute = QDir::cleanPath(sourcePath);
     if (m_deps.beforeMove)
         m_deps.beforeMove(absolute);
@@ -245,11 +322,11 @@ bool FreedesktopTrash::moveEntry(int folder, const QByteArray& name, const struc
         return false;
     }
     if (trashStat.st_dev == st.st_dev)
-        return place(home, folder, name, source, error);
+        return place(home, folder, name, source, check, error);
     // Another volume keeps its own Trash.
     QByteArray relative;
     const QByteArray volumeTrash = volumeTrashFor(folder, name, &relative, error);
-    return !volumeTrash.isEmpty() && place(volumeTrash, folder, name, relative, error);
+    return !volumeTrash.isEmpty() && place(volumeTrash, folder, name, relative, check, error);
 }
 
 QByteArray FreedesktopTrash::volumeTrashFor(int folder, const QByteArray& name,
@@ -291,7 +368,8 @@ QByteArray FreedesktopTrash::volumeTrashFor(int folder, const QByteArray& name,
 }
 
 bool FreedesktopTrash::place(const QByteArray& trashDir, int folder, const QByteArray& name,
-                             const QByteArray& recordedPath, QString* error) const {
+                             const QByteArray& recordedPath, const Check& check,
+                             QString* error) const {
     // The Trash itself may be reached through a link (a data home on another disk); its files/
     // and info/ folders never are.
     const Fd top(::open(trashDir.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -305,6 +383,14 @@ bool FreedesktopTrash::place(const QByteArray& trashDir, int folder, const QByte
         setError(error,
                  errno == ELOOP || errno == ENOTDIR ? trashNotAFolderText() : systemError(errno));
         return false;
+    }
+    {
+        // Once per Trash and run of the app: a clean of thousands of items lists info/ once.
+        QMutexLocker guard(&m_sweptLock);
+        if (!m_swept.contains(trashDir)) {
+            m_swept.insert(trashDir);
+            sweepOrphanRecords(files.get(), info.get());
+        }
     }
     const QByteArray record =
         "[Trash Info]\nPath=" + recordedPath.toPercentEncoding("/") + "\nDeletionDate=" +
@@ -337,8 +423,22 @@ bool FreedesktopTrash::place(const QByteArray& trashDir, int folder, const QByte
             return false;
         }
         const int e = renameNoReplace(folder, name.constData(), files.get(), candidate.constData());
-        if (e == 0)
-            return true;
+        if (e == 0) {
+            const QString refusal = check ? check(files.get(), candidate) : QString();
+            if (refusal.isEmpty())
+                return true;
+            // Not what was measured: it goes back where it was, and its record with it. Should
+            // that name have been taken meanwhile, it stays here, recorded, rather than replace
+            // anything.
+            if (renameNoReplace(files.get(), candidate.constData(), folder, name.constData()) !=
+                0) {
+                setError(error, notPutBackText(refusal));
+                return false;
+            }
+            ::unlinkat(info.get(), infoName.constData(), 0);
+            setError(error, refusal);
+            return false;
+        }
         ::unlinkat(info.get(), infoName.constData(), 0);
         if (e == EEXIST)
             continue;
@@ -349,7 +449,8 @@ bool FreedesktopTrash::place(const QByteArray& trashDir, int folder, const QByte
     return false;
 }
 
-bool FreedesktopTrash::eraseEntry(int folder, const QByteArray& name, QString* error) {
+bool FreedesktopTrash::eraseEntry(int folder, const QByteArray& name, const Check& check,
+                                  QString* error) {
     if (name.isEmpty() || name.contains('/') || name == "." || name == "..") {
         setError(error, notTheTrashText());
         return false;
@@ -371,6 +472,8 @@ bool FreedesktopTrash::eraseEntry(int folder, const QByteArray& name, QString* e
         return false;
     }
     const QByteArray item = files + '/' + name;
+    if (m_deps.beforeMove)
+        m_deps.beforeMove(NativePath::decode(item));
     struct stat st;
     if (::fstatat(own.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         setError(error, systemError(errno));
@@ -389,23 +492,43 @@ bool FreedesktopTrash::eraseEntry(int folder, const QByteArray& name, QString* e
         setError(error, refusal);
         return false;
     }
-    const TreeRemoval removal(
-        [this](const QByteArray& path, quint64 statDevice) { return deviceOf(path, statDevice); },
-        m_deps.mayEmpty);
-    const TreeRemoval::Outcome outcome = removal.remove(own.get(), name, files, device);
-    if (!outcome.complete()) {
-        const QString reason = systemError(outcome.firstError ? outcome.firstError : EIO);
-        setError(error, outcome.crossed ? holdsMountText()
-                        : outcome.left.isEmpty()
-                            ? reason
-                            : leftText(outcome.left, outcome.leftCount, reason));
+    // Taken out of files/, where any program may rename things, into a folder of its own, and
+    // checked there: what is removed is what was checked.
+    PrivateFolder held(top.get());
+    if (!held) {
+        setError(error, systemError(errno));
         return false;
     }
-    // The record goes with its item, out of the info/ folder reached the same way.
-    if (const Fd info = folderBelow(top.get(), "info"))
-        ::unlinkat(info.get(), (name + ".trashinfo").constData(), 0);
-    dropDirectorySize(name);
-    return true;
+    if (const int e = renameNoReplace(own.get(), name.constData(), held.fd(), name.constData())) {
+        setError(error, systemError(e));
+        return false;
+    }
+    struct stat taken;
+    if (::fstatat(held.fd(), name.constData(), &taken, AT_SYMLINK_NOFOLLOW) != 0)
+        taken = {};
+    refusal = check ? check(held.fd(), name) : QString();
+    TreeRemoval::Outcome outcome;
+    if (refusal.isEmpty()) {
+        const TreeRemoval removal([this](const QByteArray& path,
+                                         quint64 statDevice) { return deviceOf(path, statDevice); },
+                                  m_deps.mayEmpty);
+        outcome = removal.remove(held.fd(), name, files, device, &taken);
+        if (outcome.complete()) {
+            // The record goes with its item, out of the info/ folder reached the same way.
+            if (const Fd info = folderBelow(top.get(), "info"))
+                ::unlinkat(info.get(), (name + ".trashinfo").constData(), 0);
+            dropDirectorySize(name);
+            return true;
+        }
+    }
+    // What was not the item, or what of it stayed, goes back under its name beside its record.
+    if (renameNoReplace(held.fd(), name.constData(), own.get(), name.constData()) != 0) {
+        held.keep();
+        setError(error, notPutBackText(refusal.isEmpty() ? leftReason(outcome) : refusal));
+        return false;
+    }
+    setError(error, refusal.isEmpty() ? leftReason(outcome) : refusal);
+    return false;
 }
 
 void FreedesktopTrash::dropDirectorySize(const QByteArray& encodedName) {

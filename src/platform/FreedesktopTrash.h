@@ -5,6 +5,7 @@
 #include <functional>
 #include <QByteArray>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 #include <sys/stat.h>
 
@@ -34,9 +35,12 @@
 //
 // Every move goes out of an open folder by name (renameat) into the Trash's files/ folder, opened
 // from the Trash without following a link, beside a record created exclusively in its info/
-// folder, opened the same way: a link put in place of either leads nowhere. Emptying takes an
-// item out of the files/ folder only once that folder is known to be the Trash's own, and
-// removes it through descriptors (TreeRemoval), never by path.
+// folder, opened the same way: a link put in place of either leads nowhere. What a move took is
+// checked where it arrived and put back when it is not the item measured. Emptying takes an
+// item out of the files/ folder only once that folder is known to be the Trash's own, by one
+// rename into a folder of the Trash's own (".erasing-…", beside files/ and info/, which the
+// file managers do not read), checks it there, and removes it through descriptors
+// (TreeRemoval), never by path.
 class FreedesktopTrash : public Trash {
 public:
     // The file system a path is on, given the device its stat reported.
@@ -50,8 +54,9 @@ public:
         // decides when the folder is opened. Tests, which run as root whom no mode stops, hand in
         // the rule that holds for everyone else.
         std::function<bool(const struct stat&)> mayEmpty = {};
-        // Called as each move begins, with the path it records; for tests that change the tree
-        // between two moves.
+        // Called as each move begins, with the path it records, and as each erase begins, with
+        // the item's path in the Trash; for tests that change the tree between two acts, or
+        // between an act's check and its effect.
         std::function<void(const QString& path)> beforeMove = {};
     };
 
@@ -59,9 +64,11 @@ public:
     FreedesktopTrash(QString trashDir, Deps deps);
 
     [[nodiscard]] bool moveEntry(int folder, const QByteArray& name, const struct stat& st,
-                                 const QString& source, QString* error) override;
+                                 const QString& source, const Check& check,
+                                 QString* error) override;
     QString itemsFolder() const override { return m_dir + QStringLiteral("/files"); }
-    [[nodiscard]] bool eraseEntry(int folder, const QByteArray& name, QString* error) override;
+    [[nodiscard]] bool eraseEntry(int folder, const QByteArray& name, const Check& check,
+                                  QString* error) override;
 
     QString infoFolder() const { return m_dir + QStringLiteral("/info"); }
 
@@ -88,10 +95,12 @@ private:
     QByteArray volumeTrashFor(int folder, const QByteArray& name, QByteArray* relativePath,
                               QString* error) const;
     bool place(const QByteArray& trashDir, int folder, const QByteArray& name,
-               const QByteArray& recordedPath, QString* error) const;
+               const QByteArray& recordedPath, const Check& check, QString* error) const;
     void dropDirectorySize(const QByteArray& name);
 
     QString m_dir;
     Deps m_deps;
     QMutex m_sizesLock; // directorysizes is rewritten whole
+    mutable QMutex m_sweptLock;
+    mutable QSet<QByteArray> m_swept; // the Trashes whose orphaned records were swept
 };

@@ -22,16 +22,43 @@ QString systemError(int code) {
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
-QString reachError(int code) {
-    return code == ELOOP || code == ENOTDIR ? ItemActor::movedAwayText()
-           : code == EINVAL                 ? ItemActor::changedText()
-                                            : systemError(code);
+using Why = ItemActor::Reached::Why;
+
+// Why a reach stops on errno code: a link or non-folder on the way means a folder moved away,
+// EINVAL a "." or ".." part, ENOENT a name gone, anything else the system's reason.
+Why whyOf(int code) {
+    return code == ELOOP || code == ENOTDIR ? Why::FolderChanged
+           : code == EINVAL                 ? Why::Changed
+           : code == ENOENT                 ? Why::Gone
+                                            : Why::System;
+}
+
+QString sentenceOf(Why why, int code) {
+    switch (why) {
+    case Why::None:
+        return QString();
+    case Why::Changed:
+        return ItemActor::changedText();
+    case Why::FolderChanged:
+        return ItemActor::movedAwayText();
+    case Why::Gone:
+    case Why::System:
+        break;
+    }
+    return systemError(code);
+}
+
+// Marks reached as refused for why (with errno code for the system's reasons).
+void refuse(ItemActor::Reached& reached, Why why, int code = 0) {
+    reached.why = why;
+    reached.refusal = sentenceOf(why, code);
 }
 
 // A root opened again for an act, or why it could not be.
 struct OpenedRoot {
     Fd fd;
-    QString refusal;
+    Why why = Why::None;
+    int error = 0;
 };
 
 OpenedRoot openRoot(const MeasuredRoot& root) {
@@ -40,7 +67,8 @@ OpenedRoot openRoot(const MeasuredRoot& root) {
     const int follow = root.viaLink ? 0 : O_NOFOLLOW;
     opened.fd = Fd(::open(native.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC | follow));
     if (!opened.fd) {
-        opened.refusal = root.path.isEmpty() ? ItemActor::movedAwayText() : reachError(errno);
+        opened.error = errno;
+        opened.why = root.path.isEmpty() ? Why::FolderChanged : whyOf(opened.error);
         return opened;
     }
     struct stat st;
@@ -52,7 +80,7 @@ OpenedRoot openRoot(const MeasuredRoot& root) {
         !root.viaLink || (::lstat(native.constData(), &link) == 0 && S_ISLNK(link.st_mode));
     if (!same || !sameWay) {
         opened.fd = Fd();
-        opened.refusal = ItemActor::movedAwayText();
+        opened.why = Why::FolderChanged;
     }
     return opened;
 }
@@ -65,22 +93,24 @@ ItemActor::Reached reachBelow(int rootFd, const MeasuredItem& item) {
     const qsizetype slash = relative.lastIndexOf('/');
     reached.name = relative.mid(slash + 1);
     if (reached.name.isEmpty() || reached.name == "." || reached.name == "..") {
-        reached.refusal = ItemActor::changedText();
+        refuse(reached, Why::Changed);
         return reached;
     }
     reached.folder =
         Fd(FolderAt::reachBelow(rootFd, slash < 0 ? QByteArray() : relative.left(slash)));
     if (!reached.folder) {
-        reached.refusal = reachError(errno);
+        const int code = errno;
+        refuse(reached, whyOf(code), code);
         return reached;
     }
     if (::fstatat(reached.folder.get(), reached.name.constData(), &reached.st,
                   AT_SYMLINK_NOFOLLOW) != 0) {
-        reached.refusal = systemError(errno);
+        const int code = errno;
+        refuse(reached, code == ENOENT ? Why::Gone : Why::System, code);
         return reached;
     }
     if (!item.identity.matches(reached.st))
-        reached.refusal = ItemActor::changedText();
+        refuse(reached, Why::Changed);
     return reached;
 }
 
@@ -104,32 +134,38 @@ struct Tally {
     }
 };
 
-Tally tallyOf(const ItemActor::Reached& reached) {
-    Tally tally;
-    const struct stat& st = reached.st;
+// The check of what a move or erase took hold of (the entry `name` of the open folder `folder`,
+// where the Trash took it): the item measured, a folder holding what it held. tally receives its
+// blocks, counted there, when it is.
+QString checkArrived(const MeasuredItem& item, int folder, const QByteArray& name, Tally& tally) {
+    struct stat st;
+    if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !item.identity.matches(st))
+        return ItemActor::changedText();
     if (!S_ISDIR(st.st_mode)) {
+        tally = Tally();
         tally.add(false, quint64(st.st_nlink), quint64(st.st_dev), quint64(st.st_ino),
                   qint64(st.st_blocks) * 512);
-        return tally;
+        return QString();
     }
-    // Through the open folder, whatever its path leads to by now.
-    const QByteArray root =
-        "/proc/self/fd/" + QByteArray::number(reached.folder.get()) + '/' + reached.name;
-    DirectoryWalker::Options options;
-    options.threads = ParallelLoop::diskThreads();
-    options.followRootSymlink = false;
-    options.sameDevice = true;
-    const DirectoryWalker walker(options);
-    PerWorker<Tally> tallies(walker.threads());
-    walker.walk(NativePath::decode(root), [&](const DirectoryWalker::Entry& e) {
-        tallies.slot(e.worker).add(e.isDirectory(), e.links, e.device, e.inode, e.allocatedBytes);
-        return DirectoryWalker::Action::Continue;
-    });
-    return tallies.fold(Tally{}, [](Tally sum, const Tally& t) {
+    // Through the open folder, whatever its path leads to by now; one walk reads what it holds
+    // and what it frees.
+    const QByteArray at = "/proc/self/fd/" + QByteArray::number(folder) + '/' + name;
+    PerWorker<Tally> tallies(ParallelLoop::diskThreads());
+    const std::optional<FolderContents> now =
+        FolderContents::of(NativePath::decode(at), quint64(st.st_dev), quint64(st.st_ino),
+                           [&](const DirectoryWalker::Entry& e) {
+                               tallies.slot(e.worker).add(e.isDirectory(), e.links, e.device,
+                                                          e.inode, e.allocatedBytes);
+                           });
+    if (!item.identity.holdsTheSame(now))
+        return ItemActor::changedText();
+    tally = tallies.fold(Tally{}, [](Tally sum, const Tally& t) {
         sum.single += t.single;
         sum.shared.insert(sum.shared.end(), t.shared.begin(), t.shared.end());
         return sum;
     });
+    return QString();
 }
 
 // What every item that went adds up to, each object with several names once, and only when all
@@ -181,12 +217,6 @@ bool isCovered(const QSet<QString>& gone, const QString& path) {
 
 ItemActor::ItemActor(std::shared_ptr<Trash> trash) : m_trash(std::move(trash)) {}
 
-bool ItemActor::isRefusalOnPurpose(const QString& reason) {
-    return reason == changedText() || reason == movedAwayText() || reason == Trash::isMountText() ||
-           reason == Trash::holdsMountText() || reason == Trash::notTheTrashText() ||
-           reason == Trash::trashNotAFolderText();
-}
-
 QString ItemActor::failureLine(const QString& name, const QString& reason) {
     return name + QStringLiteral(": ") + reason;
 }
@@ -195,10 +225,28 @@ ItemActor::Reached ItemActor::reach(const MeasuredItem& item) {
     OpenedRoot root = openRoot(item.root);
     if (!root.fd) {
         Reached refused;
-        refused.refusal = root.refusal;
+        refuse(refused, root.why, root.error);
         return refused;
     }
     return reachBelow(root.fd.get(), item);
+}
+
+QString ItemActor::moveWithin(const Reached& reached, const MeasuredItem& item, int toFolder,
+                              const QByteArray& toName) {
+    if (!reached.ok())
+        return reached.refusal;
+    const int from = reached.folder.get();
+    if (::renameat2(from, reached.name.constData(), toFolder, toName.constData(),
+                    RENAME_NOREPLACE) != 0)
+        return systemError(errno);
+    Tally unused;
+    const QString refusal = checkArrived(item, toFolder, toName, unused);
+    if (refusal.isEmpty())
+        return refusal;
+    if (::renameat2(toFolder, toName.constData(), from, reached.name.constData(),
+                    RENAME_NOREPLACE) != 0)
+        return Trash::notPutBackText(refusal);
+    return refusal;
 }
 
 ItemActor::Result ItemActor::moveToTrash(const QList<MeasuredItem>& items) const {
@@ -237,7 +285,7 @@ ItemActor::Result ItemActor::act(Act what, const QList<MeasuredItem>& items,
             root = std::make_shared<OpenedRoot>(openRoot(item.root));
         Reached reached;
         if (!root->fd)
-            reached.refusal = root->refusal;
+            refuse(reached, root->why, root->error);
         else
             reached = reachBelow(root->fd.get(), item);
         if (reached.ok() && options.vet)
@@ -246,14 +294,14 @@ ItemActor::Result ItemActor::act(Act what, const QList<MeasuredItem>& items,
         bool done = false;
         QString error = reached.refusal;
         if (reached.ok() && m_trash) {
-            const Tally tally = tallyOf(reached);
+            Tally tally;
+            const Trash::Check check = [&item, &tally](int folder, const QByteArray& name) {
+                return checkArrived(item, folder, name, tally);
+            };
             done = what == Act::Erase
-                       ? m_trash->eraseEntry(reached.folder.get(), reached.name, &error)
+                       ? m_trash->eraseEntry(reached.folder.get(), reached.name, check, &error)
                        : m_trash->moveEntry(reached.folder.get(), reached.name, reached.st, path,
-                                            &error);
-            if (!done && what == Act::Move && options.secondRoute && !isRefusalOnPurpose(error) &&
-                options.secondRoute(path))
-                done = true;
+                                            check, &error);
             if (done)
                 freed.add(tally);
         } else if (reached.ok()) {

@@ -27,16 +27,20 @@ class Trash;
 //   the object measured (ItemIdentity::matches); the caller's vet may keep it for a reason of its
 //   own;
 // - it is moved (Trash::moveEntry, recording its measured path) or erased (Trash::eraseEntry)
-//   out of that same open folder.
+//   out of that same open folder, by one rename that takes whatever holds its name by then;
+// - what that rename took is checked again where it arrived: the object measured, and for a
+//   folder, holding what it held when measured (FolderContents: a file written into it since, or
+//   one taken out, keeps the whole folder where it is). Anything else is put back by the Trash.
+// Nothing is ever moved or removed by a name after its check: a program that swaps the item for
+// something else at any moment loses nothing but the act.
 // An item that fails a check stays where it is, with a line "name: reason". An item listed again
 // under the path of one acted on earlier in the same call, or lying below one, is passed over
 // without a line: it went with it. (Two names of one file are two items: both must go to free
 // its blocks.)
 //
-// Freed counts only blocks that leave the volume's files: an item's blocks, counted through the
-// open folder just before it goes (a folder with everything below it on its file system), each
-// inode once; a file with several names frees its blocks only when every one of its names went
-// in this same call.
+// Freed counts only blocks that leave the volume's files: an item's blocks, counted where it
+// arrived (a folder with everything below it on its file system), each inode once; a file with
+// several names frees its blocks only when every one of its names went in this same call.
 //
 // Runs synchronously on the calling thread; thread-safe as long as the Trash is.
 class ItemActor {
@@ -44,14 +48,9 @@ public:
     // Checked after an item's identity matched, with the item's index in the list and its status
     // as its folder holds it now: empty when it may go, else the reason it stays.
     using Vet = std::function<QString(qsizetype index, const struct stat&)>;
-    // A second way to move an item the Trash could not take for a reason other than a refusal on
-    // purpose (a mount, a changed item): called with the item's path right after the item was
-    // checked again; true when the item went.
-    using SecondRoute = std::function<bool(const QString& path)>;
 
     struct Options {
         Vet vet = {};
-        SecondRoute secondRoute = {};
     };
 
     // What an act came to. acted and reasons hold one entry per item asked for, in order: whether
@@ -69,11 +68,18 @@ public:
     // its own (the organizer): the open folder that holds it, its name there and its status; or,
     // when refusal is not empty, why it stays.
     struct Reached {
+        // Why it was not reached as measured: the object there is another or changed; a folder
+        // on its way (or its root) is not the one measured any more; it is gone; the system's
+        // reason (refusal holds its sentence).
+        enum class Why { None, Changed, FolderChanged, Gone, System };
         FolderAt::Fd folder;
         QByteArray name;
         struct stat st {};
-        QString refusal;
+        Why why = Why::None;
+        QString refusal; // the sentence of why, or a flow's own (its vet's)
         bool ok() const { return refusal.isEmpty(); }
+        // True when it stays because it is not what was measured, on purpose.
+        bool changed() const { return why == Why::Changed || why == Why::FolderChanged; }
     };
 
     explicit ItemActor(std::shared_ptr<Trash> trash);
@@ -85,14 +91,19 @@ public:
     Result erase(const QList<MeasuredItem>& items) const;
 
     static Reached reach(const MeasuredItem& item);
+    // Moves an item reached as it was measured (reach) to the entry `toName` of the open folder
+    // `toFolder`, for a flow that moves it within the home (the organizer, the startup switch):
+    // by one rename that never replaces anything, after which what arrived is checked as an act
+    // on the Trash checks it, and what is not the item goes back. Empty when the item moved;
+    // else why it stays (the system's reason for a rename that failed, changedText() for
+    // something else that held its name).
+    static QString moveWithin(const Reached& reached, const MeasuredItem& item, int toFolder,
+                              const QByteArray& toName);
 
     // Why an item stays: it is not the object measured; its root or a folder on its way is not the
     // folder measured any more.
     static QString changedText() { return ActingText::changedSinceMeasured(); }
     static QString movedAwayText() { return ActingText::folderChanged(); }
-    // True for a reason that keeps the item where it is on purpose: no other way of moving it
-    // may be tried.
-    static bool isRefusalOnPurpose(const QString& reason);
     // "<name>: <reason>"
     static QString failureLine(const QString& name, const QString& reason);
 

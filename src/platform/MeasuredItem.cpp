@@ -1,6 +1,9 @@
 #include "platform/MeasuredItem.h"
 
 #include "platform/NativePath.h"
+#include "platform/ParallelLoop.h"
+
+#include <algorithm>
 
 #include <QDir>
 
@@ -29,7 +32,49 @@ ItemIdentity ItemIdentity::of(const DirectoryWalker::Entry& e) {
 }
 
 bool ItemIdentity::matches(const struct stat& st) const {
-    return type != 0 && *this == of(st);
+    const ItemIdentity now = of(st);
+    return type != 0 && device == now.device && inode == now.inode && type == now.type &&
+           size == now.size && modifiedNs == now.modifiedNs;
+}
+
+bool ItemIdentity::holdsTheSame(const std::optional<FolderContents>& now) const {
+    return !isFolder() || (contents && now && *contents == *now);
+}
+
+std::optional<FolderContents> FolderContents::of(const QString& path, quint64 device, quint64 inode,
+                                                 const Seen& seen) {
+    DirectoryWalker::Options options;
+    options.threads = ParallelLoop::diskThreads();
+    options.followRootSymlink = false;
+    options.sameDevice = true;
+    const DirectoryWalker walker(options);
+    PerWorker<FolderContents> sums(walker.threads());
+    bool same = false;
+    const DirectoryWalker::Result walked = walker.walk(path, [&](const DirectoryWalker::Entry& e) {
+        if (e.depth == 0) {
+            same = e.isDirectory() && e.device == device && e.inode == inode;
+            if (!same)
+                return DirectoryWalker::Action::SkipChildren;
+        }
+        FolderContents& sum = sums.slot(e.worker);
+        sum.entries += e.depth > 0 ? 1 : 0;
+        sum.blocks += e.allocatedBytes;
+        sum.latestChangeNs = std::max(sum.latestChangeNs, e.modifyTimeNs);
+        if (seen)
+            seen(e);
+        return DirectoryWalker::Action::Continue;
+    });
+    if (!same || walked.cancelled)
+        return std::nullopt;
+    FolderContents all =
+        sums.fold(FolderContents{}, [](FolderContents sum, const FolderContents& part) {
+            sum.entries += part.entries;
+            sum.blocks += part.blocks;
+            sum.latestChangeNs = std::max(sum.latestChangeNs, part.latestChangeNs);
+            return sum;
+        });
+    all.unreadableFolders = walked.unreadableFolders;
+    return all;
 }
 
 std::optional<MeasuredRoot> MeasuredRoot::at(const QString& path) {
@@ -63,6 +108,8 @@ std::optional<MeasuredItem> MeasuredItem::below(const MeasuredRoot& root, const 
     item.relative = NativePath::encode(clean.mid(prefix.size()));
     item.identity = identity;
     item.allocatedBytes = allocatedBytes;
+    if (identity.isFolder() && !identity.contents)
+        item.identity.contents = FolderContents::of(clean, identity.device, identity.inode);
     return item;
 }
 

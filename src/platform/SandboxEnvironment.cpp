@@ -1,51 +1,13 @@
 #include "platform/SandboxEnvironment.h"
-#include "platform/MountRoot.h"
 #include "platform/NativePath.h"
+#include "platform/TreeRemoval.h"
 
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <QDir>
 #include <QFile>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-// Removes everything in the folder open as fd. An entry is unlinked where it stands, so a link
-// goes as a link; a folder is entered only through openat(O_NOFOLLOW), and only when it is of the
-// same file system and no mount root, so nothing outside the tree is ever reached.
-void emptyFolder(int fd, dev_t device) {
-    const int listed = ::dup(fd);
-    DIR* dir = listed < 0 ? nullptr : ::fdopendir(listed);
-    if (!dir) {
-        if (listed >= 0)
-            ::close(listed);
-        return;
-    }
-    while (const dirent* d = ::readdir(dir)) {
-        const char* name = d->d_name;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-            continue;
-        if (::unlinkat(fd, name, 0) == 0 || (errno != EISDIR && errno != EPERM))
-            continue;
-        const int child = ::openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (child < 0)
-            continue;
-        struct stat st {};
-        if (::fstat(child, &st) == 0 && st.st_dev == device && !MountRoot::isOpened(child, fd)) {
-            // A test may leave a folder read-only; its owner could still empty it.
-            if ((st.st_mode & S_IRWXU) != S_IRWXU)
-                ::fchmod(child, st.st_mode | S_IRWXU);
-            emptyFolder(child, device);
-        }
-        ::close(child);
-        ::unlinkat(fd, name, AT_REMOVEDIR);
-    }
-    ::closedir(dir);
-}
-
-} // namespace
 
 SandboxEnvironment::SandboxEnvironment()
     : SandboxEnvironment(QDir::tempPath() + QStringLiteral("/pendrel-sandbox-XXXXXX"),
@@ -74,25 +36,21 @@ SandboxEnvironment::~SandboxEnvironment() {
     ::close(m_fd);
 }
 
-// Empties the folder made, through the descriptor opened when it was made, then unlinks its name
-// only while the name still stands for that folder.
+// Removes the folder made, everything in it, only while its name still stands for that folder,
+// as the app removes anything: through descriptors, never entering a link or another mount.
 void SandboxEnvironment::removeMade() {
     struct stat made {};
     if (::fstat(m_fd, &made) != 0)
         return;
-    ::fchmod(m_fd, S_IRWXU);
-    emptyFolder(m_fd, made.st_dev);
     const QByteArray path = NativePath::encode(m_root);
     const qsizetype slash = path.lastIndexOf('/');
     const QByteArray parentPath = slash <= 0 ? QByteArray("/") : path.left(slash);
-    const QByteArray name = path.mid(slash + 1);
     const int parent = ::open(parentPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parent < 0)
         return;
-    struct stat named {};
-    if (::fstatat(parent, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-        named.st_dev == made.st_dev && named.st_ino == made.st_ino)
-        ::unlinkat(parent, name.constData(), AT_REMOVEDIR);
+    // A test may leave folders read-only; TreeRemoval gives their owner's rights back first.
+    const TreeRemoval removal({}, {});
+    (void)removal.remove(parent, path.mid(slash + 1), parentPath, quint64(made.st_dev), &made);
     ::close(parent);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -7,28 +8,39 @@
 
 // The user's Trash: the one place the app moves files to, and the only place it ever deletes
 // from for good (when the user empties the Trash through a cleaner). Both act on an entry of an
-// open folder, never on a path: what reaches that entry, and checks it is what was measured, is
-// ItemActor's.
+// open folder, never on a path: what reaches that entry, and what checks that it is what was
+// measured (before the act and again on what the act took), is ItemActor's.
 //
 // Implementations: FreedesktopTrash (the home Trash of the freedesktop Trash standard) and
 // FakeTrash (tests). Calls may come from any thread; implementations are thread-safe.
 class Trash {
 public:
+    // Checks the entry `name` of the open folder `folder` that a move or erase has just taken
+    // hold of, where it has taken it: empty when it is the item the caller measured, else why it
+    // is not. Called once the entry is out of every place another program could put something
+    // else under its name, so what it checks is what goes.
+    using Check = std::function<QString(int folder, const QByteArray& name)>;
+
     virtual ~Trash() = default;
 
     // Moves the entry `name` of the open folder `folder` (a file, a folder or a symlink itself,
     // never its target) into the Trash so the file manager can put it back; source is the
     // absolute path recorded as where it came from, st the entry's status as the caller read it
-    // through that same folder just before. True on success. On failure nothing was moved and
-    // error, when given, holds a one-line reason ("No such file or directory"). An item that is
-    // a mount point or holds one (another file system, or a folder of any file system bound
-    // there) is refused with isMountText() or holdsMountText(), before anything is moved: it
-    // would take the mounted folder's files along.
+    // through that same folder just before. The entry goes by one rename that never replaces
+    // anything; then `check` is asked about what arrived, and when it refuses, that is put back
+    // where it was (again without replacing anything) with its record removed, and the move
+    // fails with check's reason. True on success. On failure nothing was moved and error, when
+    // given, holds a one-line reason ("No such file or directory"); the one exception is an
+    // entry refused by check that could not be put back, which stays in the Trash with its
+    // record and a reason that says so. An item that is a mount point or holds one (another
+    // file system, or a folder of any file system bound there) is refused with isMountText() or
+    // holdsMountText(), before anything is moved: it would take the mounted folder's files
+    // along.
     //
-    // Only ItemActor calls this, after checking that the entry is the item that was measured:
-    // every flow that moves to the Trash goes through it.
+    // Only ItemActor calls this: every flow that moves to the Trash goes through it.
     [[nodiscard]] virtual bool moveEntry(int folder, const QByteArray& name, const struct stat& st,
-                                         const QString& source, QString* error) = 0;
+                                         const QString& source, const Check& check,
+                                         QString* error) = 0;
 
     // The folder that holds the trashed items themselves; its direct children are what
     // eraseEntry() accepts. It may not exist yet.
@@ -37,17 +49,22 @@ public:
     // Deletes for good the entry `name` of the open folder `folder`, which must be this Trash's
     // items folder itself (the same folder, reached from the Trash without a link), together
     // with the Trash's record of where it came from and its cached size, so the Trash stays
-    // consistent. Symlinks inside the item are removed, never followed, and nothing behind a
+    // consistent. The entry is first taken by one rename into a folder of the Trash's own that
+    // no other program names; `check` is asked about it there, and what it refuses goes back
+    // under its name. Only then is it removed, through descriptors, the top entry checked once
+    // more as it is opened: nothing is removed by a name another program could have pointed
+    // elsewhere. Symlinks inside the item are removed, never followed, and nothing behind a
     // mount point is ever deleted: an item that is or holds one is refused whole, before
     // anything goes, with isMountText() or holdsMountText(). Folders of the user's own inside it
     // get their owner's read, write and search permissions back first, as the user could give
     // them, so a folder of mode 0000 does not stop the erase. False with a reason when folder is
     // not the items folder (notTheTrashText()), the item was refused, or it could not be removed
     // completely; then the reason names, relative to the item, what is still there
-    // (leftText()), and the record stays.
+    // (leftText()), what is left is back under its name, and the record stays.
     //
-    // Only ItemActor calls this, after checking that the entry is the item that was measured.
-    [[nodiscard]] virtual bool eraseEntry(int folder, const QByteArray& name, QString* error) = 0;
+    // Only ItemActor calls this.
+    [[nodiscard]] virtual bool eraseEntry(int folder, const QByteArray& name, const Check& check,
+                                          QString* error) = 0;
 
     // The reasons of a refusal for a mount point: at the item itself, or below it. Callers
     // tell such a refusal from other failures by these texts.
@@ -62,6 +79,11 @@ public:
     static QString trashNotAFolderText() {
         return QStringLiteral("The Trash's folder has been replaced by a link, so nothing was "
                               "moved or removed");
+    }
+    // The reason of a move or erase whose item turned out not to be the one measured (reason)
+    // and could not be put back because its name was taken meanwhile: it stays in the Trash.
+    static QString notPutBackText(const QString& reason) {
+        return reason + QStringLiteral("; it could not be put back, so it is in the Trash");
     }
     // erase()'s reason for an item it could remove only in part: "<first> could not be removed
     // (<reason>)", "<first>, <second> could not …" or "<first>, <second> and N more could not

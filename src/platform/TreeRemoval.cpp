@@ -45,11 +45,20 @@ struct TreeRemoval::Removal {
 };
 
 TreeRemoval::Outcome TreeRemoval::remove(int parentFd, const QByteArray& name,
-                                         const QByteArray& shownAs, quint64 device) const {
+                                         const QByteArray& shownAs, quint64 device,
+                                         const struct stat* expected) const {
     Removal removal;
     removal.device = device;
     removal.path = shownAs.toStdString();
     removal.belowItem = size_t(shownAs.size() + 1 + name.size()) + 1;
+    struct stat now;
+    if (expected && (::fstatat(parentFd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+                     now.st_dev != expected->st_dev || now.st_ino != expected->st_ino ||
+                     (now.st_mode & S_IFMT) != (expected->st_mode & S_IFMT))) {
+        removal.outcome.firstError = ESTALE;
+        removal.outcome.itemStays = true;
+        return removal.outcome;
+    }
     const int e = removeTree(removal, parentFd, name.constData());
     if (e == CrossesFileSystem)
         removal.outcome.crossed = true;

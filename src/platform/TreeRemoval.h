@@ -35,9 +35,11 @@ public:
 
     // Removes the entry `name` of the open folder parentFd, whose path is shownAs (for deviceOf
     // and the names of what stayed), staying on the file system `device`. The removal goes on
-    // past errors so as much as possible is gone, and notes each entry that stayed.
-    Outcome remove(int parentFd, const QByteArray& name, const QByteArray& shownAs,
-                   quint64 device) const;
+    // past errors so as much as possible is gone, and notes each entry that stayed. With
+    // `expected`, the entry is first examined where parentFd holds it and removed only while it
+    // is that object (device, inode and type): otherwise it stays whole (itemStays, ESTALE).
+    Outcome remove(int parentFd, const QByteArray& name, const QByteArray& shownAs, quint64 device,
+                   const struct stat* expected = nullptr) const;
 
 private:
     struct Removal;

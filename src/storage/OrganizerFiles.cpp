@@ -172,9 +172,9 @@ ItemActor::Reached reachPreviewed(const MeasuredItem& measured, const QString& s
         return reached;
     }
     reached = ItemActor::reach(measured);
-    if (reached.refusal == systemReason(ENOENT))
+    if (reached.why == ItemActor::Reached::Why::Gone)
         reached.refusal = QStringLiteral("Already gone.");
-    else if (ItemActor::isRefusalOnPurpose(reached.refusal))
+    else if (reached.changed())
         reached.refusal = OrganizerText::changedSincePreview();
     return reached;
 }
@@ -398,7 +398,7 @@ QString carryOut(const OrganizerCompletedMove& move, const MeasuredItem& measure
     if (!kindDir)
         return errno == ELOOP || errno == ENOTDIR ? QStringLiteral("Outside your home folder.")
                                                   : systemReason(errno);
-    return moveNoReplaceAt(folder, reached.name, kindDir.get(), native(shape->placed));
+    return ItemActor::moveWithin(reached, measured, kindDir.get(), native(shape->placed));
 }
 
 Outcome moveOne(const OrganizerMove& move, const Bounds& bounds, const Rules& rules) {

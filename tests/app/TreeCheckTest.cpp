@@ -144,6 +144,48 @@ TEST(TreeCheck, TheTrashIsReachedOnlyThroughTheActingPathAndEachCallerHasItsRow)
     EXPECT_EQ(lines.size(), 3) << qPrintable(round.report);
 }
 
+TEST(TreeCheck, NothingIsRemovedOrMovedRoundTheActingPath) {
+    if (QStandardPaths::findExecutable("git").isEmpty())
+        GTEST_SKIP() << "git is not installed";
+    const QString repo = tidyRepository("removals");
+    write(repo + "/src/platform/AtomicFile.cpp", "::rename(tmp, target);\n::unlink(tmp);\n");
+    write(repo + "/src/app/shots/ShotsX.cpp", "QDir(base).removeRecursively();\n");
+    write(repo + "/src/cleaning/Fine.cpp", "list.remove(3);\nhash.remove(key);\n"
+                                           "actor.moveToTrash(items, options);\n"
+                                           "bool remove(const QString& id);\n"
+                                           "std::remove(v.begin(), v.end(), x);\n");
+    const Outcome tidy = check(repo);
+    EXPECT_EQ(tidy.status, 0) << qPrintable(tidy.report);
+
+    const QStringList planted = {"::unlink(path);",
+                                 "unlinkat(fd, name, 0);",
+                                 "::rmdir(path);",
+                                 "::remove(path);",
+                                 "std::rename(a, b);",
+                                 "::renameat(a, n, b, m);",
+                                 "renameat2(a, n, b, m, RENAME_NOREPLACE);",
+                                 "QFile::remove(path);",
+                                 "QFile::rename(a, b);",
+                                 "QFile::moveToTrash(path);",
+                                 "file.remove();",
+                                 "file.moveToTrash();",
+                                 "QDir(path).removeRecursively();",
+                                 "QDir::removeRecursively();",
+                                 "dir.rmdir(name);",
+                                 "std::filesystem::remove_all(p);",
+                                 "std::filesystem::rename(a, b);",
+                                 "const TreeRemoval removal({}, {});"};
+    write(repo + "/src/cleaning/Sweeper.cpp", "// ::unlink( in a comment\n" + planted.join('\n'));
+    const Outcome round = check(repo);
+    EXPECT_EQ(round.status, 1);
+    for (int line = 2; line <= planted.size() + 1; ++line)
+        EXPECT_EQ(
+            round.reports(QStringLiteral("src/cleaning/Sweeper.cpp:%1:").arg(line), "acting path"),
+            1)
+            << qPrintable(planted.at(line - 2)) << qPrintable(round.report);
+    EXPECT_EQ(round.lines().size(), planted.size()) << qPrintable(round.report);
+}
+
 TEST(TreeCheck, ProcessesAreSignalledAndClosedOnlyThroughTheProcessActor) {
     if (QStandardPaths::findExecutable("git").isEmpty())
         GTEST_SKIP() << "git is not installed";

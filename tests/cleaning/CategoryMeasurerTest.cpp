@@ -273,3 +273,34 @@ TEST(CategoryMeasurer, ProtectedFoldersAreNeverMeasured) {
     EXPECT_EQ(above.fileCount, 1);
     EXPECT_EQ(above.sizeBytes, findWhole(layout.stateHome(), true).bytes);
 }
+
+// What a row keeps stays out of every way a row is measured, so no clean can take it: the
+// emptied locations (plain and aged), the file search and the folder search.
+TEST(CategoryMeasurer, WhatARowKeepsIsNeitherListedNorCountedWhicheverWayItIsMeasured) {
+    const QString root = testsupport::freshDir("kept-every-branch");
+    const QString kept = root + "/JetBrains/IDE/LocalHistory/changes.log";
+    writeFile(kept, 200000);
+    writeFile(root + "/JetBrains/IDE/node_modules/dep.log", 3000);
+    writeFile(root + "/other/node_modules/dep.log", 3000);
+    for (const QString& path :
+         {kept, root + "/JetBrains/IDE/node_modules/dep.log", root + "/other/node_modules/dep.log"})
+        age(path, 400, 400);
+    CleanCategory plain = category({root});
+    CleanCategory aged = category({root});
+    aged.olderThanDays = 30;
+    CleanCategory files = category({root});
+    files.fileExtensions = {"log"};
+    CleanCategory folders = category({root});
+    folders.matchFolderNames = {"LocalHistory", "node_modules"};
+    Fixture f;
+    for (CleanCategory* row : {&plain, &aged, &files, &folders}) {
+        row->keptBelow = {QStringLiteral("JetBrains/*/LocalHistory")};
+        const Measurement m = f.measurer.measure(*row, CancelToken());
+        SCOPED_TRACE(int(row->measuringMode()));
+        for (const MeasuredItem& item : m.items)
+            EXPECT_FALSE(kept.startsWith(item.path() + "/") || kept == item.path())
+                << item.path().toStdString();
+        EXPECT_FALSE(m.items.isEmpty());
+        EXPECT_LT(m.sizeBytes, allocated(kept)) << "the kept file is not counted";
+    }
+}

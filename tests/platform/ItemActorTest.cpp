@@ -7,10 +7,12 @@
 #include "support/TestSupport.h"
 #include "support/TrashActs.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -99,7 +101,6 @@ TEST(ItemActor, AnItemIsReachedOnlyAsItWasMeasuredAndOnlyWhileItIsThatItem) {
     for (const char* name : {"a.log", "b.log", "c.log", "d.log", "e.log"})
         EXPECT_EQ(readFile(mine + "/" + QString::fromLatin1(name)), "mine") << name;
     EXPECT_EQ(QDir(f.trash->itemsFolder()).entryList(QDir::Files), QStringList({"a.log"}));
-    EXPECT_TRUE(ItemActor::isRefusalOnPurpose(ItemActor::changedText()));
 
     // The root given to a link to the user's folder: nothing below it goes.
     writeFile(cache + "/top/f.log");
@@ -192,4 +193,86 @@ TEST(ItemActor, FreedCountsOnlyWhatLeavesTheDiskEachObjectOnce) {
     EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join("; ").toStdString();
     EXPECT_EQ(r.freedBytes, expected);
     EXPECT_TRUE(QFileInfo::exists(f.home + "/Documents/report.pdf"));
+}
+
+namespace {
+
+// Exchanges two entries in place, as another program can at any moment.
+void exchange(const QString& a, const QString& b) {
+    ASSERT_EQ(::renameat2(AT_FDCWD, native(a).constData(), AT_FDCWD, native(b).constData(),
+                          RENAME_EXCHANGE),
+              0)
+        << a.toStdString();
+}
+
+} // namespace
+
+TEST(ItemActor, WhatTakesAnItemsPlaceAfterItsCheckIsPutBackNotMovedOrErased) {
+    for (const bool erase : {false, true}) {
+        SCOPED_TRACE(erase ? "erase" : "move");
+        const QString home = testsupport::freshDir(erase ? "act-swap-erase" : "act-swap-move");
+        const QString thesis = home + "/Documents/thesis";
+        writeFile(thesis + "/ch1.tex", "chapter one");
+        FreedesktopTrash::Deps deps;
+        QString place;
+        // Between the actor's check and the Trash's rename, the user's folder takes the item's
+        // place; the item stands where the user's folder was.
+        deps.beforeMove = [&](const QString& path) {
+            if (path == place)
+                exchange(path, thesis);
+        };
+        const auto trash = std::make_shared<FreedesktopTrash>(home + "/Trash", deps);
+        const ItemActor actor(trash);
+        writeFile(home + "/cache/junk/a.bin", QByteArray(6000, 'j'));
+        if (erase) {
+            ASSERT_TRUE(testsupport::trashPath(*trash, home + "/cache/junk"));
+        }
+        place = erase ? trash->itemsFolder() + "/junk" : home + "/cache/junk";
+        const MeasuredItem junk = *MeasuredItem::measure(place);
+        const ItemActor::Result r = erase ? actor.erase({junk}) : actor.moveToTrash({junk});
+        EXPECT_EQ(r.reasons, QStringList({ItemActor::changedText()}));
+        EXPECT_EQ(r.freedBytes, 0);
+        // The user's folder is back where the exchange left it, whole; the Trash holds no record
+        // of it and nothing of ours is left beside files/ and info/.
+        EXPECT_EQ(readFile(place + "/ch1.tex"), "chapter one");
+        EXPECT_TRUE(QFileInfo::exists(thesis + "/a.bin"));
+        EXPECT_EQ(QDir(home + "/Trash/info").entryList(QDir::Files),
+                  erase ? QStringList({"junk.trashinfo"}) : QStringList());
+        EXPECT_EQ(
+            QDir(home + "/Trash").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList({"files", "info"}));
+    }
+}
+
+TEST(ItemActor, AFolderThatGainedOrLostAnythingSinceItsMeasureStaysWhole) {
+    for (const bool erase : {false, true}) {
+        SCOPED_TRACE(erase ? "erase" : "move");
+        Fixture f(erase ? "act-grown-erase" : "act-grown-move");
+        const QString base = f.home + "/cache";
+        for (const char* name : {"grew", "shrank", "rewritten", "same"})
+            writeFile(base + "/" + name + "/deep/a.bin", QByteArray(5000, 'a'));
+        QString at = base;
+        if (erase) {
+            for (const char* name : {"grew", "shrank", "rewritten", "same"}) {
+                ASSERT_TRUE(testsupport::trashPath(*f.trash, base + "/" + name));
+            }
+            at = f.trash->itemsFolder();
+        }
+        const MeasuredRoot root = *MeasuredRoot::at(at);
+        QList<MeasuredItem> items;
+        for (const char* name : {"grew", "shrank", "rewritten", "same"})
+            items.append(measured(root, at + "/" + name));
+        const qint64 same = items.last().identity.contents->blocks;
+        writeFile(at + "/grew/deep/later.txt", "written after the measure");
+        ASSERT_TRUE(QFile::remove(at + "/shrank/deep/a.bin"));
+        struct timespec later[2] = {{0, UTIME_OMIT}, {2000000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, native(at + "/rewritten/deep/a.bin").constData(), later, 0),
+                  0);
+        const ItemActor::Result r = erase ? f.actor.erase(items) : f.actor.moveToTrash(items);
+        EXPECT_EQ(r.acted, QList<bool>({false, false, false, true}));
+        EXPECT_EQ(r.failures.first(), "grew: " + ItemActor::changedText());
+        EXPECT_EQ(r.freedBytes, same);
+        EXPECT_EQ(readFile(at + "/grew/deep/later.txt"), "written after the measure");
+        EXPECT_TRUE(QFileInfo::exists(at + "/rewritten/deep/a.bin"));
+    }
 }

@@ -4,6 +4,7 @@
 #include "support/TrashActs.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
@@ -91,4 +92,23 @@ TEST(FreedesktopTrash, EmptyingGivesTheUsersOwnFoldersTheirPermissionsBackAndNam
     EXPECT_TRUE(QFileInfo::exists(home + "/outside/kept.txt"));
     if (!chowned)
         GTEST_SKIP() << "cannot give a folder to another user here: " << std::strerror(errno);
+}
+
+TEST(TrashThroughOpenFolders, ARecordLeftWithoutItsItemByAMoveCutShortIsSweptOnlyWhenOld) {
+    const QString home = testsupport::freshDir("trash-orphans");
+    FreedesktopTrash trash(home + "/Trash");
+    testsupport::write(home + "/Trash/info/cut-short.bin.trashinfo", "[Trash Info]\nPath=/x\n");
+    testsupport::write(home + "/Trash/info/under-way.bin.trashinfo", "[Trash Info]\nPath=/y\n");
+    testsupport::write(home + "/Trash/info/kept.bin.trashinfo", "[Trash Info]\nPath=/z\n");
+    testsupport::write(home + "/Trash/files/kept.bin", "k");
+    const struct timespec old[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};
+    for (const char* name : {"cut-short.bin", "kept.bin"})
+        ASSERT_EQ(::utimensat(AT_FDCWD,
+                              QFile::encodeName(home + "/Trash/info/" + name + ".trashinfo"), old,
+                              0),
+                  0);
+    testsupport::write(home + "/a.txt", "a");
+    ASSERT_TRUE(testsupport::trashPath(trash, home + "/a.txt"));
+    EXPECT_EQ(QDir(home + "/Trash/info").entryList(QDir::Files),
+              QStringList({"a.txt.trashinfo", "kept.bin.trashinfo", "under-way.bin.trashinfo"}));
 }
