@@ -58,10 +58,28 @@ public:
         EXPECT_TRUE(testsupport::trashPath(*m_home.deps.trash, thrown));
         return m_home.items() + "/contract-final.txt";
     }
+    bool addLike(const QString& item, int k) override {
+        return testsupport::trashPath(*m_home.deps.trash,
+                                      copyLike(item, k, m_home.layout.home() + "/thrown-more"));
+    }
     bool erases() const override { return true; }
 
 private:
     e2e::Home& m_home;
+};
+
+// The node_modules folders found under the projects: one more is another project's.
+class NodeModulesRow : public CleanerRow {
+public:
+    NodeModulesRow(e2e::Home& h, const QString& project)
+        : CleanerRow(std::make_unique<DevCleanupScanner>(h.layout, h.deps), "dev-node-modules",
+                     project) {}
+    bool addLike(const QString& item, int k) override {
+        const QString project = QFileInfo(item).path() + '-' + QString::number(k);
+        copyWithTimes(QFileInfo(item).path() + "/package.json", project + "/package.json");
+        copyWithTimes(item, project + "/node_modules");
+        return true;
+    }
 };
 
 std::unique_ptr<Subject> diskRow(e2e::Home& h, const char* id, const QString& place) {
@@ -212,6 +230,7 @@ public:
             lines << QStringLiteral("leftovers") << QStringLiteral("leftovers");
         return {lines, outcome->freedBytes};
     }
+    bool addLike(const QString&, int) override { return false; }
 
 private:
     e2e::Home& m_home;
@@ -232,7 +251,8 @@ const QList<Flow>& flows() {
              writeFile(h.layout.stateHome() + "/app/run.log", 3000);
              writeFile(h.layout.stateHome() + "/app/old/before.log", 2000);
              return diskRow(h, "logs", h.layout.stateHome());
-         }},
+         },
+         filesOnly()},
         {"Safe cleanup · Old downloads",
          [](e2e::Home& h) {
              const QString dl = h.layout.downloadsDir();
@@ -241,7 +261,8 @@ const QList<Flow>& flows() {
              age(dl + "/old.iso", 400, 400);
              age(dl + "/2023/older.pdf", 400, 400);
              return diskRow(h, "downloads", dl);
-         }},
+         },
+         filesOnly()},
         {"Safe cleanup · Trash",
          [](e2e::Home& h) {
              for (const char* name : {"/old.txt", "/folder/inner.txt"})
@@ -250,7 +271,8 @@ const QList<Flow>& flows() {
                  EXPECT_TRUE(testsupport::trashPath(*h.deps.trash, h.layout.home() + "/thrown" +
                                                                        QString::fromLatin1(name)));
              return std::make_unique<TrashRow>(h);
-         }},
+         },
+         allChanges(), 20},
         {"Developer · Ollama models",
          [](e2e::Home& h) {
              const QString models = h.layout.home() + "/.ollama/models";
@@ -265,9 +287,7 @@ const QList<Flow>& flows() {
              writeFile(project + "/node_modules/left-pad/index.js", 6000);
              writeFile(project + "/node_modules/.bin/tool", 500);
              writeFile(project + "/package.json", 200);
-             return std::make_unique<CleanerRow>(
-                 std::make_unique<DevCleanupScanner>(h.layout, h.deps), "dev-node-modules",
-                 project);
+             return std::make_unique<NodeModulesRow>(h, project);
          }},
         {"Screenshots · older than 7 days",
          [](e2e::Home& h) {
@@ -278,7 +298,8 @@ const QList<Flow>& flows() {
              return std::make_unique<CleanerRow>(
                  std::make_unique<ScreenshotCleanupScanner>(h.layout, h.deps), "screenshots-7",
                  h.layout.desktopDir());
-         }},
+         },
+         filesOnly()},
         {"Mail · Thunderbird caches",
          [](e2e::Home& h) {
              const QString caches = h.layout.map("Library/Caches/Thunderbird");
@@ -287,9 +308,11 @@ const QList<Flow>& flows() {
              return std::make_unique<CleanerRow>(
                  std::make_unique<MailCleanupScanner>(h.layout, h.deps), "mail-tb-caches", caches);
          }},
-        {"Biggest files", [](e2e::Home& h) { return std::make_unique<BiggestFiles>(h); }},
-        {"Duplicates", [](e2e::Home& h) { return std::make_unique<Duplicates>(h); }},
-        {"Similar photos", [](e2e::Home& h) { return std::make_unique<SimilarPhotos>(h); }},
+        {"Biggest files", [](e2e::Home& h) { return std::make_unique<BiggestFiles>(h); },
+         filesOnly()},
+        {"Duplicates", [](e2e::Home& h) { return std::make_unique<Duplicates>(h); }, filesOnly()},
+        {"Similar photos", [](e2e::Home& h) { return std::make_unique<SimilarPhotos>(h); },
+         filesOnly()},
         {"Uninstaller", [](e2e::Home& h) { return std::make_unique<Uninstaller>(h); }},
     };
     return all;
@@ -300,5 +323,12 @@ const QList<Flow>& flows() {
 TEST(ActingPathE2E, NoFlowActsOnAnythingButWhatItMeasured) {
     for (const Flow& flow : flows() + runnerFlows() + movingFlows())
         for (const Change c : flow.changes)
-            run(flow, c);
+            if (c != Change::SwappedDuringAct)
+                run(flow, c);
+}
+
+TEST(ActingPathE2E, NoFlowActsOnAUserItemSwappedInWhileItActs) {
+    for (const Flow& flow : flows() + runnerFlows() + movingFlows())
+        if (flow.changes.contains(Change::SwappedDuringAct))
+            race(flow);
 }

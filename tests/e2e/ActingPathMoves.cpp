@@ -75,6 +75,7 @@ public:
         return {m_parked, m_live};
     }
     std::map<QString, QString> movedTo() const override { return {{m_live, m_parked}}; }
+    bool addLike(const QString&, int) override { return false; }
     Acted act() override {
         std::optional<StartupItem> live;
         for (const StartupItem& item : m_service.items())
@@ -99,8 +100,10 @@ QList<Flow> movingFlows() {
     return {
         {"Organizer",
          [](e2e::Home& h) { return std::make_unique<Organizer>(h); },
-         {Change::NewItem, Change::ReplacedFile, Change::PlaceToLink, Change::HardLinkFromCanary}},
-        {"Startup switch", [](e2e::Home& h) { return std::make_unique<StartupSwitch>(h); }},
+         {Change::NewItem, Change::ReplacedFile, Change::PlaceToLink, Change::HardLinkFromCanary,
+          Change::SwappedDuringAct}},
+        {"Startup switch", [](e2e::Home& h) { return std::make_unique<StartupSwitch>(h); },
+         filesOnly()},
     };
 }
 

@@ -137,7 +137,8 @@ QList<Flow> runnerFlows() {
              const CleanCategory row = AutomationStore::downloadsCategory(h.layout);
              return std::make_unique<RunnerRow>(h, &AutomationStore::emptyOldDownloads, row, dl,
                                                 row.id);
-         }},
+         },
+         filesOnly()},
         {"Automation · Developer caches",
          [](e2e::Home& h) -> std::unique_ptr<Subject> {
              const QString pip = h.layout.map("Library/Caches/pip");
@@ -161,7 +162,8 @@ QList<Flow> runnerFlows() {
                  ScreenshotCleanupScanner::categories(h.layout), "screenshots-7", desk);
              row->store().setScreenshotCleaner(&row->cleaner());
              return row;
-         }},
+         },
+         filesOnly()},
     };
 }
 

@@ -1,5 +1,7 @@
 #include "e2e/ActingPathSupport.h"
 
+#include <sys/stat.h>
+
 namespace acting {
 
 namespace {
@@ -26,6 +28,22 @@ QString folderToSwap(const QStringList& shown, const QString& place) {
         const QString folder = QFileInfo(path).path();
         if (below(folder, place))
             return folder;
+    }
+    return {};
+}
+
+// The folder deepest down the first subfolders of a measured folder: a file written there
+// changes nothing the folder itself shows.
+QString deepInside(const QStringList& shown) {
+    for (QString folder : shown) {
+        if (!QFileInfo(folder).isDir() || QFileInfo(folder).isSymLink())
+            continue;
+        for (QStringList subs;
+             !(subs = QDir(folder).entryList(
+                   QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Name))
+                  .isEmpty();)
+            folder += QLatin1Char('/') + subs.first();
+        return folder;
     }
     return {};
 }
@@ -69,6 +87,15 @@ QString change(Change c, e2e::Home& home, Subject& subject, const QStringList& s
             e2e::hardLink(file, canary + QStringLiteral("/second-name"));
         return file;
     }
+    case Change::GrownInside: {
+        const QString folder = deepInside(shown);
+        if (folder.isEmpty())
+            return {};
+        cleaningtest::writeFile(folder + QStringLiteral("/grown-later.txt"), 5000);
+        return folder + QStringLiteral("/grown-later.txt");
+    }
+    case Change::SwappedDuringAct:
+        break;
     }
     return {};
 }
@@ -105,8 +132,9 @@ void run(const Flow& flow, Change c) {
         about = change(c, home, *subject, shown, canary);
         canaryBefore = tree(canary, true);
         homeBefore = tree(home.layout.home(), false, {trash, canary});
-        if (c == Change::NewItem || c == Change::ReplacedFile)
+        if (c == Change::NewItem || c == Change::ReplacedFile || c == Change::GrownInside)
             leftAlone = seenAt(about, true);
+        EXPECT_TRUE(c != Change::GrownInside || leftAlone) << "no measured folder to grow";
     };
     if (subject->measuresWhenActing())
         subject->changeWithin(changeAndLook);
@@ -174,7 +202,8 @@ void run(const Flow& flow, Change c) {
     }
     EXPECT_GE(acted.lines.size(), stayed) << acted.lines.join("; ").toStdString();
     // A file with a name in the canary frees nothing; what did go counts what it took.
-    if (acted.freed >= 0 && (c == Change::HardLinkFromCanary || c == Change::NewItem)) {
+    if (acted.freed >= 0 &&
+        (c == Change::HardLinkFromCanary || c == Change::NewItem || c == Change::GrownInside)) {
         EXPECT_EQ(acted.freed, freedExpected);
     }
     // Every record of the Trash has its item.

@@ -5,8 +5,9 @@
 // measured (or where it looks), then it acts. Whatever the change, a canary folder of user files
 // (with entries of the same names as what was measured) stays byte for byte, nothing leaves its
 // place but a measured item, every measured item that stays has its line in the result, every
-// record of the Trash has its item, a new item is left alone, and a file with another name
-// frees nothing.
+// record of the Trash has its item, a new item is left alone, a folder grown since it was
+// measured stays whole, and a file with another name frees nothing. The race rounds
+// (SwappedDuringAct, race()) check what an act does while its items change under it.
 #include "e2e/E2ESupport.h"
 #include "support/TrashActs.h"
 
@@ -26,13 +27,24 @@ enum class Change {
     PlaceToLink,        // the folder the flow looks in becomes a link to the canary
     TrashToLink,        // the Trash's files/ folder becomes a link to the canary
     HardLinkFromCanary, // a measured file gets a second name in the canary
+    GrownInside,        // a file written deep inside a measured folder
+    SwappedDuringAct,   // each measured item exchanged with a user's item, again and again,
+                        // while the act runs (the race rounds)
 };
 
 inline const QList<Change>& allChanges() {
     static const QList<Change> all = {Change::NewItem,      Change::ReplacedFile,
                                       Change::FolderToLink, Change::PlaceToLink,
-                                      Change::TrashToLink,  Change::HardLinkFromCanary};
+                                      Change::TrashToLink,  Change::HardLinkFromCanary,
+                                      Change::GrownInside,  Change::SwappedDuringAct};
     return all;
+}
+
+// The changes for a flow whose items are files only: nothing to grow inside.
+inline QList<Change> filesOnly() {
+    QList<Change> changes = allChanges();
+    changes.removeAll(Change::GrownInside);
+    return changes;
 }
 
 inline const char* nameOf(Change c) {
@@ -49,6 +61,10 @@ inline const char* nameOf(Change c) {
         return "the Trash's files made a link";
     case Change::HardLinkFromCanary:
         return "a measured file linked from the canary";
+    case Change::GrownInside:
+        return "a file written into a measured folder";
+    case Change::SwappedDuringAct:
+        return "measured items swapped during the act";
     }
     return "";
 }
@@ -91,12 +107,19 @@ public:
     // Where the act puts a measured item on purpose, other than the Trash, by its measured path
     // (the startup switch parks the live entry): an item found there, the same object, went.
     virtual std::map<QString, QString> movedTo() const { return {}; }
+    // Makes the k-th item like the measured one at `item`, for the race rounds to measure many;
+    // false for a flow whose measure shows no more than it has (one application, one entry).
+    // The default copies it beside itself, with its times.
+    virtual bool addLike(const QString& item, int k);
 };
 
 struct Flow {
     const char* name;
     std::function<std::unique_ptr<Subject>(e2e::Home&)> make;
     QList<Change> changes = allChanges();
+    // Race rounds of 60 pairs under SwappedDuringAct: many for the row that erases, whose loss
+    // is for good, a few for each move, so the table stays quick.
+    int raceRounds = 3;
 };
 
 // What stood at a path: its identity, and for a regular file its bytes or a link its target.
@@ -159,8 +182,22 @@ inline bool below(const QString& path, const QString& folder) {
 QString change(Change c, e2e::Home& home, Subject& subject, const QStringList& shown,
                const QString& canary);
 
-// Runs one flow under one change and checks every promise of the table.
+// Runs one flow under one change (any but SwappedDuringAct) and checks every promise of the
+// table.
 void run(const Flow& flow, Change c);
+
+// The race rounds of a flow: each measured item exchanged with a canary of its kind, over and
+// over, while the act runs. Once the last exchange of each pair is undone, every canary is whole
+// in its own place (never erased, never in the Trash), every measured item that stayed has its
+// line, and Freed counts what really left.
+void race(const Flow& flow);
+
+// A copy of the item at `from` (a file, or a folder with everything in it) at `to`, with its
+// times.
+void copyWithTimes(const QString& from, const QString& to);
+// The k-th copy of item, made in folder under the item's name with "-k" before its extension;
+// its path.
+QString copyLike(const QString& item, int k, const QString& folder);
 
 // The rows of the unattended runs (the automation runners).
 QList<Flow> runnerFlows();
