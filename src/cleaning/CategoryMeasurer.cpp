@@ -438,7 +438,7 @@ Measurement CategoryMeasurer::measureTree(const CleanCategory& category,
                         }
                         return Action::Continue;
                     }
-                    if (e.depth == 1 && held.count(std::string(e.name)))
+                    if (e.isMount() || (e.depth == 1 && held.count(std::string(e.name))))
                         return Action::SkipChildren;
                     if (e.isDirectory() && isProtected(m_protected, e, true))
                         return Action::SkipChildren;

@@ -11,6 +11,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <unordered_set>
 
@@ -74,18 +75,52 @@ DirectoryWalker::Type typeOf(mode_t mode) {
     return DirectoryWalker::Type::Other;
 }
 
-void fill(DirectoryWalker::Entry& e, const struct stat& st) {
-    e.type = typeOf(st.st_mode);
-    e.mode = quint32(st.st_mode);
-    e.allocatedBytes = qint64(st.st_blocks) * 512;
-    e.sizeBytes = qint64(st.st_size);
-    e.device = quint64(st.st_dev);
-    e.inode = quint64(st.st_ino);
-    e.links = quint64(st.st_nlink);
-    e.accessTime = qint64(st.st_atim.tv_sec);
-    e.modifyTime = qint64(st.st_mtim.tv_sec);
-    e.modifyTimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec);
-    e.changeTimeNs = qint64(st.st_ctim.tv_sec) * 1000000000 + qint64(st.st_ctim.tv_nsec);
+// Never an automount triggered (that would make a mount appear), never a link followed.
+constexpr int kEntryFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT;
+
+bool statEntry(int dirFd, const char* name, int flags, struct statx& st) {
+    return ::statx(dirFd, name, flags, STATX_BASIC_STATS, &st) == 0;
+}
+
+quint64 deviceOf(const struct statx& st) {
+    return quint64(makedev(st.stx_dev_major, st.stx_dev_minor));
+}
+
+qint64 nanoseconds(const struct statx_timestamp& t) {
+    return qint64(t.tv_sec) * 1000000000 + qint64(t.tv_nsec);
+}
+
+void fill(DirectoryWalker::Entry& e, const struct statx& st) {
+    e.type = typeOf(st.stx_mode);
+    e.mode = quint32(st.stx_mode);
+    e.allocatedBytes = qint64(st.stx_blocks) * 512;
+    e.sizeBytes = qint64(st.stx_size);
+    e.device = deviceOf(st);
+    e.inode = quint64(st.stx_ino);
+    e.links = quint64(st.stx_nlink);
+    e.accessTime = qint64(st.stx_atime.tv_sec);
+    e.modifyTime = qint64(st.stx_mtime.tv_sec);
+    e.modifyTimeNs = nanoseconds(st.stx_mtime);
+    e.changeTimeNs = nanoseconds(st.stx_ctime);
+}
+
+// An entry below the root as its folder (on folderDevice) listed it: where another mount begins
+// is a Mount entry that holds nothing of the walk. The kernel tells a mount root of any kind, a
+// bind mount of the same file system included; one too old to tell (before 5.8) leaves only
+// another device to go by.
+void fillBelow(DirectoryWalker::Entry& e, const struct statx& st, quint64 folderDevice) {
+    fill(e, st);
+    if (S_ISLNK(st.stx_mode))
+        return;
+    const bool mountRoot =
+        (st.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0
+            ? (st.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0
+            : e.device != folderDevice && e.type == DirectoryWalker::Type::Directory;
+    if (!mountRoot)
+        return;
+    e.type = DirectoryWalker::Type::Mount;
+    e.allocatedBytes = 0;
+    e.sizeBytes = 0;
 }
 
 // Opens a folder for reading by its path (a symlink there followed only when asked) and checks
@@ -98,8 +133,8 @@ int openFolder(const std::string& path, bool followSymlink, quint64 device, quin
     const int fd = ::open(path.c_str(), flags);
     if (fd < 0)
         return -1;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || quint64(st.st_dev) != device || quint64(st.st_ino) != inode) {
+    struct statx st;
+    if (!statEntry(fd, "", AT_EMPTY_PATH, st) || deviceOf(st) != device || st.stx_ino != inode) {
         ::close(fd);
         return -1;
     }
@@ -157,7 +192,7 @@ public:
             m_unreadable.fetch_add(1, std::memory_order_relaxed);
             return;
         }
-        struct stat st;
+        struct statx st;
         const bool rootSlash = !job.path.empty() && job.path.back() == '/';
         qint64 visited = 0;
         DirectoryWalker::Entry e;
@@ -169,11 +204,12 @@ public:
         const bool read = readNames(
             fd, buffer, [this] { return cancelled(); },
             [&](const char* name) {
-                if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT) != 0)
+                if (!statEntry(fd, name, kEntryFlags, st))
                     return;
                 e.name = std::string_view(name);
-                fill(e, st);
-                e.repeatLink = e.type != DirectoryWalker::Type::Directory && st.st_nlink > 1 &&
+                fillBelow(e, st, job.device);
+                e.repeatLink = e.type != DirectoryWalker::Type::Directory &&
+                               e.type != DirectoryWalker::Type::Mount && e.links > 1 &&
                                !m_links.insert(e.device, e.inode);
                 ++visited;
                 const DirectoryWalker::Action action = m_visit(e);
@@ -322,10 +358,9 @@ bool DirectoryWalker::visitRoot(const QString& rootPath, const Visitor& visit, s
     root = normalizedRoot(rootPath);
     if (root.empty())
         return false;
-    struct stat st;
-    const int rc =
-        m_options.followRootSymlink ? ::stat(root.c_str(), &st) : ::lstat(root.c_str(), &st);
-    if (rc != 0)
+    struct statx st;
+    if (!statEntry(AT_FDCWD, root.c_str(), m_options.followRootSymlink ? 0 : AT_SYMLINK_NOFOLLOW,
+                   st))
         return false;
     result.rootFound = true;
     result.entries = 1;
@@ -378,7 +413,7 @@ DirectoryWalker::Result DirectoryWalker::list(const QString& rootPath, const Vis
         return result;
     }
 
-    // The names, each ending in a NUL for fstatat.
+    // The names, each ending in a NUL for statx.
     std::string names;
     std::vector<size_t> starts;
     std::vector<char> buffer(64 * 1024);
@@ -392,7 +427,7 @@ DirectoryWalker::Result DirectoryWalker::list(const QString& rootPath, const Vis
     if (!read)
         result.unreadableFolders = 1;
 
-    std::vector<struct stat> stats(starts.size());
+    std::vector<struct statx> stats(starts.size());
     std::vector<char> statted(starts.size(), 0);
     constexpr size_t kSlice = 512;
     ParallelLoop::run((starts.size() + kSlice - 1) / kSlice, threads(), [&](size_t slice, int) {
@@ -400,8 +435,7 @@ DirectoryWalker::Result DirectoryWalker::list(const QString& rootPath, const Vis
             return;
         const size_t end = std::min(starts.size(), (slice + 1) * kSlice);
         for (size_t k = slice * kSlice; k < end; ++k)
-            statted[k] = ::fstatat(fd, names.data() + starts[k], &stats[k],
-                                   AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT) == 0;
+            statted[k] = statEntry(fd, names.data() + starts[k], kEntryFlags, stats[k]);
     });
     ::close(fd);
 
@@ -413,9 +447,9 @@ DirectoryWalker::Result DirectoryWalker::list(const QString& rootPath, const Vis
         if (!statted[k])
             continue;
         e.name = std::string_view(names.data() + starts[k]);
-        fill(e, stats[k]);
-        e.repeatLink =
-            e.type != Type::Directory && stats[k].st_nlink > 1 && !links.insert(e.device, e.inode);
+        fillBelow(e, stats[k], rootEntry.device);
+        e.repeatLink = e.type != Type::Directory && e.type != Type::Mount && e.links > 1 &&
+                       !links.insert(e.device, e.inode);
         ++result.entries;
         visit(e);
     }

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-// Walks a folder tree with the kernel's own directory calls (open/getdents64/fstatat on the
+// Walks a folder tree with the kernel's own directory calls (open/getdents64/statx on the
 // folder's descriptor), the one walker behind every measurement of the app: cleaners, disk map,
 // large files, folder tree, duplicates, the health check and the uninstaller.
 //
@@ -22,6 +22,12 @@
 //   entered through it. A folder is opened by path with O_NOFOLLOW and its identity (device,
 //   inode) is checked against what its parent listed, so a folder swapped for a link between
 //   listing and opening is not entered either. Loops therefore cannot happen.
+// - The walk stays within the mounts it starts in, the way `du -x` stays on its file system, and
+//   more: where another mount begins below the root (another file system, or a folder or file
+//   bound there from anywhere, the same file system included), the entry is visited as a Mount,
+//   with sizes of zero, and nothing below it is read. So no file is reached under two names
+//   through a bind mount, and a volume mounted inside a folder never counts in it; a listing
+//   can still show the entry for what it is. The root itself may be a mount root: it is walked.
 // - Every entry carries its allocated size (st_blocks × 512, what `du` counts), apparent size,
 //   type, device, inode, link count and access/modification times. An entry that cannot be
 //   stat'ed (vanished, permission) is not visited; a folder that cannot be opened or read is
@@ -42,7 +48,8 @@
 //   no state between walks and one instance may serve several threads at once.
 class DirectoryWalker {
 public:
-    enum class Type : quint8 { File, Directory, Symlink, Other };
+    // Mount: where another mount begins below the root, a folder or a file (see the contract).
+    enum class Type : quint8 { File, Directory, Symlink, Other, Mount };
     enum class Action : quint8 { Continue, SkipChildren };
 
     struct Entry {
@@ -78,6 +85,7 @@ public:
         bool isHidden() const { return !name.empty() && name.front() == '.'; }
         bool isFile() const { return type == Type::File; }
         bool isDirectory() const { return type == Type::Directory; }
+        bool isMount() const { return type == Type::Mount; }
     };
 
     struct Options {

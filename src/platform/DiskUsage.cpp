@@ -34,7 +34,7 @@ qint64 DuDiskUsage::parseOutput(const QByteArray& output) {
 qint64 DuDiskUsage::sizeOf(const QString& path, const CancelToken& cancel) const {
     QProcess du;
     du.setProgram(m_program);
-    du.setArguments({QStringLiteral("-sk"), QStringLiteral("--"), path});
+    du.setArguments({QStringLiteral("-skx"), QStringLiteral("--"), path});
     // Unreadable subfolders make du complain on stderr; it still prints its total.
     du.setStandardErrorFile(QProcess::nullDevice());
     du.start(QIODevice::ReadOnly);

@@ -17,7 +17,8 @@ public:
     virtual qint64 sizeOf(const QString& path, const CancelToken& cancel) const = 0;
 };
 
-// `du -sk -- <path>` as a child process, with a timeout.
+// `du -skx -- <path>` as a child process, with a timeout: like the walker, it stays on the
+// path's file system.
 class DuDiskUsage : public DiskUsage {
 public:
     // program: the tool to run ("du" is looked up in PATH, then /usr/bin/du is tried).

@@ -135,6 +135,9 @@ private:
             return DirectoryWalker::Action::Continue; // the folder holding the items
         if (e.depth == m_itemDepth)
             return visitItem(e, worker);
+        // Another mount below an item holds nothing of it: no file, no bytes, as `du -x`.
+        if (e.isMount())
+            return DirectoryWalker::Action::SkipChildren;
         if (worker.folderPath != e.folder) {
             settleSink(worker);
             worker.folderPath.assign(e.folder);

@@ -16,7 +16,8 @@
 namespace {
 
 // The names of the visible, measured entries of home, as stored (sorting the bytes of UTF-8 sorts
-// by code point), sorted; nothing when home cannot be listed.
+// by code point), sorted; nothing when home cannot be listed. Another mount in home is not one:
+// the map counts what home's own file system holds there, as `du -x` does.
 std::optional<std::vector<std::string>> listHome(const QString& home) {
     DirectoryWalker::Options options;
     options.threads = 1;
@@ -28,7 +29,7 @@ std::optional<std::vector<std::string>> listHome(const QString& home) {
             rootIsFolder = e.isDirectory();
             return DirectoryWalker::Action::Continue;
         }
-        if (!e.isHidden())
+        if (!e.isHidden() && !e.isMount())
             entries.emplace_back(e.name);
         return DirectoryWalker::Action::SkipChildren;
     });

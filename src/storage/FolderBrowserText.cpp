@@ -14,6 +14,8 @@ QString rowHelp(const FolderEntry& entry) {
 }
 
 PENDREL_TEXT(cloudNote, "Kept in the cloud, so some of this may not be on this Mac.")
+PENDREL_TEXT(mountedFigure, "Mounted")
+PENDREL_TEXT(mountedNote, "Mounted here from elsewhere, so not counted in this folder")
 
 QString rowTip(const FolderEntry& entry) {
     return entry.name + QLatin1Char('\n') + rowHelp(entry);
@@ -21,7 +23,9 @@ QString rowTip(const FolderEntry& entry) {
 
 QString rowDescription(const FolderEntry& entry, qint64 largest) {
     QString line;
-    if (entry.sizeBytes) {
+    if (entry.isMount) {
+        line = mountedNote();
+    } else if (entry.sizeBytes) {
         line = formatBytes(*entry.sizeBytes);
         if (largest > 0)
             line += QStringLiteral(", %1% of the largest here")

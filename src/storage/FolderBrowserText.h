@@ -15,11 +15,16 @@ namespace FolderBrowserText {
 // a file or a package.
 QString rowHelp(const FolderEntry& entry);
 QString cloudNote(); // "Kept in the cloud, so some of this may not be on this Mac."
+// Another mount in the folder: its row's figure ("Mounted") and what it says of itself
+// ("Mounted here from elsewhere, so not counted in this folder").
+QString mountedFigure();
+QString mountedNote();
 // What a row's tooltip says: the whole name (the row may cut it) over what a double click does.
 QString rowTip(const FolderEntry& entry);
 // What a row says to assistive technology besides its name, the figures the row draws: its size
 // and its bar's share of the largest (rounded to a whole percent), or "Still measuring", then
-// its category when known: "1.2 GB, 40% of the largest here, Photos and video".
+// its category when known: "1.2 GB, 40% of the largest here, Photos and video". Another mount
+// says mountedNote() in place of the figures.
 QString rowDescription(const FolderEntry& entry, qint64 largest);
 // The width of a row's size bar, out of a 70-point track: 2 while the entry is unmeasured or
 // nothing is (largest below 1), else its share of the largest, at least 2 and at most 70.

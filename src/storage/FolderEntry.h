@@ -17,6 +17,9 @@ struct FolderEntry {
     bool isDirectory = false; // folders, packages included
     bool isPackage = false;   // a folder shown and measured as one item
     bool isCloudManaged = false;
+    // Another mount begins here (another file system, or a folder or file bound here): shown for
+    // what it is, never measured or gone into, and counted as nothing in this folder.
+    bool isMount = false;
     std::optional<QDateTime> modified;
     ContentCategory category = ContentCategory::Unknown;
     std::optional<qint64> sizeBytes; // allocated bytes; none until a folder is measured
@@ -25,8 +28,8 @@ struct FolderEntry {
     // once (FolderSizeTotal).
     std::optional<FolderSizeTotal::LinkedFile> link;
 
-    // A folder the user can go into: not a file, not a package.
-    bool isFolder() const { return isDirectory && !isPackage; }
+    // A folder the user can go into: not a file, not a package, not another mount.
+    bool isFolder() const { return isDirectory && !isPackage && !isMount; }
 
     // Rows compare by identity and measurement only, so a list redraws a row exactly when its
     // size or file count changes.

@@ -195,7 +195,7 @@ void FolderTree::applyListing(std::optional<Prepared> prepared) {
     } else {
         // The order or the cache changed while the listing was under way (rare): redo here.
         for (Entry& entry : prepared->entries) {
-            if (entry.isDirectory) {
+            if (entry.isDirectory && !entry.isMount) {
                 entry.sizeBytes.reset();
                 entry.fileCount = 0;
             }

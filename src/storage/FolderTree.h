@@ -34,9 +34,11 @@
 // - A folder that cannot be listed ends with no entries and the fixed error text; its
 //   underlying reason is not shown. Items that cannot be read while measuring are left out of
 //   the sums; a folder that cannot be walked at all measures 0 bytes in 0 files.
-// - A folder's size is what `du -sk` counts for it (measureFolder): every allocated block below
+// - A folder's size is what `du -skx` counts for it (measureFolder): every allocated block below
 //   it, hidden items, packages and folders' own blocks included, each hard-linked file once;
-//   symlinks are never followed. The total counts a file held by several rows once.
+//   symlinks are never followed, and another mount below it (a bind mount included) counts
+//   nothing. The total counts a file held by several rows once. A child that is itself another
+//   mount is listed as such (Entry::isMount), with a size of nothing, and never measured.
 // - The list is re-sorted when the sort order changes and once when the last size of a listing
 //   has arrived, never on each size, so rows do not jump while the user reads them. A list of
 //   many rows is sorted on the pool: the new order shows a moment after the call.
@@ -66,6 +68,8 @@ public:
         QString name;
         QString path;
         bool isDirectory = false;
+        // Another mount begins here (DirectoryWalker::Type::Mount): its sizes are zero.
+        bool isMount = false;
         qint64 allocatedBytes = 0;
         qint64 sizeBytes = 0;
         std::optional<QDateTime> modified;

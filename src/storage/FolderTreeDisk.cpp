@@ -6,13 +6,16 @@
 #include "platform/DirectoryWalker.h"
 #include "platform/NativePath.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 FolderTree::Listed listedOf(const DirectoryWalker::Entry& e, const QString& prefix) {
     FolderTree::Listed item;
     item.name = NativePath::decode(e.name.data(), qsizetype(e.name.size()));
     item.path = prefix + item.name;
-    item.isDirectory = e.isDirectory();
+    item.isMount = e.isMount();
+    item.isDirectory = e.isDirectory() || (item.isMount && S_ISDIR(e.mode));
     item.allocatedBytes = e.allocatedBytes;
     item.sizeBytes = e.sizeBytes;
     // In UTC: a local time would cost a time-zone lookup per item; screens convert.

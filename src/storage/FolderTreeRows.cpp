@@ -50,7 +50,13 @@ std::optional<FolderTree::Entry> FolderTree::makeEntry(const Listed& item,
     entry.id = isCleanAbsolute(item.path) ? item.path : QDir::cleanPath(item.path);
     entry.name = item.name;
     entry.modified = item.modified;
-    if (item.isDirectory) {
+    if (item.isMount) {
+        // Not this folder's: nothing to measure, nothing to count.
+        entry.isDirectory = item.isDirectory;
+        entry.isMount = true;
+        entry.sizeBytes = 0;
+        entry.fileCount = 0;
+    } else if (item.isDirectory) {
         entry.isDirectory = true;
         entry.isPackage = isPackageName(item.name);
         entry.category = home ? home->contentCategory(item.name)

@@ -5,8 +5,12 @@
 #include "cleaning/CleaningTestSupport.h"
 #include "cleaning/CleanupScanner.h"
 #include "fakes/FakeDiskUsage.h"
+#include "support/TestMount.h"
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <QProcess>
 
 using namespace cleaningtest;
 
@@ -255,6 +259,49 @@ TEST(CategoryMeasurer, AnEntryHoldingAnotherMountIsNeitherCountedNorListed) {
     EXPECT_EQ(asked.sizeBytes, 999'999 - 900'000 - allocated(root + "/cache"));
     EXPECT_EQ(asked.fileCount, 1);
     EXPECT_EQ(relative(MeasuredItems::paths(asked.items), root), QStringList({"cache/other"}));
+}
+
+// Another file system mounted inside a row's location counts nothing and is never listed, also
+// where the mount table does not name it (a mount made in another namespace, a path it spells
+// otherwise): the row counts what `du -sx` counts of the location, less the location's own blocks,
+// which a clean leaves.
+TEST(CategoryMeasurer, AVolumeMountedInsideARowCountsWhatDuXCounts) {
+    const QString root = testsupport::freshDir("volume-in");
+    writeFile(root + "/cache/keep.bin", 20000);
+    writeFile(root + "/cache/tool/blob", 9000);
+    ASSERT_TRUE(QDir().mkpath(root + "/cache/vol"));
+    ASSERT_TRUE(QDir().mkpath(root + "/cache/tool/vol"));
+    testsupport::Mount first({root + "/cache/vol"});
+    if (!first.ok)
+        GTEST_SKIP() << "cannot mount here: " << std::strerror(errno);
+    testsupport::Mount second({root + "/cache/tool/vol"});
+    ASSERT_TRUE(second.ok);
+    writeFile(root + "/cache/vol/inside.bin", 300000);
+    writeFile(root + "/cache/tool/vol/inside.bin", 200000);
+
+    QProcess du;
+    du.start("du", {"-sxB1", root + "/cache"});
+    ASSERT_TRUE(du.waitForFinished(30000));
+    const qint64 duX = du.readAllStandardOutput().split('\t').value(0).toLongLong();
+    ASSERT_GT(duX, 0);
+
+    Fixture f;
+    CategoryMeasurer::Options options{2, {}};
+    options.mountPoints = [] { return QList<QByteArray>(); };
+    const CategoryMeasurer measurer(f.du, options);
+    const Measurement m = measurer.measure(category({root + "/cache"}));
+    EXPECT_EQ(m.sizeBytes, duX - allocated(root + "/cache"));
+    EXPECT_EQ(relative(MeasuredItems::paths(m.items), root),
+              QStringList({"cache/keep.bin", "cache/tool"}));
+
+    // A row that searches by age lists no file of the volume either.
+    for (const char* file : {"keep.bin", "tool/blob", "vol/inside.bin", "tool/vol/inside.bin"})
+        age(root + "/cache/" + file, 400, 400);
+    CleanCategory aged = category({root + "/cache"});
+    aged.olderThanDays = 180;
+    const Measurement old = measurer.measure(aged);
+    EXPECT_EQ(relative(MeasuredItems::paths(old.items), root),
+              QStringList({"cache/keep.bin", "cache/tool/blob"}));
 }
 
 TEST(CategoryMeasurer, ProtectedFoldersAreNeverMeasured) {

@@ -3,9 +3,12 @@
 #include "cleaning/LargeFilesScanner.h"
 #include "cleaning/CleaningTestSupport.h"
 #include "fakes/FakeTrash.h"
+#include "support/TestMount.h"
 #include "support/TestSupport.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <QMutex>
 #include <QRandomGenerator>
@@ -83,6 +86,31 @@ TEST(LargeFilesWalk, ListsRegularFilesFromTheMinimumUpAndCountsOnlyWhatItLooksAt
         ASSERT_TRUE(f.lastOpened.has_value());
     }
     EXPECT_NE(r.files[0].id, r.files[1].id);
+}
+
+// A folder bound elsewhere in the picked one (a mirror of Videos) is another mount: its file is
+// listed once, under its own name, and so is a file bound over another file.
+TEST(LargeFilesWalk, AFileReachedAgainThroughABindMountIsListedOnce) {
+    const QString root = testsupport::freshDir("large-mirror");
+    allocated(root + "/Videos/video.bin", 64 * 1024);
+    allocated(root + "/notes.bin", 16384);
+    allocated(root + "/bound.bin", 4096);
+    ASSERT_TRUE(QDir().mkpath(root + "/Mirror"));
+    testsupport::Mount mirror({root + "/Mirror"}, root + "/Videos");
+    if (!mirror.ok)
+        GTEST_SKIP() << "cannot bind-mount here: " << std::strerror(errno);
+    testsupport::Mount file({root + "/bound.bin"}, root + "/notes.bin");
+    ASSERT_TRUE(file.ok);
+
+    for (int threads : {1, 4}) {
+        const LargeFilesScanner::WalkResult r =
+            LargeFilesScanner::walkFolder(root, 8192, CancelToken(), {}, threads);
+        QStringList paths;
+        for (const BigFile& f : r.files)
+            paths << f.path().mid(root.size() + 1);
+        EXPECT_EQ(paths, QStringList({"Videos/video.bin", "notes.bin"})) << threads;
+        EXPECT_EQ(r.scanned, 2) << threads;
+    }
 }
 
 // A sparse file is as big as the blocks it holds: a length of gigabytes with nothing written is

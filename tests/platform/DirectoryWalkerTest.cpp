@@ -1,8 +1,11 @@
 // The directory walker: sums equal to find's, symlinks never followed, hard links once,
-// pruning, depth and cancellation, on one thread and in parallel.
+// pruning, depth and cancellation, on one thread and in parallel; mounts below the root stop it.
 #include "platform/DirectoryWalker.h"
+#include "support/TestMount.h"
 #include "support/TestSupport.h"
 
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <QDir>
@@ -322,4 +325,69 @@ TEST(DirectoryWalker, AListingIsTheWalkOfOneLevelWithItsStatsOnManyThreads) {
         QFile::setPermissions(root + "/docs", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                   QFileDevice::ExeOwner);
     }
+}
+
+TEST(DirectoryWalker, AMountBelowTheRootIsVisitedAsOneWithNothingCountedAndNotEntered) {
+    // One file reached by a second name through a bind mount of its folder, another file system
+    // mounted inside a folder, and a file bound over another one.
+    const QString root = testsupport::freshDir("walk-mounts");
+    writeFile(root + "/Videos/video.bin", 300000);
+    writeFile(root + "/cache/a/kept.bin", 9000);
+    writeFile(root + "/cache/a/vol/x", 0);
+    writeFile(root + "/notes.txt", 5000);
+    writeFile(root + "/bound.txt", 10);
+    ASSERT_TRUE(QDir().mkpath(root + "/Mirror"));
+    // What the places of the mounts hold themselves is hidden by them, and counts no more.
+    qint64 before = walkTotal(root, 1);
+    ASSERT_GT(before, 300000);
+    for (const char* place : {"/Mirror", "/cache/a/vol", "/bound.txt"}) {
+        struct stat st;
+        ASSERT_EQ(::lstat(QFile::encodeName(root + place).constData(), &st), 0);
+        before -= qint64(st.st_blocks) * 512;
+    }
+
+    testsupport::Mount mirror({root + "/Mirror"}, root + "/Videos");
+    if (!mirror.ok)
+        GTEST_SKIP() << "cannot bind-mount here: " << std::strerror(errno);
+    testsupport::Mount volume({root + "/cache/a/vol"});
+    ASSERT_TRUE(volume.ok);
+    writeFile(root + "/cache/a/vol/inside.bin", 200000);
+    testsupport::Mount file({root + "/bound.txt"}, root + "/notes.txt");
+    ASSERT_TRUE(file.ok);
+
+    for (int threads : {1, 4}) {
+        EXPECT_EQ(walkTotal(root, threads), before) << threads << " threads";
+        std::mutex lock;
+        QStringList mounts;
+        QStringList below;
+        DirectoryWalker::Options options;
+        options.threads = threads;
+        DirectoryWalker(options).walk(root, [&](const DirectoryWalker::Entry& e) {
+            std::lock_guard<std::mutex> guard(lock);
+            if (e.isMount()) {
+                mounts << e.path().mid(root.size() + 1);
+                EXPECT_EQ(e.allocatedBytes, 0);
+                EXPECT_EQ(e.sizeBytes, 0);
+                EXPECT_FALSE(e.repeatLink);
+            }
+            if (e.path().startsWith(root + "/Mirror/") ||
+                e.path().startsWith(root + "/cache/a/vol/"))
+                below << e.path();
+            return DirectoryWalker::Action::Continue;
+        });
+        mounts.sort();
+        EXPECT_EQ(mounts, QStringList({"Mirror", "bound.txt", "cache/a/vol"})) << threads;
+        EXPECT_TRUE(below.isEmpty()) << below.join(' ').toStdString();
+    }
+
+    // A listing tells the same; a walk that starts in a mount walks it.
+    QStringList listed;
+    DirectoryWalker().list(root, [&](const DirectoryWalker::Entry& e) {
+        if (e.isMount())
+            listed << e.fileName();
+        return DirectoryWalker::Action::Continue;
+    });
+    listed.sort();
+    EXPECT_EQ(listed, QStringList({"Mirror", "bound.txt"}));
+    EXPECT_EQ(walkTotal(root + "/Mirror", 1), walkTotal(root + "/Videos", 1));
 }

@@ -1,5 +1,5 @@
-// The disk-usage tool: its output parsing, agreement with the walker, and a slow tool stopped by
-// its timeout or a cancel.
+// The disk-usage tool: its output parsing, agreement with the walker (another mount inside left
+// out by both), and a slow tool stopped by its timeout or a cancel.
 #include "platform/TrashTestSupport.h"
 
 using namespace trashtest;
@@ -18,15 +18,27 @@ TEST(DuDiskUsage, AgreesWithTheWalkerAndFailsToZero) {
     const QString dir = testsupport::freshDir("du");
     writeFile(dir + "/a/b.bin", QByteArray(50000, 'b'));
     writeFile(dir + "/c.txt", QByteArray(10, 'c'));
-    qint64 walked = 0;
-    DirectoryWalker().walk(dir, [&](const DirectoryWalker::Entry& e) {
-        walked += e.repeatLink ? 0 : e.allocatedBytes;
-        return DirectoryWalker::Action::Continue;
-    });
+    const auto walked = [&] {
+        qint64 bytes = 0;
+        DirectoryWalker().walk(dir, [&](const DirectoryWalker::Entry& e) {
+            bytes += e.repeatLink ? 0 : e.allocatedBytes;
+            return DirectoryWalker::Action::Continue;
+        });
+        return bytes;
+    };
     const DuDiskUsage du;
-    EXPECT_EQ(du.sizeOf(dir, CancelToken()), walked);
+    EXPECT_EQ(du.sizeOf(dir, CancelToken()), walked());
     EXPECT_EQ(du.sizeOf(dir + "/missing", CancelToken()), 0);
     EXPECT_EQ(DuDiskUsage(dir + "/no-such-tool").sizeOf(dir, CancelToken()), 0);
+
+    // Another file system mounted inside counts for neither.
+    ASSERT_TRUE(QDir().mkpath(dir + "/a/volume"));
+    testsupport::Mount volume({dir + "/a/volume"});
+    if (!volume.ok)
+        GTEST_SKIP() << "cannot mount here: " << std::strerror(errno);
+    writeFile(dir + "/a/volume/inside.bin", QByteArray(200000, 'v'));
+    EXPECT_LT(du.sizeOf(dir, CancelToken()), 200000);
+    EXPECT_EQ(du.sizeOf(dir, CancelToken()), walked());
 }
 
 TEST(DuDiskUsage, SlowToolIsStoppedByTimeoutOrCancel) {

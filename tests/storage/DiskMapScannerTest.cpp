@@ -2,7 +2,10 @@
 #include "fakes/FakeDiskUsage.h"
 #include "storage/DiskMapTestSupport.h"
 #include "storage/FolderTree.h"
+#include "support/TestMount.h"
 
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <QSignalSpy>
@@ -110,6 +113,53 @@ TEST(DiskMapScan, VisibleFoldersOfEveryNameAreMeasuredAndListed) {
             browsed << item.name;
     browsed.sort();
     EXPECT_EQ(browsed, expected);
+}
+
+// A mirror of Videos bound into home (and a volume mounted in a folder of it) is another mount,
+// as `du -x` has it: the map counts the video once, under Videos, has no item for the mirror and
+// nothing of the volume; the browser lists the mirror as a mount.
+TEST(DiskMapScan, ABindMountedFolderIsCountedOnceAndAVolumeInsideNotAtAll) {
+    const QString home = testsupport::freshDir("scan-mirror");
+    makeFile(home + "/Videos/video.bin", 64 * 4096);
+    makeFile(home + "/Documents/report.txt", 4096);
+    makeDir(home + "/Mirror");
+    makeDir(home + "/Documents/volume");
+    testsupport::Mount mirror({home + "/Mirror"}, home + "/Videos");
+    if (!mirror.ok)
+        GTEST_SKIP() << "cannot bind-mount here: " << std::strerror(errno);
+    testsupport::Mount volume({home + "/Documents/volume"});
+    ASSERT_TRUE(volume.ok);
+    makeFile(home + "/Documents/volume/inside.bin", 32 * 4096);
+
+    const auto outcome = DiskMapScanner::runScan(requestFor(home), CancelToken(), {});
+    ASSERT_TRUE(std::holds_alternative<DiskMapResult>(outcome));
+    const MapNode& root = std::get<DiskMapResult>(outcome).root;
+    QStringList mapped = names(root);
+    mapped.sort();
+    EXPECT_EQ(mapped, QStringList({"Documents", "Videos"}));
+    // What the walk of a plain tree counts, less all the volume holds, its own folder included.
+    const qint64 documents =
+        duOf(home + "/Documents").bytes - duOf(home + "/Documents/volume").bytes;
+    for (const MapNode& item : root.children)
+        EXPECT_EQ(item.sizeBytes,
+                  item.name == "Documents" ? documents : duOf(home + "/Videos").bytes)
+            << item.id.toStdString();
+    EXPECT_EQ(root.sizeBytes, duOf(home + "/Videos").bytes + documents);
+
+    const FolderTree::Listing listing = FolderTree::listFolder(home);
+    ASSERT_TRUE(listing);
+    QStringList mounts;
+    for (const FolderTree::Listed& item : *listing) {
+        const std::optional<FolderTree::Entry> entry = FolderTree::makeEntry(item, nullptr);
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->isMount, item.name == "Mirror") << item.name.toStdString();
+        if (entry->isMount) {
+            mounts << item.name;
+            EXPECT_FALSE(entry->isFolder());
+            EXPECT_EQ(entry->sizeBytes, 0);
+        }
+    }
+    EXPECT_EQ(mounts, QStringList({"Mirror"}));
 }
 
 // Each folder of home has one category, the same on the map and in the folder browser, from the

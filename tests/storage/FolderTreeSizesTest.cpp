@@ -6,8 +6,11 @@
 #include "storage/FolderBrowserText.h"
 #include "storage/FolderTree.h"
 #include "storage/FolderTreeTestSupport.h"
+#include "support/TestMount.h"
 #include "support/TestSupport.h"
 
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <QThreadPool>
 
@@ -117,6 +120,42 @@ TEST(FolderTreeService, AFileOfSeveralRowsCountsOnceInTheTotal) {
     ASSERT_TRUE(settled(tree));
     EXPECT_EQ(tree.totalMeasuredBytes(), rows - film - clip);
 
+    drain();
+}
+
+// A mirror of Videos bound into home shows as a mount, measured never and counted nothing, so
+// the video counts once in the total; a volume mounted inside a folder counts nothing in it.
+TEST(FolderTreeService, AMountIsARowOfItsOwnThatCountsNothing) {
+    const QString home = testsupport::freshDir("tree-mirror");
+    makeFile(home + "/Videos/video.bin", 64 * 4096);
+    makeFile(home + "/Documents/report.txt", 4096);
+    makeDir(home + "/Mirror");
+    makeDir(home + "/Documents/volume");
+    // Below the volume's place, the folder's own blocks are hidden by it as well.
+    const qint64 documents =
+        duOf(home + "/Documents").bytes - duOf(home + "/Documents/volume").bytes;
+    testsupport::Mount mirror({home + "/Mirror"}, home + "/Videos");
+    if (!mirror.ok)
+        GTEST_SKIP() << "cannot bind-mount here: " << std::strerror(errno);
+    testsupport::Mount volume({home + "/Documents/volume"});
+    ASSERT_TRUE(volume.ok);
+    makeFile(home + "/Documents/volume/inside.bin", 32 * 4096);
+
+    FolderTree tree(HomeLayout::forHome(home));
+    tree.open(home);
+    ASSERT_TRUE(settled(tree));
+    ASSERT_EQ(tree.entries().size(), 3);
+    for (const Entry& e : tree.entries()) {
+        SCOPED_TRACE(e.name.toStdString());
+        EXPECT_EQ(e.isMount, e.name == "Mirror");
+        if (e.isMount) {
+            EXPECT_EQ(e.sizeBytes, 0);
+            EXPECT_FALSE(e.isFolder());
+            EXPECT_EQ(FolderBrowserText::rowDescription(e, 1), FolderBrowserText::mountedNote());
+        }
+    }
+    EXPECT_FALSE(tree.sizeCache().contains(home + "/Mirror"));
+    EXPECT_EQ(tree.totalMeasuredBytes(), duOf(home + "/Videos").bytes + documents);
     drain();
 }
 

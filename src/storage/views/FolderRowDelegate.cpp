@@ -95,7 +95,12 @@ void FolderRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
     const int sizeWidth = sizeFrameWidth();
     const QRect sizeRect(chevronRect.left() - kGap - sizeWidth, r.top(), sizeWidth, r.height());
-    if (entry.sizeBytes) {
+    if (entry.isMount) {
+        painter->setFont(categoryFont());
+        painter->setPen(QKForeground::color(QKForeground::Secondary, palette));
+        painter->drawText(sizeRect, Qt::AlignRight | Qt::AlignVCenter,
+                          FolderBrowserText::mountedFigure());
+    } else if (entry.sizeBytes) {
         painter->setFont(sizeFont());
         painter->setPen(QKForeground::color(QKForeground::Primary, palette));
         painter->drawText(sizeRect, Qt::AlignRight | Qt::AlignVCenter,
@@ -114,7 +119,7 @@ void FolderRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     QColor track = QKForeground::color(QKForeground::Quaternary, palette);
     fillCapsule(*painter, QRectF(trackLeft, barTop, FolderBrowserText::barTrack, kBarHeight),
                 track);
-    if (entry.sizeBytes)
+    if (entry.sizeBytes && !entry.isMount)
         fillCapsule(*painter,
                     QRectF(trackLeft, barTop,
                            FolderBrowserText::barWidth(entry.sizeBytes, m_largest), kBarHeight),

@@ -299,8 +299,10 @@ void FoldersView::refreshDetail() {
     m_name->setText(entry->name);
     m_measuring->setVisible(!entry->sizeBytes);
     m_size->setVisible(entry->sizeBytes.has_value());
-    m_files->setVisible(entry->sizeBytes.has_value() && entry->isDirectory);
-    if (entry->sizeBytes) {
+    m_files->setVisible(entry->sizeBytes.has_value() && entry->isDirectory && !entry->isMount);
+    if (entry->isMount) {
+        m_size->setText(FolderBrowserText::mountedNote());
+    } else if (entry->sizeBytes) {
         m_size->setText(formatBytes(*entry->sizeBytes));
         m_files->setText(FolderBrowserText::filesInside(entry->fileCount));
     }
