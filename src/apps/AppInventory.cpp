@@ -5,6 +5,8 @@
 #include "platform/ParallelLoop.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <QCollator>
 #include <QDir>
 #include <QFileInfo>
@@ -133,22 +135,45 @@ QList<InstalledApp> scan(const QStringList& folders, const CancelToken& cancel) 
 }
 
 qint64 bundleSize(const QString& path, const CancelToken& cancel) {
+    // Counted as the move to the Trash counts what it frees: every entry on the path's volume,
+    // and a file with several names only when all of them lie below the path.
+    struct Tally {
+        qint64 single = 0;
+        // (device, inode) → blocks, names it has, names seen here
+        std::map<std::pair<quint64, quint64>, std::array<qint64, 3>> shared;
+    };
     DirectoryWalker::Options options;
     options.threads = ParallelLoop::diskThreads();
     options.followRootSymlink = false;
+    options.sameDevice = true;
     const DirectoryWalker walker(options, cancel);
-    PerWorker<qint64> sums(walker.threads());
+    PerWorker<Tally> tallies(walker.threads());
     walker.walk(path, [&](const DirectoryWalker::Entry& e) {
-        if (e.isDirectory()) {
-            if (e.depth > 0 && AppBundle::isPackageName(e.fileName()))
-                return DirectoryWalker::Action::SkipChildren;
-            return DirectoryWalker::Action::Continue;
+        Tally& t = tallies.slot(e.worker);
+        if (e.isDirectory() || e.links <= 1) {
+            t.single += e.allocatedBytes;
+        } else {
+            std::array<qint64, 3>& names = t.shared[{e.device, e.inode}];
+            names[0] = e.allocatedBytes;
+            names[1] = qint64(e.links);
+            ++names[2];
         }
-        if (e.isFile() && !e.repeatLink)
-            sums.slot(e.worker) += e.allocatedBytes;
         return DirectoryWalker::Action::Continue;
     });
-    return sums.fold(qint64(0), [](qint64 total, qint64 part) { return total + part; });
+    const Tally all = tallies.fold(Tally{}, [](Tally sum, const Tally& t) {
+        sum.single += t.single;
+        for (const auto& [key, names] : t.shared) {
+            std::array<qint64, 3>& into = sum.shared[key];
+            into[0] = names[0];
+            into[1] = names[1];
+            into[2] += names[2];
+        }
+        return sum;
+    });
+    qint64 bytes = all.single;
+    for (const auto& [key, names] : all.shared)
+        bytes += names[2] >= names[1] ? names[0] : 0;
+    return bytes;
 }
 
 } // namespace AppInventory

@@ -37,11 +37,12 @@ QString appName(const QString& fileName);
 // give nothing. A cancelled scan returns early with a partial list.
 QList<InstalledApp> scan(const QStringList& folders, const CancelToken& cancel = {});
 
-// Bytes allocated for a file or folder: a regular file's own allocation; for a folder, the sum
-// over the regular files at every depth below it (hidden ones included, each hard-linked file
-// once), never entering a package nested inside (see AppBundle::isPackageName). Symbolic links
-// are not followed, the path itself included, and add nothing; unreadable parts add nothing. 0
-// for a path that cannot be examined.
+// What moving a file or folder to the Trash frees, counted as the move counts it, so the size
+// an uninstall confirms is the size it reports freed: the allocated blocks of the path itself
+// and of every entry below it on the same volume (hidden ones, folders, links and packages
+// nested inside included), a file with several names only when every one of its names lies
+// below the path. Symbolic links are not followed, the path itself included; unreadable parts
+// add nothing. 0 for a path that cannot be examined.
 qint64 bundleSize(const QString& path, const CancelToken& cancel = {});
 
 // Orders applications by name as scan() does (stable).

@@ -3,8 +3,9 @@
 #include "apps/AppInventory.h"
 #include "platform/FreedesktopTrash.h"
 #include "platform/ItemActor.h"
-#include "platform/ToolRunner.h"
 
+#include <cerrno>
+#include <cstring>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSet>
@@ -45,7 +46,6 @@ AppUninstaller::Deps AppUninstaller::Deps::system(const HomeLayout& layout,
     deps.protectedPaths = protectedPathsFor(layout);
     deps.cache = CacheFolder(AppSupportFolder(layout.appSupportDir()));
     deps.trash = trash ? std::move(trash) : std::make_shared<FreedesktopTrash>(layout.trashDir());
-    deps.runner = std::make_shared<ProcessToolRunner>();
     deps.processes = ProcApplicationProcesses::forThisUser();
     return deps;
 }
@@ -75,8 +75,6 @@ AppUninstaller::AppUninstaller(Deps deps, QObject* parent)
                return std::nullopt;
            }}) {
     Q_ASSERT(m_deps.trash);
-    if (!m_deps.runner)
-        m_deps.runner = std::make_shared<ProcessToolRunner>();
     if (!m_deps.processes)
         m_deps.processes = ProcApplicationProcesses::forThisUser();
     if (!m_deps.wait) {
@@ -175,16 +173,6 @@ qint64 AppUninstaller::selectedLeftoverBytes() const {
 
 // ---- Uninstall
 
-bool AppUninstaller::secondRoute(ToolRunner* runner, const QString& path) {
-    if (!runner || path.isEmpty())
-        return false;
-    // gio moves it to the Trash by its own means (a volume's own Trash, its own permissions
-    // handling); the path is one argument, so nothing in it needs escaping.
-    const ToolResult result =
-        runner->run(QStringLiteral("gio"), {QStringLiteral("trash"), QStringLiteral("--"), path});
-    return result.succeeded();
-}
-
 QList<AppProcess> AppUninstaller::processesOf(const QString& bundleID) const {
     QList<AppProcess> matching;
     if (bundleID.isEmpty())
@@ -258,20 +246,28 @@ void AppUninstaller::removeFiles(const std::shared_ptr<Run>& run) {
     ScanJob::runInPool([run, trash = m_deps.trash, self = QPointer(this)] {
         UninstallOutcome outcome;
         const ItemActor actor(trash);
+        // Only through the acting path, which checks the item where it stands as it moves it: a
+        // tool handed the path would act on whatever holds that name by then. Empty when it
+        // went, else why it stayed.
         const auto remove = [&](const std::optional<MeasuredItem>& item) {
-            if (!item)
-                return false;
+            if (!item) // nothing stood at its path when it was picked
+                return QString::fromLocal8Bit(std::strerror(ENOENT));
             const ItemActor::Result moved = actor.moveToTrash({*item});
             outcome.freedBytes += moved.freedBytes;
-            return moved.actedCount == 1;
+            return moved.actedCount == 1 ? QString() : moved.reasons.value(0);
         };
-        outcome.appRemoved = remove(run->appItem);
+        const QString appReason = remove(run->appItem);
+        outcome.appRemoved = appReason.isEmpty();
         if (!outcome.appRemoved) {
             outcome.failures = {run->app.name};
+            outcome.reasons = {appReason};
         } else {
             for (const Target& t : std::as_const(run->leftovers)) {
-                if (!remove(t.item))
+                const QString reason = remove(t.item);
+                if (!reason.isEmpty()) {
                     outcome.failures.append(t.fileName);
+                    outcome.reasons.append(reason);
+                }
             }
         }
         ScanJob::deliver(self, [run, outcome](AppUninstaller* s) { s->finish(run, outcome); });

@@ -17,7 +17,6 @@
 #include <QObject>
 #include <QStringList>
 
-class ToolRunner;
 class Trash;
 
 // What one uninstall did.
@@ -30,6 +29,9 @@ struct UninstallOutcome {
     // "No app selected." when there was nothing to uninstall.
     QStringList failures;
     bool appRemoved = false;
+    // Why each of failures stayed, in the same order: the acting path's reason ("Changed since
+    // it was measured, …", "Permission denied"); empty for "No app selected.".
+    QStringList reasons = {};
 
     friend bool operator==(const UninstallOutcome&, const UninstallOutcome&) = default;
 };
@@ -65,13 +67,10 @@ public:
         QStringList protectedPaths;
         CacheFolder cache{AppSupportFolder(QString())};
         std::shared_ptr<Trash> trash; // required: the home's Trash has no default without a home
-        // Runs the second removal route ("gio trash") when the Trash refuses an item for any
-        // reason but a safety refusal (Trash::isSafetyRefusal); empty: the system's processes.
-        std::shared_ptr<ToolRunner> runner;
         std::shared_ptr<ApplicationProcesses> processes; // empty: this user's, from /proc
         Wait wait;                                       // empty: a timer on the main thread
 
-        // The real folders of this home, the data folder's cache, the given Trash, gio, /proc.
+        // The real folders of this home, the data folder's cache, the given Trash, /proc.
         static Deps system(const HomeLayout& layout, std::shared_ptr<Trash> trash);
     };
     static QStringList protectedPathsFor(const HomeLayout& layout);
@@ -114,8 +113,8 @@ public:
 
     // Removes the selected application with the leftovers ticked at this moment: asks its
     // running processes to quit, waits for them (forcing them after the polls run out), moves
-    // the bundle to the Trash (or, when the Trash refuses, through the second route), then each
-    // ticked leftover, each through the searched folder that holds it; clears the selection and
+    // the bundle to the Trash, then each ticked leftover, each through the searched folder that
+    // holds it, each only while it is still the item shown; clears the selection and
     // leftovers and calls loadApps(). `done` gets the outcome on the main thread. Leftovers are
     // only touched when the bundle went. Returns at once; main thread.
     using Done = std::function<void(const UninstallOutcome&)>;
@@ -138,7 +137,6 @@ private:
     void setLeftoversLoading(bool loading);
     void saveCache();
 
-    static bool secondRoute(ToolRunner* runner, const QString& path);
     QList<AppProcess> processesOf(const QString& bundleID) const;
     void pollQuit(const std::shared_ptr<Run>& run);
     void removeFiles(const std::shared_ptr<Run>& run);

@@ -18,7 +18,7 @@ struct LeftoverItem {
 
     QUuid id; // fresh for each find
     QString path;
-    // The label of the Library folder it was found in ("Application Support", "Caches", …).
+    // The label of the folder it was found in ("App data", "Caches", …).
     QString category;
     qint64 sizeBytes = 0;
     Confidence confidence = Confidence::Low;

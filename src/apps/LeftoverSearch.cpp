@@ -38,9 +38,9 @@ namespace LeftoverSearch {
 
 QList<Folder> folders(const HomeLayout& layout) {
     const std::pair<const char*, const char*> table[] = {
-        {"Application Support", "Application Support"},
+        {"App data", "Application Support"},
         {"Caches", "Caches"},
-        {"Preferences", "Preferences"},
+        {"Settings", "Preferences"},
         {"Containers", "Containers"},
         {"Group Containers", "Group Containers"},
         {"Saved State", "Saved Application State"},

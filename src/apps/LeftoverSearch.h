@@ -19,10 +19,10 @@ struct Folder {
     QString path;
 };
 
-// The eleven folders in search order, with their places in this home: "Application Support",
-// "Caches", "Preferences", "Containers", "Group Containers", "Saved State", "Logs", "Cookies",
-// "HTTP Storage", "WebKit data", "Launch Agents". A folder without a counterpart here stays
-// literal under the home's Library folder and is normally absent.
+// The eleven folders in search order, with their places in this home: "App data" (the data
+// folder), "Caches", "Settings" (the config folder), "Containers", "Group Containers", "Saved
+// State", "Logs", "Cookies", "HTTP Storage", "WebKit data", "Launch Agents". A folder without a
+// counterpart here stays literal under the home's Library folder and is normally absent.
 QList<Folder> folders(const HomeLayout& layout);
 
 // Names of the desktop's own folders and files that live beside application data (keyrings,

@@ -4,6 +4,9 @@
 #include "platform/ByteFormat.h"
 #include "platform/TextConstant.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace UninstallerText {
 
 PENDREL_TEXT(title, "Uninstall")
@@ -54,16 +57,43 @@ QString confirmTitle(const std::optional<QString>& appName, int tickedLeftovers)
              tickedLeftovers == 1 ? QString() : QStringLiteral("s"));
 }
 
+namespace {
+
+// Whether the system refused the move in a way an open application or missing rights explain.
+bool mayBeOpenOrNeedPermission(const QString& reason) {
+    for (const int code : {EACCES, EPERM, EBUSY, ETXTBSY})
+        if (reason == QString::fromLocal8Bit(std::strerror(code)))
+            return true;
+    return false;
+}
+
+// "changed since it was measured, …": a reason continuing a sentence.
+QString continuing(const QString& reason) {
+    return reason.isEmpty() ? reason : reason.at(0).toLower() + reason.mid(1);
+}
+
+} // namespace
+
 QString resultText(const UninstallOutcome& outcome, const QString& appName) {
-    if (!outcome.appRemoved)
-        return QStringLiteral("Couldn't remove %1. It may still be open, or need admin "
-                              "permission. Quit it fully and try again.")
-            .arg(appName);
+    if (!outcome.appRemoved) {
+        const QString reason = outcome.reasons.value(0);
+        if (reason.isEmpty() || mayBeOpenOrNeedPermission(reason))
+            return QStringLiteral("Couldn't remove %1. It may still be open, or need admin "
+                                  "permission. Quit it fully and try again.")
+                .arg(appName);
+        return QStringLiteral("Couldn't remove %1: %2.").arg(appName, continuing(reason));
+    }
     if (outcome.failures.isEmpty())
         return QStringLiteral("Removed %1 · freed %2")
             .arg(appName, formatBytes(outcome.freedBytes));
-    return QStringLiteral("Removed %1 · %2 leftover item(s) skipped")
-        .arg(appName, QString::number(outcome.failures.size()));
+    QString line = QStringLiteral("Removed %1 · %2 leftover item(s) skipped")
+                       .arg(appName, QString::number(outcome.failures.size()));
+    if (!outcome.reasons.isEmpty())
+        line += QStringLiteral(" · ") + outcome.failures.first() + QStringLiteral(": ") +
+                outcome.reasons.first();
+    if (outcome.failures.size() > 1 && !outcome.reasons.isEmpty())
+        line += QStringLiteral(", and %1 more").arg(outcome.failures.size() - 1);
+    return line;
 }
 
 QString leftoverDetail(const LeftoverItem& item) {

@@ -47,7 +47,11 @@ QList<InstalledApp> filteredApps(const QList<InstalledApp>& apps, const QString&
 // "Uninstall?" when nothing is selected.
 QString confirmTitle(const std::optional<QString>& appName, int tickedLeftovers);
 
-// The result line of an uninstall of the named application.
+// The result line of an uninstall of the named application. An application that stayed because
+// the system refused the move (no permission, busy) "may still be open, or need admin
+// permission"; one that stayed for another reason says that reason: "Couldn't remove Editor:
+// changed since it was measured, so it was left in place." Skipped leftovers are counted, and
+// the first is named with its reason: " · blob: Permission denied, and 2 more".
 QString resultText(const UninstallOutcome& outcome, const QString& appName);
 
 // A leftover row: the detail ("<category> · <path>"), the meta line and the grade.

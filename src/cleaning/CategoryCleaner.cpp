@@ -10,7 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
+#include <QSet>
 #include <sys/stat.h>
 #include <vector>
 
@@ -41,9 +41,11 @@ void addUp(CleanResult& total, const ItemActor::Result& part) {
 
 } // namespace
 
-CategoryCleaner::CategoryCleaner(std::shared_ptr<Trash> trash, QStringList protectedPaths,
-                                 ContentsGuard guard)
-    : m_trash(std::move(trash)), m_guard(std::move(guard)) {
+CategoryCleaner::CategoryCleaner(std::shared_ptr<Trash> trash,
+                                 std::shared_ptr<const CategoryMeasure> measure,
+                                 QStringList protectedPaths, ContentsGuard guard)
+    : m_trash(std::move(trash)), m_measure(std::move(measure)), m_guard(std::move(guard)) {
+    Q_ASSERT(m_measure);
     for (const QString& p : protectedPaths)
         m_protected.append(QDir::cleanPath(p));
 }
@@ -64,11 +66,20 @@ bool CategoryCleaner::isProtectedOrHoldsProtected(const QString& path) const {
     });
 }
 
-int CategoryCleaner::appearedSince(const CleanCategory& row) const {
-    QHash<QString, ItemIdentity> measured;
-    for (const MeasuredItem& item : row.items)
-        measured.insert(item.path(), item.identity);
-    int appeared = 0;
+QSet<QString> CategoryCleaner::appearedSince(const CleanCategory& row,
+                                             const QSet<std::pair<quint64, quint64>>& known,
+                                             const QSet<QString>& stayed) const {
+    QSet<QString> appeared;
+    const auto consider = [&](const QString& path, quint64 device, quint64 inode) {
+        if (!known.contains({device, inode}) && !stayed.contains(path) &&
+            !isProtectedOrHoldsProtected(path))
+            appeared.insert(path);
+    };
+    if (row.cleansFoundItems()) {
+        for (const MeasuredItem& item : m_measure->find(row))
+            consider(item.path(), item.identity.device, item.identity.inode);
+        return appeared;
+    }
     const DirectoryWalker walker;
     const QList<QByteArray> mounts = MountRoot::systemMountPoints();
     for (const QString& location : row.locations) {
@@ -80,12 +91,7 @@ int CategoryCleaner::appearedSince(const CleanCategory& row) const {
                 row.keeps({e.fileName()}) != CleanCategory::Kept::No)
                 return e.depth == 0 ? DirectoryWalker::Action::Continue
                                     : DirectoryWalker::Action::SkipChildren;
-            const QString path = QDir::cleanPath(e.path());
-            const auto it = measured.constFind(path);
-            const bool isMeasured =
-                it != measured.constEnd() && it->device == e.device && it->inode == e.inode;
-            if (!isMeasured && !isProtectedOrHoldsProtected(path))
-                ++appeared;
+            consider(QDir::cleanPath(e.path()), e.device, e.inode);
             return DirectoryWalker::Action::SkipChildren;
         });
     }
@@ -108,7 +114,22 @@ CleanResult CategoryCleaner::clean(const QList<CleanCategory>& table,
     // row moves, goes once; rowOf tells which row listed each, for its rule.
     QList<MeasuredItem> moves;
     std::vector<const CleanCategory*> rowOf;
-    QList<const CleanCategory*> emptied;
+    QList<const CleanCategory*> cleaned;
+    // What the clean knows of: every object it was to move, wherever it is now (still in place,
+    // or in the Trash's own folder, which the Trash row looks in), and the Trash row's items it
+    // could not erase. An item it erased is gone, and its inode free for anything new.
+    QSet<std::pair<quint64, quint64>> known;
+    QSet<QString> stayed;
+    const auto keep = [&](const QList<MeasuredItem>& items, const ItemActor::Result& r,
+                          bool erased) {
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const bool went = r.acted.value(i);
+            if (!erased || !went)
+                known.insert({items.at(i).identity.device, items.at(i).identity.inode});
+            if (!r.reasons.value(i).isEmpty())
+                stayed.insert(items.at(i).path());
+        }
+    };
     for (const CleanCategory& row : std::as_const(rows)) {
         if (const std::optional<ContentsRefusal> refusal =
                 m_guard.check(row.locations, row.searchesUserFolders)) {
@@ -120,10 +141,11 @@ CleanResult CategoryCleaner::clean(const QList<CleanCategory>& table,
         for (const MeasuredItem& item : row.items)
             if (!isProtectedOrHoldsProtected(item.path()))
                 items.append(item);
-        if (!row.cleansFoundItems())
-            emptied.append(&row);
+        cleaned.append(&row);
         if (row.id == trashCategoryId()) {
-            addUp(result, actor.erase(items));
+            const ItemActor::Result erased = actor.erase(items);
+            keep(items, erased, true);
+            addUp(result, erased);
             continue;
         }
         for (const MeasuredItem& item : std::as_const(items)) {
@@ -137,8 +159,12 @@ CleanResult CategoryCleaner::clean(const QList<CleanCategory>& table,
         const CleanCategory* found = rowOf.at(size_t(index));
         return !found || stillQualifies(*found, st, now) ? QString() : ItemActor::changedText();
     };
-    addUp(result, actor.moveToTrash(moves, options));
-    for (const CleanCategory* row : std::as_const(emptied))
-        result.leftNew += appearedSince(*row);
+    const ItemActor::Result moved = actor.moveToTrash(moves, options);
+    keep(moves, moved, false);
+    addUp(result, moved);
+    QSet<QString> appeared;
+    for (const CleanCategory* row : std::as_const(cleaned))
+        appeared.unite(appearedSince(*row, known, stayed));
+    result.leftNew = int(appeared.size());
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "measuring/CategoryMeasure.h"
 #include "measuring/CleanCategory.h"
 #include "measuring/ContentsGuard.h"
 
@@ -13,8 +14,8 @@ class Trash;
 // with a name outside what went frees nothing) and one line per item that could not be moved or
 // removed ("name: reason"). Screens show the number of lines as skipped items, and say by name
 // which of them the Trash refused because another folder is mounted at or inside them
-// (leftMounted, a subset of the failures), and how many entries appeared in an emptied place
-// after its measure and were left for the next one (leftNew).
+// (leftMounted, a subset of the failures), and how many items appeared in the cleaned rows'
+// places after their measure and were left for the next one (leftNew).
 struct CleanResult {
     qint64 freedBytes = 0;
     int cleaned = 0; // items moved or erased
@@ -41,8 +42,12 @@ struct CleanResult {
 //   no longer qualifies stays, with a line (it counts as skipped); one that is gone gets the
 //   system's line.
 // - Other rows move the entries their measure found in each location (hidden ones too) and keep
-//   the location folder itself; a location that is a file is moved itself. Entries that
-//   appeared since the measure are left, and counted in leftNew.
+//   the location folder itself; a location that is a file is moved itself.
+// - What appeared in a cleaned row's places since its measure is left, and counted once in
+//   leftNew however many rows look there: for a row that empties its locations, their entries
+//   now; for a found-items row, what a search of its places finds now (CategoryMeasure::find).
+//   Neither an item this clean moved (into the Trash's own folder, say) nor one it left with a
+//   line counts: only objects none of the cleaned rows measured.
 // - Any row does nothing at all when the guard refuses one of its locations (checked at the
 //   moment of the clean; searchesUserFolders rows may search the user folders), with one line
 //   saying why: the items a search of such a place listed are the user's, whatever they match.
@@ -53,8 +58,9 @@ struct CleanResult {
 // Runs synchronously on the calling thread; thread-safe as long as the Trash is.
 class CategoryCleaner {
 public:
-    CategoryCleaner(std::shared_ptr<Trash> trash, QStringList protectedPaths,
-                    ContentsGuard guard = {});
+    // measure: what the rows were measured by, which lists what appeared since; required.
+    CategoryCleaner(std::shared_ptr<Trash> trash, std::shared_ptr<const CategoryMeasure> measure,
+                    QStringList protectedPaths, ContentsGuard guard = {});
 
     CleanResult clean(const QList<CleanCategory>& table, const QSet<QString>& ids) const;
 
@@ -65,11 +71,14 @@ public:
 
 private:
     bool isProtectedOrHoldsProtected(const QString& path) const;
-    // The entries of the row's locations now that are none of its measured items: what appeared
-    // since the measure.
-    int appearedSince(const CleanCategory& row) const;
+    // The paths of what a row's places hold now that is none of the objects in known (device
+    // and inode) nor at a path in stayed: what appeared since the measure and was left.
+    QSet<QString> appearedSince(const CleanCategory& row,
+                                const QSet<std::pair<quint64, quint64>>& known,
+                                const QSet<QString>& stayed) const;
 
     std::shared_ptr<Trash> m_trash;
+    std::shared_ptr<const CategoryMeasure> m_measure;
     QStringList m_protected;
     ContentsGuard m_guard;
 };

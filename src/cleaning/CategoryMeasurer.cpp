@@ -249,8 +249,17 @@ bool isProtected(const std::vector<std::string>& protectedPaths, const Entry& e,
 
 } // namespace
 
-Measurement CategoryMeasurer::findFolders(const CleanCategory& category,
-                                          const CancelToken& cancel) const {
+QList<MeasuredItem> CategoryMeasurer::find(const CleanCategory& category,
+                                           const CancelToken& cancel) const {
+    if (m_options.guard.check(category.locations, category.searchesUserFolders))
+        return {};
+    if (category.measuringMode() == CleanCategory::MeasuringMode::FolderSearch)
+        return foundFolders(category, cancel);
+    return measure(category, cancel).items;
+}
+
+QList<MeasuredItem> CategoryMeasurer::foundFolders(const CleanCategory& category,
+                                                   const CancelToken& cancel) const {
     const int limit = category.maxSearchDepth.value_or(6);
     std::vector<std::string> sought;
     for (const QString& n : category.matchFolderNames)
@@ -263,12 +272,12 @@ Measurement CategoryMeasurer::findFolders(const CleanCategory& category,
     };
     const QList<QByteArray> mounts = m_options.mountPoints();
 
-    Measurement total;
+    QList<MeasuredItem> found;
     for (const QString& location : category.locations) {
         if (cancel.isCancelled())
             break;
         Measurement folders =
-            tallied(location, threads(), cancel, true, [&](const Entry& e, Tally& found) {
+            tallied(location, threads(), cancel, true, [&](const Entry& e, Tally& listedHere) {
                 if (e.depth == 0)
                     return Action::Continue;
                 if (e.isHidden() || e.depth > limit || isIn(never, e.name))
@@ -276,7 +285,7 @@ Measurement CategoryMeasurer::findFolders(const CleanCategory& category,
                 if (!e.isDirectory())
                     return Action::Continue;
                 if (isIn(sought, e.name)) {
-                    found.items.push_back(listed(e));
+                    listedHere.items.push_back(listed(e));
                     return Action::SkipChildren;
                 }
                 if (WalkRules::isPackageName(e.name) || isProtected(m_protected, e))
@@ -284,25 +293,35 @@ Measurement CategoryMeasurer::findFolders(const CleanCategory& category,
                 return Action::Continue;
             });
         for (MeasuredItem& item : folders.items) {
-            if (cancel.isCancelled())
-                break;
             const QString folder = item.path();
             // The Trash leaves a folder with another one mounted in it where it is.
             if (!MountRoot::entriesHoldingMounts(folder, mounts).empty() ||
                 MountRoot::isPath(NativePath::encode(folder)))
                 continue;
-            if (category.quickSize) {
-                item.allocatedBytes = duSize(folder, cancel);
-                total.fileCount += 1;
-            } else {
-                const FolderSize size = allocatedSize(folder, cancel);
-                item.allocatedBytes = size.bytes;
-                total.fileCount += size.files;
-            }
-            total.sizeBytes += item.allocatedBytes;
-            total.eligibleFiles.append(folder);
-            total.items.append(std::move(item));
+            found.append(std::move(item));
         }
+    }
+    return found;
+}
+
+Measurement CategoryMeasurer::findFolders(const CleanCategory& category,
+                                          const CancelToken& cancel) const {
+    Measurement total;
+    for (MeasuredItem& item : foundFolders(category, cancel)) {
+        if (cancel.isCancelled())
+            break;
+        const QString folder = item.path();
+        if (category.quickSize) {
+            item.allocatedBytes = duSize(folder, cancel);
+            total.fileCount += 1;
+        } else {
+            const FolderSize size = allocatedSize(folder, cancel);
+            item.allocatedBytes = size.bytes;
+            total.fileCount += size.files;
+        }
+        total.sizeBytes += item.allocatedBytes;
+        total.eligibleFiles.append(folder);
+        total.items.append(std::move(item));
     }
     return total;
 }

@@ -67,6 +67,10 @@ public:
     Measurement measure(const CleanCategory& category,
                         const CancelToken& cancel = CancelToken()) const override;
 
+    // measure(category).items, without measuring a found folder's size.
+    QList<MeasuredItem> find(const CleanCategory& category,
+                             const CancelToken& cancel = CancelToken()) const override;
+
     // Folders named exactly like one of matchFolderNames, up to maxSearchDepth (default 6)
     // below each location, never inside hidden folders, packages or the folders of
     // neverEnteredFolderNames(); a found folder is measured whole (quickSize: the disk-usage
@@ -109,6 +113,9 @@ public:
 
 private:
     int threads() const;
+    // The folders findFolders measures, unmeasured.
+    QList<MeasuredItem> foundFolders(const CleanCategory& category,
+                                     const CancelToken& cancel) const;
 
     std::shared_ptr<const DiskUsage> m_du;
     Options m_options;

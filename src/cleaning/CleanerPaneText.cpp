@@ -4,7 +4,9 @@
 #include "platform/CountText.h"
 #include "platform/TextConstant.h"
 
+#include <algorithm>
 #include <QDir>
+#include <QRegularExpression>
 
 namespace CleanerPaneText {
 
@@ -217,23 +219,36 @@ QString newPart(int leftNew) {
 
 QString resultLine(const CleanResult& r) {
     const qsizetype failed = r.failures.size();
-    if (r.cleaned == 0 && failed > 0) {
-        QString line = kNothingCleaned + kSeparator + CountText::of(int(failed), "item", "items") +
-                       QStringLiteral(" skipped") + kSeparator + r.failures.first();
-        if (failed > 1)
-            line +=
-                QStringLiteral(", and ") + QString::number(failed - 1) + QStringLiteral(" more");
-        return line + mountedPart(r.leftMounted) + newPart(r.leftNew);
+    const bool nothing = r.cleaned == 0 && failed > 0;
+    // After something went, the items a mount kept are said by the mounted part alone.
+    QStringList why;
+    for (const QString& failure : r.failures) {
+        const bool mounted =
+            std::any_of(r.leftMounted.begin(), r.leftMounted.end(), [&](const QString& name) {
+                return failure.startsWith(name + QStringLiteral(": "));
+            });
+        if (nothing || !mounted)
+            why.append(failure);
     }
-    QString line = QStringLiteral("Freed ") + formatBytes(r.freedBytes);
+    QString line = nothing ? kNothingCleaned : QStringLiteral("Freed ") + formatBytes(r.freedBytes);
     if (failed > 0)
         line +=
             kSeparator + CountText::of(int(failed), "item", "items") + QStringLiteral(" skipped");
+    if (!why.isEmpty())
+        line += kSeparator + why.first();
+    if (why.size() > 1)
+        line +=
+            QStringLiteral(", and ") + QString::number(why.size() - 1) + QStringLiteral(" more");
     return line + mountedPart(r.leftMounted) + newPart(r.leftNew);
 }
 
-bool resultIsProblem(const QString& line) {
-    return line.startsWith(kNothingCleaned + kSeparator);
+ResultTone resultTone(const QString& line) {
+    if (line.startsWith(kNothingCleaned + kSeparator))
+        return ResultTone::Failed;
+    // "Freed 512 KB · 3 items skipped · …": the figure holds no separator of its own.
+    static const QRegularExpression partial(
+        QStringLiteral(R"(^Freed [^\x{00B7}]+ \x{00B7} \d+ items? skipped)"));
+    return partial.match(line).hasMatch() ? ResultTone::Partial : ResultTone::Done;
 }
 
 QString cleanButtonTitle(qint64 selectedBytes) {

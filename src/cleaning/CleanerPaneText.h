@@ -74,18 +74,21 @@ QString refusalReason(const ContentsRefusal& refusal);
 // Under the size of a cleanable row: "N files".
 QString filesText(int fileCount);
 
-// After a clean: "Freed 1.2 GB", with " · N items skipped" when some items could not be moved.
+// After a clean: "Freed 1.2 GB", with " · N items skipped" and the first of them with its
+// reason when some items could not be moved: "Freed 512 KB · 3 items skipped · blob.bin:
+// Permission denied, and 2 more". A clean that moved nothing and failed says "Nothing was
+// cleaned" instead of what it freed, with the same parts.
 // leftMounted names the skipped items refused because another folder is mounted at or inside
 // them, which the line then says: " · proj was left in place: another folder is mounted in it",
 // or for several " · proj and 2 more were left in place: other folders are mounted in them".
-// Entries that appeared in an emptied place after its measure are left, which the line ends
-// with: " · 1 new item was left for the next scan", " · 3 new items were left …".
-// A clean that moved nothing and failed says why instead of what it freed: "Nothing was
-// cleaned · 3 items skipped · blob.bin: Permission denied, and 2 more" (with the same mounted
-// part), a line resultIsProblem() tells apart.
+// Items that appeared in a cleaned row's places after its measure are left, which the line
+// ends with: " · 1 new item was left for the next scan", " · 3 new items were left …".
 QString resultLine(const CleanResult& result);
-// True for a result line of a clean that failed outright, shown in the colour of a problem.
-bool resultIsProblem(const QString& line);
+// How a result line is shown: a clean that did all it was asked (new items left for the next
+// scan included) in the colour of success, one that skipped items in that of a warning, one
+// that moved nothing and failed in that of a problem.
+enum class ResultTone { Done, Partial, Failed };
+ResultTone resultTone(const QString& line);
 // "Clean selected · 1.2 GB"
 QString cleanButtonTitle(qint64 selectedBytes);
 // "Clean 1.2 GB?"

@@ -24,8 +24,8 @@ CleanupScanner::Deps CleanupScanner::Deps::system(const HomeLayout& layout) {
 
 CleanupScanner::CleanupScanner(QList<CleanCategory> categories, Deps deps, QObject* parent)
     : QObject(parent), m_deps(std::move(deps)),
-      m_cleaner(
-          std::make_shared<CategoryCleaner>(m_deps.trash, m_deps.protectedPaths, m_deps.guard)),
+      m_cleaner(std::make_shared<CategoryCleaner>(m_deps.trash, m_deps.measure,
+                                                  m_deps.protectedPaths, m_deps.guard)),
       m_categories(std::move(categories)),
       m_scan(this, &CleanupScanner::measureRows,
              {[this](const Progress& step) { applyStep(step); },

@@ -14,4 +14,10 @@ public:
     virtual ~CategoryMeasure() = default;
     virtual Measurement measure(const CleanCategory& category,
                                 const CancelToken& cancel = CancelToken()) const = 0;
+    // The items a measure of a row cleaned item by item would list now (Measurement::items),
+    // for a clean to tell what appeared since; a measurer may leave their sizes out.
+    virtual QList<MeasuredItem> find(const CleanCategory& category,
+                                     const CancelToken& cancel = CancelToken()) const {
+        return measure(category, cancel).items;
+    }
 };

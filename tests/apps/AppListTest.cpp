@@ -3,9 +3,8 @@
 #include "support/TestSupport.h"
 
 #include <QJsonDocument>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
+#include <unistd.h>
 
 using namespace appstest;
 
@@ -93,43 +92,38 @@ TEST(AppList, AnAppImageIsNamedWithoutItsVersionAndMachine) {
         EXPECT_EQ(AppInventory::appName(QString::fromUtf8(file)), QString::fromUtf8(name)) << file;
 }
 
-TEST(AppList, BundleSizeEqualsFindWithoutNestedPackages) {
+// What moving the bundle frees, as du counts it: nested packages and the folders' own blocks
+// included, a file with two names inside once, a link not followed.
+TEST(AppList, BundleSizeIsWhatMovingItFrees) {
     Machine m;
     const QString app = m.bundle(m.system, QStringLiteral("Big"), QStringLiteral("com.big"), 70000);
     write(app + "/Contents/Resources/.hidden-cache", QByteArray(9000, 'h'));
     write(app + "/Contents/Resources/en.lproj/Strings.txt", QByteArray(300, 's'));
     write(app + "/Contents/Frameworks/Lib.framework/Lib", QByteArray(40000, 'l'));
-    // Packages nested in the bundle are left out of its size.
     write(app + "/Contents/Helpers/Helper.app/Contents/MacOS/helper", QByteArray(80000, 'x'));
     write(app + "/Contents/PlugIns/Share.appex/Contents/MacOS/share", QByteArray(60000, 'x'));
+    for (int i = 0; i < 30; ++i)
+        QDir().mkpath(app + QString("/Contents/Resources/l%1.lproj").arg(i));
     QFile::link(QStringLiteral("/etc/hostname"), app + "/Contents/Resources/link");
     write(m.base + "/outside/huge.bin", QByteArray(200000, 'o'));
     QFile::link(m.base + "/outside", app + "/Contents/Resources/outside");
+    QFile::link(app + "/Contents/MacOS/Big", app + "/Contents/Resources/again");
+    ASSERT_EQ(::link(QFile::encodeName(app + "/Contents/MacOS/Big").constData(),
+                     QFile::encodeName(app + "/Contents/MacOS/Big2").constData()),
+              0);
+    EXPECT_EQ(AppInventory::bundleSize(app), onDisk(app));
 
-    const qint64 expected = allocated(app + "/Contents/MacOS/Big") +
-                            allocated(app + "/Contents/Info.plist") +
-                            allocated(app + "/Contents/Resources/.hidden-cache") +
-                            allocated(app + "/Contents/Resources/en.lproj/Strings.txt") +
-                            allocated(app + "/Contents/Frameworks/Lib.framework/Lib");
-    EXPECT_EQ(AppInventory::bundleSize(app), expected);
-
-    // The same sum as find over regular files, pruning nested packages.
-    const QString find = QStandardPaths::findExecutable(QStringLiteral("find"));
-    if (!find.isEmpty()) {
-        QProcess p;
-        p.start(find, {app,     "-mindepth", "1",     "(",     "-type",   "d",    "(",
-                       "-name", "*.app",     "-o",    "-name", "*.appex", ")",    "-prune",
-                       ")",     "-o",        "-type", "f",     "-printf", "%b\\n"});
-        ASSERT_TRUE(p.waitForFinished(10000));
-        qint64 sum = 0;
-        for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
-            sum += line.trimmed().toLongLong() * 512;
-        EXPECT_EQ(AppInventory::bundleSize(app), sum);
-    }
+    // A file with a name outside the bundle frees nothing when the bundle goes.
+    write(m.base + "/shared.bin", QByteArray(50000, 's'));
+    const qint64 before = AppInventory::bundleSize(app);
+    ASSERT_EQ(::link(QFile::encodeName(m.base + "/shared.bin").constData(),
+                     QFile::encodeName(app + "/Contents/Resources/shared.bin").constData()),
+              0);
+    EXPECT_EQ(AppInventory::bundleSize(app), before);
 
     // A file measures its own allocation, a link or a missing path nothing.
-    EXPECT_EQ(AppInventory::bundleSize(app + "/Contents/MacOS/Big"),
-              allocated(app + "/Contents/MacOS/Big"));
+    EXPECT_EQ(AppInventory::bundleSize(app + "/Contents/Resources/.hidden-cache"),
+              allocated(app + "/Contents/Resources/.hidden-cache"));
     EXPECT_EQ(AppInventory::bundleSize(app + "/Contents/Resources/outside"), 0);
     EXPECT_EQ(AppInventory::bundleSize(m.base + "/nothing-here"), 0);
 }

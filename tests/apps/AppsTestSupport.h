@@ -3,7 +3,6 @@
 #include "apps/AppUninstaller.h"
 #include "apps/LeftoverSearch.h"
 #include "fakes/FakeApplicationProcesses.h"
-#include "fakes/FakeToolRunner.h"
 #include "platform/FreedesktopTrash.h"
 #include "platform/HomeLayout.h"
 #include "support/TestSupport.h"
@@ -45,15 +44,14 @@ inline qint64 allocated(const QString& path) {
 }
 
 // A machine of its own: a home with its Trash, a folder standing for /Applications (with
-// Utilities), the user's Applications folder, and fakes for processes and the gio route. Waits
-// are recorded and pass at once.
+// Utilities), the user's Applications folder, and a fake for processes. Waits are recorded and
+// pass at once.
 struct Machine {
     QString base = testsupport::freshDir(QStringLiteral("apps"));
     HomeLayout layout = HomeLayout::forHome(base + QStringLiteral("/home"));
     QString system = base + QStringLiteral("/Applications");
     QString user = layout.home() + QStringLiteral("/Applications");
     std::shared_ptr<FreedesktopTrash> trash = std::make_shared<FreedesktopTrash>(layout.trashDir());
-    std::shared_ptr<FakeToolRunner> runner = std::make_shared<FakeToolRunner>();
     std::shared_ptr<FakeApplicationProcesses> processes =
         std::make_shared<FakeApplicationProcesses>();
     QList<int> waits;
@@ -61,10 +59,6 @@ struct Machine {
     Machine() {
         QDir().mkpath(system + QStringLiteral("/Utilities"));
         QDir().mkpath(user);
-        // gio is never run: by default it reports failure, so only the Trash removes things.
-        runner->setHandler([](const QString&, const QStringList&) {
-            return FakeToolRunner::exited(1, {}, "gio: refused");
-        });
     }
 
     AppUninstaller::Deps tools() {
@@ -74,7 +68,6 @@ struct Machine {
         t.protectedPaths = AppUninstaller::protectedPathsFor(layout);
         t.cache = CacheFolder(AppSupportFolder(layout.appSupportDir()));
         t.trash = trash;
-        t.runner = runner;
         t.processes = processes;
         t.wait = [this](int ms, std::function<void()> then) {
             waits.append(ms);

@@ -58,6 +58,19 @@ TEST(UninstallerText, ResultLinesFollowTheOutcome) {
     EXPECT_EQ(UninstallerText::resultText({0, {"Editor"}, false}, "Editor"),
               "Couldn't remove Editor. It may still be open, or need admin permission. Quit it "
               "fully and try again.");
+    // A refusal the system's rights or an open app explain keeps that advice; any other names
+    // its own cause.
+    EXPECT_EQ(
+        UninstallerText::resultText({0, {"Editor"}, false, {"Device or resource busy"}}, "Editor"),
+        "Couldn't remove Editor. It may still be open, or need admin permission. Quit it "
+        "fully and try again.");
+    EXPECT_EQ(UninstallerText::resultText(
+                  {0, {"Editor"}, false, {"Another folder is mounted there"}}, "Editor"),
+              "Couldn't remove Editor: another folder is mounted there.");
+    EXPECT_EQ(UninstallerText::resultText(
+                  {9'000, {"a.plist", "b"}, true, {"No such file or directory", "x"}}, "Editor"),
+              "Removed Editor · 2 leftover item(s) skipped · a.plist: No such file or directory, "
+              "and 1 more");
     EXPECT_EQ(UninstallerText::resultText({0, {"No app selected."}, false}, "app"),
               "Couldn't remove app. It may still be open, or need admin permission. Quit it "
               "fully and try again.");

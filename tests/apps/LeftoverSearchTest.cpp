@@ -85,19 +85,22 @@ TEST(LeftoverSearch, FindsOnlyImmediateChildrenOfTheLibraryFoldersAndSortsThem) 
         paths << item.path.mid(m.layout.home().size() + 1);
     // High before low; within each, larger first.
     EXPECT_EQ(paths, QStringList({".cache/com.example.editor", ".local/share/com.example.editor",
-                                  ".var/app/com.example.editor", ".config/com.example.editor.plist",
+                                  ".var/app/com.example.editor",
                                   ".local/state/com.example.editor.savedState",
+                                  ".config/com.example.editor.plist",
                                   ".config/autostart/com.example.editor.desktop",
                                   "Library/Logs/Editor.log", ".config/Editor"}));
     ASSERT_EQ(found.size(), 8);
     EXPECT_EQ(found.at(0).category, "Caches");
-    EXPECT_EQ(found.at(0).sizeBytes, allocated(m.caches() + "/com.example.editor/big.cache"));
+    // What moving it frees: the folder's own blocks too.
+    EXPECT_EQ(found.at(0).sizeBytes, onDisk(m.caches() + "/com.example.editor"));
     EXPECT_TRUE(found.at(0).selected);
     EXPECT_EQ(found.at(5).category, "Launch Agents");
     EXPECT_EQ(found.at(6).category, "Logs");
     EXPECT_EQ(found.at(6).confidence, Confidence::Low);
     EXPECT_FALSE(found.at(6).selected);
-    EXPECT_EQ(found.at(7).category, "Preferences");
+    EXPECT_EQ(found.at(7).category, "Settings");
+    EXPECT_EQ(found.at(1).category, "App data");
     EXPECT_NE(found.at(0).id, found.at(1).id);
 }
 

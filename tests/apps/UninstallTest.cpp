@@ -1,6 +1,9 @@
+#include "apps/AppInventory.h"
 #include "apps/AppsTestSupport.h"
+#include "apps/UninstallerText.h"
 #include "fakes/FakeRunningApplications.h"
 #include "fakes/FakeTrash.h"
+#include "platform/ItemActor.h"
 
 #include <mutex>
 #include <QProcess>
@@ -75,9 +78,8 @@ TEST(Uninstall, MovesTheBundleAndTickedLeftoversToTheSandboxTrash) {
     EXPECT_TRUE(s.trashed("com.example.editor"));
     EXPECT_FALSE(QFileInfo::exists(s.bundle));
     EXPECT_TRUE(QFileInfo::exists(kept.path));
-    // Not running: no wait at all, and gio was never needed.
+    // Not running: no wait at all.
     EXPECT_TRUE(s.m.waits.isEmpty());
-    EXPECT_TRUE(s.m.runner->calls().isEmpty());
     // The selection is cleared and the list reloaded.
     EXPECT_EQ(s.service->selectedApp(), std::nullopt);
     EXPECT_TRUE(s.service->leftovers().isEmpty());
@@ -141,7 +143,7 @@ TEST(Uninstall, AnAppWithoutIdentifierIsNeverAskedToQuit) {
     EXPECT_TRUE(m.processes->quitRequests.isEmpty());
 }
 
-TEST(Uninstall, ABundleBothRoutesRefuseStaysWithEveryLeftover) {
+TEST(Uninstall, ABundleTheTrashRefusesStaysWithEveryLeftoverAndSaysWhy) {
     EditorSetup s;
     auto refusing = std::make_shared<FakeTrash>(s.m.base + "/fake-trash");
     refusing->refuseAll(QStringLiteral("Permission denied"));
@@ -151,39 +153,90 @@ TEST(Uninstall, ABundleBothRoutesRefuseStaysWithEveryLeftover) {
     ASSERT_TRUE(selectAndWait(service, s.app));
     const auto outcome = uninstallAndWait(service);
     ASSERT_TRUE(outcome);
-    EXPECT_EQ(*outcome, (UninstallOutcome{0, {"Editor"}, false}));
-    // The second route was tried for the bundle alone, with the path as one argument.
-    ASSERT_EQ(s.m.runner->calls().size(), 1);
-    EXPECT_EQ(s.m.runner->calls().at(0).program, "gio");
-    EXPECT_EQ(s.m.runner->calls().at(0).arguments, QStringList({"trash", "--", s.bundle}));
+    EXPECT_EQ(*outcome, (UninstallOutcome{0, {"Editor"}, false, {"Permission denied"}}));
+    EXPECT_EQ(UninstallerText::resultText(*outcome, "Editor"),
+              "Couldn't remove Editor. It may still be open, or need admin permission. Quit it "
+              "fully and try again.");
     EXPECT_TRUE(QFileInfo::exists(s.bundle));
     EXPECT_TRUE(QFileInfo::exists(s.m.caches() + "/com.example.editor"));
     EXPECT_EQ(service.selectedApp(), std::nullopt);
 }
 
-TEST(Uninstall, LeftoversTheTrashRefusesGoTheSecondRouteOrAreReported) {
+// A bundle swapped for a link to a copy of itself since it was picked stays, and the line says
+// so rather than blaming an open app or missing rights; nothing else is tried on its path.
+TEST(Uninstall, ABundleSwappedForALinkStaysAndTheLineNamesWhy) {
+    EditorSetup s;
+    const QString elsewhere = s.m.base + "/elsewhere/Editor.app";
+    QDir().mkpath(s.m.base + "/elsewhere");
+    ASSERT_TRUE(QDir().rename(s.bundle, elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere, s.bundle));
+    const auto outcome = uninstallAndWait(*s.service);
+    ASSERT_TRUE(outcome);
+    EXPECT_FALSE(outcome->appRemoved);
+    EXPECT_EQ(outcome->reasons, QStringList({ItemActor::changedText()}));
+    EXPECT_EQ(UninstallerText::resultText(*outcome, "Editor"),
+              "Couldn't remove Editor: changed since it was measured, so it was left in place.");
+    EXPECT_TRUE(QFileInfo(s.bundle).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(elsewhere + "/Contents/MacOS/Editor"));
+    EXPECT_FALSE(QFileInfo::exists(s.m.trashFiles() + "/Editor.app"));
+}
+
+TEST(Uninstall, LeftoversTheTrashRefusesStayAndAreReportedWithTheirReason) {
     EditorSetup s;
     auto trash = std::make_shared<FakeTrash>(s.m.base + "/fake-trash");
     const QString refused = s.m.caches() + "/com.example.editor";
-    const QString viaGio = s.m.preferences() + "/com.example.editor.plist";
+    const QString alsoRefused = s.m.preferences() + "/com.example.editor.plist";
     trash->failFor(refused, QStringLiteral("Permission denied"));
-    trash->failFor(viaGio, QStringLiteral("Permission denied"));
-    s.m.runner->setHandler([viaGio](const QString&, const QStringList& args) {
-        return args.last() == viaGio ? FakeToolRunner::succeeded({})
-                                     : FakeToolRunner::exited(1, {}, "no");
-    });
+    trash->failFor(alsoRefused, QStringLiteral("Permission denied"));
     AppUninstaller::Deps tools = s.m.tools();
     tools.trash = trash;
     AppUninstaller service(tools);
     ASSERT_TRUE(selectAndWait(service, s.app));
     qint64 expected = onDisk(s.bundle);
     for (const LeftoverItem& item : service.leftovers())
-        expected += item.path == refused ? 0 : onDisk(item.path);
+        expected += item.path == refused || item.path == alsoRefused ? 0 : onDisk(item.path);
     const auto outcome = uninstallAndWait(service);
     ASSERT_TRUE(outcome);
     EXPECT_TRUE(outcome->appRemoved);
-    EXPECT_EQ(outcome->failures, QStringList({"com.example.editor"}));
+    EXPECT_EQ(outcome->failures, QStringList({"com.example.editor", "com.example.editor.plist"}));
+    EXPECT_EQ(outcome->reasons, QStringList({"Permission denied", "Permission denied"}));
     EXPECT_EQ(outcome->freedBytes, expected);
+    EXPECT_TRUE(QFileInfo::exists(refused));
+    EXPECT_TRUE(QFileInfo::exists(alsoRefused));
+    EXPECT_EQ(UninstallerText::resultText(*outcome, "Editor"),
+              "Removed Editor · 2 leftover item(s) skipped · com.example.editor: Permission "
+              "denied, and 1 more");
+}
+
+// The figure on the button is the figure reported freed, for a bundle holding other bundles,
+// folders and a file with two names, and leftover folders.
+TEST(Uninstall, TheSizeConfirmedIsTheSizeFreed) {
+    Machine m;
+    const QString bundle = m.bundle(m.system, QStringLiteral("Suite"), QStringLiteral("org.suite"));
+    write(bundle + "/Contents/Helpers/Helper.app/Contents/MacOS/helper", QByteArray(80000, 'x'));
+    write(bundle + "/Contents/PlugIns/Share.appex/Contents/MacOS/share", QByteArray(60000, 'x'));
+    for (int i = 0; i < 40; ++i)
+        QDir().mkpath(bundle + QString("/Contents/Resources/l%1.lproj").arg(i));
+    write(bundle + "/Contents/Resources/data.bin", QByteArray(20000, 'd'));
+    ASSERT_EQ(::link(QFile::encodeName(bundle + "/Contents/Resources/data.bin").constData(),
+                     QFile::encodeName(bundle + "/Contents/Resources/same.bin").constData()),
+              0);
+    write(m.support() + "/org.suite/db/state.db", QByteArray(30000, 's'));
+    for (int i = 0; i < 20; ++i)
+        QDir().mkpath(m.support() + QString("/org.suite/cache/%1").arg(i));
+    const QList<InstalledApp> listed = AppInventory::scan({m.system});
+    ASSERT_EQ(listed.size(), 1);
+    auto service = m.service();
+    ASSERT_TRUE(selectAndWait(*service, listed.first()));
+    ASSERT_EQ(service->leftovers().size(), 1);
+    const qint64 confirmed = listed.first().appSizeBytes + service->selectedLeftoverBytes();
+    EXPECT_EQ(confirmed, onDisk(bundle) + onDisk(m.support() + "/org.suite"));
+
+    const auto outcome = uninstallAndWait(*service);
+    ASSERT_TRUE(outcome);
+    ASSERT_TRUE(outcome->appRemoved);
+    EXPECT_TRUE(outcome->failures.isEmpty());
+    EXPECT_EQ(outcome->freedBytes, confirmed);
 }
 
 // A real process started from a copy of the shell inside a bundle, waiting on its input with no

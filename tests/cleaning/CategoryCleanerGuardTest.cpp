@@ -143,7 +143,7 @@ TEST(CategoryCleaner, ARowThatCleansWhatItFindsNeverSearchesTheHomeOrAFolderOfTh
         // moves when the clean is asked, and one line says why.
         if (c.kind != K::Shared)
             logs.setMeasurement(unguarded.measure(logs));
-        const CategoryCleaner cleaner(trash, tools.protectedPaths, tools.guard);
+        const CategoryCleaner cleaner(trash, tools.measure, tools.protectedPaths, tools.guard);
         const CleanResult r = cleaner.clean({logs}, {"logs"});
         EXPECT_TRUE(trash->moved().isEmpty()) << trash->moved().join(", ").toStdString();
         EXPECT_EQ(r.failures.size(), 1);
@@ -160,7 +160,7 @@ TEST(CategoryCleaner, ARowThatCleansWhatItFindsNeverSearchesTheHomeOrAFolderOfTh
     backups.setMeasurement(scanner.measure(backups));
     EXPECT_FALSE(backups.refusal.has_value());
     EXPECT_EQ(backups.eligibleFiles, QStringList({plain.downloadsDir() + "/orders.bak"}));
-    const CategoryCleaner cleaner(trash, tools.protectedPaths, tools.guard);
+    const CategoryCleaner cleaner(trash, tools.measure, tools.protectedPaths, tools.guard);
     EXPECT_TRUE(cleaner.clean({backups}, {"db-backups"}).failures.isEmpty());
     EXPECT_EQ(trash->moved(), QStringList({plain.downloadsDir() + "/orders.bak"}));
 }
@@ -177,7 +177,7 @@ TEST(CategoryCleaner, AnItemHoldingAMountStaysAndTheResultSaysWhich) {
                     return quint64(4242);
             return device;
         }});
-    const CategoryCleaner cleaner(trash, CleanupScanner::protectedPathsFor(h.layout));
+    const CategoryCleaner cleaner(trash, h.measurer, CleanupScanner::protectedPathsFor(h.layout));
     writeFile(h.layout.cacheHome() + "/tool/mnt/data", 100);
     writeFile(h.layout.cacheHome() + "/other/blob", 100);
     h.measure(h.junk);
@@ -245,7 +245,7 @@ TEST(CategoryCleaner, AFolderSwappedForALinkDuringTheCleanCarriesNothingOutOfThe
             swap(state + "/app/x2", mine);
     };
     auto trash = std::make_shared<FreedesktopTrash>(h.layout.trashDir(), deps);
-    const CategoryCleaner cleaner(trash, CleanupScanner::protectedPathsFor(h.layout));
+    const CategoryCleaner cleaner(trash, h.measurer, CleanupScanner::protectedPathsFor(h.layout));
     const CleanResult r = cleaner.clean(h.junk, {"logs", "caches"});
     EXPECT_EQ(r.failures, QStringList({"f0.log: " + ItemActor::movedAwayText(),
                                        "f1.log: " + ItemActor::movedAwayText(),

@@ -53,7 +53,7 @@ TEST(CategoryCleaner, TheCachesRowNeverTouchesTheAppsOwnFolders) {
     HomeLayout odd = h.layout;
     odd.setDataHome(h.layout.cacheHome() + "/share");
     writeFile(odd.appSupportDir() + "/timeline.v1.json", 10);
-    CategoryCleaner cleaner(h.trash, CleanupScanner::protectedPathsFor(odd));
+    CategoryCleaner cleaner(h.trash, h.measurer, CleanupScanner::protectedPathsFor(odd));
     QList<CleanCategory> oddRows = CleanCategory::diskCategories(odd);
     h.measure(oddRows);
     cleaner.clean(oddRows, {"caches"});
@@ -238,7 +238,7 @@ TEST(CategoryCleaner, DockerRowCleansOnlyTheDesktopVirtualMachine) {
 TEST(CategoryCleaner, NamesThatAreNotUtf8OrVeryLongGoToTheTrashAndOutOfItByteForByte) {
     Home h("clean-names");
     auto trash = std::make_shared<FreedesktopTrash>(h.layout.trashDir());
-    const CategoryCleaner cleaner(trash, CleanupScanner::protectedPathsFor(h.layout));
+    const CategoryCleaner cleaner(trash, h.measurer, CleanupScanner::protectedPathsFor(h.layout));
     const QByteArray cache = NativePath::encode(h.layout.cacheHome());
     ASSERT_TRUE(QDir().mkpath(h.layout.cacheHome()));
     const QByteArray folder = cache + "/tool\xff";
@@ -296,4 +296,52 @@ TEST(CategoryCleaner, AnEditorsLocalHistoryInsideTheCachesStaysAndIsNotCounted) 
                                   cache + "/JetBrains/IdeaIC2024.1/log", cache + "/pip"}));
     EXPECT_TRUE(QFileInfo::exists(history));
     EXPECT_EQ(r.leftNew, 0);
+}
+
+// What this same clean moves into the Trash is not new to the Trash row, and what a row left
+// with a line is not new either: only what appeared in the rows' places since their measure.
+TEST(CategoryCleaner, NewItemsAreOnlyWhatAppearedInTheCleanedPlacesSinceTheMeasure) {
+    Home h("clean-new");
+    const QString cache = h.layout.cacheHome();
+    const QString items = h.layout.trashDir() + "/files";
+    for (const char* name : {"a", "b", "c", "d"})
+        writeFile(cache + "/" + name + "/x.bin", 100);
+    writeFile(cache + "/kept.bin", 100);
+    writeFile(items + "/old-trashed.txt", 100);
+    h.measure(h.junk);
+    h.trash->failFor(cache + "/kept.bin", QStringLiteral("Permission denied"));
+    // Since the measure: one entry in the caches, one in the Trash.
+    writeFile(cache + "/new-cache/y.bin", 100);
+    writeFile(items + "/new-trashed.txt", 100);
+
+    const CleanResult r = h.cleaner.clean(h.junk, {"caches", "trash"});
+    EXPECT_EQ(r.cleaned, 5);
+    EXPECT_EQ(r.failures, QStringList({"kept.bin: Permission denied"}));
+    EXPECT_EQ(r.leftNew, 2);
+    EXPECT_TRUE(QFileInfo::exists(cache + "/new-cache/y.bin"));
+    EXPECT_TRUE(QFileInfo::exists(items + "/new-trashed.txt"));
+    EXPECT_TRUE(QFileInfo::exists(items + "/a/x.bin"));
+}
+
+// A found-items row counts what its search finds now that it did not list: a screenshot saved
+// after the measure, once however many ticked rows would take it.
+TEST(CategoryCleaner, AScreenshotSavedAfterTheMeasureIsCountedAsLeft) {
+    Home h("clean-new-shots");
+    const QString desk = h.layout.map("Desktop");
+    writeFile(desk + "/Screenshot 1.png", 100);
+    age(desk + "/Screenshot 1.png", 40, 40);
+    QList<CleanCategory> shots = ScreenshotCleanupScanner::categories(h.layout);
+    h.measure(shots);
+    writeFile(desk + "/Screenshot 2.png", 100);
+    age(desk + "/Screenshot 2.png", 40, 40);
+    writeFile(desk + "/notes.png", 100);
+
+    const CleanResult r = h.cleaner.clean(shots, {"screenshots-7", "screenshots-all"});
+    EXPECT_EQ(r.cleaned, 1);
+    EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join("; ").toStdString();
+    EXPECT_EQ(r.leftNew, 1);
+    EXPECT_TRUE(QFileInfo::exists(desk + "/Screenshot 2.png"));
+    EXPECT_FALSE(QFileInfo::exists(desk + "/Screenshot 1.png"));
+    EXPECT_EQ(CleanerPaneText::resultLine(r),
+              "Freed " + formatBytes(r.freedBytes) + " · 1 new item was left for the next scan");
 }

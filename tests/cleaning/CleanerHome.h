@@ -13,25 +13,28 @@
 
 namespace cleaningtest {
 
-// A home of its own with the general storage table, a fake Trash and a cleaner over both.
+// A home of its own with the general storage table, a fake Trash, a measurer and a cleaner
+// over them.
 struct Home {
     HomeLayout layout;
     std::shared_ptr<FakeTrash> trash;
+    std::shared_ptr<const CategoryMeasurer> measurer;
     CategoryCleaner cleaner;
     QList<CleanCategory> junk;
 
     explicit Home(const QString& name)
         : layout(HomeLayout::forHome(testsupport::freshDir(name))),
           trash(std::make_shared<FakeTrash>(layout.trashDir())),
-          cleaner(trash, CleanupScanner::protectedPathsFor(layout)),
+          measurer(std::make_shared<CategoryMeasurer>(
+              std::make_shared<FakeDiskUsage>(),
+              CategoryMeasurer::Options{1, CleanupScanner::protectedPathsFor(layout)})),
+          cleaner(trash, measurer, CleanupScanner::protectedPathsFor(layout)),
           junk(CleanCategory::diskCategories(layout)) {}
 
     // Measures the rows as a scan would.
     void measure(QList<CleanCategory>& table) const {
-        const CategoryMeasurer measurer(std::make_shared<FakeDiskUsage>(),
-                                        {1, CleanupScanner::protectedPathsFor(layout)});
         for (CleanCategory& c : table)
-            c.setMeasurement(measurer.measure(c));
+            c.setMeasurement(measurer->measure(c));
     }
     CleanCategory& row(const QString& id) { return junk[CleanCategories::indexOf(junk, id)]; }
 };

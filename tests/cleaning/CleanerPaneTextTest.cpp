@@ -103,22 +103,31 @@ TEST(CleanerLines, MetaResultAndButtonTexts) {
                            QStringList mounted = {}) {
         return CleanerPaneText::resultLine(CleanResult{freed, cleaned, failures, mounted});
     };
+    using Tone = CleanerPaneText::ResultTone;
+    const auto tone = [](const QString& line) { return CleanerPaneText::resultTone(line); };
     EXPECT_EQ(result(1'200'000'000, 9, {}), "Freed 1.2 GB");
-    EXPECT_EQ(result(1'200'000'000, 9, {"a: x", "b: x", "c: x"}), "Freed 1.2 GB · 3 items skipped");
+    EXPECT_EQ(tone("Freed 1.2 GB"), Tone::Done);
+    // Some items stayed: the line says why the first did, and is no success.
+    const QString partial = result(1'200'000'000, 9, {"a: Permission denied", "b: x", "c: x"});
+    EXPECT_EQ(partial, "Freed 1.2 GB · 3 items skipped · a: Permission denied, and 2 more");
+    EXPECT_EQ(tone(partial), Tone::Partial);
     // An empty file that went frees nothing, and the clean still did something.
-    EXPECT_EQ(result(0, 1, {"a: x"}), "Freed Zero KB · 1 item skipped");
-    EXPECT_FALSE(CleanerPaneText::resultIsProblem(result(0, 1, {"a: x"})));
+    EXPECT_EQ(result(0, 1, {"a: x"}), "Freed Zero KB · 1 item skipped · a: x");
+    EXPECT_EQ(tone(result(0, 1, {"a: x"})), Tone::Partial);
+    // Items that appeared since the measure were never asked for: still a success.
+    const QString withNew = CleanerPaneText::resultLine(CleanResult{1'200'000'000, 1, {}, {}, 2});
+    EXPECT_EQ(withNew, "Freed 1.2 GB · 2 new items were left for the next scan");
+    EXPECT_EQ(tone(withNew), Tone::Done);
 
     // Nothing went: the line says why, and reads as a problem.
     const QString none = result(0, 0, {"blob.bin: Permission denied"});
     EXPECT_EQ(none, "Nothing was cleaned · 1 item skipped · blob.bin: Permission denied");
-    EXPECT_TRUE(CleanerPaneText::resultIsProblem(none));
+    EXPECT_EQ(tone(none), Tone::Failed);
     EXPECT_EQ(result(0, 0, {"proj: Another folder is mounted inside it", "a: x", "b: x"},
                      {"proj", "a", "b"}),
               "Nothing was cleaned · 3 items skipped · proj: Another folder is mounted inside "
               "it, and 2 more · proj and 2 more were left in place: other folders are mounted "
               "in them");
-    EXPECT_FALSE(CleanerPaneText::resultIsProblem("Freed 1.2 GB"));
     EXPECT_EQ(CleanerPaneText::cleanButtonTitle(0), "Clean selected · Zero KB");
     EXPECT_EQ(CleanerPaneText::confirmTitle(2'500'000), "Clean 2.5 MB?");
     EXPECT_EQ(CleanerPaneText::filesText(7), "7 files");

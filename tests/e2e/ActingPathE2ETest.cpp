@@ -197,11 +197,6 @@ public:
         deps.protectedPaths = AppUninstaller::protectedPathsFor(h.layout);
         deps.cache = CacheFolder(AppSupportFolder(h.layout.appSupportDir()));
         deps.trash = h.deps.trash;
-        auto runner = std::make_shared<FakeToolRunner>();
-        runner->setHandler([](const QString&, const QStringList&) {
-            return FakeToolRunner::exited(1, {}, "gio: refused");
-        });
-        deps.runner = runner;
         deps.processes = std::make_shared<FakeApplicationProcesses>();
         deps.wait = [](int, std::function<void()> then) { then(); };
         m_service = std::make_unique<AppUninstaller>(deps);

@@ -2,7 +2,6 @@
 // config, data and cache folders, listed and searched by the uninstaller as the app builds it.
 #include "apps/AppUninstaller.h"
 #include "fakes/FakeApplicationProcesses.h"
-#include "fakes/FakeToolRunner.h"
 #include "platform/FreedesktopTrash.h"
 #include "platform/HomeLayout.h"
 #include "support/TestSupport.h"
@@ -28,7 +27,6 @@ std::unique_ptr<AppUninstaller> uninstallerFor(const HomeLayout& layout) {
     AppUninstaller::Deps deps =
         AppUninstaller::Deps::system(layout, std::make_shared<FreedesktopTrash>(layout.trashDir()));
     deps.applicationFolders = {layout.home() + QStringLiteral("/Applications")};
-    deps.runner = std::make_shared<FakeToolRunner>();
     deps.processes = std::make_shared<FakeApplicationProcesses>();
     return std::make_unique<AppUninstaller>(std::move(deps));
 }

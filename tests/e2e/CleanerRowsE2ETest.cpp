@@ -224,6 +224,35 @@ TEST(CleanerRows, EveryMailRowIsTried) {
               tried);
 }
 
+// App caches and the Trash ticked together, as the screen cleans them into the real Trash: what
+// the clean moved into the Trash is no new item of the Trash row; what appeared since the
+// measure, in either place, is, and stays where it is.
+TEST(CleanerRows, TheTrashRowCountsNoItemTheSameCleanMovedInAsNew) {
+    Home h("row-new-items");
+    const QString cache = h.layout.cacheHome();
+    for (int i = 0; i < 9; ++i)
+        writeFile(cache + QString("/tool%1/blob.bin").arg(i), 3000);
+    writeFile(h.layout.home() + "/thrown.txt", 100);
+    FreedesktopTrash trash(h.layout.trashDir());
+    ASSERT_TRUE(testsupport::trashPath(trash, h.layout.home() + "/thrown.txt"));
+    DiskCleanupScanner scanner(h.layout, h.deps);
+    scanAndWait(scanner);
+    writeFile(cache + "/late/blob.bin", 100);
+    writeFile(h.layout.home() + "/late.txt", 100);
+    ASSERT_TRUE(testsupport::trashPath(trash, h.layout.home() + "/late.txt"));
+
+    const CleanResult r = cleanAndWait(scanner, {"caches", "trash"});
+    EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join("; ").toStdString();
+    EXPECT_EQ(r.cleaned, 10);
+    EXPECT_EQ(r.leftNew, 2);
+    EXPECT_TRUE(
+        CleanerPaneText::resultLine(r).endsWith(" · 2 new items were left for the next scan"));
+    EXPECT_TRUE(QFileInfo::exists(cache + "/late/blob.bin"));
+    EXPECT_TRUE(QFileInfo::exists(h.items() + "/late.txt"));
+    EXPECT_TRUE(QFileInfo::exists(h.items() + "/tool0/blob.bin"));
+    EXPECT_FALSE(QFileInfo::exists(h.items() + "/thrown.txt"));
+}
+
 TEST(CleanerRows, ACleanThatTakesNothingSaysWhy) {
     Home h("row-refused-all");
     // The Trash refuses a folder another file system is mounted in; here every item is one.
@@ -242,7 +271,7 @@ TEST(CleanerRows, ACleanThatTakesNothingSaysWhy) {
     const QString line = CleanerPaneText::resultLine(cleanAndWait(scanner, {"caches"}));
     EXPECT_EQ(line, "Nothing was cleaned · 1 item skipped · tool: Another folder is mounted inside "
                     "it · tool was left in place: another folder is mounted in it");
-    EXPECT_TRUE(CleanerPaneText::resultIsProblem(line));
+    EXPECT_EQ(CleanerPaneText::resultTone(line), CleanerPaneText::ResultTone::Failed);
     EXPECT_TRUE(QFileInfo::exists(cache + "/tool/mnt/data"));
 }
 

@@ -69,7 +69,8 @@ void cleanerShots(ShotContext& ctx, const QString& base) {
     Shots::waitFor([&] { return disk.state().phase == ScanPhase::Done; });
     Shots::settle();
     ctx.save(window.get(), QStringLiteral("cleaner-listed"));
-    screen.setDiskResult(QStringLiteral("Freed 2.31 GB · 3 items skipped"));
+    screen.setDiskResult(QStringLiteral(
+        "Freed 2.31 GB · 3 items skipped · blob.bin: Permission denied, and 2 more"));
     saveLooks(ctx, window.get(), QStringLiteral("cleaner-listed"), 760);
     screen.setDiskResult(std::nullopt);
     disk.scan();

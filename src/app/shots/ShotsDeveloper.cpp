@@ -76,7 +76,8 @@ void renderDeveloperShots(ShotContext& ctx) {
     screen.setDevPane(DevPane::Awake);
     Shots::settle();
     ctx.save(window.get(), QStringLiteral("dev-awake-off"));
-    screen.setDevResult(QStringLiteral("Freed 3.6 GB · 2 items skipped"));
+    screen.setDevResult(
+        QStringLiteral("Freed 3.6 GB · 2 items skipped · pack.bin: Permission denied, and 1 more"));
     screen.setDevPane(DevPane::Cleanup);
     Shots::settle();
     ctx.save(window.get(), QStringLiteral("dev-cleanup-result"));

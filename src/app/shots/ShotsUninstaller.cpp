@@ -8,7 +8,6 @@
 #include "apps/views/SubscriptionIntelligenceView.h"
 #include "apps/views/UninstallerView.h"
 #include "fakes/FakeApplicationProcesses.h"
-#include "fakes/FakeToolRunner.h"
 #include "fakes/FakeTrash.h"
 #include "platform/HomeLayout.h"
 #include "shell/ScreenState.h"
@@ -106,7 +105,6 @@ struct AppsMachine {
         t.protectedPaths = AppUninstaller::protectedPathsFor(layout);
         t.cache = CacheFolder(AppSupportFolder(layout.appSupportDir()));
         t.trash = std::make_shared<FakeTrash>(base + QStringLiteral("/trash"));
-        t.runner = std::make_shared<FakeToolRunner>();
         t.processes = std::make_shared<FakeApplicationProcesses>();
         t.wait = [](int, std::function<void()> then) {
             QTimer::singleShot(0, QCoreApplication::instance(), std::move(then));

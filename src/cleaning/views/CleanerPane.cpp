@@ -320,7 +320,10 @@ void CleanerPane::updateResult() {
         m_screen ? (m_screen->*m_fields.result)() : std::optional<QString>();
     m_result->setText(line.value_or(QString()));
     m_result->setVisible(line.has_value());
-    QKForeground::apply(m_result, line && CleanerPaneText::resultIsProblem(*line)
-                                      ? QKForeground::Red
-                                      : QKForeground::Green);
+    // A clean that skipped items is no success, one that took nothing a problem.
+    using Tone = CleanerPaneText::ResultTone;
+    const Tone tone = line ? CleanerPaneText::resultTone(*line) : Tone::Done;
+    QKForeground::apply(m_result, tone == Tone::Failed    ? QKForeground::Red
+                                  : tone == Tone::Partial ? QKForeground::Orange
+                                                          : QKForeground::Green);
 }

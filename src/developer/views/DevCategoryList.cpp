@@ -230,8 +230,11 @@ void DevCategoryList::updateResult() {
     const std::optional<QString> line = m_screen ? m_screen->devResult() : std::optional<QString>();
     m_result->setText(line.value_or(QString()));
     m_result->setVisible(line.has_value());
-    // A clean that took nothing says why, in the colour of a problem, as the cleaners do.
-    QKForeground::apply(m_result, line && CleanerPaneText::resultIsProblem(*line)
-                                      ? QKForeground::Red
-                                      : QKForeground::Green);
+    // As the cleaners show it: a clean that skipped items is no success, one that took nothing
+    // a problem.
+    using Tone = CleanerPaneText::ResultTone;
+    const Tone tone = line ? CleanerPaneText::resultTone(*line) : Tone::Done;
+    QKForeground::apply(m_result, tone == Tone::Failed    ? QKForeground::Red
+                                  : tone == Tone::Partial ? QKForeground::Orange
+                                                          : QKForeground::Green);
 }

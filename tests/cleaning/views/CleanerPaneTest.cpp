@@ -1,6 +1,7 @@
 // The cleaner pane driven as a user would: appearing, ticking, confirming with the typed code,
 // the result line, and the states of its body.
 #include "cleaning/views/CleanerPaneTestSupport.h"
+#include "ui-kit/QKForeground.h"
 
 using namespace cleanerpanetest;
 
@@ -162,10 +163,14 @@ TEST(CleanerPane, AConfirmedCleanWritesTheResultLineAndMeasuresAgain) {
     ASSERT_TRUE(testsupport::waitFor([&] { return !pane->isCleaning(); }));
     const QString expected = "Freed " +
                              formatBytes(allocated(rig.trash->trashedAs(dir + "/cache/a.bin"))) +
-                             " · 1 item skipped";
+                             " · 1 item skipped · b.bin: Permission denied";
     EXPECT_EQ(rig.screen.diskResult(), expected);
-    EXPECT_EQ(Find::part<QLabel>(*pane, "cleanerResult")->text(), expected);
-    EXPECT_TRUE(Find::part<QLabel>(*pane, "cleanerResult")->isVisible());
+    auto* result = Find::part<QLabel>(*pane, "cleanerResult");
+    EXPECT_EQ(result->text(), expected);
+    EXPECT_TRUE(result->isVisible());
+    // Not all of it went: not in the colour of success.
+    EXPECT_EQ(result->palette().color(QPalette::WindowText),
+              QKForeground::color(QKForeground::Orange, result->parentWidget()->palette()));
     // Measured again, the ticks unchanged, the result still shown.
     ASSERT_TRUE(testsupport::waitFor(
         [&] { return rig.done() && int(rig.measure->measured().size()) > measuredBefore; }));

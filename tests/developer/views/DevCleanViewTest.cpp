@@ -278,8 +278,8 @@ TEST(DevCleanView, FirstShowingMeasuresOncePreselectsAndCleansToTheTrash) {
     EXPECT_TRUE(Find::part<QPushButton>(modelsPane(*view), "devClean")->isEnabled());
 }
 
-// A clean that took nothing reads as a problem, one that freed something as done, whichever
-// pane shows it.
+// A clean that took nothing reads as a problem, one that skipped items as no success, one that
+// freed everything as done, whichever pane shows it.
 TEST(DevCleanView, AResultThatTookNothingIsShownAsAProblem) {
     Rig rig;
     auto view = rig.view();
@@ -296,6 +296,9 @@ TEST(DevCleanView, AResultThatTookNothingIsShownAsAProblem) {
     freed.cleaned = 1;
     rig.screen.setDevResult(CleanerPaneText::resultLine(freed));
     EXPECT_EQ(ink(), QKForeground::color(QKForeground::Green, result->parentWidget()->palette()));
+    freed.failures = {QStringLiteral("blob.bin: Permission denied")};
+    rig.screen.setDevResult(CleanerPaneText::resultLine(freed));
+    EXPECT_EQ(ink(), QKForeground::color(QKForeground::Orange, result->parentWidget()->palette()));
 }
 
 TEST(DevCleanView, KeepAwakePaneSaysWhenTheDisplayIsNotHeld) {
