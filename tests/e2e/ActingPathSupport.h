@@ -117,9 +117,8 @@ struct Flow {
     const char* name;
     std::function<std::unique_ptr<Subject>(e2e::Home&)> make;
     QList<Change> changes = allChanges();
-    // Race rounds of 60 pairs under SwappedDuringAct: many for the row that erases, whose loss
-    // is for good, a few for each move, so the table stays quick.
-    int raceRounds = 3;
+    // Race rounds of 60 pairs under SwappedDuringAct.
+    int raceRounds = 20;
 };
 
 // What stood at a path: its identity, and for a regular file its bytes or a link its target.
