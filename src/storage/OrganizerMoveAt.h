@@ -5,10 +5,9 @@
 #include "storage/OrganizerRecords.h"
 
 #include <functional>
-#include <sys/stat.h>
-
 #include <QByteArray>
 #include <QString>
+#include <sys/stat.h>
 
 // The organizer's moves at the level of open folders: a file is renamed from one open folder
 // into another without ever replacing what is at its new name, or copied across file systems
