@@ -10,6 +10,7 @@
 #include <chrono>
 #include <QDir>
 #include <QMutex>
+#include <QSet>
 #include <QUuid>
 
 namespace {
@@ -328,17 +329,33 @@ void FolderOrganizer::finishApply(const OrganizerJournal& journal,
         return;
     }
     publishHistory(journal);
-    // The plan no longer describes the folders: applying it again needs a new preview.
+    // The plan no longer describes the folders: applying it again needs a new preview. The rows
+    // of the files that went lose their ticks; those left in place keep theirs.
     if (m_plan && m_planCount == m_appliedPlan && !m_plan->spent) {
         m_plan->spent = true;
         m_spentBy = journal.id;
+        setTicks(sourcesOf(journal.completed), false);
         emit planChanged();
     }
     if (!applied.stopReason.isEmpty())
         setMoves(State::failure(
             OrganizerText::applyStopped(int(journal.completed.size()), applied.stopReason)));
     else
-        setMoves(State::finished(int(journal.completed.size()), int(journal.failures.size())));
+        setMoves(State::finished(int(journal.completed.size()), int(journal.failures.size()),
+                                 journal.failures));
+}
+
+QSet<QString> FolderOrganizer::sourcesOf(const QList<OrganizerCompletedMove>& moves) {
+    QSet<QString> sources;
+    for (const OrganizerCompletedMove& move : moves)
+        sources.insert(move.sourcePath);
+    return sources;
+}
+
+void FolderOrganizer::setTicks(const QSet<QString>& sources, bool on) {
+    for (OrganizerMove& move : m_plan->moves)
+        if (sources.contains(move.sourcePath))
+            move.isEnabled = on;
 }
 
 bool FolderOrganizer::undo(const OrganizerJournal& journal) {
@@ -375,8 +392,11 @@ bool FolderOrganizer::undo(const OrganizerJournal& journal) {
 
 void FolderOrganizer::finishUndo(const OrganizerJournal& journal,
                                  const OrganizerRun::Undone& undone) {
+    // The files this undo put back: those the run had moved before it and has no more.
+    QSet<QString> back;
     for (OrganizerJournal& entry : m_history) {
         if (entry.id == journal.id) {
+            back = sourcesOf(entry.completed) - sourcesOf(journal.completed);
             // The applied run's record may be the last copy of its moves: the pool frees it.
             ScanJob::runInPool([gone = std::exchange(entry, journal)]() mutable { gone = {}; });
             emit historyChanged();
@@ -388,11 +408,12 @@ void FolderOrganizer::finishUndo(const OrganizerJournal& journal,
     if (undone.stopReason.isEmpty() && m_plan && m_plan->spent && m_spentBy == journal.id) {
         m_plan->spent = false;
         m_spentBy.clear();
+        setTicks(back, true);
         emit planChanged();
     }
     if (!undone.stopReason.isEmpty())
         setMoves(State::failure(OrganizerText::undoStopped(
             undone.restored, undone.restored + undone.notRestored, undone.stopReason)));
     else
-        setMoves(State::undone(undone.restored, undone.notRestored));
+        setMoves(State::undone(undone.restored, undone.notRestored, undone.failures));
 }

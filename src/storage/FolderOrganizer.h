@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 class Clock;
@@ -140,6 +141,9 @@ private:
     void rulesChanged();
     void finishApply(const OrganizerJournal& journal, const OrganizerRun::Applied& applied);
     void finishUndo(const OrganizerJournal& journal, const OrganizerRun::Undone& undone);
+    static QSet<QString> sourcesOf(const QList<OrganizerCompletedMove>& moves);
+    // Ticks (or unticks) the plan's rows of the moves from these sources; the plan must exist.
+    void setTicks(const QSet<QString>& sources, bool on);
     void publishHistory(const OrganizerJournal& journal);
     void setHistory(QList<OrganizerJournal> history);
 

@@ -7,15 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QHash>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -375,7 +371,11 @@ Outcome checkMove(const OrganizerMove& move, const Bounds& bounds, const Rules& 
     const QString parent = parentOf(move.destinationPath);
     if (!exists(parent))
         created.append(parent);
-    return {OrganizerCompletedMove{move.sourcePath, move.destinationPath, created}, QString()};
+    const MeasuredRoot& root = move.measured.root;
+    return {OrganizerCompletedMove{
+                move.sourcePath, move.destinationPath, created,
+                OrganizerPlacement{root.device, root.inode, root.viaLink, move.measured.identity}},
+            QString()};
 }
 
 QString carryOut(const OrganizerCompletedMove& move, const MeasuredItem& measured,
@@ -398,7 +398,18 @@ QString carryOut(const OrganizerCompletedMove& move, const MeasuredItem& measure
     if (!kindDir)
         return errno == ELOOP || errno == ENOTDIR ? QStringLiteral("Outside your home folder.")
                                                   : systemReason(errno);
-    return ItemActor::moveWithin(reached, measured, kindDir.get(), native(shape->placed));
+    // Another program may give the name another file between the check and the rename: what
+    // arrived must be the file measured, or it goes back where it was.
+    struct stat kindSt;
+    if (::fstat(kindDir.get(), &kindSt) != 0)
+        return systemReason(errno);
+    return moveCheckedAt(
+        folder, reached.name, kindDir.get(), native(shape->placed),
+        [&measured, &kindSt](const struct stat& arrived) {
+            return isRecordedFile(measured.identity, measured.root.device, quint64(kindSt.st_dev),
+                                  arrived);
+        },
+        OrganizerText::changedSincePreview());
 }
 
 Outcome moveOne(const OrganizerMove& move, const Bounds& bounds, const Rules& rules) {
@@ -421,30 +432,48 @@ std::optional<QString> undoMove(const OrganizerCompletedMove& move, const QStrin
     const std::optional<Shape> shape = shapeOf(move.sourcePath, move.destinationPath);
     if (!shape || !bounds.folders.contains(shape->folder))
         return notARunMove(move.destinationPath);
-    if (!exists(move.destinationPath))
-        return move.destinationPath + QStringLiteral(": already moved");
-    const QString placed = lastComponent(move.destinationPath);
-    const auto failed = [&placed](int error) {
-        return placed + QStringLiteral(": ") + systemReason(error);
+    const QString placedName = lastComponent(move.destinationPath);
+    const auto failed = [&placedName](const QString& reason) {
+        return placedName + QStringLiteral(": ") + reason;
     };
-    if (!exists(shape->folder))
-        makeFolders(shape->folder);
-    const Fd folder(openFolder(shape->folder));
+    // Nothing is moved that cannot be checked: a record without the file placed moves nothing.
+    const auto changed = [&failed] { return failed(OrganizerText::changedSinceOrganized()); };
+    if (!move.placed)
+        return changed();
+    const OrganizerPlacement& placement = *move.placed;
+    const Fd folder(openTidied(shape->folder, placement));
     if (!folder)
-        return failed(errno);
-    const QByteArray kind = native(shape->kind);
+        return errno == ENOENT || errno == ELOOP || errno == ENOTDIR || errno == ESTALE
+                   ? changed()
+                   : failed(systemReason(errno));
+    const QByteArray kind = native(shape->kind), placed = native(shape->placed),
+                     name = native(shape->name);
     const Fd kindDir(openBelow(folder.get(), kind));
-    if (!kindDir)
-        return errno == ELOOP || errno == ENOTDIR
-                   ? move.destinationPath + QStringLiteral(": outside home")
-                   : failed(errno);
-    const QString failure =
-        moveNoReplaceAt(kindDir.get(), native(shape->placed), folder.get(), native(shape->name));
-    if (!failure.isEmpty())
-        return placed + QStringLiteral(": ") + failure;
+    struct stat kindSt, st;
+    if (!kindDir || ::fstat(kindDir.get(), &kindSt) != 0)
+        return errno == ENOENT ? move.destinationPath + QStringLiteral(": already moved")
+               : errno == ELOOP || errno == ENOTDIR ? changed()
+                                                    : failed(systemReason(errno));
+    if (::fstatat(kindDir.get(), placed.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? move.destinationPath + QStringLiteral(": already moved")
+                               : failed(systemReason(errno));
+    const auto isPlaced = [&placement, &kindSt](const struct stat& found) {
+        return isRecordedFile(placement.file, placement.folderDevice, quint64(kindSt.st_dev),
+                              found);
+    };
+    if (!isPlaced(st))
+        return changed();
+    // What arrives must be the file placed (the name may change hands meanwhile), or it goes back.
+    if (const QString failure = moveCheckedAt(kindDir.get(), placed, folder.get(), name, isPlaced,
+                                              OrganizerText::changedSinceOrganized());
+        !failure.isEmpty())
+        return failed(failure);
     // Only the kind folder was ever created for a move; it is left in place when anything has
-    // been put into it since.
-    if (move.createdDirectories.contains(shape->folder + QLatin1Char('/') + shape->kind))
+    // been put into it since, or when its name now holds another folder.
+    struct stat atName;
+    if (move.createdDirectories.contains(shape->folder + QLatin1Char('/') + shape->kind) &&
+        ::fstatat(folder.get(), kind.constData(), &atName, AT_SYMLINK_NOFOLLOW) == 0 &&
+        atName.st_dev == kindSt.st_dev && atName.st_ino == kindSt.st_ino)
         ::unlinkat(folder.get(), kind.constData(), AT_REMOVEDIR);
     return std::nullopt;
 }

@@ -118,25 +118,34 @@ struct Outcome {
 // regular file), "Already gone.", OrganizerText::changedSincePreview() (the file at the source is
 // not the one the preview listed, or is no longer reached through the folder it was listed in:
 // that folder replaced, or swapped for a link, since) or recentSkipReason; otherwise the move as
-// it will be recorded (with the kind folder it will create, when that is missing). A move without
-// the preview's record of its file (move.measured) is never made.
+// it will be recorded (with the kind folder it will create, when that is missing, and its
+// placement: the folder and the file as the preview measured them). A move without the preview's
+// record of its file (move.measured) is never made.
 Outcome checkMove(const OrganizerMove& move, const Bounds& bounds, const Rules& rules);
 // Carries out a move checkMove allowed, checking again at that moment that the file is still
 // the one measured and the rules still allow it: the tidied folder is opened again as it was
 // reached for the preview and checked to be that folder, the file is examined in it without
 // following a link, its kind folder is created and opened below it without following a link,
-// and the file is renamed from the one open folder into the other. Empty on success, else the
-// reason (checkMove's wording, or the system's).
+// and the file is renamed from the one open folder into the other; what arrived is examined
+// there and, when it is not the file measured, moved back with changedSincePreview. Empty on
+// success, else the reason (checkMove's wording, or the system's).
 QString carryOut(const OrganizerCompletedMove& move, const MeasuredItem& measured,
                  const Rules& rules);
 // checkMove, then carryOut.
 Outcome moveOne(const OrganizerMove& move, const Bounds& bounds, const Rules& rules);
 // Moves a file back; paths must lie inside the journal's home by their text and be held by the
 // bounds of the real home, the journal's home must lie inside the real one, and the move must
-// be one a run makes out of one of bounds.folders (isRunMove). Nothing is ever replaced. Empty
-// on success, else the failure text: "<destination>: outside home", notARunMove(destination),
-// "<destination>: already moved" or "<name>: <reason>". The kind folder created for the move is
-// removed afterwards only when it is empty.
+// be one a run makes out of one of bounds.folders (isRunMove). Only the file the move placed
+// goes back, and only into the folder it came from: the tidied folder is opened as the run
+// reached it (a link at its path followed only when it was a link then) and must be the folder
+// recorded; its kind folder is opened below it without following a link; the file is examined
+// there and must be the one recorded (move.placed); it is renamed from the one open folder into
+// the other, never replacing anything, and what arrived is examined again and moved back into
+// the kind folder when it is not that file. Empty on success, else the failure text:
+// "<destination>: outside home", notARunMove(destination), "<destination>: already moved",
+// "<name>: " + OrganizerText::changedSinceOrganized() (a record without placement included), or
+// "<name>: <reason>". The kind folder created for the move is removed afterwards only when it is
+// empty and still the folder the file was found in.
 std::optional<QString> undoMove(const OrganizerCompletedMove& move, const QString& journalHome,
                                 const Bounds& bounds);
 

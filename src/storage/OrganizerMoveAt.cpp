@@ -197,4 +197,42 @@ QString moveNoReplaceAt(int fromDir, const QByteArray& from, int toDir, const QB
     return systemReason(error);
 }
 
+bool isRecordedFile(const ItemIdentity& recorded, quint64 folderDevice, quint64 kindDevice,
+                    const struct stat& st) {
+    if (kindDevice == folderDevice)
+        return recorded.matches(st);
+    const ItemIdentity now = ItemIdentity::of(st);
+    return recorded.type != 0 && now.type == recorded.type && now.size == recorded.size &&
+           now.modifiedNs == recorded.modifiedNs;
+}
+
+int openTidied(const QString& path, const OrganizerPlacement& placement) {
+    const QByteArray bytes = native(path);
+    Fd fd(::open(bytes.constData(),
+                 O_RDONLY | O_DIRECTORY | O_CLOEXEC | (placement.folderViaLink ? 0 : O_NOFOLLOW)));
+    struct stat st, link;
+    if (!fd)
+        return -1;
+    if (::fstat(fd.get(), &st) != 0 || quint64(st.st_dev) != placement.folderDevice ||
+        quint64(st.st_ino) != placement.folderInode ||
+        (placement.folderViaLink &&
+         (::lstat(bytes.constData(), &link) != 0 || !S_ISLNK(link.st_mode)))) {
+        errno = ESTALE;
+        return -1;
+    }
+    return fd.release();
+}
+
+QString moveCheckedAt(int fromDir, const QByteArray& from, int toDir, const QByteArray& to,
+                      const std::function<bool(const struct stat&)>& isExpected,
+                      const QString& changed) {
+    if (const QString failure = moveNoReplaceAt(fromDir, from, toDir, to); !failure.isEmpty())
+        return failure;
+    struct stat arrived;
+    if (::fstatat(toDir, to.constData(), &arrived, AT_SYMLINK_NOFOLLOW) == 0 && isExpected(arrived))
+        return QString();
+    moveNoReplaceAt(toDir, to, fromDir, from);
+    return changed;
+}
+
 } // namespace OrganizerMoveAt

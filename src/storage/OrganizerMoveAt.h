@@ -1,9 +1,13 @@
 #pragma once
 
 #include "platform/FolderAt.h"
+#include "platform/MeasuredItem.h"
+#include "storage/OrganizerRecords.h"
 
+#include <functional>
 #include <QByteArray>
 #include <QString>
+#include <sys/stat.h>
 
 // The organizer's moves at the level of open folders: a file is renamed from one open folder
 // into another without ever replacing what is at its new name, or copied across file systems
@@ -32,5 +36,20 @@ QString copyThenRemoveAt(int fromDir, const QByteArray& from, int toDir, const Q
 // Renames within open folders without ever replacing; across file systems the file is copied.
 // Empty on success, else why not.
 QString moveNoReplaceAt(int fromDir, const QByteArray& from, int toDir, const QByteArray& to);
+
+// st is the object recorded, unchanged; or, where the move crossed to another file system (the
+// kind folder, on kindDevice, is not on the tidied folder's, folderDevice), a copy of it: a new
+// object there, recognised by its type, length and modification time, which the copy keeps.
+bool isRecordedFile(const ItemIdentity& recorded, quint64 folderDevice, quint64 kindDevice,
+                    const struct stat& st);
+// The folder a move tidied, opened again only the way the run reached it (following a link at
+// its path only when the path was a link then) and only while it is that same folder; -1
+// otherwise, with errno ESTALE for another folder at the path.
+int openTidied(const QString& path, const OrganizerPlacement& placement);
+// moveNoReplaceAt, then what arrived at `to` is examined: unless isExpected accepts it, it is
+// moved back to `from` (never replacing) and the result is `changed`.
+QString moveCheckedAt(int fromDir, const QByteArray& from, int toDir, const QByteArray& to,
+                      const std::function<bool(const struct stat&)>& isExpected,
+                      const QString& changed);
 
 } // namespace OrganizerMoveAt

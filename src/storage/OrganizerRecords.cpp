@@ -12,7 +12,26 @@ namespace {
 constexpr QLatin1String kId("id"), kSource("sourcePath"), kDestination("destinationPath"),
     kName("displayName"), kSize("sizeBytes"), kReason("reason"), kEnabled("isEnabled"),
     kCreated("createdDirectories"), kStarted("startedAt"), kHome("homePath"), kPlanned("planned"),
-    kCompleted("completed"), kFinished("finishedAt"), kUndone("undoneAt"), kFailures("failures");
+    kCompleted("completed"), kFinished("finishedAt"), kUndone("undoneAt"), kFailures("failures"),
+    kPlaced("placed"), kFolderDevice("folderDevice"), kFolderInode("folderInode"),
+    kViaLink("folderViaLink"), kDevice("device"), kInode("inode"), kType("type"), kLength("size"),
+    kModified("modifiedNs");
+
+// Device and inode numbers and nanosecond times go beyond what a JSON number holds exactly: they
+// are kept as decimal text. Anything but a whole number in range rejects the record.
+std::optional<quint64> unsignedText(const QJsonObject& object, QLatin1String key) {
+    const std::optional<QString> text = JsonFields::string(object, key);
+    bool ok = false;
+    const quint64 n = text && !text->startsWith(QLatin1Char('-')) ? text->toULongLong(&ok) : 0;
+    return ok ? std::optional(n) : std::nullopt;
+}
+
+std::optional<qint64> signedText(const QJsonObject& object, QLatin1String key) {
+    const std::optional<QString> text = JsonFields::string(object, key);
+    bool ok = false;
+    const qint64 n = text ? text->toLongLong(&ok) : 0;
+    return ok ? std::optional(n) : std::nullopt;
+}
 
 // A non-negative whole number that fits 64 bits; anything else (a fraction, a string, a value
 // beyond the range) rejects the record.
@@ -77,11 +96,42 @@ std::optional<OrganizerMove> OrganizerMove::fromJson(const QJsonObject& object) 
     return OrganizerMove{*id, *source, *destination, *name, *size, *reason, *enabled, {}};
 }
 
+QJsonObject OrganizerPlacement::toJson() const {
+    QJsonObject o;
+    o.insert(kFolderDevice, QString::number(folderDevice));
+    o.insert(kFolderInode, QString::number(folderInode));
+    o.insert(kViaLink, folderViaLink);
+    o.insert(kDevice, QString::number(file.device));
+    o.insert(kInode, QString::number(file.inode));
+    o.insert(kType, qint64(file.type));
+    o.insert(kLength, QString::number(file.size));
+    o.insert(kModified, QString::number(file.modifiedNs));
+    return o;
+}
+
+std::optional<OrganizerPlacement> OrganizerPlacement::fromJson(const QJsonObject& object) {
+    const auto folderDevice = unsignedText(object, kFolderDevice);
+    const auto folderInode = unsignedText(object, kFolderInode);
+    const auto viaLink = JsonFields::boolean(object, kViaLink);
+    const auto device = unsignedText(object, kDevice);
+    const auto inode = unsignedText(object, kInode);
+    const auto type = byteCount(object, kType);
+    const auto size = signedText(object, kLength);
+    const auto modified = signedText(object, kModified);
+    if (!folderDevice || !folderInode || !viaLink || !device || !inode || !type ||
+        *type > 0xffffffff || !size || !modified)
+        return std::nullopt;
+    return OrganizerPlacement{*folderDevice, *folderInode, *viaLink,
+                              ItemIdentity{*device, *inode, quint32(*type), *size, *modified}};
+}
+
 QJsonObject OrganizerCompletedMove::toJson() const {
     QJsonObject o;
     o.insert(kSource, sourcePath);
     o.insert(kDestination, destinationPath);
     o.insert(kCreated, QJsonArray::fromStringList(createdDirectories));
+    if (placed)
+        o.insert(kPlaced, placed->toJson());
     return o;
 }
 
@@ -91,7 +141,14 @@ std::optional<OrganizerCompletedMove> OrganizerCompletedMove::fromJson(const QJs
     const auto created = JsonFields::strings(object, kCreated);
     if (!source || !destination || !created)
         return std::nullopt;
-    return OrganizerCompletedMove{*source, *destination, *created};
+    OrganizerCompletedMove move{*source, *destination, *created};
+    // Absent in the records of earlier versions, which still load.
+    const QJsonValue placed = object.value(kPlaced);
+    if (placed.isUndefined())
+        return move;
+    if (!placed.isObject() || !(move.placed = OrganizerPlacement::fromJson(placed.toObject())))
+        return std::nullopt;
+    return move;
 }
 
 QJsonObject OrganizerJournal::toJson() const {

@@ -11,8 +11,8 @@
 
 // The organizer's records: the moves of a plan and the journal of one run, which is what makes a
 // run reversible. Journals are stored one per file (see OrganizerJournals); the JSON forms here
-// are strict: every listed key is required (the two optional dates excepted) and must hold its
-// own JSON type, so a record decodes whole or not at all.
+// are strict: every listed key is required (the two optional dates and a move's placement
+// excepted) and must hold its own JSON type, so a record decodes whole or not at all.
 
 // One proposed move of a plan; its id is the source path, unique within a plan. `measured` is the
 // file as the preview found it (root: the tidied folder it was listed in): a run moves the file
@@ -33,12 +33,29 @@ struct OrganizerMove {
     static std::optional<OrganizerMove> fromJson(const QJsonObject& object);
 };
 
-// A move that happened: where the file was, where it went, and the one folder (the destination's
-// parent) created for it, if any.
+// Which objects a move concerned, recorded before the move is made: the folder it tidied (its
+// device and inode, and whether its path was a link the preview followed to it) and the file it
+// placed (as the preview measured it; a rename keeps all of it). Undo reaches that folder again
+// only the same way and moves back only that file.
+struct OrganizerPlacement {
+    quint64 folderDevice = 0;
+    quint64 folderInode = 0;
+    bool folderViaLink = false;
+    ItemIdentity file;
+
+    bool operator==(const OrganizerPlacement&) const = default;
+    QJsonObject toJson() const;
+    static std::optional<OrganizerPlacement> fromJson(const QJsonObject& object);
+};
+
+// A move that happened: where the file was, where it went, the one folder (the destination's
+// parent) created for it, if any, and what it placed. Records of earlier versions have no
+// placement: their files cannot be checked, so undo leaves them where they are.
 struct OrganizerCompletedMove {
     QString sourcePath;
     QString destinationPath;
     QStringList createdDirectories;
+    std::optional<OrganizerPlacement> placed = std::nullopt;
 
     bool operator==(const OrganizerCompletedMove&) const = default;
     QJsonObject toJson() const;

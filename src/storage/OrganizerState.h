@@ -3,6 +3,7 @@
 #include "shell/ScanState.h"
 
 #include <QString>
+#include <QStringList>
 
 // What the organizer shows, composed from its two lanes: the preview's scan slot (Idle,
 // Planning, Ready, or Failed when nothing matched) and the moves lane (an apply or undo Running
@@ -16,7 +17,10 @@ struct OrganizerState {
     int moved = 0;     // Finished: files moved, or moved back by an undo
     int failed = 0;    // Finished: files refused, or not moved back by an undo
     bool undo = false; // Finished: the counts are an undo's
-    QString message;   // Failed
+    // Finished: the lines ("<name>: <reason>") of the first files refused, or not moved back, at
+    // most two; failed counts them all.
+    QStringList attention;
+    QString message; // Failed
 
     static OrganizerState of(Kind kind) {
         OrganizerState s;
@@ -29,14 +33,16 @@ struct OrganizerState {
     static OrganizerState undoing(int done, int total) {
         return counting(Kind::Undoing, done, total);
     }
-    static OrganizerState finished(int moved, int failed) {
+    static constexpr qsizetype kNamed = 2;
+    static OrganizerState finished(int moved, int failed, const QStringList& lines = {}) {
         OrganizerState s = of(Kind::Finished);
         s.moved = moved;
         s.failed = failed;
+        s.attention = lines.mid(0, kNamed);
         return s;
     }
-    static OrganizerState undone(int restored, int notRestored) {
-        OrganizerState s = finished(restored, notRestored);
+    static OrganizerState undone(int restored, int notRestored, const QStringList& lines = {}) {
+        OrganizerState s = finished(restored, notRestored, lines);
         s.undo = true;
         return s;
     }

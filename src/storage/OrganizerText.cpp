@@ -61,12 +61,30 @@ QString movedBack(int restored) {
 }
 
 PENDREL_TEXT(changedSincePreview, "Changed since the preview, so it was left in place.")
+PENDREL_TEXT(changedSinceOrganized, "Changed since it was organized, so it was left in place.")
 
-QString undoShortfall(int restored, int notRestored) {
-    return QStringLiteral("Moved back %1 of %2. %3 could not be moved back.")
-        .arg(restored)
-        .arg(CountText::of(restored + notRestored, "item", "items"))
-        .arg(notRestored);
+QString attention(const QStringList& lines, int count) {
+    QStringList named;
+    for (const QString& line : lines.mid(0, 2))
+        named.append(line.endsWith(QLatin1Char('.')) ? line.chopped(1) : line);
+    if (named.isEmpty())
+        return QStringLiteral(".");
+    if (count > named.size())
+        named.append(QStringLiteral("and %1 more").arg(count - named.size()));
+    return QStringLiteral(" — ") + named.join(QStringLiteral("; ")) + QLatin1Char('.');
+}
+
+QString undoShortfall(int restored, int notRestored, const QStringList& lines) {
+    return QStringLiteral("Moved back %1 of %2. %3 could not be moved back")
+               .arg(restored)
+               .arg(CountText::of(restored + notRestored, "item", "items"))
+               .arg(notRestored) +
+           attention(lines, notRestored);
+}
+
+QString applyShortfall(int moved, int failed, const QStringList& lines) {
+    return QStringLiteral("Moved %1. %2 needed attention").arg(moved).arg(failed) +
+           attention(lines, failed);
 }
 
 QString undoStopped(int restored, int total, const QString& reason) {
@@ -107,16 +125,15 @@ Status status(const FolderOrganizer::State& state, const std::optional<Organizer
                 QStringLiteral("Undoing %1 of %2…").arg(state.done).arg(state.total)};
     case Kind::Finished:
         if (state.undo && state.failed > 0)
-            return {Status::Look::Orange, undoShortfall(state.moved, state.failed)};
+            return {Status::Look::Orange,
+                    undoShortfall(state.moved, state.failed, state.attention)};
         if (state.undo)
             return {Status::Look::Green, movedBack(state.moved)};
         if (state.failed == 0)
             return {Status::Look::Green, QStringLiteral("Done. Moved ") +
                                              CountText::of(state.moved, "item", "items") +
                                              QLatin1Char('.')};
-        return {
-            Status::Look::Orange,
-            QStringLiteral("Moved %1. %2 needed attention.").arg(state.moved).arg(state.failed)};
+        return {Status::Look::Orange, applyShortfall(state.moved, state.failed, state.attention)};
     case Kind::Failed:
         return {Status::Look::Orange, state.message};
     }

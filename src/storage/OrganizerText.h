@@ -51,9 +51,19 @@ QString movedBack(int restored);
 // Why a planned file stays: it is no longer the file the preview listed, or its folder is no
 // longer the folder it was listed in: "Changed since the preview, so it was left in place."
 QString changedSincePreview();
+// Why undo leaves a file where it is: it is no longer the file the run placed, its folder is no
+// longer the folder it tidied (or is reached another way), or the run's record cannot tell:
+// "Changed since it was organized, so it was left in place."
+QString changedSinceOrganized();
 // An undo that could not put every file back: "Moved back N of M items. K could not be moved
-// back."
-QString undoShortfall(int restored, int notRestored);
+// back", then attention(lines, K).
+QString undoShortfall(int restored, int notRestored, const QStringList& lines = {});
+// An apply that left files in place: "Moved N. K needed attention", then attention(lines, K).
+QString applyShortfall(int moved, int failed, const QStringList& lines = {});
+// The files named after a shortfall, from their lines "<name>: <reason>" (a closing full stop
+// dropped): "." without any; " — <line>." for one; " — <line>; <line>." for two; and
+// " — <line>; <line>; and N more." beyond.
+QString attention(const QStringList& lines, int count);
 // An undo stopped because its steps could not be recorded: "Stopped after moving back N of M
 // items: the undo record could not be saved (<reason>). The rest can be undone later."
 QString undoStopped(int restored, int total, const QString& reason);

@@ -60,7 +60,7 @@ TEST(OrganizerRun, TamperedJournalsTouchNothing) {
     const double now = secondsSinceReferenceDate(clock.now());
 
     auto moveBack = [](const QString& src, const QString& dst, QStringList created = {}) {
-        return OrganizerCompletedMove{src, dst, created};
+        return placedNow(OrganizerCompletedMove{src, dst, created});
     };
     QList<OrganizerJournal> tampered;
     OrganizerJournal rootHome = journalFor("/", now);
@@ -305,7 +305,10 @@ TEST(OrganizerRun, RecoveryAndUndoActOnlyOnMovesARunCouldHaveMade) {
 
     ASSERT_TRUE(organizer.undo(organizer.history().first()));
     ASSERT_TRUE(untilSettled(organizer));
-    EXPECT_EQ(organizer.state(), FolderOrganizer::State::undone(0, 2));
+    EXPECT_EQ(organizer.state(),
+              FolderOrganizer::State::undone(0, 2,
+                                             {OrganizerFiles::notARunMove(dl + "/Images/y.pdf"),
+                                              OrganizerFiles::notARunMove(dl + "/evil.txt")}));
     EXPECT_EQ(snapshot(home), before);
     EXPECT_FALSE(OrganizerFiles::exists(home + "/.ssh/authorized_keys"));
     EXPECT_EQ(organizer.history().first().failures.mid(2),

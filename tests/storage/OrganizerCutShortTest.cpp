@@ -158,7 +158,7 @@ TEST(OrganizerRun, ACopyCutShortIsCleanedUpAtTheNextStart) {
     makeFile(dl + "/Other/c.bin", "the user's own");
     makeFile(dl + "/Other/d.bin", "d");
     const auto step = [&](const QString& name) {
-        return OrganizerCompletedMove{dl + "/" + name, dl + "/Other/" + name, {}};
+        return placedNow(OrganizerCompletedMove{dl + "/" + name, dl + "/Other/" + name, {}});
     };
     const OrganizerJournal run =
         journalFor(home, secondsSinceReferenceDate(QDateTime::currentDateTimeUtc()));

@@ -43,9 +43,10 @@ TEST(OrganizerPreviewed, DownloadsSwappedForALinkAfterThePreviewMovesNothing) {
     const auto before = snapshot(home);
     applyAndWait(organizer);
 
-    EXPECT_EQ(organizer.state(), FolderOrganizer::State::finished(0, 3));
-    EXPECT_EQ(snapshot(home), before);
     const QString changed = ": " + OrganizerText::changedSincePreview();
+    EXPECT_EQ(organizer.state(),
+              FolderOrganizer::State::finished(0, 3, {"a.png" + changed, "b.png" + changed}));
+    EXPECT_EQ(snapshot(home), before);
     EXPECT_EQ(failuresOf(organizer),
               QStringList({"a.png" + changed, "b.png" + changed, "c.pdf" + changed}));
 }
@@ -64,7 +65,8 @@ TEST(OrganizerPreviewed, AFileReplacedAfterThePreviewStaysAndTheRestMoves) {
     makeFile(dl + "/late.txt"); // not in the preview
     applyAndWait(organizer);
 
-    EXPECT_EQ(organizer.state(), FolderOrganizer::State::finished(1, 1));
+    EXPECT_EQ(organizer.state(), FolderOrganizer::State::finished(
+                                     1, 1, {"a.png: " + OrganizerText::changedSincePreview()}));
     EXPECT_EQ(readAll(dl + "/a.png"), "another");
     EXPECT_EQ(readAll(dl + "/Documents/b.pdf"), "shown");
     EXPECT_EQ(readAll(dl + "/late.txt"), "x");

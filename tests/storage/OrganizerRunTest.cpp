@@ -100,7 +100,8 @@ TEST(OrganizerRun, UndoKeepsWhatTheUserAddedAndReportsMissingFiles) {
     ASSERT_TRUE(QFile::rename(dl + "/Documents/b.pdf", home + "/b.pdf")); // taken out by hand
     ASSERT_TRUE(organizer.undo(organizer.history().first()));
     ASSERT_TRUE(untilSettled(organizer));
-    EXPECT_EQ(organizer.state(), FolderOrganizer::State::undone(2, 1));
+    EXPECT_EQ(organizer.state(),
+              FolderOrganizer::State::undone(2, 1, {dl + "/Documents/b.pdf: already moved"}));
     EXPECT_EQ(readAll(dl + "/a.png"), "a");
     EXPECT_EQ(readAll(dl + "/c.mov"), "c");
     EXPECT_EQ(readAll(dl + "/Images/mine.png"), "user's own");
@@ -119,7 +120,8 @@ TEST(OrganizerRun, RefusesWhatChangedSincePlanning) {
     QFile::remove(dl + "/gone.txt");
     ASSERT_TRUE(organizer.applySelected());
     ASSERT_TRUE(untilSettled(organizer));
-    EXPECT_EQ(organizer.state(), FolderOrganizer::State::finished(0, 2));
+    EXPECT_EQ(organizer.state(), FolderOrganizer::State::finished(
+                                     0, 2, {"taken.txt: File exists", "gone.txt: Already gone."}));
     EXPECT_EQ(readAll(dl + "/Documents/taken.txt"), "arrived later");
     EXPECT_EQ(readAll(dl + "/taken.txt"), "mine");
     QStringList failures = organizer.history().first().failures;

@@ -23,7 +23,7 @@
 inline void PrintTo(const FolderOrganizer::State& s, std::ostream* os) {
     *os << "kind " << int(s.kind) << " done " << s.done << "/" << s.total << " moved " << s.moved
         << " failed " << s.failed << (s.undo ? " (undo)" : "") << " \"" << s.message.toStdString()
-        << "\"";
+        << "\" [" << s.attention.join(" | ").toStdString() << "]";
 }
 
 namespace organizertest {
@@ -131,6 +131,18 @@ inline OrganizerJournal journalFor(const QString& home, double startedAt = 0) {
     j.startedAt = startedAt;
     j.homePath = home;
     return j;
+}
+
+// A record of a move made by hand, with the placement a run records: the tidied folder (the
+// source's) and the file at the destination, as they stand now.
+inline OrganizerCompletedMove placedNow(OrganizerCompletedMove move) {
+    const QByteArray folder = QFile::encodeName(QFileInfo(move.sourcePath).path());
+    struct stat dir, link, file;
+    if (::stat(folder.constData(), &dir) == 0 && ::lstat(folder.constData(), &link) == 0 &&
+        ::lstat(QFile::encodeName(move.destinationPath).constData(), &file) == 0)
+        move.placed = OrganizerPlacement{quint64(dir.st_dev), quint64(dir.st_ino),
+                                         S_ISLNK(link.st_mode), ItemIdentity::of(file)};
+    return move;
 }
 
 // Puts bytes in the journal folder under fileName, as a run (or something else) left them.

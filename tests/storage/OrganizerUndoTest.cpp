@@ -1,0 +1,196 @@
+// Undo moves back the files its run placed, and only them: reached through the folder the run
+// tidied, never through a link put in its place, and each checked to be the file placed.
+#include "storage/FolderOrganizer.h"
+#include "storage/OrganizerJournals.h"
+#include "storage/OrganizerTestSupport.h"
+#include "storage/OrganizerText.h"
+
+#include <gtest/gtest.h>
+#include <QJsonArray>
+#include <QJsonObject>
+
+using namespace organizertest;
+using State = FolderOrganizer::State;
+
+namespace {
+
+QString changedLine(const QString& name) {
+    return name + ": " + OrganizerText::changedSinceOrganized();
+}
+
+// Applies the preview of the home's folders whole and waits for the run's end.
+void applyAll(FolderOrganizer& organizer) {
+    planNow(organizer);
+    ASSERT_TRUE(organizer.plan().has_value());
+    ASSERT_TRUE(organizer.applySelected());
+    ASSERT_TRUE(untilSettled(organizer));
+}
+
+void undoLatest(FolderOrganizer& organizer) {
+    ASSERT_FALSE(organizer.history().isEmpty());
+    ASSERT_TRUE(organizer.undo(organizer.history().first()));
+    ASSERT_TRUE(untilSettled(organizer));
+}
+
+} // namespace
+
+// After the run, Downloads is swapped for a link to a photo library that holds the same names in
+// its own Images: undo reaches none of it, and names every file it left.
+TEST(OrganizerUndo, DownloadsSwappedForALinkMovesNothingOfWhatItLeadsTo) {
+    const auto [home, layout, dl] = freshHome("undo-swapped");
+    for (const char* name : {"a.jpg", "b.jpg", "c.png"})
+        makeFile(dl + "/" + name, name);
+    makeFile(dl + "/d.pdf", "d");
+    FolderOrganizer organizer(layout);
+    applyAll(organizer);
+    ASSERT_EQ(organizer.state(), State::finished(4, 0));
+
+    const QString library = home + "/Pictures/Library";
+    for (const char* name : {"a.jpg", "b.jpg", "c.png"})
+        makeFile(library + "/Images/" + name, QByteArray("photo ") + name);
+    makeFile(library + "/Documents/d.pdf", "the library's own");
+    ASSERT_TRUE(QFile::rename(dl, home + "/Downloads.old"));
+    ASSERT_TRUE(QFile::link(library, dl));
+    const auto before = snapshot(home);
+
+    undoLatest(organizer);
+    EXPECT_EQ(snapshot(home), before);
+    const State state = organizer.state();
+    EXPECT_EQ(state.moved, 0);
+    EXPECT_EQ(state.failed, 4);
+    const QStringList failures = organizer.history().first().failures;
+    for (const char* name : {"a.jpg", "b.jpg", "c.png", "d.pdf"})
+        EXPECT_TRUE(failures.contains(changedLine(name))) << name;
+    EXPECT_EQ(OrganizerText::status(state, organizer.plan()).text,
+              "Moved back 0 of 4 items. 4 could not be moved back — " +
+                  changedLine("d.pdf").chopped(1) + "; " + changedLine("c.png").chopped(1) +
+                  "; and 2 more.");
+}
+
+// A file saved under a placed name after the run, or a placed file changed since, is the user's:
+// it stays, while the files still as the run placed them go back.
+TEST(OrganizerUndo, AFileSavedAtADestinationAfterTheRunStays) {
+    const auto [home, layout, dl] = freshHome("undo-new-file");
+    makeFile(dl + "/a.jpg", "a");
+    makeFile(dl + "/b.jpg", "b");
+    makeFile(dl + "/c.pdf", "c");
+    makeFile(dl + "/e.pdf", "e");
+    FolderOrganizer organizer(layout);
+    applyAll(organizer);
+    ASSERT_EQ(organizer.state(), State::finished(4, 0));
+
+    // a: moved away and another file saved under its name; c: written to in place.
+    ASSERT_TRUE(QFile::rename(dl + "/Images/a.jpg", home + "/a-kept.jpg"));
+    makeFile(dl + "/Images/a.jpg", "saved later", QDateTime::currentDateTimeUtc());
+    makeFile(dl + "/Documents/c.pdf", "c, edited");
+
+    undoLatest(organizer);
+    EXPECT_EQ(organizer.state().moved, 2);
+    EXPECT_EQ(organizer.state().failed, 2);
+    EXPECT_EQ(readAll(dl + "/Images/a.jpg"), "saved later");
+    EXPECT_EQ(readAll(dl + "/Documents/c.pdf"), "c, edited");
+    EXPECT_FALSE(OrganizerFiles::exists(dl + "/a.jpg"));
+    EXPECT_FALSE(OrganizerFiles::exists(dl + "/c.pdf"));
+    EXPECT_EQ(readAll(dl + "/b.jpg"), "b");
+    EXPECT_EQ(readAll(dl + "/e.pdf"), "e");
+    EXPECT_EQ(readAll(home + "/a-kept.jpg"), "a");
+    EXPECT_EQ(organizer.history().first().failures,
+              QStringList({changedLine("c.pdf"), changedLine("a.jpg")}));
+}
+
+// A plain run and its undo: every file back as it was, its kind folders gone, through a
+// Downloads folder that is a link kept on another disk as much as through a real one.
+TEST(OrganizerUndo, AnUntouchedRunComesBackWhole) {
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked);
+        const auto [home, layout, dl] = freshHome(linked ? "undo-whole-link" : "undo-whole");
+        if (linked) {
+            QDir().mkpath(home + "/disk/dl");
+            ASSERT_TRUE(QFile::link(home + "/disk/dl", dl));
+        }
+        for (const char* name : {"a.jpg", "b.mp3", "c.pdf", "d.zip", "e"})
+            makeFile(dl + "/" + name, name);
+        const auto before = snapshot(home);
+        FolderOrganizer organizer(layout);
+        applyAll(organizer);
+        ASSERT_EQ(organizer.state(), State::finished(5, 0));
+        undoLatest(organizer);
+        EXPECT_EQ(organizer.state(), State::undone(5, 0));
+        EXPECT_EQ(snapshot(home), before);
+    }
+}
+
+// A run that left a file names it and why, and the plan keeps a tick only on the row of the
+// file still in place; undoing the run gives the rows of the files back their ticks.
+TEST(OrganizerUndo, AnApplyNamesWhatItLeftAndUnticksWhatWent) {
+    const auto [home, layout, dl] = freshHome("apply-names");
+    makeFile(dl + "/a.jpg", "a");
+    makeFile(dl + "/b.pdf", "b");
+    FolderOrganizer organizer(layout);
+    planNow(organizer);
+    makeFile(dl + "/b.pdf", "b, edited after the preview");
+    ASSERT_TRUE(organizer.applySelected());
+    ASSERT_TRUE(untilSettled(organizer));
+    const QString left = "b.pdf: " + OrganizerText::changedSincePreview();
+    EXPECT_EQ(organizer.state(), State::finished(1, 1, {left}));
+    EXPECT_EQ(OrganizerText::status(organizer.state(), organizer.plan()).text,
+              "Moved 1. 1 needed attention — " + left);
+    const auto ticks = [&organizer] {
+        QMap<QString, bool> out;
+        for (const OrganizerMove& move : organizer.plan()->moves)
+            out.insert(move.displayName, move.isEnabled);
+        return out;
+    };
+    EXPECT_EQ(ticks(), (QMap<QString, bool>{{"a.jpg", false}, {"b.pdf", true}}));
+
+    undoLatest(organizer);
+    EXPECT_EQ(organizer.state(), State::undone(1, 0));
+    EXPECT_EQ(ticks(), (QMap<QString, bool>{{"a.jpg", true}, {"b.pdf", true}}));
+}
+
+// A record written before runs kept what they placed still loads, and undo moves none of its
+// files: it cannot tell them from files put there since.
+TEST(OrganizerUndo, AnEarlierRecordLoadsAndMovesNothingItCannotCheck) {
+    const auto [home, layout, dl] = freshHome("undo-old-record");
+    makeFile(dl + "/Images/a.png", "a");
+    const QString id = JsonFields::uuidText(QUuid::createUuid());
+    const double started = secondsSinceReferenceDate(QDateTime::currentDateTimeUtc());
+    const QByteArray json =
+        QStringLiteral(R"({"id":"%1","startedAt":%2,"homePath":"%3","planned":[],)"
+                       R"("completed":[{"sourcePath":"%4/a.png","destinationPath":)"
+                       R"("%4/Images/a.png","createdDirectories":["%4/Images"]}],)"
+                       R"("finishedAt":%2,"failures":[]})")
+            .arg(id)
+            .arg(started, 0, 'f', 3)
+            .arg(home, dl)
+            .toUtf8();
+    writeJournal(layout, id + ".json", json);
+    const auto before = snapshot(home);
+
+    FolderOrganizer organizer(layout);
+    readHistory(organizer);
+    ASSERT_EQ(organizer.history().size(), 1);
+    EXPECT_FALSE(organizer.history().first().completed.first().placed.has_value());
+    undoLatest(organizer);
+    EXPECT_EQ(organizer.state(), State::undone(0, 1, {changedLine("a.png")}));
+    EXPECT_EQ(snapshot(home), before);
+
+    // A record with its placements saves and loads back whole, numbers beyond a double's exact
+    // range included.
+    OrganizerJournal journal = journalFor(home, started);
+    OrganizerCompletedMove move{dl + "/b.png", dl + "/Images/b.png", {}};
+    move.placed = OrganizerPlacement{
+        ~quint64(0), 1ull << 60, true,
+        ItemIdentity{(1ull << 53) + 1, 42, S_IFREG, 7, 1'700'000'000'123'456'789}};
+    journal.completed = {move};
+    EXPECT_EQ(OrganizerJournals::decode(OrganizerJournals::encode(journal), journal.id), journal);
+    QJsonObject broken = journal.toJson();
+    QJsonArray completed = broken.value("completed").toArray();
+    QJsonObject first = completed.first().toObject();
+    QJsonObject placed = first.value("placed").toObject();
+    placed.insert("inode", "-3");
+    first.insert("placed", placed);
+    completed.replace(0, first);
+    broken.insert("completed", completed);
+    EXPECT_FALSE(OrganizerJournal::fromJson(broken).has_value());
+}
