@@ -32,5 +32,6 @@ void SecureNotesStore::applyRebuild(const Step& step) {
         m_notes.append(step.recovery.recovered);
         emit notesChanged();
     }
+    setUnlisted(0);
     dismissSetAside();
 }
