@@ -232,6 +232,11 @@ QString kindFolderTakenReason(const QString& kind) {
            QStringLiteral("” is where its folder would go.");
 }
 
+QString kindFolderLinkReason(const QString& kind) {
+    return QStringLiteral("“") + kind +
+           QStringLiteral("” is a link to another place, so nothing is moved into it.");
+}
+
 QString moveProblem(const Bounds& bounds, const QString& from, const QString& to) {
     // Checked first: the bounds refuse such a destination too, but not for being outside home.
     struct stat st;
@@ -329,7 +334,11 @@ OrganizerPlan buildPlan(const Bounds& bounds, const Rules& rules) {
                 continue;
             if (const QString problem = moveProblem(bounds, path, destination);
                 !problem.isEmpty()) {
-                plan.skipped.append({name, problem});
+                // A kind folder that is a link is what the user can fix: the preview names it.
+                struct stat kindFolder;
+                const bool linked =
+                    lstatPath(parentOf(destination), &kindFolder) && S_ISLNK(kindFolder.st_mode);
+                plan.skipped.append({name, linked ? kindFolderLinkReason(kind) : problem});
                 continue;
             }
             const qint64 blocks = qint64(entry.st->st_blocks) * 512;

@@ -62,6 +62,10 @@ QString movedBack(int restored) {
 
 PENDREL_TEXT(changedSincePreview, "Changed since the preview, so it was left in place.")
 
+QString nothingMovable(const QString& reason) {
+    return QStringLiteral("Nothing can be moved. ") + reason;
+}
+
 QString undoShortfall(int restored, int notRestored) {
     return QStringLiteral("Moved back %1 of %2. %3 could not be moved back.")
         .arg(restored)

@@ -51,6 +51,9 @@ QString movedBack(int restored);
 // Why a planned file stays: it is no longer the file the preview listed, or its folder is no
 // longer the folder it was listed in: "Changed since the preview, so it was left in place."
 QString changedSincePreview();
+// The preview's failure when every file it would move is kept where it is: "Nothing can be
+// moved. <reason>"
+QString nothingMovable(const QString& reason);
 // An undo that could not put every file back: "Moved back N of M items. K could not be moved
 // back."
 QString undoShortfall(int restored, int notRestored);
