@@ -76,8 +76,11 @@ int main(int argc, char** argv) {
         return 0;
     case SingleInstance::Result::Failed: {
         // Launched from a menu nobody sees stderr: the reason is said on screen, and the launch
-        // ends when it is read.
+        // ends when it is read. A platform without a screen (offscreen) has nobody to read it.
         std::fprintf(stderr, "Pendrel: %s\n", qPrintable(instance.errorString()));
+        const QString platform = QGuiApplication::platformName();
+        if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+            return 1;
         QMessageBox* alert =
             QKAlert::open(SingleInstanceText::alertTitle(), instance.errorString(), nullptr);
         alert->setObjectName(QStringLiteral("launchFailedAlert"));
