@@ -1,5 +1,5 @@
 #include "platform/SingleInstance.h"
-#include "platform/NativePath.h"
+#include "platform/SingleInstanceSocket.h"
 
 #include "platform/HomeLayout.h"
 #include "platform/SingleInstanceText.h"
@@ -25,95 +25,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-namespace {
-
-const QString socketName = QStringLiteral("pendrel.sock");
-const QString lockName = QStringLiteral("pendrel.lock");
-// A message is one line: a link, or "reopen". Anything longer is not ours.
-constexpr qint64 maxMessageBytes = 1024 * 1024;
-// How long the running instance gives a connection to say its line.
-constexpr int silentConnectionMs = 10000;
-
-QString systemError(int code) {
-    return QString::fromLocal8Bit(std::strerror(code));
-}
-
-void pause(int ms) {
-    ::usleep(useconds_t(ms) * 1000);
-}
-
-int remainingMs(const QDeadlineTimer& deadline) {
-    const qint64 left = deadline.remainingTime();
-    return left < 0 ? -1 : int(std::min<qint64>(left, INT_MAX));
-}
-
-// Waits until fd is ready for events (or has hung up) or the deadline passes.
-bool waitFor(int fd, short events, const QDeadlineTimer& deadline) {
-    for (;;) {
-        pollfd p{fd, events, 0};
-        const int n = ::poll(&p, 1, remainingMs(deadline));
-        if (n > 0)
-            return true;
-        if (n == 0 || errno != EINTR)
-            return false;
-    }
-}
-
-// A socket file's path, or an abstract name (its first byte NUL). 0 when it fits no address.
-socklen_t address(const QByteArray& path, sockaddr_un* addr) {
-    if (path.isEmpty() || path.size() > SingleInstance::maxSocketPathBytes)
-        return 0;
-    std::memset(addr, 0, sizeof *addr);
-    addr->sun_family = AF_UNIX;
-    std::memcpy(addr->sun_path, path.constData(), size_t(path.size()));
-    // An abstract name is exactly its bytes; a path ends at its NUL.
-    return path.startsWith('\0') ? socklen_t(offsetof(sockaddr_un, sun_path) + size_t(path.size()))
-                                 : socklen_t(sizeof *addr);
-}
-
-bool isAbstract(const QByteArray& path) {
-    return path.startsWith('\0');
-}
-
-QString shown(const QByteArray& path) {
-    return isAbstract(path) ? QLatin1Char('@') + QString::fromUtf8(path.mid(1))
-                            : NativePath::decode(path);
-}
-
-enum class Connect { Connected, NotListening, Busy, Unusable };
-
-// One connection attempt. Busy: somebody listens but its queue is full right now.
-Connect connectTo(const QByteArray& path, int* out) {
-    sockaddr_un addr{};
-    const socklen_t length = address(path, &addr);
-    if (length == 0)
-        return Connect::Unusable;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
-        return Connect::Unusable;
-    int result;
-    do {
-        result = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), length);
-    } while (result != 0 && errno == EINTR);
-    if (result == 0) {
-        *out = fd;
-        return Connect::Connected;
-    }
-    const int error = errno;
-    ::close(fd);
-    // Refused: a name or socket file nobody listens on (or a non-socket at its place).
-    if (error == ECONNREFUSED || error == ENOENT || error == ENOTDIR)
-        return Connect::NotListening;
-    if (error == EAGAIN)
-        return Connect::Busy;
-    return Connect::Unusable;
-}
-
-qint64 createdNs(const struct stat& st) {
-    return qint64(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
-}
-
-} // namespace
+using namespace SingleInstanceSocket;
 
 SingleInstance::Deps SingleInstance::Deps::system() {
     const HomeLayout layout = HomeLayout::fromEnvironment();
@@ -203,7 +115,7 @@ SingleInstance::Attempt SingleInstance::deliver(const QByteArray& socketPath,
             return Attempt::Unusable;
         if (deadline.hasExpired())
             return Attempt::TimedOut;
-        pause(5); // its queue is full: it is there, and busy
+        pauseMs(5); // its queue is full: it is there, and busy
     }
     auto done = [fd](Attempt attempt) {
         ::close(fd);
@@ -301,8 +213,7 @@ SingleInstance::Attempt SingleInstance::takeLead(bool nameForeign, QString* why)
         const QDeadlineTimer grace(nameGraceMs);
         while (length > 0) {
             nameFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-            if (nameFd < 0 ||
-                ::bind(nameFd, reinterpret_cast<const sockaddr*>(&addr), length) == 0)
+            if (nameFd < 0 || ::bind(nameFd, reinterpret_cast<const sockaddr*>(&addr), length) == 0)
                 break;
             const int error = errno;
             ::close(nameFd);
@@ -323,7 +234,7 @@ SingleInstance::Attempt SingleInstance::takeLead(bool nameForeign, QString* why)
                 reasons.append(QStringLiteral("%1 is held by another program").arg(shown(name)));
                 break;
             }
-            pause(10);
+            pauseMs(10);
         }
     }
     if (nameFd >= 0 && ::listen(nameFd, SOMAXCONN) != 0) {
@@ -376,57 +287,6 @@ void SingleInstance::listenInFolders(QStringList* passedOver) {
     }
 }
 
-bool SingleInstance::listenAt(const QByteArray& path, QString* why) {
-    sockaddr_un addr{};
-    const socklen_t length = address(path, &addr);
-    struct stat st {};
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0 || length == 0 ||
-        ::bind(fd, reinterpret_cast<const sockaddr*>(&addr), length) != 0 ||
-        ::chmod(path.constData(), 0600) != 0 || ::listen(fd, SOMAXCONN) != 0 ||
-        ::lstat(path.constData(), &st) != 0) {
-        *why = QStringLiteral("%1: %2").arg(shown(path), systemError(errno));
-        if (fd >= 0)
-            ::close(fd);
-        return false;
-    }
-    m_socketInode = st.st_ino;
-    m_socketCreatedNs = createdNs(st);
-    m_listenFd = fd;
-    m_socketPath = NativePath::decode(path);
-    return true;
-}
-
-void SingleInstance::keepSocket() {
-    if (m_folder.isEmpty() || m_notifier == nullptr)
-        return;
-    const QByteArray path = NativePath::encode(socketPathIn(m_folder));
-    struct stat st {};
-    const bool there = ::lstat(path.constData(), &st) == 0;
-    if (there && S_ISSOCK(st.st_mode) && st.st_ino == m_socketInode &&
-        createdNs(st) == m_socketCreatedNs)
-        return;
-    // Removed under us (a runtime-folder cleaner, `rm -r`), or something else put in its place:
-    // this process is still the instance (the name and the lock are not files), so it makes its
-    // socket again, in the folder made again if it went too. A folder, or anything of another
-    // user, is left where it is.
-    QString why;
-    if (!prepareFolder(m_folder, &why))
-        return;
-    if (::lstat(path.constData(), &st) == 0) {
-        if (S_ISDIR(st.st_mode) || st.st_uid != m_deps.owner)
-            return;
-        ::unlink(path.constData());
-    }
-    const int old = m_listenFd;
-    if (!listenAt(path, &why))
-        return; // the old socket stays, and the next check tries again
-    delete m_notifier;
-    m_notifier = nullptr;
-    ::close(old);
-    acceptMessages();
-}
-
 SingleInstance::Result SingleInstance::start(const QString& message, int timeoutMs) {
     leave();
     m_error.clear();
@@ -441,7 +301,7 @@ SingleInstance::Result SingleInstance::start(const QString& message, int timeout
     auto waitAgain = [&] {
         if (deadline.hasExpired())
             return false;
-        pause(retryPauseMs);
+        pauseMs(retryPauseMs);
         retryPauseMs = std::min(retryPauseMs * 2, 100);
         return true;
     };
@@ -510,119 +370,5 @@ SingleInstance::Result SingleInstance::start(const QString& message, int timeout
             QThread::currentThread() == QCoreApplication::instance()->thread())
             acceptMessages();
         return Result::Primary;
-    }
-}
-
-void SingleInstance::acceptMessages() {
-    if (isAlone())
-        return;
-    if (m_abstractFd >= 0 && !m_abstractNotifier) {
-        m_abstractNotifier =
-            new QSocketNotifier(qintptr(m_abstractFd), QSocketNotifier::Read, this);
-        connect(m_abstractNotifier, &QSocketNotifier::activated, this,
-                [this] { acceptPending(m_abstractFd); });
-    }
-    if (m_listenFd >= 0 && !m_notifier) {
-        m_notifier = new QSocketNotifier(qintptr(m_listenFd), QSocketNotifier::Read, this);
-        connect(m_notifier, &QSocketNotifier::activated, this,
-                [this] { acceptPending(m_listenFd); });
-    }
-    if (!m_socketCheck) {
-        m_socketCheck = new QTimer(this);
-        m_socketCheck->setInterval(socketCheckMs);
-        connect(m_socketCheck, &QTimer::timeout, this, &SingleInstance::keepSocket);
-    }
-    m_socketCheck->start();
-    // What the exit still does (services ending their work) may take a while; a launch meanwhile
-    // must not be left waiting on a process that no longer reads.
-    if (QCoreApplication* app = QCoreApplication::instance())
-        connect(app, &QCoreApplication::aboutToQuit, this, &SingleInstance::stopListening,
-                Qt::UniqueConnection);
-    // Launches may have queued up before the event loop ran.
-    if (m_abstractFd >= 0)
-        acceptPending(m_abstractFd);
-    if (m_listenFd >= 0)
-        acceptPending(m_listenFd);
-}
-
-void SingleInstance::acceptPending(int listenFd) {
-    for (;;) {
-        const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (fd < 0) {
-            if (errno == EINTR)
-                continue;
-            return; // none left (or out of descriptors: the notifier calls again)
-        }
-        if (!peerIsOwner(fd, m_deps.owner)) {
-            ::close(fd);
-            continue;
-        }
-        auto* socket = new QLocalSocket(this);
-        if (!socket->setSocketDescriptor(fd, QLocalSocket::ConnectedState, QIODevice::ReadWrite)) {
-            ::close(fd);
-            delete socket;
-            continue;
-        }
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        QTimer::singleShot(silentConnectionMs, socket, [socket] {
-            socket->abort();
-            socket->deleteLater();
-        });
-        // One line per connection; the answer says it was taken.
-        auto process = [this, socket] {
-            if (!socket->canReadLine()) {
-                if (socket->bytesAvailable() > maxMessageBytes)
-                    socket->abort();
-                return;
-            }
-            disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
-            const QString message = QString::fromUtf8(socket->readLine()).trimmed();
-            socket->write("ok\n");
-            socket->flush();
-            socket->disconnectFromServer();
-            emit messageReceived(message);
-        };
-        connect(socket, &QLocalSocket::readyRead, this, process);
-        // The line may have arrived with the connection, before readyRead was connected.
-        process();
-    }
-}
-
-void SingleInstance::stopListening() {
-    delete m_notifier;
-    m_notifier = nullptr;
-    delete m_abstractNotifier;
-    m_abstractNotifier = nullptr;
-    if (m_socketCheck)
-        m_socketCheck->stop();
-    // The name stays bound until leave(), so no launch becomes a second instance meanwhile; it
-    // just no longer takes connections (a launch then finds nobody listening and waits).
-    if (m_abstractFd >= 0)
-        ::shutdown(m_abstractFd, SHUT_RD);
-    if (m_listenFd >= 0) {
-        ::close(m_listenFd);
-        m_listenFd = -1;
-        // Remove the socket file if it is still ours (a file another program put there is not
-        // ours to remove).
-        const QByteArray path = NativePath::encode(m_socketPath);
-        struct stat st {};
-        if (::lstat(path.constData(), &st) == 0 && S_ISSOCK(st.st_mode) &&
-            st.st_ino == m_socketInode && createdNs(st) == m_socketCreatedNs)
-            ::unlink(path.constData());
-    }
-    m_socketPath.clear();
-    m_folder.clear();
-}
-
-void SingleInstance::leave() {
-    stopListening();
-    if (m_abstractFd >= 0) {
-        ::close(m_abstractFd);
-        m_abstractFd = -1;
-    }
-    if (m_lockFd >= 0) {
-        ::flock(m_lockFd, LOCK_UN);
-        ::close(m_lockFd);
-        m_lockFd = -1;
     }
 }

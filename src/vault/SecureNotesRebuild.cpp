@@ -35,3 +35,24 @@ void SecureNotesStore::applyRebuild(const Step& step) {
     setUnlisted(0);
     dismissSetAside();
 }
+
+void SecureNotesStore::dismissRebuild() {
+    const bool offered = offersRebuild();
+    m_rebuildDismissed = true;
+    dismissSetAside();
+    if (offered)
+        emit rebuildOfferChanged();
+}
+
+void SecureNotesStore::setUnlisted(int count) {
+    if (count == m_unlisted)
+        return;
+    m_unlisted = count;
+    emit rebuildOfferChanged();
+}
+
+void SecureNotesStore::lookForUnlisted() {
+    auto job = std::make_shared<Job>();
+    job->kind = JobKind::Survey;
+    enqueue(std::move(job), true);
+}

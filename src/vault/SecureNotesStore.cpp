@@ -63,27 +63,6 @@ void SecureNotesStore::dismissSetAside() {
     emit rebuildOfferChanged();
 }
 
-void SecureNotesStore::dismissRebuild() {
-    const bool offered = offersRebuild();
-    m_rebuildDismissed = true;
-    dismissSetAside();
-    if (offered)
-        emit rebuildOfferChanged();
-}
-
-void SecureNotesStore::setUnlisted(int count) {
-    if (count == m_unlisted)
-        return;
-    m_unlisted = count;
-    emit rebuildOfferChanged();
-}
-
-void SecureNotesStore::lookForUnlisted() {
-    auto job = std::make_shared<Job>();
-    job->kind = JobKind::Survey;
-    enqueue(std::move(job), true);
-}
-
 void SecureNotesStore::setMissing(const QUuid& id, bool missing) {
     if (missing == m_missing.contains(id))
         return;

@@ -207,24 +207,22 @@ TEST(FileCompare, ATextThatIsNotUtf8AsAWholeIsAnErrorThatKeepsTheLastResult) {
     EXPECT_TRUE(rig.screen.compareRows().isEmpty());
 }
 
-// A pipe, a device or a folder has no contents to compare: the compare says so rather than
-// giving a verdict, and never waits on one.
+// A pipe, a device or a folder: no verdict, the compare says why, and never waits on one.
 TEST(FileCompare, APipeADeviceOrAFolderOnASideCannotBeComparedAndNeverHangs) {
     Rig rig;
     const QString dir = testsupport::freshDir("odd");
     const QString fifo = dir + "/pipe.txt";
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString text = write(dir + "/a.txt", "a\n");
-    const QString zero = dir + "/zero.bin";
-    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    ASSERT_TRUE(QFile::link("/dev/zero", dir + "/zero.bin")); // a link to a device
     const QString fifoDoc = dir + "/pipe.docx";
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifoDoc).constData(), 0600), 0);
-    QDir().mkpath(dir + "/folder.txt");
+    ASSERT_TRUE(::mkfifo(QFile::encodeName(fifoDoc).constData(), 0600) == 0 &&
+                QDir().mkpath(dir + "/folder.txt"));
     QElapsedTimer clock;
     clock.start();
     const QList<std::tuple<QString, QString, QString>> pairs{
         {fifo, text, "pipe.txt"},
-        {text, zero, "zero.bin"},
+        {text, dir + "/zero.bin", "zero.bin"},
         {fifoDoc, testsupport::fixture("developer/terms-plain.docx"), "pipe.docx"},
         {text, dir + "/folder.txt", "folder.txt"},
         {dir + "/folder.txt", fifo, "folder.txt"},
