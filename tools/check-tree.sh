@@ -313,7 +313,7 @@ removal_allowed=(
   src/platform/TreeRemoval.cpp src/platform/TreeRemoval.h src/fakes/FakeTrash.h
   # the app's own files
   src/platform/AtomicFile.cpp src/platform/AppSupportFolder.cpp src/platform/DefaultsDomains.cpp
-  src/platform/LoginItem.cpp src/platform/SingleInstance.cpp
+  src/platform/LoginItem.cpp src/platform/SingleInstance.cpp src/platform/SingleInstanceListening.cpp
   # the organizer's moves and their undo records
   src/storage/OrganizerFiles.cpp src/storage/OrganizerMoveAt.cpp
   # the tests' sandbox

@@ -3,7 +3,9 @@
 #include "platform/DescriptorLimit.h"
 #include "platform/HomeLayout.h"
 #include "platform/SingleInstance.h"
+#include "platform/SingleInstanceText.h"
 #include "platform/StallLog.h"
+#include "ui-kit/QKAlert.h"
 #include "vault/SecureNotesStore.h"
 
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 
 namespace {
 
@@ -67,16 +70,27 @@ int main(int argc, char** argv) {
     const QStringList args = QApplication::arguments();
     const QString message = args.size() > 1 ? args.at(1) : QStringLiteral("reopen");
 
-    SingleInstance instance(SingleInstance::defaultFolders());
+    SingleInstance instance(SingleInstance::Deps::system());
     switch (instance.start(message)) {
     case SingleInstance::Result::HandedOver:
         return 0;
-    case SingleInstance::Result::Failed:
+    case SingleInstance::Result::Failed: {
+        // Launched from a menu nobody sees stderr: the reason is said on screen, and the launch
+        // ends when it is read. A platform without a screen (offscreen) has nobody to read it.
         std::fprintf(stderr, "Pendrel: %s\n", qPrintable(instance.errorString()));
+        const QString platform = QGuiApplication::platformName();
+        if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+            return 1;
+        QMessageBox* alert =
+            QKAlert::open(SingleInstanceText::alertTitle(), instance.errorString(), nullptr);
+        alert->setObjectName(QStringLiteral("launchFailedAlert"));
+        QObject::connect(alert, &QMessageBox::finished, &app, &QCoreApplication::quit);
+        app.exec();
         return 1;
+    }
     case SingleInstance::Result::Primary:
-        // Without a usable socket the app still starts; later launches then start their own.
-        if (instance.socketPath().isEmpty())
+        // Without the name or a socket the app still starts; later launches then start their own.
+        if (instance.isAlone())
             std::fprintf(stderr, "Pendrel: %s\n", qPrintable(instance.errorString()));
         break;
     }

@@ -126,6 +126,8 @@ void AutomationStore::keepUnreadable(const QJsonValue& stored) {
         return;
     }
     m_setAside = SetAside{SetAside::What::AutomationRules, path};
+    // Kept safe now: the readable rules take its place, so no later start copies it again.
+    save();
 }
 
 void AutomationStore::dismissSetAside() {
@@ -236,9 +238,20 @@ void AutomationStore::runInPass(const AutomationRule& rule) {
 void AutomationStore::setEnabled(bool enabled, const QString& ruleId) {
     if (!AutomationRule::lookup(ruleId))
         return;
-    AutomationRuleState st = state(ruleId);
+    const AutomationRuleState before = state(ruleId);
+    AutomationRuleState st = before;
     st.enabled = enabled;
-    setState(ruleId, st);
+    m_states.insert(ruleId, st);
+    QString message;
+    if (!m_deps.defaults->setValue(AutomationRuleStates::defaultsKey(),
+                                   AutomationRuleStates::encode(m_states), &message)) {
+        // Not kept: a rule that ran on from memory alone would surprise the next start.
+        m_states.insert(ruleId, before);
+        emit statesChanged();
+        setStatusMessage(message, true);
+        return;
+    }
+    emit statesChanged();
     if (enabled)
         QTimer::singleShot(0, this, &AutomationStore::checkDue);
 }

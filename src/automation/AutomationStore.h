@@ -30,7 +30,8 @@ struct SystemSnapshot;
 // "automation.ruleStates.v1" when the store is made and saved there after every change. A
 // missing or unreadable stored value gives five rules switched off; an unreadable one is first
 // copied to "automation-rules.unreadable-<time>.json" beside the settings file (setAside() says
-// where), since the next save replaces it.
+// where), then replaced by the rules switched off, so the next start finds readable rules rather
+// than copying the same value aside again. Kept where it is when it could not be copied.
 //
 // Checks: every 300 seconds once start() has run, at launch, whenever a rule is switched on, and
 // on request. A check walks the rules in table order and runs each one that is switched on,
@@ -138,8 +139,9 @@ public:
     void checkDueAtLaunch();
     // Starts a check and returns; checkFinished() follows when it has walked every rule.
     void checkDue();
-    // Switches a rule on or off and saves; switching on starts a check. Ids outside the table
-    // are ignored.
+    // Switches a rule on or off and saves; switching on starts a check. When the settings file
+    // cannot keep the change, the rule stays as it was and the status line says why (a switch
+    // that reads on must be one the next start finds on). Ids outside the table are ignored.
     void setEnabled(bool enabled, const QString& ruleId);
     // Runs the rule now whatever its switch, weekday or last run; runFinished() follows.
     void runNow(const AutomationRule& rule);

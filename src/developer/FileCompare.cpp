@@ -156,6 +156,14 @@ FileCompare::Outcome FileCompare::run(const QString& first, const QString& secon
     const bool bothImages = images.contains(e1) && images.contains(e2);
     const bool bothDocuments = docs.contains(e1) && docs.contains(e2);
 
+    // A pipe, a device or a socket (or a link to one) has no contents to compare: reading one
+    // would wait on a writer or never end.
+    for (const QString& side : {first, second}) {
+        if (!RegularFile::isRegular(side)) {
+            outcome.error = FileCompareText::notAFile(QFileInfo(side).fileName());
+            return outcome;
+        }
+    }
     const bool same = identical(first, second, cancel);
     auto bytesOnly = [&](CompareMode mode) {
         outcome.mode = mode;

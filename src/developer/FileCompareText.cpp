@@ -111,6 +111,10 @@ QString zoneReaderName(const std::optional<QUrl>& file, bool left) {
     return zoneTitle(left) + QStringLiteral(": ") + zoneName(file, left);
 }
 
+QString notAFile(const QString& name) {
+    return QStringLiteral("“%1” isn't a regular file, so it can't be compared.").arg(name);
+}
+
 QString sizeLine(std::optional<qint64> bytes) {
     return QStringLiteral("Size: ") + formatBytes(bytes.value_or(0));
 }

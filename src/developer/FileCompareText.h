@@ -28,6 +28,9 @@ Verdict verdict(CompareMode mode, bool busy, const DiffSummary& summary,
 // The "Explain changes" button is offered for a line diff with at least one difference.
 bool offersExplanation(CompareMode mode, const DiffSummary& summary);
 
+// The error of a side that is not a regular file (a pipe, a device, a socket, or a link to one).
+QString notAFile(const QString& name);
+
 // The result area, the first that applies: the error, "Pick two files", or the mode's page.
 enum class ResultPage { Error, Pick, Text, Image, Facts };
 ResultPage resultPage(const std::optional<QString>& error, CompareMode mode);

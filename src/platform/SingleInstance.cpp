@@ -1,15 +1,18 @@
 #include "platform/SingleInstance.h"
-#include "platform/NativePath.h"
+#include "platform/SingleInstanceSocket.h"
 
 #include "platform/HomeLayout.h"
+#include "platform/SingleInstanceText.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstddef>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
@@ -22,100 +25,30 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-namespace {
+using namespace SingleInstanceSocket;
 
-const QString socketName = QStringLiteral("pendrel.sock");
-const QString lockName = QStringLiteral("pendrel.lock");
-// A message is one line: a link, or "reopen". Anything longer is not ours.
-constexpr qint64 maxMessageBytes = 1024 * 1024;
-// How long the running instance gives a connection to say its line.
-constexpr int silentConnectionMs = 10000;
-
-QString systemError(int code) {
-    return QString::fromLocal8Bit(std::strerror(code));
+SingleInstance::Deps SingleInstance::Deps::system() {
+    const HomeLayout layout = HomeLayout::fromEnvironment();
+    const QString data = layout.appSupportDir();
+    Deps deps;
+    deps.owner = ::geteuid();
+    // The data folder names the files two instances would both write; its digest keeps the
+    // name short and the same for every launch of this user with this data folder.
+    const QByteArray digest =
+        QCryptographicHash::hash(NativePath::encode(data), QCryptographicHash::Sha256).toHex();
+    deps.name = QStringLiteral("pendrel-%1-%2").arg(deps.owner).arg(QLatin1String(digest.left(16)));
+    deps.lockFile = data + QStringLiteral("/instance.lock");
+    if (!layout.runtimeDir().isEmpty())
+        deps.folders.append(layout.runtimeDir() + QStringLiteral("/pendrel"));
+    deps.folders.append(data + QStringLiteral("/run"));
+    return deps;
 }
 
-void pause(int ms) {
-    ::usleep(useconds_t(ms) * 1000);
-}
-
-int remainingMs(const QDeadlineTimer& deadline) {
-    const qint64 left = deadline.remainingTime();
-    return left < 0 ? -1 : int(std::min<qint64>(left, INT_MAX));
-}
-
-// Waits until fd is ready for events (or has hung up) or the deadline passes.
-bool waitFor(int fd, short events, const QDeadlineTimer& deadline) {
-    for (;;) {
-        pollfd p{fd, events, 0};
-        const int n = ::poll(&p, 1, remainingMs(deadline));
-        if (n > 0)
-            return true;
-        if (n == 0 || errno != EINTR)
-            return false;
-    }
-}
-
-bool address(const QByteArray& path, sockaddr_un* addr) {
-    if (path.isEmpty() || path.size() > SingleInstance::maxSocketPathBytes)
-        return false;
-    std::memset(addr, 0, sizeof *addr);
-    addr->sun_family = AF_UNIX;
-    std::memcpy(addr->sun_path, path.constData(), size_t(path.size()));
-    return true;
-}
-
-enum class Connect { Connected, NotListening, Busy, Unusable };
-
-// One connection attempt. Busy: somebody listens but its queue is full right now.
-Connect connectTo(const QByteArray& path, int* out) {
-    sockaddr_un addr{};
-    if (!address(path, &addr))
-        return Connect::Unusable;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
-        return Connect::Unusable;
-    int result;
-    do {
-        result = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
-    } while (result != 0 && errno == EINTR);
-    if (result == 0) {
-        *out = fd;
-        return Connect::Connected;
-    }
-    const int error = errno;
-    ::close(fd);
-    // Refused: a socket file nobody listens on (or a non-socket at its place).
-    if (error == ECONNREFUSED || error == ENOENT)
-        return Connect::NotListening;
-    if (error == EAGAIN)
-        return Connect::Busy;
-    return Connect::Unusable;
-}
-
-qint64 createdNs(const struct stat& st) {
-    return qint64(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
-}
-
-} // namespace
-
-SingleInstance::SingleInstance(QStringList folders, QObject* parent)
-    : SingleInstance(std::move(folders), ::geteuid(), parent) {}
-
-SingleInstance::SingleInstance(QStringList folders, uid_t owner, QObject* parent)
-    : QObject(parent), m_folders(std::move(folders)), m_owner(owner) {}
+SingleInstance::SingleInstance(Deps deps, QObject* parent)
+    : QObject(parent), m_deps(std::move(deps)) {}
 
 SingleInstance::~SingleInstance() {
     leave();
-}
-
-QStringList SingleInstance::defaultFolders() {
-    QStringList folders;
-    const QString runtime = HomeLayout::fromEnvironment().runtimeDir();
-    if (!runtime.isEmpty())
-        folders.append(runtime + QStringLiteral("/pendrel"));
-    folders.append(QDir::tempPath() + QStringLiteral("/pendrel-%1").arg(::geteuid()));
-    return folders;
 }
 
 QString SingleInstance::socketPathIn(const QString& folder) {
@@ -154,7 +87,7 @@ bool SingleInstance::prepareFolder(const QString& folder, QString* why) const {
     }
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0;
-    if (ok && st.st_uid != m_owner) {
+    if (ok && st.st_uid != m_deps.owner) {
         *why = QStringLiteral("%1 belongs to another user").arg(folder);
         ok = false;
     } else if (ok && (st.st_mode & 077) != 0) {
@@ -182,15 +115,15 @@ SingleInstance::Attempt SingleInstance::deliver(const QByteArray& socketPath,
             return Attempt::Unusable;
         if (deadline.hasExpired())
             return Attempt::TimedOut;
-        pause(5); // its queue is full: it is there, and busy
+        pauseMs(5); // its queue is full: it is there, and busy
     }
     auto done = [fd](Attempt attempt) {
         ::close(fd);
         return attempt;
     };
     // Only a process of this user gets the message.
-    if (!peerIsOwner(fd, m_owner))
-        return done(Attempt::Unusable);
+    if (!peerIsOwner(fd, m_deps.owner))
+        return done(Attempt::Foreign);
 
     for (qsizetype sent = 0; sent < line.size();) {
         const ssize_t n =
@@ -227,121 +160,131 @@ SingleInstance::Attempt SingleInstance::deliver(const QByteArray& socketPath,
                                                                     : Attempt::Unusable);
 }
 
-SingleInstance::Attempt SingleInstance::becomePrimary(const QString& folder, QString* why) {
-    const QByteArray path = NativePath::encode(socketPathIn(folder));
-    const QByteArray lockPath = NativePath::encode(folder + QLatin1Char('/') + lockName);
-    const int lockFd =
-        ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-    if (lockFd < 0) {
-        *why = QStringLiteral("%1: %2").arg(NativePath::decode(lockPath), systemError(errno));
-        return Attempt::Unusable;
+SingleInstance::Attempt SingleInstance::deliverToFolders(const QByteArray& line,
+                                                         const QDeadlineTimer& deadline,
+                                                         QStringList* passedOver) const {
+    for (const QString& folder : std::as_const(m_deps.folders)) {
+        const Attempt attempt = deliver(NativePath::encode(socketPathIn(folder)), line, deadline);
+        if (attempt == Attempt::Foreign)
+            passedOver->append(
+                QStringLiteral("%1 answers for another user").arg(socketPathIn(folder)));
+        else if (attempt == Attempt::Delivered || attempt == Attempt::Retry ||
+                 attempt == Attempt::TimedOut)
+            return attempt;
     }
-    // Held from here for the life of the instance, and never waited for: while somebody holds it
-    // an instance lives (or is becoming one), so this launch hands over to it instead. The
-    // kernel drops it when its holder dies, however it dies.
-    if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        ::close(lockFd);
-        if (error == EWOULDBLOCK || error == EINTR)
-            return Attempt::Held;
-        *why = QStringLiteral("%1: %2").arg(NativePath::decode(lockPath), systemError(error));
-        return Attempt::Unusable;
+    return Attempt::NotListening;
+}
+
+SingleInstance::Attempt SingleInstance::takeLead(bool nameForeign, QString* why) {
+    QStringList reasons;
+    // The lock first: while a launch holds it no other launch of this user takes the name, so a
+    // name found bound meanwhile belongs to an instance on its way out, or to someone else.
+    int lockFd = -1;
+    if (!m_deps.lockFile.isEmpty()) {
+        const QByteArray lockPath = NativePath::encode(m_deps.lockFile);
+        QDir().mkpath(m_deps.lockFile.section(QLatin1Char('/'), 0, -2));
+        lockFd = ::open(lockPath.constData(),
+                        O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+        // Never waited for: while somebody holds it an instance lives (or is becoming one).
+        if (lockFd >= 0 && ::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(lockFd);
+            if (error == EWOULDBLOCK || error == EINTR)
+                return Attempt::Retry;
+            lockFd = -1;
+            reasons.append(QStringLiteral("%1: %2").arg(m_deps.lockFile, systemError(error)));
+        } else if (lockFd < 0) {
+            reasons.append(QStringLiteral("%1: %2").arg(m_deps.lockFile, systemError(errno)));
+        }
     }
-    auto give = [lockFd](Attempt attempt) {
-        ::flock(lockFd, LOCK_UN);
-        ::close(lockFd);
+    auto giveUp = [&lockFd](Attempt attempt) {
+        if (lockFd >= 0)
+            ::close(lockFd);
         return attempt;
     };
 
-    // Another launch may have become the instance while this one waited.
-    int probe = -1;
-    switch (connectTo(path, &probe)) {
-    case Connect::Connected:
-        ::close(probe);
-        return give(Attempt::Listening);
-    case Connect::Busy:
-        return give(Attempt::Listening);
-    case Connect::Unusable:
-        *why = QStringLiteral("%1 cannot hold a socket").arg(folder);
-        return give(Attempt::Unusable);
-    case Connect::NotListening:
-        break;
-    }
-    struct stat st {};
-    if (::lstat(path.constData(), &st) == 0) {
-        // Only a socket left by an instance that is gone may be removed; a folder or a file in
-        // its place is somebody's, and this folder is then not used.
-        if (!S_ISSOCK(st.st_mode)) {
-            *why = QStringLiteral("%1 is not a socket").arg(NativePath::decode(path));
-            return give(Attempt::Unusable);
+    int nameFd = -1;
+    if (!m_deps.name.isEmpty() && !nameForeign) {
+        const QByteArray name = '\0' + m_deps.name.toUtf8();
+        sockaddr_un addr{};
+        const socklen_t length = address(name, &addr);
+        // Bound but not listening: an instance that has begun quitting, which lets go soon, or
+        // another user's process sitting on the name, which may never.
+        const QDeadlineTimer grace(nameGraceMs);
+        while (length > 0) {
+            nameFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            if (nameFd < 0 || ::bind(nameFd, reinterpret_cast<const sockaddr*>(&addr), length) == 0)
+                break;
+            const int error = errno;
+            ::close(nameFd);
+            nameFd = -1;
+            if (error != EADDRINUSE) {
+                reasons.append(QStringLiteral("%1: %2").arg(shown(name), systemError(error)));
+                break;
+            }
+            // Without the lock nothing tells a launch becoming the instance from a squatter.
+            if (lockFd < 0)
+                return Attempt::Retry;
+            int probe = -1;
+            if (connectTo(name, &probe) == Connect::Connected) {
+                ::close(probe);
+                return giveUp(Attempt::Retry); // somebody listens now: hand over to it
+            }
+            if (grace.hasExpired()) {
+                reasons.append(QStringLiteral("%1 is held by another program").arg(shown(name)));
+                break;
+            }
+            pauseMs(10);
         }
-        ::unlink(path.constData());
     }
-    if (!listenAt(path, why))
-        return give(Attempt::Unusable);
+    if (nameFd >= 0 && ::listen(nameFd, SOMAXCONN) != 0) {
+        ::close(nameFd);
+        nameFd = -1;
+    }
+    *why = reasons.join(QStringLiteral("; "));
+    // Without the name, only the lock keeps the launches of this user to one instance.
+    if (nameFd < 0 && lockFd < 0)
+        return Attempt::Unusable;
+    m_abstractFd = nameFd;
     m_lockFd = lockFd;
-    m_folder = folder;
     return Attempt::BecamePrimary;
 }
 
-bool SingleInstance::listenAt(const QByteArray& path, QString* why) {
-    sockaddr_un addr{};
-    address(path, &addr);
-    struct stat st {};
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::chmod(path.constData(), 0600) != 0 || ::listen(fd, SOMAXCONN) != 0 ||
-        ::lstat(path.constData(), &st) != 0) {
-        *why = QStringLiteral("%1: %2").arg(NativePath::decode(path), systemError(errno));
-        if (fd >= 0)
-            ::close(fd);
-        return false;
+void SingleInstance::listenInFolders(QStringList* passedOver) {
+    for (const QString& folder : std::as_const(m_deps.folders)) {
+        QString why;
+        if (!prepareFolder(folder, &why)) {
+            passedOver->append(why);
+            continue;
+        }
+        const QByteArray path = NativePath::encode(socketPathIn(folder));
+        struct stat st {};
+        if (::lstat(path.constData(), &st) == 0) {
+            int probe = -1;
+            if (S_ISDIR(st.st_mode)) {
+                passedOver->append(QStringLiteral("%1 is not a socket").arg(shown(path)));
+                continue;
+            }
+            if (st.st_uid != m_deps.owner) {
+                passedOver->append(QStringLiteral("%1 belongs to another user").arg(shown(path)));
+                continue;
+            }
+            // A socket somebody answers on is left to it (an instance of an earlier build).
+            if (S_ISSOCK(st.st_mode) && connectTo(path, &probe) == Connect::Connected) {
+                ::close(probe);
+                passedOver->append(QStringLiteral("%1 is in use").arg(shown(path)));
+                continue;
+            }
+            // A file, a link or a dead socket of this user in its private folder: debris.
+            ::unlink(path.constData());
+        }
+        if (!listenAt(path, &why)) {
+            passedOver->append(why);
+            continue;
+        }
+        m_folder = folder;
+        return;
     }
-    m_socketInode = st.st_ino;
-    m_socketCreatedNs = createdNs(st);
-    m_listenFd = fd;
-    m_socketPath = NativePath::decode(path);
-    return true;
-}
-
-void SingleInstance::keepSocket() {
-    if (m_listenFd < 0 || m_lockFd < 0)
-        return;
-    const QByteArray path = NativePath::encode(m_socketPath);
-    const QByteArray lockPath = NativePath::encode(m_folder + QLatin1Char('/') + lockName);
-    struct stat st {};
-    struct stat held {};
-    const bool socketThere = ::lstat(path.constData(), &st) == 0 || errno != ENOENT;
-    const bool lockThere = ::fstat(m_lockFd, &held) == 0 &&
-                           ::lstat(lockPath.constData(), &st) == 0 && st.st_ino == held.st_ino &&
-                           st.st_dev == held.st_dev;
-    // A socket file that is there is ours or another program's: neither is replaced.
-    if (socketThere && lockThere)
-        return;
-    // Removed under us (a runtime-folder cleaner, `rm -r`): this process is still the instance,
-    // so it makes them again. Only a launch in the moment before this check could start beside.
-    QString why;
-    if (!prepareFolder(m_folder, &why))
-        return;
-    if (!lockThere) {
-        const int fd = ::open(lockPath.constData(),
-                              O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-        if (fd < 0)
-            return;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
-            return (void)::close(fd); // a launch took it in that moment: nothing undoes that
-        ::close(m_lockFd);
-        m_lockFd = fd;
-    }
-    if (socketThere)
-        return;
-    const int old = m_listenFd;
-    delete m_notifier;
-    m_notifier = nullptr;
-    if (listenAt(path, &why))
-        ::close(old);
-    // On failure the old socket stays, and the next check tries again.
-    acceptMessages();
 }
 
 SingleInstance::Result SingleInstance::start(const QString& message, int timeoutMs) {
@@ -351,147 +294,81 @@ SingleInstance::Result SingleInstance::start(const QString& message, int timeout
     QByteArray line = message.toUtf8();
     // One line on the wire; a link never holds a raw line break, so one is sent encoded.
     line.replace('\r', "%0D").replace('\n', "%0A").append('\n');
+    const QByteArray name = m_deps.name.isEmpty() ? QByteArray() : '\0' + m_deps.name.toUtf8();
 
-    QStringList passedOver;
-    for (const QString& folder : std::as_const(m_folders)) {
-        QString why;
-        if (!prepareFolder(folder, &why)) {
-            passedOver.append(why);
-            continue;
-        }
-        const QByteArray path = NativePath::encode(socketPathIn(folder));
-        int retryPauseMs = 5;
-        bool usable = true;
-        while (usable) {
-            Attempt attempt = deliver(path, line, deadline);
-            if (attempt == Attempt::NotListening)
-                attempt = becomePrimary(folder, &why);
-            switch (attempt) {
+    int retryPauseMs = 5;
+    // An instance lives, or is just becoming one, but has not answered yet.
+    auto waitAgain = [&] {
+        if (deadline.hasExpired())
+            return false;
+        pauseMs(retryPauseMs);
+        retryPauseMs = std::min(retryPauseMs * 2, 100);
+        return true;
+    };
+    auto failed = [this] {
+        m_error = SingleInstanceText::notAnswering();
+        return Result::Failed;
+    };
+    for (;;) {
+        QStringList passedOver;
+        bool nameForeign = name.isEmpty();
+        if (!name.isEmpty()) {
+            switch (deliver(name, line, deadline)) {
             case Attempt::Delivered:
                 return Result::HandedOver;
-            case Attempt::BecamePrimary:
-                if (QCoreApplication::instance() &&
-                    QThread::currentThread() == QCoreApplication::instance()->thread())
-                    acceptMessages();
-                return Result::Primary;
-            case Attempt::Listening:
-                break; // deliver to the one that got there first
-            case Attempt::Held:
-                // An instance lives but its socket is not there (yet, or any more: it makes it
-                // again), or another launch is just becoming the instance.
-            case Attempt::Retry:
-                if (deadline.hasExpired()) {
-                    m_error = QStringLiteral("Pendrel is already running but did not answer.");
-                    return Result::Failed;
-                }
-                pause(retryPauseMs);
-                retryPauseMs = std::min(retryPauseMs * 2, 100);
-                break;
             case Attempt::TimedOut:
-                m_error = QStringLiteral("Pendrel is already running but did not answer.");
-                return Result::Failed;
-            case Attempt::NotListening:
+                return failed();
+            case Attempt::Retry:
+                if (!waitAgain())
+                    return failed();
+                continue;
+            case Attempt::Foreign:
+                passedOver.append(QStringLiteral("%1 is held by another user").arg(shown(name)));
+                nameForeign = true;
+                break;
             case Attempt::Unusable:
-                passedOver.append(why.isEmpty() ? QStringLiteral("%1 cannot be used").arg(folder)
-                                                : why);
-                usable = false;
+                passedOver.append(QStringLiteral("%1 cannot be used").arg(shown(name)));
+                nameForeign = true;
+                break;
+            case Attempt::NotListening:
+            case Attempt::BecamePrimary:
                 break;
             }
         }
-    }
-    m_error = QStringLiteral("no private folder could hold the single-instance socket (%1); "
-                             "running without one")
-                  .arg(passedOver.join(QStringLiteral("; ")));
-    return Result::Primary;
-}
-
-void SingleInstance::acceptMessages() {
-    if (m_listenFd < 0 || m_notifier)
-        return;
-    m_notifier = new QSocketNotifier(qintptr(m_listenFd), QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &SingleInstance::acceptPending);
-    if (!m_socketCheck) {
-        m_socketCheck = new QTimer(this);
-        m_socketCheck->setInterval(socketCheckMs);
-        connect(m_socketCheck, &QTimer::timeout, this, &SingleInstance::keepSocket);
-    }
-    m_socketCheck->start();
-    // What the exit still does (services ending their work) may take a while; a launch meanwhile
-    // must not be left waiting on a process that no longer reads.
-    if (QCoreApplication* app = QCoreApplication::instance())
-        connect(app, &QCoreApplication::aboutToQuit, this, &SingleInstance::stopListening,
-                Qt::UniqueConnection);
-    // Launches may have queued up before the event loop ran.
-    acceptPending();
-}
-
-void SingleInstance::acceptPending() {
-    for (;;) {
-        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (fd < 0) {
-            if (errno == EINTR)
-                continue;
-            return; // none left (or out of descriptors: the notifier calls again)
+        // Nobody of this user answers at the name; one may at a socket file (an instance that
+        // found the name held by another user, or one of an earlier build).
+        switch (deliverToFolders(line, deadline, &passedOver)) {
+        case Attempt::Delivered:
+            return Result::HandedOver;
+        case Attempt::TimedOut:
+            return failed();
+        case Attempt::Retry:
+            if (!waitAgain())
+                return failed();
+            continue;
+        default:
+            break;
         }
-        if (!peerIsOwner(fd, m_owner)) {
-            ::close(fd);
+        QString why;
+        const Attempt lead = takeLead(nameForeign, &why);
+        if (lead == Attempt::Retry) {
+            if (!waitAgain())
+                return failed();
             continue;
         }
-        auto* socket = new QLocalSocket(this);
-        if (!socket->setSocketDescriptor(fd, QLocalSocket::ConnectedState, QIODevice::ReadWrite)) {
-            ::close(fd);
-            delete socket;
-            continue;
-        }
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        QTimer::singleShot(silentConnectionMs, socket, [socket] {
-            socket->abort();
-            socket->deleteLater();
-        });
-        // One line per connection; the answer says it was taken.
-        auto process = [this, socket] {
-            if (!socket->canReadLine()) {
-                if (socket->bytesAvailable() > maxMessageBytes)
-                    socket->abort();
-                return;
-            }
-            disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
-            const QString message = QString::fromUtf8(socket->readLine()).trimmed();
-            socket->write("ok\n");
-            socket->flush();
-            socket->disconnectFromServer();
-            emit messageReceived(message);
-        };
-        connect(socket, &QLocalSocket::readyRead, this, process);
-        // The line may have arrived with the connection, before readyRead was connected.
-        process();
-    }
-}
-
-void SingleInstance::stopListening() {
-    delete m_notifier;
-    m_notifier = nullptr;
-    if (m_socketCheck)
-        m_socketCheck->stop();
-    if (m_listenFd >= 0) {
-        ::close(m_listenFd);
-        m_listenFd = -1;
-        // Remove the socket file if it is still ours (nothing else should have replaced it while
-        // the lock is held, but a file another program put there is not ours to remove).
-        const QByteArray path = NativePath::encode(m_socketPath);
-        struct stat st {};
-        if (::lstat(path.constData(), &st) == 0 && S_ISSOCK(st.st_mode) &&
-            st.st_ino == m_socketInode && createdNs(st) == m_socketCreatedNs)
-            ::unlink(path.constData());
-    }
-    m_socketPath.clear();
-}
-
-void SingleInstance::leave() {
-    stopListening();
-    if (m_lockFd >= 0) {
-        ::flock(m_lockFd, LOCK_UN);
-        ::close(m_lockFd);
-        m_lockFd = -1;
+        if (!why.isEmpty())
+            passedOver.append(why);
+        if (lead == Attempt::BecamePrimary)
+            listenInFolders(&passedOver);
+        if (isAlone())
+            m_error = QStringLiteral("neither the instance's name nor a private folder could "
+                                     "be used (%1); running without taking messages")
+                          .arg(passedOver.join(QStringLiteral("; ")));
+        else
+            m_error = passedOver.join(QStringLiteral("; "));
+        if (QCoreApplication::instance() &&
+            QThread::currentThread() == QCoreApplication::instance()->thread())
+            acceptMessages();
+        return Result::Primary;
     }
 }

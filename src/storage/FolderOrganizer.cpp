@@ -187,9 +187,15 @@ std::optional<QString> FolderOrganizer::publishPlan(OrganizerPlan plan) {
     ++m_planCount;
     emit planChanged();
     // A plan with nothing to move fails the preview; a run in progress still shows over it.
-    if (m_plan->moves.isEmpty())
-        return QStringLiteral("Nothing matched the current rules.");
-    return std::nullopt;
+    if (!m_plan->moves.isEmpty())
+        return std::nullopt;
+    // Files the rules chose but that cannot go: the reason, not that nothing matched.
+    const QString recent = OrganizerFiles::recentSkipReason(m_leaveRecentDays);
+    for (const OrganizerSkipped& skipped : std::as_const(m_plan->skipped)) {
+        if (skipped.reason != OrganizerFiles::folderSkipReason() && skipped.reason != recent)
+            return OrganizerText::nothingMovable(skipped.reason);
+    }
+    return QStringLiteral("Nothing matched the current rules.");
 }
 
 void FolderOrganizer::toggleMove(const QString& id) {

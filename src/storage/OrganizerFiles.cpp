@@ -177,19 +177,6 @@ ItemActor::Reached reachPreviewed(const MeasuredItem& measured, const QString& s
 
 } // namespace
 
-QString moveReason(const QString& kind) {
-    return QStringLiteral("Move into ") + kind + QStringLiteral("/ by file type.");
-}
-
-QString folderSkipReason() {
-    return QStringLiteral("Folders are left in place.");
-}
-
-QString recentSkipReason(int leaveRecentDays) {
-    return QStringLiteral("Changed in the last ") + QString::number(leaveRecentDays) +
-           QStringLiteral(" days.");
-}
-
 bool isInside(const QString& root, const QString& path) {
     const QString r = QDir::cleanPath(root);
     const QString p = QDir::cleanPath(path);
@@ -226,6 +213,11 @@ bool exists(const QString& path) {
 QString kindFolderTakenReason(const QString& kind) {
     return QStringLiteral("A file named “") + kind +
            QStringLiteral("” is where its folder would go.");
+}
+
+QString kindFolderLinkReason(const QString& kind) {
+    return QStringLiteral("“") + kind +
+           QStringLiteral("” is a link to another place, so nothing is moved into it.");
 }
 
 QString moveProblem(const Bounds& bounds, const QString& from, const QString& to) {
@@ -325,7 +317,11 @@ OrganizerPlan buildPlan(const Bounds& bounds, const Rules& rules) {
                 continue;
             if (const QString problem = moveProblem(bounds, path, destination);
                 !problem.isEmpty()) {
-                plan.skipped.append({name, problem});
+                // A kind folder that is a link is what the user can fix: the preview names it.
+                struct stat kindFolder;
+                const bool linked =
+                    lstatPath(parentOf(destination), &kindFolder) && S_ISLNK(kindFolder.st_mode);
+                plan.skipped.append({name, linked ? kindFolderLinkReason(kind) : problem});
                 continue;
             }
             const qint64 blocks = qint64(entry.st->st_blocks) * 512;

@@ -51,6 +51,9 @@ struct Bounds {
 };
 // "A file named “Images” is where its folder would go."
 QString kindFolderTakenReason(const QString& kind);
+// "“Images” is a link to another place, so nothing is moved into it.": what the preview says of
+// a file whose kind folder is a link (the run refuses such a move as outside home).
+QString kindFolderLinkReason(const QString& kind);
 // Why a move from → to may not go by its paths, empty when it may: kindFolderTakenReason when
 // something other than a folder or a link already has the kind folder's name, else "Outside
 // your home folder." when the bounds do not hold both paths (a kind folder that is a link).
@@ -94,7 +97,8 @@ QString uniqueDestination(const QString& candidate, const QString& fileName, QSe
 // bytes (see NativePath), so a name that is not UTF-8 is planned like any other. The moves' own
 // rule decides what is offered: a root that cannot bound its moves (see folderProblem) is left
 // alone as a whole, and a file whose move moveProblem refuses stays, each named among the skipped
-// with the reason. Files changed after now − leaveRecentDays days stay.
+// with the reason (kindFolderLinkReason when its kind folder is a link). Files changed after now −
+// leaveRecentDays days stay.
 OrganizerPlan buildPlan(const Bounds& bounds, const Rules& rules);
 
 // Renames without ever replacing an existing item; across file systems the file is copied (see

@@ -1,4 +1,5 @@
 #include "storage/OrganizerText.h"
+#include "storage/OrganizerFiles.h"
 
 #include "platform/ByteFormat.h"
 #include "platform/CountText.h"
@@ -62,6 +63,10 @@ QString movedBack(int restored) {
 
 PENDREL_TEXT(changedSincePreview, "Changed since the preview, so it was left in place.")
 PENDREL_TEXT(changedSinceOrganized, "Changed since it was organized, so it was left in place.")
+
+QString nothingMovable(const QString& reason) {
+    return QStringLiteral("Nothing can be moved. ") + reason;
+}
 
 QString attention(const QStringList& lines, int count) {
     QStringList named;
@@ -166,3 +171,21 @@ QList<OrganizerJournal> undoableRuns(const QList<OrganizerJournal>& history) {
 }
 
 } // namespace OrganizerText
+
+// The plan's reasons, declared with the organizer's files.
+namespace OrganizerFiles {
+
+QString moveReason(const QString& kind) {
+    return QStringLiteral("Move into ") + kind + QStringLiteral("/ by file type.");
+}
+
+QString folderSkipReason() {
+    return QStringLiteral("Folders are left in place.");
+}
+
+QString recentSkipReason(int leaveRecentDays) {
+    return QStringLiteral("Changed in the last ") + QString::number(leaveRecentDays) +
+           QStringLiteral(" days.");
+}
+
+} // namespace OrganizerFiles

@@ -55,6 +55,10 @@ QString changedSincePreview();
 // longer the folder it tidied (or is reached another way), or the run's record cannot tell:
 // "Changed since it was organized, so it was left in place."
 QString changedSinceOrganized();
+
+// The preview's failure when every file it would move is kept where it is: "Nothing can be
+// moved. <reason>"
+QString nothingMovable(const QString& reason);
 // An undo that could not put every file back: "Moved back N of M items. K could not be moved
 // back", then attention(lines, K).
 QString undoShortfall(int restored, int notRestored, const QStringList& lines = {});

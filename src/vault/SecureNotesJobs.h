@@ -9,7 +9,7 @@
 
 // The store's jobs as its queue and its worker see them: what was asked, what the worker takes
 // with it, and what it did. Only SecureNotesStore's own sources include this.
-enum class JobKind { Create, Save, Read, Delete, WriteIndex, Rebuild };
+enum class JobKind { Create, Save, Read, Delete, WriteIndex, Rebuild, Survey };
 
 // One read or change as asked, kept on the main thread until it has been reported.
 struct SecureNotesStore::Job {
@@ -34,7 +34,8 @@ struct SecureNotesStore::Work {
     QString body;
     // Create and Save: written after the secret; Delete: after the removal; WriteIndex: alone.
     std::optional<QList<SecureNote>> index;
-    // Rebuild: every note listed now, and the time a recovered note without a date gets.
+    // Rebuild and Survey: every note listed now, and the time a recovered note without a date
+    // gets.
     QList<SecureNote> listed;
     double now = 0;
     // Create and Save: the secret goes out again when the index cannot name it.
@@ -45,7 +46,7 @@ struct SecureNotesStore::Work {
 struct SecureNotesStore::Step {
     Outcome outcome = Outcome::Done;
     Keychain::Read read;
-    SecureNoteRecovery::Result recovery; // Rebuild
+    SecureNoteRecovery::Result recovery; // Rebuild and Survey
     QString reason;                      // the keyring's, for the log
     QString indexReason;                 // the index writer's, when a write failed
     bool indexWritten = false;

@@ -32,5 +32,27 @@ void SecureNotesStore::applyRebuild(const Step& step) {
         m_notes.append(step.recovery.recovered);
         emit notesChanged();
     }
+    setUnlisted(0);
     dismissSetAside();
+}
+
+void SecureNotesStore::dismissRebuild() {
+    const bool offered = offersRebuild();
+    m_rebuildDismissed = true;
+    dismissSetAside();
+    if (offered)
+        emit rebuildOfferChanged();
+}
+
+void SecureNotesStore::setUnlisted(int count) {
+    if (count == m_unlisted)
+        return;
+    m_unlisted = count;
+    emit rebuildOfferChanged();
+}
+
+void SecureNotesStore::lookForUnlisted() {
+    auto job = std::make_shared<Job>();
+    job->kind = JobKind::Survey;
+    enqueue(std::move(job), true);
 }

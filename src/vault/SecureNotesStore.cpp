@@ -60,6 +60,7 @@ void SecureNotesStore::dismissSetAside() {
         return;
     m_setAside.reset();
     emit setAsideChanged();
+    emit rebuildOfferChanged();
 }
 
 void SecureNotesStore::setMissing(const QUuid& id, bool missing) {
@@ -213,6 +214,10 @@ std::optional<SecureNotesStore::Work> SecureNotesStore::prepare(const Job& job) 
         work.listed = m_notes;
         work.now = now();
         break;
+    case JobKind::Survey:
+        work.listed = m_notes;
+        work.now = now();
+        break;
     }
     return work;
 }
@@ -332,6 +337,12 @@ void SecureNotesStore::apply(const Job& job, const Step& step) {
     case JobKind::Rebuild:
         applyRebuild(step);
         break;
+    case JobKind::Survey:
+        if (step.outcome == Outcome::Refused)
+            qCWarning(lcVault) << "the keyring could not be searched:" << step.reason;
+        else
+            setUnlisted(int(step.recovery.recovered.size()));
+        break;
     }
 }
 
@@ -379,6 +390,7 @@ void SecureNotesStore::report(const Job& job, const Step& step) {
             job.rebuilt(step.outcome);
         break;
     case JobKind::WriteIndex:
+    case JobKind::Survey:
         break;
     }
 }
@@ -415,6 +427,7 @@ void SecureNotesStore::reportTimeOut(const Job& job) {
             job.rebuilt(Outcome::TimedOut);
         break;
     case JobKind::WriteIndex:
+    case JobKind::Survey:
         break;
     }
 }

@@ -59,7 +59,10 @@
 // The list is not checked against the keyring at loading: a note whose item is missing is still
 // listed (marked once a read or a rebuild finds the item gone, never dropped), and items of notes
 // the index no longer names stay in the keyring until rebuild() lists them again. The index set
-// aside at loading is setAside() until the screen dismisses it or a rebuild works.
+// aside at loading is setAside() until the screen dismisses it or a rebuild works. Such items
+// are never out of reach: lookForUnlisted() counts them, run after run (the screen asks each time
+// it opens), and offersRebuild() stays true while any is left, until a rebuild lists them or the
+// user dismisses the offer for the rest of this run.
 //
 // When the process quits, finishWithin() gives the work still asked for a short time to end and
 // then gives the keyring up, so no keyring that hangs (or prompt left open) holds the exit.
@@ -117,6 +120,19 @@ public:
     // The unreadable index this store set aside when loading, and where it was kept.
     const std::optional<SetAside>& setAside() const { return m_setAside; }
     void dismissSetAside();
+    // The vault's items in the keyring that no listed note names, as the last look (or rebuild)
+    // found them.
+    int unlistedCount() const { return m_unlisted; }
+    // True while an index set aside or unlisted items call for "Rebuild from keyring", unless
+    // dismissed in this run (dismissRebuild()).
+    bool offersRebuild() const { return !m_rebuildDismissed && (m_setAside || m_unlisted > 0); }
+    // Hides the offer until the process ends, and forgets the index set aside; the next run
+    // offers the rebuild again while unlisted items are left.
+    void dismissRebuild();
+    // Lists the vault's items in the keyring (no secret is read, nothing unlocked or written
+    // there) and counts those no listed note names. A keyring that refuses or does not answer
+    // leaves the count as it was.
+    void lookForUnlisted();
     // True for a listed note whose keyring item a read or a rebuild found missing, until a save
     // of it works.
     bool isSecretMissing(const QUuid& id) const { return m_missing.contains(id); }
@@ -174,6 +190,8 @@ signals:
     void indexFailureChanged();
     void busyChanged(bool busy);
     void setAsideChanged();
+    // unlistedCount() or offersRebuild() changed.
+    void rebuildOfferChanged();
     // isSecretMissing() changed for some note.
     void missingChanged();
 
@@ -198,6 +216,7 @@ private:
     void updateBusy();
     void setMissing(const QUuid& id, bool missing);
     void applyRebuild(const Step& step);
+    void setUnlisted(int count);
     double now() const;
 
     CacheFolder m_folder;
@@ -208,6 +227,8 @@ private:
     QSet<QUuid> m_indexed;
     QSet<QUuid> m_missing;
     std::optional<SetAside> m_setAside;
+    int m_unlisted = 0;
+    bool m_rebuildDismissed = false;
     std::optional<QString> m_lastError;
     std::optional<QString> m_indexFailure;
     bool m_savesHeld = false;

@@ -36,6 +36,13 @@ QString indexUnsaved(const QString& reason) {
         .arg(reason);
 }
 
+QString unlistedLine(int count) {
+    return count == 1
+               ? QStringLiteral("The keyring holds 1 secure note that is not in the list.")
+               : QStringLiteral("The keyring holds %1 secure notes that are not in the list.")
+                     .arg(count);
+}
+
 PENDREL_TEXT(windowTitle, "Privacy")
 PENDREL_TEXT(alertTitle, "Keyring problem")
 PENDREL_TEXT(listHeading, "Secure notes")

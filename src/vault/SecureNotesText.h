@@ -32,6 +32,8 @@ QString emptyTitle();
 QString emptySymbol();
 QString emptyMessage();
 QString rebuildButton(); // rebuilds the list from the keyring's items
+// Above "Rebuild from keyring" when the keyring holds items of notes the list does not name.
+QString unlistedLine(int count);
 QString dismissButton();
 QString secretMissing(); // under a row's title when the keyring holds no item of the note
 // The date under a row's title: day, abbreviated month, hour and minute in the locale's order

@@ -37,6 +37,16 @@ SecureNotesStore::Step SecureNotesStore::perform(const Work& work, Keychain& key
         if (!writeIndex(*work.index))
             step.outcome = Outcome::IndexFailed;
         break;
+    case JobKind::Survey: {
+        const Keychain::Listing listing = keychain.list();
+        if (!listing.ok) {
+            step.outcome = Outcome::Refused;
+            step.reason = listing.reason;
+            break;
+        }
+        step.recovery = SecureNoteRecovery::recover(work.listed, listing.items, work.now);
+        break;
+    }
     case JobKind::Rebuild: {
         const Keychain::Listing listing = keychain.list();
         if (!listing.ok) {

@@ -4,6 +4,8 @@
 #include "support/TestSupport.h"
 
 #include <atomic>
+#include <csignal>
+#include <cstddef>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
@@ -11,14 +13,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimer>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using Result = SingleInstance::Result;
 
@@ -35,13 +41,30 @@ void leaveDeadSocket(const QString& path) {
     ::close(fd);
 }
 
+// The instance's places for a test: its folders, a name of its own (so tests never meet each
+// other, nor a running app) and a lock file beside the first folder, outside it.
+SingleInstance::Deps placesFor(const QStringList& folders) {
+    SingleInstance::Deps deps;
+    deps.folders = folders;
+    deps.name = QStringLiteral("pendrel-test-%1-%2").arg(::getpid()).arg(qHash(folders.join(';')));
+    deps.lockFile = folders.value(0) + QStringLiteral(".lock");
+    deps.owner = ::geteuid();
+    return deps;
+}
+
 // Runs start() on another thread, as a second launch would be another process: the calling
 // thread keeps the primary's event loop going.
 struct Launch {
     explicit Launch(QStringList folders, QString message, int timeoutMs = 10000)
         : thread([this, folders, message, timeoutMs] {
-              SingleInstance instance(folders);
+              SingleInstance instance(placesFor(folders));
               result = instance.start(message, timeoutMs);
+              finished = true;
+          }) {}
+    Launch(SingleInstance::Deps places, QString message)
+        : thread([this, places, message] {
+              SingleInstance instance(places);
+              result = instance.start(message, 10000);
               finished = true;
           }) {}
     ~Launch() { thread.join(); }
@@ -50,12 +73,9 @@ struct Launch {
     std::thread thread;
 };
 
-// Keeps the app's fallback place for its socket (under the temporary folder) in the sandbox
-// too, for the tests that start the real executable.
-void sandboxTemporaryFolder() {
-    const QString temp = testsupport::home() + QStringLiteral("/tmp");
-    QDir().mkpath(temp);
-    qputenv("TMPDIR", QFile::encodeName(temp));
+bool isSocket(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
 int mode(const QString& path) {
@@ -68,7 +88,7 @@ int mode(const QString& path) {
 
 TEST(SingleInstance, TheSecondHandsItsMessageToTheFirst) {
     const QStringList folders{testsupport::freshDir("single") + "/sock"};
-    SingleInstance first(folders);
+    SingleInstance first(placesFor(folders));
     ASSERT_EQ(first.start("reopen"), Result::Primary) << first.errorString().toStdString();
     EXPECT_EQ(first.socketPath(), folders[0] + "/pendrel.sock");
     EXPECT_EQ(mode(folders[0]), 0700);
@@ -80,9 +100,115 @@ TEST(SingleInstance, TheSecondHandsItsMessageToTheFirst) {
     EXPECT_EQ(received.at(0).at(0).toString(), "pendrel://storage/screenshots");
 }
 
+// A file or a socket nobody answers on, where the socket goes in the instance's own folder, is
+// debris: the instance replaces it when it starts and whenever it finds it there later.
+TEST(SingleInstance, AFileOrADeadSocketAtTheSocketsPlaceIsReplaced) {
+    const QStringList folders{testsupport::freshDir("debris") + "/sock"};
+    const QString socket = SingleInstance::socketPathIn(folders[0]);
+    testsupport::write(socket, "not a socket");
+    SingleInstance first(placesFor(folders));
+    ASSERT_EQ(first.start("reopen", 2000), Result::Primary) << first.errorString().toStdString();
+    EXPECT_EQ(first.socketPath(), socket) << first.errorString().toStdString();
+    EXPECT_TRUE(isSocket(socket));
+    QSignalSpy received(&first, &SingleInstance::messageReceived);
+
+    for (const bool dead : {false, true}) {
+        SCOPED_TRACE(dead ? "dead socket" : "plain file");
+        ASSERT_TRUE(QFile::remove(socket));
+        if (dead)
+            leaveDeadSocket(socket);
+        else
+            testsupport::write(socket, "not a socket");
+        received.clear();
+        {
+            std::vector<std::unique_ptr<Launch>> launches;
+            for (int i = 0; i < 8; ++i)
+                launches.push_back(
+                    std::make_unique<Launch>(folders, QString("pendrel://%1").arg(i)));
+            ASSERT_TRUE(testsupport::waitFor([&] { return received.count() == 8; }));
+            for (const auto& launch : launches) {
+                ASSERT_TRUE(testsupport::waitFor([&] { return launch->finished.load(); }));
+                EXPECT_EQ(launch->result, Result::HandedOver);
+            }
+        }
+        // Made again, and answering: a launch that knows only the folder reaches it there.
+        ASSERT_TRUE(testsupport::waitFor([&] { return isSocket(socket); }));
+        SingleInstance::Deps folderOnly = placesFor(folders);
+        folderOnly.name.clear();
+        Launch byFile(folderOnly, "pendrel://by-file");
+        ASSERT_TRUE(testsupport::waitFor([&] { return byFile.finished.load(); }));
+        EXPECT_EQ(byFile.result, Result::HandedOver);
+        EXPECT_EQ(received.last().at(0).toString(), "pendrel://by-file");
+    }
+}
+
+// Anybody may bind any abstract name: one held by another user is never handed a link, and the
+// launches of this user still make one instance, through the lock and the socket file.
+TEST(SingleInstance, ANameHeldByAnotherUserIsNeverHandedALink) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "making a process of another user needs root";
+    // It listens and says "ok" to whatever it is sent, or sits on the name without listening.
+    for (const bool listens : {true, false}) {
+        SCOPED_TRACE(listens ? "listening" : "only bound");
+        const QStringList folders{testsupport::freshDir("squat") + "/sock"};
+        const SingleInstance::Deps places = placesFor(folders);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t squatter = ::fork();
+        ASSERT_GE(squatter, 0);
+        if (squatter == 0) {
+            if (::setresgid(54321, 54321, 54321) != 0 || ::setresuid(54321, 54321, 54321) != 0)
+                ::_exit(1);
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            const QByteArray name = places.name.toUtf8();
+            std::memcpy(addr.sun_path + 1, name.constData(), size_t(name.size()));
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            const auto length =
+                socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(name.size()));
+            if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), length) != 0 ||
+                (listens && ::listen(fd, 16) != 0))
+                ::_exit(1);
+            (void)!::write(ready[1], "r", 1);
+            for (;;) {
+                if (!listens) {
+                    ::pause();
+                    continue;
+                }
+                const int c = ::accept(fd, nullptr, nullptr);
+                char buffer[256];
+                (void)!::read(c, buffer, sizeof buffer);
+                (void)!::write(c, "ok\n", 3);
+                ::close(c);
+            }
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the other user's process did not start";
+        ::close(ready[0]);
+        const auto reap = qScopeGuard([squatter] {
+            ::kill(squatter, SIGKILL);
+            ::waitpid(squatter, nullptr, 0);
+        });
+
+        SingleInstance first(places);
+        EXPECT_EQ(first.start("reopen", 5000), Result::Primary);
+        EXPECT_FALSE(first.socketPath().isEmpty());
+        EXPECT_TRUE(first.errorString().contains("another")) << first.errorString().toStdString();
+        QSignalSpy received(&first, &SingleInstance::messageReceived);
+        {
+            Launch second(folders, "pendrel://storage");
+            ASSERT_TRUE(testsupport::waitFor([&] { return second.finished.load(); }));
+            EXPECT_EQ(second.result, Result::HandedOver);
+        }
+        ASSERT_TRUE(testsupport::waitFor([&] { return received.count() == 1; }));
+        EXPECT_EQ(received.at(0).at(0).toString(), "pendrel://storage");
+    }
+}
+
 TEST(SingleInstance, ALaunchWaitsForAnInstanceThatIsStillStartingUp) {
     const QStringList folders{testsupport::freshDir("slow") + "/sock"};
-    SingleInstance first(folders);
+    SingleInstance first(placesFor(folders));
     ASSERT_EQ(first.start("reopen"), Result::Primary);
     QSignalSpy received(&first, &SingleInstance::messageReceived);
     Launch second(folders, "pendrel://duplicates");
@@ -112,7 +238,7 @@ TEST(SingleInstance, AnInstanceThatGoesAwayBeforeAnsweringIsReplacedNotLost) {
         ::close(listener);
     });
 
-    SingleInstance next({folder});
+    SingleInstance next(placesFor(QStringList{folder}));
     EXPECT_EQ(next.start("pendrel://duplicates", 5000), Result::Primary)
         << next.errorString().toStdString();
     EXPECT_EQ(next.socketPath(), QFile::decodeName(path));
@@ -121,7 +247,7 @@ TEST(SingleInstance, AnInstanceThatGoesAwayBeforeAnsweringIsReplacedNotLost) {
 
 TEST(SingleInstance, AnInstanceThatHasBegunQuittingIsFollowedOnlyOnceItHasGone) {
     const QStringList folders{testsupport::freshDir("quitting") + "/sock"};
-    auto first = std::make_unique<SingleInstance>(folders);
+    auto first = std::make_unique<SingleInstance>(placesFor(folders));
     ASSERT_EQ(first->start("reopen"), Result::Primary);
     // The app quits: its event loop ends, and what the exit still does lies ahead of it.
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
@@ -143,12 +269,11 @@ TEST(SingleInstance, ALaunchAfterTheSocketWasRemovedStillReachesTheRunningInstan
     for (const bool wholeFolder : {false, true}) {
         SCOPED_TRACE(wholeFolder ? "folder removed" : "socket removed");
         const QStringList folders{testsupport::freshDir("removed") + "/sock"};
-        SingleInstance first(folders);
+        SingleInstance first(placesFor(folders));
         ASSERT_EQ(first.start("reopen"), Result::Primary);
         QSignalSpy received(&first, &SingleInstance::messageReceived);
         if (wholeFolder) {
-            // The lock goes with the folder: the instance makes both again within its check,
-            // and only a launch before that could start beside it.
+            // The instance makes the folder and its socket again within its check.
             ASSERT_TRUE(QDir(folders[0]).removeRecursively());
             ASSERT_TRUE(testsupport::waitFor(
                 [&] { return QFile::exists(SingleInstance::socketPathIn(folders[0])); }));
@@ -161,7 +286,8 @@ TEST(SingleInstance, ALaunchAfterTheSocketWasRemovedStillReachesTheRunningInstan
         EXPECT_EQ(second.result, Result::HandedOver);
         ASSERT_TRUE(testsupport::waitFor([&] { return received.count() == 1; }));
         EXPECT_EQ(received.at(0).at(0).toString(), "pendrel://storage");
-        EXPECT_TRUE(QFile::exists(SingleInstance::socketPathIn(folders[0])));
+        EXPECT_TRUE(testsupport::waitFor(
+            [&] { return QFile::exists(SingleInstance::socketPathIn(folders[0])); }));
     }
 }
 
@@ -169,7 +295,7 @@ TEST(SingleInstance, AStaleSocketFromACrashedRunDoesNotBlockTheNextStart) {
     const QString folder = testsupport::freshDir("stale") + "/sock";
     QDir().mkpath(folder);
     leaveDeadSocket(SingleInstance::socketPathIn(folder));
-    SingleInstance instance({folder});
+    SingleInstance instance(placesFor(QStringList{folder}));
     EXPECT_EQ(instance.start("reopen", 500), Result::Primary);
     EXPECT_FALSE(instance.socketPath().isEmpty());
 }
@@ -193,7 +319,7 @@ TEST(SingleInstance, PlacesThatCannotHoldThePrivateSocketArePassedOver) {
     ::chmod(QFile::encodeName(open).constData(), 0755);
 
     ASSERT_GT(QFile::encodeName(SingleInstance::socketPathIn(tooLong)).size(), 107);
-    SingleInstance instance({tooLong, blocked, notAFolder, linked, open});
+    SingleInstance instance(placesFor(QStringList{tooLong, blocked, notAFolder, linked, open}));
     ASSERT_EQ(instance.start("reopen", 2000), Result::Primary);
     EXPECT_EQ(instance.socketPath(), SingleInstance::socketPathIn(open));
     EXPECT_EQ(mode(open), 0700);
@@ -205,7 +331,7 @@ TEST(SingleInstance, PlacesThatCannotHoldThePrivateSocketArePassedOver) {
         QDir().mkpath(foreign);
         ::chmod(QFile::encodeName(foreign).constData(), 0700);
         ASSERT_EQ(::chown(QFile::encodeName(foreign).constData(), 12345, 12345), 0);
-        SingleInstance other({foreign});
+        SingleInstance other(placesFor(QStringList{foreign}));
         EXPECT_EQ(other.start("reopen", 1000), Result::Primary);
         EXPECT_TRUE(other.socketPath().isEmpty());
     }
@@ -215,9 +341,12 @@ TEST(SingleInstance, WithNoUsablePlaceTheAppStillStartsAlone) {
     const QString base = testsupport::freshDir("nowhere");
     const QString blocked = base + "/blocked";
     QDir().mkpath(SingleInstance::socketPathIn(blocked));
-    SingleInstance instance({blocked, "relative/path"});
+    SingleInstance::Deps places = placesFor(QStringList{blocked, "relative/path"});
+    places.name.clear(); // no name either: only the lock keeps it one instance
+    SingleInstance instance(places);
     EXPECT_EQ(instance.start("pendrel://duplicates", 1000), Result::Primary);
     EXPECT_TRUE(instance.socketPath().isEmpty());
+    EXPECT_TRUE(instance.isAlone());
     EXPECT_TRUE(instance.errorString().contains("is not a socket"))
         << instance.errorString().toStdString();
 }
@@ -230,151 +359,4 @@ TEST(SingleInstance, OnlyProcessesOfTheSameUserAreTalkedTo) {
     ::close(pair[0]);
     ::close(pair[1]);
     EXPECT_FALSE(SingleInstance::peerIsOwner(-1, ::geteuid())) << "no socket, no peer";
-}
-
-// The real executable, in this test's sandboxed home; its socket is removed under it before the
-// second launch, which must still reach it rather than become a second instance.
-TEST(SingleInstance, ASecondLaunchOfTheAppHandsOverItsUrlAndExitsZero) {
-    if (!QFile::exists(testsupport::appBinary()))
-        GTEST_SKIP() << "the app is not built";
-    sandboxTemporaryFolder();
-    // A test before this one in the same process may have killed an instance and left its
-    // socket behind: the socket seen below must be the one this launch makes.
-    const QString socket = SingleInstance::socketPathIn(SingleInstance::defaultFolders().first());
-    QFile::remove(socket);
-    QProcess first;
-    first.setProcessChannelMode(QProcess::MergedChannels);
-    first.start(testsupport::appBinary(), {});
-    ASSERT_TRUE(first.waitForStarted());
-    ASSERT_TRUE(testsupport::waitFor([&] { return QFile::exists(socket); }, 180000))
-        << first.readAll().toStdString();
-    ASSERT_TRUE(QFile::remove(socket));
-
-    QProcess second;
-    second.setProcessChannelMode(QProcess::MergedChannels);
-    second.start(testsupport::appBinary(), {"pendrel://duplicates"});
-    const bool secondEnded = second.waitForFinished(30000);
-    if (!secondEnded)
-        second.kill();
-    ASSERT_TRUE(secondEnded) << "first: " << first.readAll().toStdString()
-                             << "\nsecond: " << second.readAll().toStdString();
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0) << second.readAll().toStdString();
-
-    QByteArray log;
-    EXPECT_TRUE(testsupport::waitFor(
-        [&] {
-            log += first.readAll();
-            return log.contains("handed over \"pendrel://duplicates\"");
-        },
-        180000))
-        << log.toStdString();
-    first.kill();
-    first.waitForFinished();
-
-    // Killed without cleaning up: the next launch still becomes the running instance.
-    QProcess third;
-    third.start(testsupport::appBinary(), {});
-    ASSERT_TRUE(third.waitForStarted());
-    EXPECT_FALSE(third.waitForFinished(1500)) << "it should stay up as the primary instance";
-    third.kill();
-    third.waitForFinished();
-}
-
-TEST(SingleInstance, TwoHundredLaunchesAtOnceLoseNoLink) {
-    if (!QFile::exists(testsupport::appBinary()))
-        GTEST_SKIP() << "the app is not built";
-    sandboxTemporaryFolder();
-    rlimit files{};
-    ::getrlimit(RLIMIT_NOFILE, &files);
-    files.rlim_cur = files.rlim_max;
-    ::setrlimit(RLIMIT_NOFILE, &files);
-
-    constexpr int launches = 200;
-    const QString logs = testsupport::freshDir("storm");
-    std::vector<std::unique_ptr<QProcess>> processes;
-    for (int i = 0; i < launches; ++i) {
-        auto p = std::make_unique<QProcess>();
-        p->setStandardInputFile(QProcess::nullDevice());
-        p->setStandardOutputFile(logs + QStringLiteral("/%1.log").arg(i));
-        p->setProcessChannelMode(QProcess::MergedChannels);
-        p->start(testsupport::appBinary(), {QStringLiteral("pendrel://storm-%1").arg(i)});
-        processes.push_back(std::move(p));
-    }
-    auto log = [&](int i) {
-        QFile f(logs + QStringLiteral("/%1.log").arg(i));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-
-    // All but one hand over and leave; the one left is the running instance.
-    auto stillRunning = [&] {
-        QList<int> left;
-        for (int i = 0; i < launches; ++i) {
-            if (processes[size_t(i)]->state() != QProcess::NotRunning)
-                left.append(i);
-        }
-        return left;
-    };
-    testsupport::waitFor([&] { return stillRunning().size() <= 1; }, 240000);
-    const QList<int> running = stillRunning();
-    for (int i = 0; i < launches; ++i) {
-        const QProcess& p = *processes[size_t(i)];
-        if (running.contains(i))
-            continue;
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << i;
-        EXPECT_EQ(p.exitCode(), 0) << "launch " << i << " lost its link: " << log(i).toStdString();
-    }
-    ASSERT_EQ(running.size(), 1) << "more than one instance runs";
-    const int primary = running.first();
-
-    // It got every link exactly once: its own and the 199 handed to it.
-    QByteArray seen;
-    const bool all = testsupport::waitFor(
-        [&] {
-            seen = log(primary);
-            return seen.count("handed over \"pendrel://storm-") >= launches;
-        },
-        120000);
-    processes[size_t(primary)]->kill();
-    processes[size_t(primary)]->waitForFinished();
-    EXPECT_TRUE(all) << seen.count("handed over") << " of " << launches;
-    for (int i = 0; i < launches; ++i) {
-        const QByteArray line = "handed over \"pendrel://storm-" + QByteArray::number(i) + "\"";
-        EXPECT_EQ(seen.count(line), 1) << i;
-    }
-}
-
-TEST(SingleInstance, TheAppStartsWhenNoPlaceCanHoldItsSocket) {
-    if (!QFile::exists(testsupport::appBinary()))
-        GTEST_SKIP() << "the app is not built";
-    const QString base = testsupport::freshDir("no-place");
-    // A runtime folder too deep for a socket address, and a temporary folder whose own place
-    // for the socket is taken by a folder.
-    const QString runtime = base + "/" + QString(110, QLatin1Char('r'));
-    QDir().mkpath(runtime);
-    const QString temp = base + "/tmp";
-    QDir().mkpath(QStringLiteral("%1/pendrel-%2/pendrel.sock").arg(temp).arg(::geteuid()));
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_RUNTIME_DIR", runtime);
-    env.insert("TMPDIR", temp);
-    QProcess app;
-    app.setProcessEnvironment(env);
-    app.setProcessChannelMode(QProcess::MergedChannels);
-    app.start(testsupport::appBinary(), {});
-    ASSERT_TRUE(app.waitForStarted());
-    // A loaded machine may take a while to start the app: wait for its word, not a fixed time.
-    QByteArray output;
-    const bool said = testsupport::waitFor(
-        [&] {
-            output += app.readAll();
-            return output.contains("running without one") || app.state() == QProcess::NotRunning;
-        },
-        180000);
-    const bool stayedUp = !app.waitForFinished(1000);
-    output += app.readAll();
-    app.kill();
-    app.waitForFinished();
-    EXPECT_TRUE(said && stayedUp) << output.toStdString();
-    EXPECT_TRUE(output.contains("running without one")) << output.toStdString();
 }

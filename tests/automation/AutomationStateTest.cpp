@@ -1,6 +1,7 @@
 #include "automation/AutomationTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
 #include <QJsonDocument>
 
 using namespace automationtest;
@@ -70,7 +71,7 @@ TEST(AutomationState, StoredEntriesAreTakenOverAndUnknownIdsDropAtTheNextSave) {
     EXPECT_EQ(again.states(), store.states());
 }
 
-TEST(AutomationState, OneBadEntryRejectsTheWholeValueWhichStaysUntilTheNextSave) {
+TEST(AutomationState, OneBadEntryRejectsTheWholeValueWhichIsKeptAsideAndReplaced) {
     World w;
     const QJsonValue value =
         parse(R"({"v": {"disk-alert": {"enabled": true}, "sunday-dev": {"lastRunDay": "x"}}})");
@@ -78,8 +79,9 @@ TEST(AutomationState, OneBadEntryRejectsTheWholeValueWhichStaysUntilTheNextSave)
     AutomationStore store(w.environment());
     for (const AutomationRule& r : AutomationRule::all())
         EXPECT_FALSE(store.state(r.id).enabled);
-    EXPECT_EQ(w.defaults.value(AutomationRuleStates::defaultsKey()), value);
-    store.save();
+    ASSERT_TRUE(store.setAside());
+    EXPECT_TRUE(QFile::exists(store.setAside()->keptAs));
+    EXPECT_NE(w.defaults.value(AutomationRuleStates::defaultsKey()), value);
     EXPECT_EQ(stored(w).size(), 5);
 }
 

@@ -2,8 +2,11 @@
 #include "cleaning/CleaningTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QSemaphore>
+#include <QSignalSpy>
 
 using namespace automationtest;
 
@@ -216,4 +219,47 @@ TEST(AutomationStore, StartLeavesOneTimerOnTheInterval) {
     EXPECT_EQ(store.scheduleTimer()->interval(), 20);
     ASSERT_TRUE(testsupport::waitFor([&] { return !w.notifier->posted.isEmpty(); }));
     EXPECT_EQ(w.notifier->posted[0].title, "Pendrel · Storage alert");
+}
+
+// A switch the settings file could not keep goes back off and says why: a rule that ran on from
+// memory alone would surprise the next start.
+TEST(AutomationStore, ASwitchTheSettingsCouldNotKeepGoesBackAndSaysWhy) {
+    World w;
+    AutomationStore store(w.environment());
+    // A file where the settings' folder goes: no write can succeed.
+    ASSERT_TRUE(QDir(w.root + "/config").removeRecursively());
+    testsupport::write(w.root + "/config", "not a folder");
+    QSignalSpy states(&store, &AutomationStore::statesChanged);
+    store.setEnabled(true, "friday-downloads");
+    EXPECT_FALSE(store.state("friday-downloads").enabled);
+    EXPECT_GE(states.count(), 1) << "the switch is told to show the rule off again";
+    ASSERT_TRUE(store.statusMessage());
+    EXPECT_TRUE(store.statusIsProblem());
+    EXPECT_TRUE(store.statusMessage()->startsWith("Could not save the setting: "))
+        << store.statusMessage()->toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(store.isChecking()) << "nothing was switched on, so no check starts";
+}
+
+// Rules of the wrong type are copied aside once: the readable rules take their place, so the
+// next start neither copies them again nor says so again.
+TEST(AutomationStore, WrongTypedRulesAreSetAsideOnceNotAtEveryStart) {
+    World w;
+    const QString key = AutomationRuleStates::defaultsKey();
+    ASSERT_TRUE(w.defaults.setValue(key, QJsonObject{{"friday-downloads", "on"}}));
+    const QString folder = QFileInfo(w.defaults.filePath()).absolutePath();
+    auto copies = [&] {
+        return QDir(folder).entryList({"automation-rules.unreadable-*"}, QDir::Files).size();
+    };
+    {
+        AutomationStore first(w.environment());
+        ASSERT_TRUE(first.setAside());
+        EXPECT_EQ(copies(), 1);
+    }
+    w.clock->advance(60);
+    UserDefaults reread(w.defaults.filePath());
+    EXPECT_TRUE(AutomationRuleStates::decode(reread.value(key))) << "the file holds readable rules";
+    AutomationStore second(w.environment());
+    EXPECT_FALSE(second.setAside());
+    EXPECT_EQ(copies(), 1);
 }

@@ -114,3 +114,48 @@ TEST(SecureNotesRebuildKeyring, ATruncatedIndexShowsItsLineAndBothNotesComeBackF
 
     ASSERT_NE(v.keychain->remove(first.account(), &reason), Keychain::RemoveStatus::Failed);
 }
+
+// The offer outlives a Dismiss, a new note and a restart, in the real keyring: the notes the lost
+// index named are still counted, and a rebuild brings them back with their secrets.
+TEST(SecureNotesRebuildKeyring, NotesALostIndexNamedAreOfferedAfterDismissANewNoteAndARestart) {
+    if (!keyringAvailable())
+        GTEST_SKIP() << "no throw-away Secret Service (tools/keyring-session.sh)";
+    Vault v(QStringLiteral("dbus-vault-offered"));
+    const SecureNote first = v.add(QStringLiteral("Router"), QStringLiteral("first secret"));
+    const SecureNote second = v.add(QStringLiteral("Mail"), QStringLiteral("second secret"));
+    QFile index(v.indexPath());
+    ASSERT_TRUE(index.resize(60));
+    v.reopen();
+    v.store->lookForUnlisted();
+    ASSERT_TRUE(v.settle());
+    EXPECT_TRUE(v.store->offersRebuild());
+    EXPECT_EQ(v.store->unlistedCount(), 2);
+    v.store->dismissRebuild();
+    EXPECT_FALSE(v.store->offersRebuild());
+    const SecureNote added = v.add(QStringLiteral("Bank"), QStringLiteral("new secret"));
+
+    v.reopen();
+    EXPECT_FALSE(v.store->setAside().has_value()) << "the new index reads well";
+    v.store->lookForUnlisted();
+    ASSERT_TRUE(v.settle());
+    EXPECT_TRUE(v.store->offersRebuild());
+    EXPECT_EQ(v.store->unlistedCount(), 2);
+    std::optional<SecureNotesStore::Outcome> outcome;
+    v.store->rebuild(v.store.get(), [&](SecureNotesStore::Outcome o) { outcome = o; });
+    ASSERT_TRUE(v.settle());
+    EXPECT_EQ(outcome, SecureNotesStore::Outcome::Done);
+    EXPECT_FALSE(v.store->offersRebuild());
+    ASSERT_TRUE(v.listed(first.id) && v.listed(second.id) && v.listed(added.id));
+    EXPECT_EQ(v.secretOf(first.id), "first secret");
+    EXPECT_EQ(v.secretOf(second.id), "second secret");
+    EXPECT_EQ(v.secretOf(added.id), "new secret");
+
+    v.reopen();
+    v.store->lookForUnlisted();
+    ASSERT_TRUE(v.settle());
+    EXPECT_FALSE(v.store->offersRebuild());
+
+    QString reason;
+    for (const SecureNote& n : {first, second, added})
+        ASSERT_NE(v.keychain->remove(n.account(), &reason), Keychain::RemoveStatus::Failed);
+}

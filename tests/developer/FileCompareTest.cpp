@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <sys/stat.h>
+#include <tuple>
 
 namespace {
 
@@ -206,31 +207,32 @@ TEST(FileCompare, ATextThatIsNotUtf8AsAWholeIsAnErrorThatKeepsTheLastResult) {
     EXPECT_TRUE(rig.screen.compareRows().isEmpty());
 }
 
-TEST(FileCompare, AFifoOrAFolderOnASideIsDifferentAndNeverHangs) {
+// A pipe, a device or a folder: no verdict, the compare says why, and never waits on one.
+TEST(FileCompare, APipeADeviceOrAFolderOnASideCannotBeComparedAndNeverHangs) {
     Rig rig;
     const QString dir = testsupport::freshDir("odd");
     const QString fifo = dir + "/pipe.txt";
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString text = write(dir + "/a.txt", "a\n");
+    ASSERT_TRUE(QFile::link("/dev/zero", dir + "/zero.bin")); // a link to a device
+    const QString fifoDoc = dir + "/pipe.docx";
+    ASSERT_TRUE(::mkfifo(QFile::encodeName(fifoDoc).constData(), 0600) == 0 &&
+                QDir().mkpath(dir + "/folder.txt"));
     QElapsedTimer clock;
     clock.start();
-    rig.pair(fifo, text);
-    EXPECT_EQ(rig.screen.compareMode(), CompareMode::Binary);
-    EXPECT_EQ(rig.screen.compareIdenticalBytes(), false);
-
-    // A FIFO named like a document or a picture is not opened by the readers either.
-    const QString fifoDoc = dir + "/pipe.docx";
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifoDoc).constData(), 0600), 0);
-    rig.pair(fifoDoc, testsupport::fixture("developer/terms-plain.docx"));
-    EXPECT_EQ(rig.screen.compareMode(), CompareMode::Binary);
-
-    QDir().mkpath(dir + "/folder.txt");
-    rig.pair(text, dir + "/folder.txt");
-    EXPECT_EQ(rig.screen.compareMode(), CompareMode::Binary);
-    EXPECT_EQ(rig.screen.compareIdenticalBytes(), false);
-    // Two unreadable sides are not "identical" either.
-    rig.pair(dir + "/folder.txt", fifo);
-    EXPECT_EQ(rig.screen.compareIdenticalBytes(), false);
+    const QList<std::tuple<QString, QString, QString>> pairs{
+        {fifo, text, "pipe.txt"},
+        {text, dir + "/zero.bin", "zero.bin"},
+        {fifoDoc, testsupport::fixture("developer/terms-plain.docx"), "pipe.docx"},
+        {text, dir + "/folder.txt", "folder.txt"},
+        {dir + "/folder.txt", fifo, "folder.txt"},
+    };
+    for (const auto& [left, right, named] : pairs) {
+        rig.pair(left, right);
+        EXPECT_EQ(rig.screen.compareError(),
+                  "“" + named + "” isn't a regular file, so it can't be compared.");
+        EXPECT_FALSE(rig.screen.compareIdenticalBytes()) << "no verdict";
+    }
     EXPECT_LT(clock.elapsed(), 8000);
 }
 

@@ -151,7 +151,8 @@ TEST(OrganizerRun, ALinkedUserFolderIsItsOwnBound) {
     ASSERT_EQ(organizer.plan()->moves.size(), 1);
     EXPECT_EQ(organizer.plan()->skipped,
               QList<OrganizerSkipped>({{"Images", "Folders are left in place."},
-                                       {"b.png", "Outside your home folder."}}));
+                                       {"b.png", "\u201CImages\u201D is a link to another "
+                                                 "place, so nothing is moved into it."}}));
     ASSERT_TRUE(organizer.applySelected());
     ASSERT_TRUE(untilSettled(organizer));
     EXPECT_EQ(organizer.state(), FolderOrganizer::State::finished(1, 0));

@@ -111,6 +111,27 @@ TEST(OrganizerPlan, EmptyPlanFailsAndTicksFollowToggles) {
     EXPECT_EQ(organizer.state(), FolderOrganizer::State::failure("Nothing is selected to move."));
 }
 
+// A kind folder that is a link keeps every file of its kind where it is; when nothing else
+// moves, the preview says so rather than that nothing matched.
+TEST(OrganizerPlan, AKindFolderThatIsALinkIsWhyNothingMoves) {
+    const QString home = testsupport::freshDir("plan-linked-kind");
+    const QString outside = testsupport::freshDir("plan-linked-kind-outside");
+    const HomeLayout layout = layoutFor(home);
+    makeFile(layout.downloadsDir() + "/a.png", "a");
+    ASSERT_TRUE(QFile::link(outside, layout.downloadsDir() + "/Images"));
+    const QString reason =
+        "\u201CImages\u201D is a link to another place, so nothing is moved into it.";
+
+    FolderOrganizer organizer(layout);
+    organizer.setIncludeDesktop(false);
+    planNow(organizer);
+    EXPECT_EQ(organizer.state(),
+              FolderOrganizer::State::failure("Nothing can be moved. " + reason));
+    ASSERT_TRUE(organizer.plan());
+    EXPECT_TRUE(organizer.plan()->skipped.contains(OrganizerSkipped{"a.png", reason}));
+    EXPECT_TRUE(QDir(outside).isEmpty());
+}
+
 // The folders are listed away from the main thread, which keeps serving events meanwhile; of a
 // burst of requests only the last publishes. Once an apply of the plan has run, the plan is spent
 // until the next preview.

@@ -51,6 +51,8 @@ SecureNotesView::SecureNotesView(ScreenState& screen, SecureNotesStore& store, Q
     m_heldNote->setVisible(store.savesHeld());
     showIndexFailure();
     showSetAside();
+    // Notes whose index entry was lost stay offered for rebuild, run after run.
+    m_store.lookForUnlisted();
     showSelection();
     showDetail();
     showError();
@@ -130,13 +132,13 @@ void SecureNotesView::follow() {
     connect(&m_store, &SecureNotesStore::indexFailureChanged, this,
             &SecureNotesView::showIndexFailure);
     connect(&m_store, &SecureNotesStore::setAsideChanged, this, &SecureNotesView::showSetAside);
+    connect(&m_store, &SecureNotesStore::rebuildOfferChanged, this, &SecureNotesView::showSetAside);
     // A refusal shows through the store's message; the line stays until a rebuild works.
     connect(m_rebuild, &QAbstractButton::clicked, this, [this] {
         m_rebuild->setEnabled(false);
         m_store.rebuild(this, [this](SecureNotesStore::Outcome) { m_rebuild->setEnabled(true); });
     });
-    connect(m_dismissAside, &QAbstractButton::clicked, &m_store,
-            &SecureNotesStore::dismissSetAside);
+    connect(m_dismissAside, &QAbstractButton::clicked, &m_store, &SecureNotesStore::dismissRebuild);
     connect(&m_screen, &ScreenState::vaultSelectionChanged, this, [this] {
         showSelection();
         showDetail();
@@ -161,8 +163,9 @@ void SecureNotesView::showIndexFailure() {
 
 void SecureNotesView::showSetAside() {
     const std::optional<SetAside>& aside = m_store.setAside();
-    m_asideLine->setText(aside ? SetAsideText::line(*aside) : QString());
-    m_aside->setVisible(aside.has_value());
+    m_asideLine->setText(aside ? SetAsideText::line(*aside)
+                               : SecureNotesText::unlistedLine(m_store.unlistedCount()));
+    m_aside->setVisible(m_store.offersRebuild());
 }
 
 void SecureNotesView::showSelection() {

@@ -24,9 +24,11 @@ class SecureNotesStore;
 // secret" and selects it once the keyring has it. A failure the store reports shows as the alert
 // "Keyring problem", which clears the store's message when dismissed; a list of notes that could
 // not be saved shows as a line under the list until it can be. An index the store set aside at
-// loading shows as a line under the list ("vaultSetAside": what happened and where the copy was
-// kept) with "Rebuild from keyring", which lists the keyring's notes again, and "Dismiss"; it
-// goes when either has worked. The screen itself never touches
+// loading, or keyring items no listed note names (which the screen has the store look for each
+// time it opens), show as a line under the list ("vaultSetAside": what happened and where the
+// copy was kept, or how many notes the list lacks) with "Rebuild from keyring", which lists the
+// keyring's notes again, and "Dismiss", which hides the line for the rest of the run; it goes
+// when either has worked. The screen itself never touches
 // the keyring, and selecting another note first hands the editor's typing to the store.
 class SecureNotesView : public QWidget {
     Q_OBJECT

@@ -20,11 +20,18 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
         f.close();
+        restart();
+    }
+    // The next run: a new store over the index as the last one left it, and its screen.
+    void restart() {
+        view.reset();
+        store.reset();
         store =
             std::make_unique<SecureNotesStore>(CacheFolder(AppSupportFolder(dir)), keychain, clock);
         view = std::make_unique<SecureNotesView>(screen, *store);
         view->resize(900, 600);
         view->show();
+        ASSERT_TRUE(settle());
     }
 };
 
@@ -63,7 +70,44 @@ TEST_F(VaultRecovery, DismissingTheLineLeavesTheListAsItIs) {
     QTest::mouseClick(Find::part<QAbstractButton>(view.get(), "dismissSetAside"), Qt::LeftButton);
     EXPECT_FALSE(Find::part<QWidget>(view.get(), "vaultSetAside")->isVisible());
     EXPECT_FALSE(store->setAside());
-    EXPECT_TRUE(keychain->calls().isEmpty());
+    for (const QString& call : keychain->calls())
+        EXPECT_EQ(call, "list") << "nothing but the looks for unlisted notes";
+}
+
+// Dismiss hides the offer for this run only: after a new note and a restart, the notes the lost
+// index named are still offered, and come back with their secrets.
+TEST_F(VaultRecovery, NotesTheIndexLostAreOfferedRunAfterRunUntilRebuilt) {
+    const SecureNote lost = addNote(QStringLiteral("Router"), QStringLiteral("one"));
+    reopenWithIndex(index().left(60));
+    QWidget* line = Find::part<QWidget>(view.get(), "vaultSetAside");
+    EXPECT_TRUE(line->isVisible());
+    QTest::mouseClick(Find::part<QAbstractButton>(view.get(), "dismissSetAside"), Qt::LeftButton);
+    EXPECT_FALSE(line->isVisible());
+    // Leaving the screen and coming back in the same run keeps it dismissed.
+    view = std::make_unique<SecureNotesView>(screen, *store);
+    view->show();
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(Find::part<QWidget>(view.get(), "vaultSetAside")->isVisible());
+    const SecureNote added = addNote(QStringLiteral("Mail"), QStringLiteral("two"));
+
+    restart();
+    ASSERT_EQ(rowCount(), 1);
+    line = Find::part<QWidget>(view.get(), "vaultSetAside");
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(Find::part<QLabel>(view.get(), "setAsideLine")->text(),
+              "The keyring holds 1 secure note that is not in the list.");
+    QTest::mouseClick(Find::part<QAbstractButton>(view.get(), "rebuildButton"), Qt::LeftButton);
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(rowCount(), 2);
+    EXPECT_EQ(rowNote(0).id, added.id);
+    EXPECT_EQ(rowNote(1).id, lost.id);
+    EXPECT_FALSE(line->isVisible());
+    SecureNoteEditor* editor = select(rowNote(1));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->body(), "one");
+
+    restart();
+    EXPECT_FALSE(Find::part<QWidget>(view.get(), "vaultSetAside")->isVisible());
 }
 
 TEST_F(VaultRecovery, ANoteWithNoItemReadsSecretMissingInItsRowAndItsEditor) {
