@@ -98,6 +98,13 @@ TEST(DiskMapPane, DrillingInAndOut) {
     ASSERT_TRUE(settled(scanner));
     ASSERT_TRUE(Find::part<QKScanStatePages>(pane, "diskMapBody")->isShowing(QKScanPhase::Done));
 
+    // At the root the legend adds up the tiles beside it, each under the category it is drawn
+    // in (the code inside Projects is counted with the Projects tile).
+    CategoryTotals tiles;
+    for (const MapNode& n : pane.treemap()->nodes())
+        tiles[n.category] += n.sizeBytes;
+    EXPECT_EQ(pane.categoryTotals(), tiles);
+
     const MapNode* notes = named(pane.currentNodes(), "notes.txt");
     ASSERT_NE(notes, nullptr);
     pane.drillIn(*notes); // a file cannot be entered
