@@ -11,6 +11,7 @@
 #include "fakes/FakeDiskUsage.h"
 #include "fakes/FakePowerInhibitor.h"
 #include "fakes/FakePowerSource.h"
+#include "platform/ByteFormat.h"
 #include "platform/NotificationCenter.h"
 #include "shell/ScreenState.h"
 #include "support/Find.h"
@@ -213,17 +214,25 @@ TEST(DevCleanView, FirstShowingMeasuresOncePreselectsAndCleansToTheTrash) {
     view->show();
     EXPECT_TRUE(rig.done());
 
-    // Ticking the model on the models pane shows on the cleanup pane too.
+    // The npm cache ticked on the cleanup pane is no row of the models pane: its button offers
+    // nothing of it.
     rig.screen.setDevPane(DevPane::Models);
+    EXPECT_EQ(Find::part<QPushButton>(modelsPane(*view), "devClean")->text(),
+              "Clean selected · Zero KB");
+    EXPECT_FALSE(Find::part<QPushButton>(modelsPane(*view), "devClean")->isEnabled());
+    // Ticking the model on the models pane shows on the cleanup pane too; each pane's button
+    // counts the ticked rows it lists.
     Find::part<QCheckBox>(rowsOf(modelsPane(*view)).first(), "explainRowCheck")->click();
     EXPECT_TRUE(rig.screen.devSelected().contains("dev-ollama"));
     EXPECT_EQ(rowsOf(cleanupPane(*view)).first()->selected(), true);
-    EXPECT_EQ(Find::part<QPushButton>(cleanupPane(*view), "devClean")->text(),
-              Find::part<QPushButton>(modelsPane(*view), "devClean")->text());
+    const QString modelsOffer = Find::part<QPushButton>(modelsPane(*view), "devClean")->text();
+    EXPECT_EQ(modelsOffer, "Clean selected · " + formatBytes(90'112));
+    EXPECT_NE(Find::part<QPushButton>(cleanupPane(*view), "devClean")->text(), modelsOffer);
 
-    // Confirm with the typed code: both folders go to the Trash, the result line shows, the
-    // scanner measures again, and only the ticks of rows graded safe stay: the models row,
-    // which asks to be checked first, is never left ticked over what a clean left behind.
+    // Confirm with the typed code: the models pane's clean takes the model folder only, the
+    // result line shows, the scanner measures again, and only the ticks of rows graded safe
+    // stay: the models row, which asks to be checked first, is never left ticked over what a
+    // clean left behind.
     const QSet<QString> ticks = rig.screen.devSelected();
     Find::part<QPushButton>(modelsPane(*view), "devClean")->click();
     DeleteCodeSheet* sheet = view->confirmation()->sheet();
@@ -237,11 +246,24 @@ TEST(DevCleanView, FirstShowingMeasuresOncePreselectsAndCleansToTheTrash) {
     ASSERT_TRUE(testsupport::waitFor([&] { return rig.screen.devResult().has_value(); }, 20000));
     EXPECT_TRUE(rig.screen.devResult()->startsWith("Freed "));
     EXPECT_FALSE(rig.screen.devResult()->contains("skipped"));
-    EXPECT_FALSE(QFileInfo::exists(npm));
+    EXPECT_TRUE(QFileInfo::exists(npm));
     EXPECT_FALSE(QFileInfo::exists(ollama));
     ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }, 20000));
     QSet<QString> safeTicks = ticks;
     safeTicks.remove("dev-ollama");
+    EXPECT_EQ(rig.screen.devSelected(), safeTicks);
+
+    // The cleanup pane's clean takes the npm cache it lists.
+    rig.screen.setDevPane(DevPane::Cleanup);
+    rig.screen.setDevResult(std::nullopt);
+    Find::part<QPushButton>(cleanupPane(*view), "devClean")->click();
+    sheet = view->confirmation()->sheet();
+    ASSERT_NE(sheet, nullptr);
+    QTest::keyClicks(sheet->entryField(), "0042");
+    sheet->confirmButton()->click();
+    ASSERT_TRUE(testsupport::waitFor([&] { return rig.screen.devResult().has_value(); }, 20000));
+    EXPECT_FALSE(QFileInfo::exists(npm));
+    ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }, 20000));
     EXPECT_EQ(rig.screen.devSelected(), safeTicks);
     EXPECT_FALSE(view->isCleaning());
     // The clean empties each model folder but keeps the folder itself; an emptied folder holds
