@@ -3,6 +3,7 @@
 #include "apps/AppUninstaller.h"
 #include "platform/ByteFormat.h"
 #include "platform/TextConstant.h"
+#include "shell/SuggestedQuestions.h"
 
 namespace UninstallerText {
 
@@ -12,7 +13,9 @@ PENDREL_TEXT(subtitle,
              "Removes the app and the support files, caches and settings it leaves behind.")
 PENDREL_TEXT(rescan, "Rescan")
 PENDREL_TEXT(askPrompt, "Ask what an app would leave behind")
-PENDREL_TEXT(askQuestion, "How do I uninstall an app completely?")
+QString askQuestion() {
+    return SuggestedQuestions::uninstaller();
+}
 PENDREL_TEXT(finding, "Finding your apps…")
 PENDREL_TEXT(failedTitle, "Could not list apps")
 PENDREL_TEXT(searchPlaceholder, "Search apps…")

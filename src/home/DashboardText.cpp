@@ -2,6 +2,7 @@
 
 #include "platform/SymbolName.h"
 #include "platform/TextConstant.h"
+#include "shell/SuggestedQuestions.h"
 #include "vitals/LiveVerdict.h"
 
 #include <algorithm>
@@ -104,7 +105,9 @@ QString lastCheckedLine(const QDateTime& when, const QLocale& locale) {
 }
 
 PENDREL_TEXT(askPrompt, "Ask Pendrel anything about your Mac…")
-PENDREL_TEXT(askQuestion, "Is there anything I should do about my Mac today?")
+QString askQuestion() {
+    return SuggestedQuestions::home();
+}
 PENDREL_TEXT(attentionTitle, "What deserves your attention")
 
 QString attentionEmptyTitle(bool checkComplete, int level) {

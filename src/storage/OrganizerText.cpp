@@ -3,6 +3,7 @@
 #include "platform/ByteFormat.h"
 #include "platform/CountText.h"
 #include "platform/TextConstant.h"
+#include "shell/SuggestedQuestions.h"
 
 #include <QRegularExpression>
 
@@ -14,7 +15,9 @@ PENDREL_TEXT(title, "Folder Organizer")
 PENDREL_TEXT(subtitle, "Preview a tidy plan, apply it, and undo within 30 days.")
 PENDREL_TEXT(previewButton, "Preview plan")
 PENDREL_TEXT(askPrompt, "Ask Pendrel how to tidy Downloads")
-PENDREL_TEXT(askQuestion, "How should I organise my Downloads folder?")
+QString askQuestion() {
+    return SuggestedQuestions::organizer();
+}
 PENDREL_TEXT(rulesTitle, "Rules")
 PENDREL_TEXT(downloadsToggle, "Organise Downloads")
 PENDREL_TEXT(desktopToggle, "Organise Desktop")
