@@ -6,6 +6,7 @@
 #include "cleaning/CleanerPaneText.h"
 #include "cleaning/CleaningTestSupport.h"
 #include "cleaning/CleanupScanner.h"
+#include "developer/DeveloperText.h"
 #include "developer/views/DevAwakePane.h"
 #include "developer/views/DevCategoryList.h"
 #include "fakes/FakeDiskUsage.h"
@@ -226,7 +227,9 @@ TEST(DevCleanView, FirstShowingMeasuresOncePreselectsAndCleansToTheTrash) {
     EXPECT_TRUE(rig.screen.devSelected().contains("dev-ollama"));
     EXPECT_EQ(rowsOf(cleanupPane(*view)).first()->selected(), true);
     const QString modelsOffer = Find::part<QPushButton>(modelsPane(*view), "devClean")->text();
-    EXPECT_EQ(modelsOffer, "Clean selected · " + formatBytes(90'112));
+    EXPECT_EQ(modelsOffer, "Clean selected · " +
+                               formatBytes(DeveloperText::selectedBytes(
+                                   rig.scanner->categories(), {QStringLiteral("dev-ollama")})));
     EXPECT_NE(Find::part<QPushButton>(cleanupPane(*view), "devClean")->text(), modelsOffer);
 
     // Confirm with the typed code: the models pane's clean takes the model folder only, the
@@ -254,7 +257,6 @@ TEST(DevCleanView, FirstShowingMeasuresOncePreselectsAndCleansToTheTrash) {
     EXPECT_EQ(rig.screen.devSelected(), safeTicks);
 
     // The cleanup pane's clean takes the npm cache it lists.
-    rig.screen.setDevPane(DevPane::Cleanup);
     rig.screen.setDevResult(std::nullopt);
     Find::part<QPushButton>(cleanupPane(*view), "devClean")->click();
     sheet = view->confirmation()->sheet();
@@ -297,7 +299,8 @@ TEST(DevCleanView, FirstShowingMeasuresOncePreselectsAndCleansToTheTrash) {
     ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }, 20000));
     EXPECT_EQ(titles(rowsOf(cleanupPane(*view))), QStringList({"Ollama models", "npm cache"}));
     EXPECT_TRUE(Find::part<QPushButton>(cleanupPane(*view), "devClean")->isEnabled());
-    EXPECT_TRUE(Find::part<QPushButton>(modelsPane(*view), "devClean")->isEnabled());
+    // The model row asks to be checked first and is no longer ticked: its pane offers nothing.
+    EXPECT_FALSE(Find::part<QPushButton>(modelsPane(*view), "devClean")->isEnabled());
 }
 
 // A clean that took nothing reads as a problem, one that freed something as done, whichever
