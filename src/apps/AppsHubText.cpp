@@ -1,14 +1,14 @@
 #include "apps/AppsHubText.h"
 
 #include "platform/TextConstant.h"
-#include "shell/SuggestedQuestions.h"
+#include "shell/SuggestedQuestionsText.h"
 
 namespace AppsHubText {
 
 PENDREL_TEXT(title, "Apps")
 PENDREL_TEXT(askPrompt, "Ask about unused apps or leftovers")
 QString askQuestion() {
-    return SuggestedQuestions::appsHub();
+    return SuggestedQuestionsText::appsHub();
 }
 PENDREL_TEXT(headline, "Application Intelligence")
 PENDREL_TEXT(subtitle, "Smart uninstall in two grades: name-only matches are left unticked. "

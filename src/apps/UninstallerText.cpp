@@ -3,7 +3,7 @@
 #include "apps/AppUninstaller.h"
 #include "platform/ByteFormat.h"
 #include "platform/TextConstant.h"
-#include "shell/SuggestedQuestions.h"
+#include "shell/SuggestedQuestionsText.h"
 
 namespace UninstallerText {
 
@@ -14,7 +14,7 @@ PENDREL_TEXT(subtitle,
 PENDREL_TEXT(rescan, "Rescan")
 PENDREL_TEXT(askPrompt, "Ask what an app would leave behind")
 QString askQuestion() {
-    return SuggestedQuestions::uninstaller();
+    return SuggestedQuestionsText::uninstaller();
 }
 PENDREL_TEXT(finding, "Finding your apps…")
 PENDREL_TEXT(failedTitle, "Could not list apps")

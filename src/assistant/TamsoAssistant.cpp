@@ -7,7 +7,7 @@
 #include "platform/RunningApplications.h"
 #include "shell/QKFeature.h"
 #include "shell/ScanJob.h"
-#include "shell/SuggestedQuestions.h"
+#include "shell/SuggestedQuestionsText.h"
 #include "vitals/AppState.h"
 #include "vitals/PerformanceAutopilot.h"
 
@@ -26,7 +26,7 @@ struct TamsoAssistant::Question {
 QString TamsoAssistant::welcomeText() {
     // The examples are questions the rules answer, word for word as the user would type them.
     QString text = QStringLiteral("Hi, I'm Pendrel. Try asking:");
-    for (const QString& example : SuggestedQuestions::welcomeExamples())
+    for (const QString& example : SuggestedQuestionsText::welcomeExamples())
         text += QStringLiteral(" “") + example + QStringLiteral("”");
     return text + QStringLiteral(" Every answer comes from this Mac's own live data — nothing "
                                  "leaves your machine.");

@@ -4,7 +4,7 @@
 #include "platform/CountText.h"
 #include "platform/ItemActor.h"
 #include "platform/TextConstant.h"
-#include "shell/SuggestedQuestions.h"
+#include "shell/SuggestedQuestionsText.h"
 
 #include <QDir>
 
@@ -49,7 +49,7 @@ Texts systemJunk() {
         QStringLiteral("Measuring safe-to-clean locations…"),
         QStringLiteral("Files move to the Trash so you can undo, except the Trash category itself "
                        "which is emptied for good."),
-        SuggestedQuestions::systemJunk(),
+        SuggestedQuestionsText::systemJunk(),
     };
 }
 
@@ -63,7 +63,7 @@ Texts mail() {
         QStringLiteral("Measuring what your mail clients have stored…"),
         QStringLiteral("These are copies and caches. Everything goes to the Trash so you can put "
                        "it back."),
-        SuggestedQuestions::mail(),
+        SuggestedQuestionsText::mail(),
     };
 }
 
@@ -75,7 +75,7 @@ Texts screenshots() {
         QStringLiteral("Pendrel looks for Screenshot, Screen Shot, CleanShot and Capture files."),
         QStringLiteral("Finding screenshots…"),
         QStringLiteral("Selected screenshots move to the Trash so you can undo."),
-        SuggestedQuestions::screenshots(),
+        SuggestedQuestionsText::screenshots(),
     };
 }
 

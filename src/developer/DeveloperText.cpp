@@ -3,7 +3,7 @@
 #include "platform/ByteFormat.h"
 #include "platform/RawValue.h"
 #include "platform/TextConstant.h"
-#include "shell/SuggestedQuestions.h"
+#include "shell/SuggestedQuestionsText.h"
 
 #include <algorithm>
 
@@ -130,7 +130,7 @@ PENDREL_TEXT(hubIntro, "Docker, Ollama, Homebrew, npm, Cargo and more — each e
                        "during long agent jobs and builds.")
 PENDREL_TEXT(hubAskPrompt, "Ask about Docker, caches or models")
 QString hubAskQuestion() {
-    return SuggestedQuestions::developerHub();
+    return SuggestedQuestionsText::developerHub();
 }
 PENDREL_TEXT(largestTitle, "Largest on this Mac")
 
@@ -182,7 +182,7 @@ QString durationLabel(KeepAwakeManager::Duration duration) {
 
 PENDREL_TEXT(awakeAskPrompt, "Ask about sleep or long jobs")
 QString awakeAskQuestion() {
-    return SuggestedQuestions::developerAwake();
+    return SuggestedQuestionsText::developerAwake();
 }
 PENDREL_TEXT(awakeHeading, "Keep awake")
 PENDREL_TEXT(awakeIntro, "Stops idle sleep so long agent runs, builds and downloads are less "
@@ -222,7 +222,7 @@ QString awakeNote(const QString& lastNote, bool displayRefused) {
 PENDREL_TEXT(awakeDisplayRefused, "The display could not be kept awake on this desktop.")
 
 QString cleanupAskQuestion() {
-    return SuggestedQuestions::developerCaches();
+    return SuggestedQuestionsText::developerCaches();
 }
 PENDREL_TEXT(cleanupTitle, "Reclaim developer space")
 PENDREL_TEXT(cleanupSubtitle, "Build caches regenerate. Models and Docker data re-download. "

@@ -2,7 +2,7 @@
 
 #include "platform/SymbolName.h"
 #include "platform/TextConstant.h"
-#include "shell/SuggestedQuestions.h"
+#include "shell/SuggestedQuestionsText.h"
 #include "vitals/LiveVerdict.h"
 
 #include <algorithm>
@@ -106,7 +106,7 @@ QString lastCheckedLine(const QDateTime& when, const QLocale& locale) {
 
 PENDREL_TEXT(askPrompt, "Ask Pendrel anything about your Mac…")
 QString askQuestion() {
-    return SuggestedQuestions::home();
+    return SuggestedQuestionsText::home();
 }
 PENDREL_TEXT(attentionTitle, "What deserves your attention")
 

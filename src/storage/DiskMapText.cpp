@@ -3,7 +3,7 @@
 #include "platform/ByteFormat.h"
 #include "platform/CountText.h"
 #include "platform/TextConstant.h"
-#include "shell/SuggestedQuestions.h"
+#include "shell/SuggestedQuestionsText.h"
 
 #include <algorithm>
 
@@ -15,7 +15,7 @@ PENDREL_TEXT(stopButton, "Stop")
 PENDREL_TEXT(upButton, "Up")
 PENDREL_TEXT(askPrompt, "Ask Pendrel what is filling this folder")
 QString askQuestion() {
-    return SuggestedQuestions::diskMap();
+    return SuggestedQuestionsText::diskMap();
 }
 PENDREL_TEXT(legendTitle, "Legend")
 PENDREL_TEXT(legendEmpty, "Nothing measured yet.")

@@ -3,7 +3,7 @@
 #include "platform/ByteFormat.h"
 #include "platform/CountText.h"
 #include "platform/TextConstant.h"
-#include "shell/SuggestedQuestions.h"
+#include "shell/SuggestedQuestionsText.h"
 
 #include <QRegularExpression>
 
@@ -16,7 +16,7 @@ PENDREL_TEXT(subtitle, "Preview a tidy plan, apply it, and undo within 30 days."
 PENDREL_TEXT(previewButton, "Preview plan")
 PENDREL_TEXT(askPrompt, "Ask Pendrel how to tidy Downloads")
 QString askQuestion() {
-    return SuggestedQuestions::organizer();
+    return SuggestedQuestionsText::organizer();
 }
 PENDREL_TEXT(rulesTitle, "Rules")
 PENDREL_TEXT(downloadsToggle, "Organise Downloads")

@@ -4,7 +4,7 @@
 #include "platform/CountText.h"
 #include "platform/TextConstant.h"
 #include "shell/QKFeature.h"
-#include "shell/SuggestedQuestions.h"
+#include "shell/SuggestedQuestionsText.h"
 #include "vitals/SystemSnapshot.h"
 
 #include <algorithm>
@@ -34,7 +34,7 @@ QString header(qint64 freeBytes, qint64 totalBytes) {
 
 PENDREL_TEXT(askPrompt, "Want Pendrel to explain your storage?")
 QString askQuestion() {
-    return SuggestedQuestions::storageHub();
+    return SuggestedQuestionsText::storageHub();
 }
 
 QList<Tile> tiles() {
@@ -140,7 +140,7 @@ PENDREL_TEXT(sectionHeader, "Largest growth areas")
 PENDREL_TEXT(failedTitle, "Could not analyse")
 PENDREL_TEXT(growthAskPrompt, "Ask why storage jumped")
 QString growthAskQuestion() {
-    return SuggestedQuestions::storageGrowth();
+    return SuggestedQuestionsText::storageGrowth();
 }
 
 PENDREL_TEXT(appsBucketName, "Applications")

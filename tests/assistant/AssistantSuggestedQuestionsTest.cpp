@@ -2,13 +2,13 @@
 // Performance screen's buttons) has an answer of its own, never the fallback.
 #include "assistant/RoutingTestSupport.h"
 #include "shell/FeatureReplies.h"
-#include "shell/SuggestedQuestions.h"
+#include "shell/SuggestedQuestionsText.h"
 
 using namespace routingtest;
 
 TEST_F(AssistantRoutingTest, EverySuggestedQuestionHasAnAnswerOfItsOwn) {
     const SystemSnapshot snapshot = busyMachine();
-    const QStringList questions = SuggestedQuestions::all();
+    const QStringList questions = SuggestedQuestionsText::all();
     ASSERT_GE(questions.size(), 20);
     for (const QString& question : questions) {
         SCOPED_TRACE(question.toStdString());
@@ -18,7 +18,7 @@ TEST_F(AssistantRoutingTest, EverySuggestedQuestionHasAnAnswerOfItsOwn) {
         EXPECT_TRUE(searches.isEmpty()); // a question, not a description of a file
     }
     // The welcome names exactly the examples the table holds.
-    for (const QString& example : SuggestedQuestions::welcomeExamples())
+    for (const QString& example : SuggestedQuestionsText::welcomeExamples())
         EXPECT_TRUE(TamsoAssistant::welcomeText().contains("“" + example + "”"))
             << example.toStdString();
 }
@@ -26,7 +26,7 @@ TEST_F(AssistantRoutingTest, EverySuggestedQuestionHasAnAnswerOfItsOwn) {
 TEST_F(AssistantRoutingTest, SuggestedQuestionsAreAnsweredFromTheLiveFigures) {
     const SystemSnapshot s = busyMachine();
     // Home's question gets the health check's headroom answer.
-    const TamsoMessage today = rig.askAndWait(SuggestedQuestions::home(), s);
+    const TamsoMessage today = rig.askAndWait(SuggestedQuestionsText::home(), s);
     EXPECT_TRUE(today.text.startsWith("Good headroom: 78 headroom points"))
         << today.text.toStdString();
     EXPECT_EQ(specs(today),
@@ -35,7 +35,7 @@ TEST_F(AssistantRoutingTest, SuggestedQuestionsAreAnsweredFromTheLiveFigures) {
     EXPECT_TRUE(memory.text.startsWith(FeatureReplies::dashboard(s))) << memory.text.toStdString();
     const TamsoMessage hot = rig.askAndWait("why does my mac feel hot?", s);
     EXPECT_TRUE(hot.text.startsWith(FeatureReplies::performance(s))) << hot.text.toStdString();
-    const TamsoMessage space = rig.askAndWait(SuggestedQuestions::diskMap(), s);
+    const TamsoMessage space = rig.askAndWait(SuggestedQuestionsText::diskMap(), s);
     EXPECT_EQ(specs(space),
               (QList<ActionSpec>{{"Open Disk Map", "disk", K::ProposeOpenCleanup, "diskMap"}}));
 }

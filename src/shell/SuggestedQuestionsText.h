@@ -7,7 +7,7 @@
 // strip, the examples of the assistant's welcome, and the question buttons of the Performance
 // screen. Each screen's <Screen>Text hands out its own entry from here, so a question the app
 // suggests is one the assistant's tests ask, and each has an answer of its own.
-namespace SuggestedQuestions {
+namespace SuggestedQuestionsText {
 
 // The ask strips' presets.
 QString home();            // "Is there anything I should do about my Mac today?"
@@ -30,4 +30,4 @@ QStringList welcomeExamples();
 // Every one of them, the Performance screen's buttons included, each once.
 QStringList all();
 
-} // namespace SuggestedQuestions
+} // namespace SuggestedQuestionsText

@@ -1,9 +1,9 @@
-#include "shell/SuggestedQuestions.h"
+#include "shell/SuggestedQuestionsText.h"
 
 #include "platform/TextConstant.h"
 #include "vitals/PerformanceText.h"
 
-namespace SuggestedQuestions {
+namespace SuggestedQuestionsText {
 
 PENDREL_TEXT(home, "Is there anything I should do about my Mac today?")
 PENDREL_TEXT(storageHub, "Where did my disk space go?")
@@ -39,4 +39,4 @@ QStringList all() {
     return list;
 }
 
-} // namespace SuggestedQuestions
+} // namespace SuggestedQuestionsText
