@@ -136,12 +136,12 @@ TEST(DiskMapPane, DrillingInAndOut) {
 
     const MapNode app = *named(pane.currentNodes(), "app");
     pane.drillIn(app);
-    // The legend sums this level only: one pool, classed by its biggest category.
-    EXPECT_EQ(pane.categoryTotals(), (CategoryTotals{{DiskMapCategory::Code, app.sizeBytes}}));
-    // Its ten blocks of files and the folder's own blocks.
+    // The legend sums this level's tiles only: one pool of the ten blocks of files, classed by
+    // its biggest category (the folder's own blocks are no tile).
     EXPECT_EQ(app.sizeBytes, 10 * 4096 + allocated(app.id));
+    EXPECT_EQ(pane.categoryTotals(), (CategoryTotals{{DiskMapCategory::Code, 10 * 4096}}));
     EXPECT_EQ(Find::part<TreemapLegend>(pane, "diskMapLegend")->rowTexts(),
-              QStringList({"Code " + formatBytes(app.sizeBytes)}));
+              QStringList({"Code " + formatBytes(10 * 4096)}));
 
     // Backspace on the map goes up as the "Up" button does, and at the top changes nothing.
     pane.goUp();
