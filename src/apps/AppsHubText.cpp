@@ -1,12 +1,15 @@
 #include "apps/AppsHubText.h"
 
 #include "platform/TextConstant.h"
+#include "shell/SuggestedQuestionsText.h"
 
 namespace AppsHubText {
 
 PENDREL_TEXT(title, "Apps")
 PENDREL_TEXT(askPrompt, "Ask about unused apps or leftovers")
-PENDREL_TEXT(askQuestion, "Which apps can I safely uninstall?")
+QString askQuestion() {
+    return SuggestedQuestionsText::appsHub();
+}
 PENDREL_TEXT(headline, "Application Intelligence")
 PENDREL_TEXT(subtitle, "Smart uninstall in two grades: name-only matches are left unticked. "
                        "See support files and estimated recovery before you remove anything.")

@@ -3,6 +3,7 @@
 #include "apps/AppUninstaller.h"
 #include "platform/ByteFormat.h"
 #include "platform/TextConstant.h"
+#include "shell/SuggestedQuestionsText.h"
 
 #include <cerrno>
 #include <cstring>
@@ -15,7 +16,9 @@ PENDREL_TEXT(subtitle,
              "Removes the app and the support files, caches and settings it leaves behind.")
 PENDREL_TEXT(rescan, "Rescan")
 PENDREL_TEXT(askPrompt, "Ask what an app would leave behind")
-PENDREL_TEXT(askQuestion, "How do I uninstall an app completely?")
+QString askQuestion() {
+    return SuggestedQuestionsText::uninstaller();
+}
 PENDREL_TEXT(finding, "Finding your apps…")
 PENDREL_TEXT(failedTitle, "Could not list apps")
 PENDREL_TEXT(searchPlaceholder, "Search apps…")

@@ -7,6 +7,7 @@
 #include "platform/RunningApplications.h"
 #include "shell/QKFeature.h"
 #include "shell/ScanJob.h"
+#include "shell/SuggestedQuestionsText.h"
 #include "vitals/AppState.h"
 #include "vitals/PerformanceAutopilot.h"
 
@@ -23,10 +24,12 @@ struct TamsoAssistant::Question {
 };
 
 QString TamsoAssistant::welcomeText() {
-    return QStringLiteral(
-        "Hi, I'm Pendrel. Ask me why your Mac is slow, what is using your storage, why it feels "
-        "hot, why your battery is draining, or what any process is. Every answer comes from this "
-        "Mac's own live data — nothing leaves your machine.");
+    // The examples are questions the rules answer, word for word as the user would type them.
+    QString text = QStringLiteral("Hi, I'm Pendrel. Try asking:");
+    for (const QString& example : SuggestedQuestionsText::welcomeExamples())
+        text += QStringLiteral(" “") + example + QStringLiteral("”");
+    return text + QStringLiteral(" Every answer comes from this Mac's own live data — nothing "
+                                 "leaves your machine.");
 }
 
 TamsoAssistant::TamsoAssistant(Deps deps, QObject* parent)
@@ -116,7 +119,8 @@ std::optional<TamsoMessage> TamsoAssistant::intentAnswer(const QString& q,
                                                          const SystemSnapshot& snapshot) {
     using K = TamsoActionKind;
     if (q.contains(QLatin1String("disk map")) || q.contains(QLatin1String("treemap")) ||
-        (q.contains(QLatin1String("map")) && q.contains(QLatin1String("disk")))) {
+        (q.contains(QLatin1String("map")) && q.contains(QLatin1String("disk"))) ||
+        q.contains(QLatin1String("most space"))) {
         return TamsoMessage::answer(
             QStringLiteral(
                 "Disk Map shows your home folder as a treemap so the largest folders stand out."),
@@ -125,7 +129,7 @@ std::optional<TamsoMessage> TamsoAssistant::intentAnswer(const QString& q,
     }
     const bool findPhrase = std::any_of(findPhrases().cbegin(), findPhrases().cend(),
                                         [&](const QString& phrase) { return q.contains(phrase); });
-    if (findPhrase && !hasStrongCatalogTrigger(q)) {
+    if (findPhrase && !hasStrongCatalogTrigger(q) && !namesSection(q)) {
         m_deps.notifications.post(Notifications::RunSearch, q);
         return TamsoMessage::answer(QStringLiteral(
             "Searching your files for that now. Results are in the Find panel on the right; "
@@ -157,7 +161,10 @@ std::optional<TamsoMessage> TamsoAssistant::intentAnswer(const QString& q,
         }
         return answer;
     }
-    if (q.contains(QLatin1String("headroom")) || q.contains(QLatin1String("health score"))) {
+    if (q.contains(QLatin1String("headroom")) || q.contains(QLatin1String("health score")) ||
+        q.contains(QLatin1String("health check")) ||
+        q.contains(QLatin1String("anything i should do")) ||
+        q.contains(QLatin1String("should do about my mac"))) {
         if (const std::optional<Headroom> h = m_deps.headroom(snapshot)) {
             return TamsoMessage::answer(
                 h->title + QStringLiteral(": ") + h->detail + QStringLiteral(". ") +

@@ -127,6 +127,10 @@ public:
     // which outweighs a find phrase ("search history" is a section, not a file search).
     static bool hasStrongCatalogTrigger(const QString& q);
 
+    // True when "show me" is followed by no more than a section's phrase, in at most two words:
+    // "show me the tweaks" opens Tweaks, "show me photos with my dog" is a file search.
+    static bool namesSection(const QString& q);
+
     // The battery rule's text for a sample (the no-battery text without a percentage).
     static QString batteryText(const SystemSnapshot& snapshot);
     // The quitting rule's answer; `name` is the running application that is the biggest memory

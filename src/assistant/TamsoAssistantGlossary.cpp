@@ -427,6 +427,39 @@ const QList<std::pair<QString, QString>>& TamsoAssistant::processGlossary() {
         {QStringLiteral("trayer"),
          QStringLiteral("trayer is a small panel holding the icons of programs that run in the "
                         "background. Tiny and normal.")},
+        {QStringLiteral("crashhelper"),
+         QStringLiteral("crashhelper stands by to report a crash of Firefox. Tiny, and idle "
+                        "unless Firefox crashes.")},
+        {QStringLiteral("sh"),
+         QStringLiteral("sh is the basic shell: it runs scripts and the commands programs start. "
+                        "It usually ends as soon as its script does.")},
+        {QStringLiteral("xfwm4"),
+         QStringLiteral("xfwm4 is the Xfce desktop's window manager: it draws the window frames "
+                        "and moves and stacks the windows. Small and normal.")},
+        {QStringLiteral("xfce4-panel"),
+         QStringLiteral("xfce4-panel is the Xfce desktop's panel: the menu, the window buttons, "
+                        "the tray and the clock. Small and normal.")},
+        {QStringLiteral("lightdm"),
+         QStringLiteral("lightdm shows the sign-in screen and starts your desktop. Tiny and "
+                        "normal while you are signed in.")},
+        {QStringLiteral("sshd"),
+         QStringLiteral("sshd lets other computers sign in to this one over SSH. Tiny while idle; "
+                        "it is only there if an SSH server was installed.")},
+        {QStringLiteral("snapd"),
+         QStringLiteral("snapd installs, updates and runs snap packages. Busy for a while when "
+                        "snaps update, otherwise small.")},
+        {QStringLiteral("python3"),
+         QStringLiteral("python3 runs a program written in Python: a tool, a script or part of "
+                        "the desktop. What it costs depends on the program it runs.")},
+        {QStringLiteral("thunderbird"),
+         QStringLiteral("thunderbird is the Thunderbird mail app. Its memory grows with big "
+                        "mailboxes; busy while it downloads or indexes mail.")},
+        {QStringLiteral("code"),
+         QStringLiteral("code is Visual Studio Code, the code editor, and its helper processes. "
+                        "Its memory grows with open projects and extensions.")},
+        {QStringLiteral("menu-cached"),
+         QStringLiteral("menu-cached keeps the applications menu ready for the panel, so it opens "
+                        "at once. Tiny and normal.")},
         {QStringLiteral("sleep"),
          QStringLiteral("sleep waits for a set time, for a script that runs it, and does nothing "
                         "else. It uses nothing and ends on its own.")},

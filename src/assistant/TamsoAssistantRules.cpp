@@ -148,6 +148,33 @@ bool TamsoAssistant::hasStrongCatalogTrigger(const QString& q) {
     return longest >= 8;
 }
 
+bool TamsoAssistant::namesSection(const QString& q) {
+    // "show me the tweaks": what follows the phrase is a section's own phrase, not a file's
+    // description. A file is described with more words than a section is named with.
+    const QLatin1String lead("show me");
+    const qsizetype at = q.indexOf(lead);
+    if (at < 0)
+        return false;
+    QString rest = q.mid(at + lead.size()).trimmed();
+    while (!rest.isEmpty() && !rest.back().isLetterOrNumber())
+        rest.chop(1);
+    for (const char* article : {"the ", "my "}) {
+        if (rest.startsWith(QLatin1String(article)))
+            rest = rest.mid(qsizetype(qstrlen(article)));
+    }
+    if (rest.isEmpty() || rest.count(QLatin1Char(' ')) > 1)
+        return false;
+    const QKFeature* feature = QKFeature::bestMatch(rest);
+    if (!feature)
+        return false;
+    // The section's phrase is most of what is left, not one word of a description.
+    return std::any_of(
+        feature->triggers.cbegin(), feature->triggers.cend(), [&rest](const QString& trigger) {
+            return QKFeature::matchesTrigger(rest, trigger) &&
+                   DisplayText::perceivedLength(trigger) * 2 >= DisplayText::perceivedLength(rest);
+        });
+}
+
 QString TamsoAssistant::batteryText(const SystemSnapshot& snapshot) {
     if (!snapshot.batteryPercent)
         return QStringLiteral("This Mac has no battery, so nothing to worry about there.");

@@ -3,6 +3,7 @@
 #include "platform/ByteFormat.h"
 #include "platform/CountText.h"
 #include "platform/TextConstant.h"
+#include "shell/SuggestedQuestionsText.h"
 
 #include <algorithm>
 #include <QDir>
@@ -49,7 +50,7 @@ Texts systemJunk() {
         QStringLiteral("Measuring safe-to-clean locations…"),
         QStringLiteral("Files move to the Trash so you can undo, except the Trash category itself "
                        "which is emptied for good."),
-        QStringLiteral("What is safe to delete from my storage?"),
+        SuggestedQuestionsText::systemJunk(),
     };
 }
 
@@ -63,7 +64,7 @@ Texts mail() {
         QStringLiteral("Measuring what your mail clients have stored…"),
         QStringLiteral("These are copies and caches. Everything goes to the Trash so you can put "
                        "it back."),
-        QStringLiteral("What is my mail costing me in disk space?"),
+        SuggestedQuestionsText::mail(),
     };
 }
 
@@ -75,7 +76,7 @@ Texts screenshots() {
         QStringLiteral("Pendrel looks for Screenshot, Screen Shot, CleanShot and Capture files."),
         QStringLiteral("Finding screenshots…"),
         QStringLiteral("Selected screenshots move to the Trash so you can undo."),
-        QStringLiteral("Which screenshots can I safely delete?"),
+        SuggestedQuestionsText::screenshots(),
     };
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ByteFormat.h"
 #include "platform/RawValue.h"
 #include "platform/TextConstant.h"
+#include "shell/SuggestedQuestionsText.h"
 
 #include <algorithm>
 
@@ -64,6 +65,15 @@ QList<CleanCategory> paneRows(const QList<CleanCategory>& table, bool modelsOnly
     return rows;
 }
 
+QSet<QString> paneTicks(const QList<CleanCategory>& table, const QSet<QString>& selected,
+                        bool modelsOnly) {
+    QSet<QString> out;
+    for (const CleanCategory& c : paneRows(table, modelsOnly))
+        if (selected.contains(c.id))
+            out.insert(c.id);
+    return out;
+}
+
 qint64 selectedBytes(const QList<CleanCategory>& table, const QSet<QString>& selected) {
     return CleanCategories::selectedBytes(table, selected);
 }
@@ -119,7 +129,9 @@ PENDREL_TEXT(hubIntro, "Docker, Ollama, Homebrew, npm, Cargo and more — each e
                        "sizes before anything is removed. Keep Awake stops the Mac sleeping "
                        "during long agent jobs and builds.")
 PENDREL_TEXT(hubAskPrompt, "Ask about Docker, caches or models")
-PENDREL_TEXT(hubAskQuestion, "What developer junk is safe to delete?")
+QString hubAskQuestion() {
+    return SuggestedQuestionsText::developerHub();
+}
 PENDREL_TEXT(largestTitle, "Largest on this Mac")
 
 QList<Card> cards() {
@@ -169,7 +181,9 @@ QString durationLabel(KeepAwakeManager::Duration duration) {
 }
 
 PENDREL_TEXT(awakeAskPrompt, "Ask about sleep or long jobs")
-PENDREL_TEXT(awakeAskQuestion, "How do I keep my Mac awake for a long agent job?")
+QString awakeAskQuestion() {
+    return SuggestedQuestionsText::developerAwake();
+}
 PENDREL_TEXT(awakeHeading, "Keep awake")
 PENDREL_TEXT(awakeIntro, "Stops idle sleep so long agent runs, builds and downloads are less "
                          "likely to stall. Uses the same public system stay-awake inhibitor as "
@@ -207,7 +221,9 @@ QString awakeNote(const QString& lastNote, bool displayRefused) {
 
 PENDREL_TEXT(awakeDisplayRefused, "The display could not be kept awake on this desktop.")
 
-PENDREL_TEXT(cleanupAskQuestion, "What developer caches are safe to delete?")
+QString cleanupAskQuestion() {
+    return SuggestedQuestionsText::developerCaches();
+}
 PENDREL_TEXT(cleanupTitle, "Reclaim developer space")
 PENDREL_TEXT(cleanupSubtitle, "Build caches regenerate. Models and Docker data re-download. "
                               "Pendrel explains each one first.")

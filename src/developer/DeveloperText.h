@@ -34,6 +34,11 @@ QList<CleanCategory> largest(const QList<CleanCategory>& table);
 // A cleaning pane's rows: the visible rows (only the model rows when modelsOnly), largest
 // first, equal sizes in table order.
 QList<CleanCategory> paneRows(const QList<CleanCategory>& table, bool modelsOnly);
+// The ticks of one pane: those of the rows it lists (paneRows). The ticks are shared by both
+// panes; a pane's "Clean selected" counts and cleans only what it shows, so the AI models pane
+// never offers the package caches ticked in the cleanup pane.
+QSet<QString> paneTicks(const QList<CleanCategory>& table, const QSet<QString>& selected,
+                        bool modelsOnly);
 // What cleaning every ticked row frees, visible or not, each item once
 // (CleanCategories::selectedBytes); ids with no row count nothing.
 qint64 selectedBytes(const QList<CleanCategory>& table, const QSet<QString>& selected);

@@ -1,9 +1,9 @@
 #include "home/DashboardText.h"
 
-#include "home/GlanceText.h"
 #include "platform/SymbolName.h"
 #include "platform/TextConstant.h"
-#include "vitals/SystemSnapshot.h"
+#include "shell/SuggestedQuestionsText.h"
+#include "vitals/LiveVerdict.h"
 
 #include <algorithm>
 
@@ -44,20 +44,15 @@ Status status(int score) {
 }
 
 int liveLevel(const SystemSnapshot& snapshot) {
-    int level = 0;
-    for (const GlanceText::Tile& tile : GlanceText::tiles(snapshot)) {
-        if (tile.tone == HomeTone::Red)
-            level = std::max(level, 3);
-        else if (tile.tone == HomeTone::Orange || tile.tone == HomeTone::Yellow)
-            level = std::max(level, 2);
+    switch (LiveVerdict::level(snapshot)) {
+    case LiveVerdict::Level::Alert:
+        return 3;
+    case LiveVerdict::Level::Attention:
+        return 2;
+    case LiveVerdict::Level::Calm:
+        break;
     }
-    // The dot's headline: 1 strained (orange), 2 hot (red).
-    const int headline = snapshot.headlineLevel();
-    if (headline >= 2)
-        level = 3;
-    else if (headline == 1)
-        level = std::max(level, 2);
-    return level;
+    return 0;
 }
 
 Status status(int score, int liveLevel) {
@@ -110,7 +105,9 @@ QString lastCheckedLine(const QDateTime& when, const QLocale& locale) {
 }
 
 PENDREL_TEXT(askPrompt, "Ask Pendrel anything about your Mac…")
-PENDREL_TEXT(askQuestion, "Is there anything I should do about my Mac today?")
+QString askQuestion() {
+    return SuggestedQuestionsText::home();
+}
 PENDREL_TEXT(attentionTitle, "What deserves your attention")
 
 QString attentionEmptyTitle(bool checkComplete, int level) {

@@ -27,9 +27,8 @@ struct Status {
 // 45 review (orange), below urgent (red).
 Status status(int score);
 
-// What the live figures say on the status scale, as the at-a-glance tiles and the sidebar's dot
-// show them: 3 when a tile is red or the snapshot's headline is hot, 2 when a tile is orange or
-// the headline strained, else 0 (a grey tile is not yet measured, not a problem).
+// The sample's live level (LiveVerdict::level) on the status scale, as the at-a-glance tiles
+// and the sidebar's dot show it: alert 3, attention 2, calm 0.
 int liveLevel(const SystemSnapshot& snapshot);
 // The header's status: the score's, unless the live level beside it is worse, in which case the
 // row of that level. So the header never calls the Mac healthy while a tile or the dot says it

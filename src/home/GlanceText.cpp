@@ -3,6 +3,7 @@
 #include "platform/ByteFormat.h"
 #include "platform/SymbolName.h"
 #include "platform/TextConstant.h"
+#include "vitals/LiveVerdict.h"
 #include "vitals/SystemSnapshot.h"
 
 namespace {
@@ -46,20 +47,23 @@ Tile storage(const SystemSnapshot& s) {
         t.message = QStringLiteral("Storage is still being measured.");
         return t;
     }
-    const double free = s.diskFreeFraction();
-    if (free < 0.1) {
+    switch (LiveVerdict::storage(s)) {
+    case LiveVerdict::Level::Alert:
         t.tone = HomeTone::Red;
         t.message = QStringLiteral("Storage is critically low.");
-    } else if (free < 0.2) {
+        break;
+    case LiveVerdict::Level::Attention:
         t.tone = HomeTone::Orange;
         t.message = QStringLiteral("Storage is getting tight.");
+        break;
+    case LiveVerdict::Level::Calm:
+        break;
     }
     return t;
 }
 
 Tile memory(const SystemSnapshot& s) {
-    const bool elevated =
-        s.memTotalBytes != 0 && double(s.memUsedBytes) / double(s.memTotalBytes) > 0.8;
+    const bool elevated = LiveVerdict::memory(s) != LiveVerdict::Level::Calm;
     return {.symbol = "memorychip"_sym,
             .tone = elevated ? HomeTone::Orange : HomeTone::Green,
             .title = QStringLiteral("Memory"),
@@ -70,7 +74,7 @@ Tile memory(const SystemSnapshot& s) {
 }
 
 Tile performance(const SystemSnapshot& s) {
-    const bool hard = s.cpuPercent > 70.0;
+    const bool hard = LiveVerdict::cpu(s) != LiveVerdict::Level::Calm;
     return {.symbol = "gauge.with.dots.needle.50percent"_sym,
             .tone = hard ? HomeTone::Orange : HomeTone::Green,
             .title = QStringLiteral("Performance"),

@@ -8,8 +8,9 @@
 struct SystemSnapshot;
 
 // The home screen's four at-a-glance tiles: one plain sentence each for storage, memory,
-// performance and temperature, with a level colour. The cut points are these tiles' own (the
-// headroom score and the recommendations judge the same measures differently).
+// performance and temperature, with a level colour: each tile's figure as LiveVerdict judges it,
+// attention orange and alert red (the headroom score weighs the same measures by a table of its
+// own, as a score).
 namespace GlanceText {
 
 struct Tile {
@@ -22,15 +23,15 @@ struct Tile {
     bool operator==(const Tile&) const = default;
 };
 
-// Grey "still being measured" while the volume reports no size; else by the share the user can
-// still write to: red below 0.1, orange below 0.2, green from there. The figure is the free
-// space in every case.
+// Grey "still being measured" while the volume reports no size; else by LiveVerdict::storage.
+// The figure is the free space in every case.
 Tile storage(const SystemSnapshot& snapshot);
-// Orange above 0.8 of memory used; green up to it and when the total is 0.
+// Orange when LiveVerdict::memory is not calm.
 Tile memory(const SystemSnapshot& snapshot);
-// Orange above 70 % CPU.
+// Orange when LiveVerdict::cpu is not calm.
 Tile performance(const SystemSnapshot& snapshot);
-// By thermal pressure: fair orange, serious and critical red, the rest green.
+// By thermal pressure, as LiveVerdict::thermal: fair orange, serious and critical red, the rest
+// green.
 Tile temperature(const SystemSnapshot& snapshot);
 // "CPU around 62°C · Warm" with a CPU temperature, else "System thermal pressure: warm".
 QString temperatureFigure(const SystemSnapshot& snapshot);

@@ -1,10 +1,10 @@
 #include "home/HealthReportText.h"
 
-#include "home/DashboardText.h"
 #include "platform/ByteFormat.h"
 #include "platform/SymbolName.h"
 #include "platform/TextConstant.h"
 #include "shell/QKFeature.h"
+#include "vitals/LiveVerdict.h"
 #include "vitals/SystemSnapshot.h"
 
 namespace HealthReportText {
@@ -51,13 +51,22 @@ HomeTone scoreTone(int score) {
     return HomeTone::Red;
 }
 
+HomeTone scoreTone(int score, const SystemSnapshot& s) {
+    const HomeTone byScore = scoreTone(score);
+    switch (LiveVerdict::level(s)) {
+    case LiveVerdict::Level::Alert:
+        return HomeTone::Red;
+    case LiveVerdict::Level::Attention:
+        return byScore == HomeTone::Green ? HomeTone::Orange : byScore;
+    case LiveVerdict::Level::Calm:
+        break;
+    }
+    return byScore;
+}
+
 QString performanceVerdict(const SystemSnapshot& s) {
-    const std::optional<double> r = memoryRatio(s);
-    if ((r && *r > 0.85) || s.cpuPercent > 80.0)
-        return QStringLiteral("Needs attention");
-    if (r && *r > 0.7)
-        return QStringLiteral("Fair");
-    return QStringLiteral("Good");
+    return LiveVerdict::level(s) == LiveVerdict::Level::Calm ? QStringLiteral("Good")
+                                                             : QStringLiteral("Needs attention");
 }
 
 QString storageValue(const SystemSnapshot& s) {
@@ -75,18 +84,16 @@ QList<Recommendation> recommendations(const SystemSnapshot& s, qint64 junkBytes)
         list.append({QStringLiteral("Clear ") + formatBytes(junkBytes) +
                          QStringLiteral(" of safe temporary files."),
                      QStringLiteral("disk")});
-    const std::optional<double> r = memoryRatio(s);
-    if (r && *r > 0.8 && !s.topProcesses.isEmpty()) {
+    if (LiveVerdict::memory(s) != LiveVerdict::Level::Calm && !s.topProcesses.isEmpty()) {
         const ProcessMemoryInfo& p = s.topProcesses.front();
         list.append({QStringLiteral("Quit ") + p.name + QStringLiteral(" to free ") +
                          formatBytesClamped(p.memoryBytes) + QStringLiteral(" of memory."),
                      QStringLiteral("performance")});
     }
-    const std::optional<double> f = freeRatio(s);
-    if (f && *f < 0.15)
+    if (LiveVerdict::storage(s) != LiveVerdict::Level::Calm)
         list.append({QStringLiteral("Storage is tight. Pendrel can explain where the space went."),
                      QStringLiteral("folders")});
-    if (list.isEmpty() && DashboardText::liveLevel(s) == 0)
+    if (list.isEmpty() && LiveVerdict::level(s) == LiveVerdict::Level::Calm)
         list.append({QStringLiteral("Nothing urgent. Your computer looks healthy."), std::nullopt});
     else if (list.isEmpty())
         list.append({QStringLiteral("Live vitals need attention; Performance shows what is busy."),

@@ -21,9 +21,12 @@ namespace HealthReportText {
 int healthScore(const SystemSnapshot& snapshot);
 // Above 89 green; 70 to 89 orange; below 70 red.
 HomeTone scoreTone(int score);
+// The colour the report shows its score in: the score's, never calmer than the sample's live
+// level (LiveVerdict::level): at least orange at attention, red at alert. So a green score
+// never sits beside a verdict that says the Mac needs a look.
+HomeTone scoreTone(int score, const SystemSnapshot& snapshot);
 
-// "Needs attention" when memory is above 0.85 used or the CPU above 80 %, "Fair" above 0.7
-// used, else "Good".
+// "Good" while the live level is calm, else "Needs attention".
 QString performanceVerdict(const SystemSnapshot& snapshot);
 // "120 GB free".
 QString storageValue(const SystemSnapshot& snapshot);
@@ -38,9 +41,9 @@ struct Recommendation {
     bool operator==(const Recommendation&) const = default;
 };
 // In order: clearing the junk (junkBytes, the finished junk measurement only: the user's own
-// large files are not temporary files), quitting the biggest memory user above 0.8 used,
-// storage below 0.15 free. When none applies, one line with Home's verdict on the live figures
-// (DashboardText::liveLevel): "Nothing urgent" while they are calm, else that they need attention,
+// large files are not temporary files), quitting the biggest memory user while memory is not
+// calm, storage while it is not calm (LiveVerdict's figures). When none applies, one line with
+// the live level: "Nothing urgent" while it is calm, else that the vitals need attention,
 // opening Performance, so the report never calls the machine healthy beside a busy verdict.
 QList<Recommendation> recommendations(const SystemSnapshot& snapshot, qint64 junkBytes);
 

@@ -4,6 +4,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/SymbolName.h"
 #include "shell/ScreenState.h"
+#include "vitals/LiveVerdict.h"
 #include "vitals/SystemSnapshot.h"
 
 #include <algorithm>
@@ -33,9 +34,9 @@ std::optional<RecCard> junkCard(const HealthCheck::Status& junk) {
 std::optional<RecCard> memoryCard(const SystemSnapshot& s) {
     if (s.memTotalBytes == 0 || s.topProcesses.isEmpty())
         return std::nullopt;
-    const double r = double(s.memUsedBytes) / double(s.memTotalBytes);
-    if (!(r > 0.8))
+    if (LiveVerdict::memory(s) == LiveVerdict::Level::Calm)
         return std::nullopt;
+    const double r = LiveVerdict::memoryUsed(s);
     const ProcessMemoryInfo& p = s.topProcesses.front();
     return RecCard{
         .id = QStringLiteral("mem"),
@@ -87,10 +88,8 @@ std::optional<RecCard> heatCard(const SystemSnapshot& s) {
 }
 
 std::optional<RecCard> storageCard(const SystemSnapshot& s) {
-    if (s.diskTotalBytes < 1)
-        return std::nullopt;
-    const double free = s.diskFreeFraction();
-    if (!(free < 0.15))
+    const LiveVerdict::Level level = LiveVerdict::storage(s);
+    if (level == LiveVerdict::Level::Calm)
         return std::nullopt;
     return RecCard{
         .id = QStringLiteral("disk"),
@@ -101,7 +100,7 @@ std::optional<RecCard> storageCard(const SystemSnapshot& s) {
         .ifIgnored = QStringLiteral("Updates, downloads and app performance may begin to suffer."),
         .actionTitle = QStringLiteral("Find what grew"),
         .featureID = QStringLiteral("disk"),
-        .severity = free < 0.1 ? IssueSeverity::Act : IssueSeverity::Watch,
+        .severity = level == LiveVerdict::Level::Alert ? IssueSeverity::Act : IssueSeverity::Watch,
     };
 }
 

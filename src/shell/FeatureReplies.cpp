@@ -1,6 +1,7 @@
 #include "shell/FeatureReplies.h"
 
 #include "platform/ByteFormat.h"
+#include "vitals/LiveVerdict.h"
 #include "vitals/SystemSnapshot.h"
 
 #include <algorithm>
@@ -26,11 +27,8 @@ QString explain(const SystemSnapshot& s) {
     const bool warm = s.thermal.pressure == P::Fair || s.thermal.pressure == P::Serious ||
                       s.thermal.pressure == P::Critical;
     const bool busy = s.cpuPercent > 50.0;
-    const double memoryUsed = s.memTotalBytes == 0 ? 0.0
-                                                   : static_cast<double>(s.memUsedBytes) /
-                                                         static_cast<double>(s.memTotalBytes);
-    const bool memoryTight = memoryUsed > 0.7;
-    const bool diskTight = s.diskTotalBytes >= 1 && s.diskFreeFraction() < 0.1;
+    const bool memoryTight = LiveVerdict::memory(s) != LiveVerdict::Level::Calm;
+    const bool diskTight = LiveVerdict::storage(s) == LiveVerdict::Level::Alert;
 
     QString text = s.headline();
     text += QString::asprintf(" CPU load is %.0f%%.", s.cpuPercent);
@@ -47,7 +45,7 @@ QString explain(const SystemSnapshot& s) {
     if (diskTight)
         text += QStringLiteral(" Your disk is over 90% full, and the system slows down when "
                                "storage is this tight.");
-    if (!warm && !busy && !memoryTight && !diskTight && s.headlineLevel() == 0)
+    if (!busy && LiveVerdict::level(s) == LiveVerdict::Level::Calm)
         text += QStringLiteral(" Nothing here is slowing it down right now.");
     return text;
 }
@@ -60,8 +58,7 @@ QString dashboard(const SystemSnapshot& s) {
         const ProcessMemoryInfo& biggest = s.topProcesses.constFirst();
         text += QStringLiteral(" The biggest memory user right now is %1 at %2.")
                     .arg(biggest.name, formatBytesClamped(biggest.memoryBytes));
-        if (s.memTotalBytes != 0 &&
-            static_cast<double>(s.memUsedBytes) / static_cast<double>(s.memTotalBytes) > 0.7)
+        if (LiveVerdict::memory(s) != LiveVerdict::Level::Calm)
             text += QStringLiteral(" Quitting it would free the most.");
     }
     text += QString::asprintf(" CPU load is %.0f%%.", s.cpuPercent);

@@ -3,6 +3,7 @@
 #include "platform/ByteFormat.h"
 #include "platform/CountText.h"
 #include "platform/TextConstant.h"
+#include "shell/SuggestedQuestionsText.h"
 
 #include <algorithm>
 
@@ -13,7 +14,9 @@ PENDREL_TEXT(analyseButton, "Analyse home")
 PENDREL_TEXT(stopButton, "Stop")
 PENDREL_TEXT(upButton, "Up")
 PENDREL_TEXT(askPrompt, "Ask Pendrel what is filling this folder")
-PENDREL_TEXT(askQuestion, "What is taking the most space in my home folder?")
+QString askQuestion() {
+    return SuggestedQuestionsText::diskMap();
+}
 PENDREL_TEXT(legendTitle, "Legend")
 PENDREL_TEXT(legendEmpty, "Nothing measured yet.")
 PENDREL_TEXT(revealButton, "Show in File Manager")

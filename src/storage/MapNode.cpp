@@ -30,19 +30,11 @@ size_t qHash(const MapNode& node, size_t seed) {
 
 namespace MapNodes {
 
-void accumulateCategoryTotals(CategoryTotals& totals, const MapNode& node) {
-    if (node.children.isEmpty()) {
-        totals[node.category] += node.sizeBytes;
-        return;
-    }
-    qint64 listed = 0;
-    for (const MapNode& child : node.children)
-        listed += child.sizeBytes;
-    const qint64 own = node.sizeBytes - listed;
-    if (own > 0)
-        totals[node.category] += own;
-    for (const MapNode& child : node.children)
-        accumulateCategoryTotals(totals, child);
+CategoryTotals tileTotals(const QList<MapNode>& tiles) {
+    CategoryTotals totals;
+    for (const MapNode& tile : tiles)
+        totals[tile.category] += tile.sizeBytes;
+    return totals;
 }
 
 } // namespace MapNodes

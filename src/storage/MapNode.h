@@ -54,9 +54,9 @@ using CategoryTotals = QHash<DiskMapCategory, qint64>;
 
 namespace MapNodes {
 
-// Adds the node's bytes to the totals, each byte once, under the category of the deepest node
-// that holds it: a leaf adds its size; a folder adds only what its children do not account for
-// (nothing when they add up to its size or more), then each child in turn.
-void accumulateCategoryTotals(CategoryTotals& totals, const MapNode& node);
+// What one level of the map shows, by the category each tile is drawn in: every tile's whole
+// size under its own category (a zero-byte tile still enters its category with 0). The legend
+// beside the tiles is this, so its rows add up to the tiles' and name only their categories.
+CategoryTotals tileTotals(const QList<MapNode>& tiles);
 
 } // namespace MapNodes

@@ -23,7 +23,7 @@ const QHash<QString, QString>& kindTable() {
                           "ppt", "pptx"});
         add("Installers and archives",
             {"dmg", "pkg", "zip", "gz", "tar", "rar", "7z", "iso", "deb", "rpm", "appimage",
-             "flatpakref", "tgz", "tar.gz", "tar.xz", "tar.bz2", "tar.zst"});
+             "flatpakref", "snap", "tgz", "tar.gz", "tar.xz", "tar.bz2", "tar.zst"});
         return table;
     }();
     return kinds;
@@ -32,10 +32,11 @@ const QHash<QString, QString>& kindTable() {
 // The extensions filed under "Other" by runs made before they had a kind of their own: a move
 // of such a file into Other/ is still one a run made, and can be undone.
 bool wasOther(const QString& extension) {
-    static const QSet<QString> added = {
-        QStringLiteral("iso"),      QStringLiteral("deb"),        QStringLiteral("rpm"),
-        QStringLiteral("appimage"), QStringLiteral("flatpakref"), QStringLiteral("tgz"),
-        QStringLiteral("tar.xz"),   QStringLiteral("tar.bz2"),    QStringLiteral("tar.zst")};
+    static const QSet<QString> added = {QStringLiteral("iso"),        QStringLiteral("deb"),
+                                        QStringLiteral("rpm"),        QStringLiteral("appimage"),
+                                        QStringLiteral("flatpakref"), QStringLiteral("tgz"),
+                                        QStringLiteral("tar.xz"),     QStringLiteral("tar.bz2"),
+                                        QStringLiteral("tar.zst"),    QStringLiteral("snap")};
     return added.contains(extension);
 }
 

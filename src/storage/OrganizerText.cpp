@@ -4,6 +4,7 @@
 #include "platform/ByteFormat.h"
 #include "platform/CountText.h"
 #include "platform/TextConstant.h"
+#include "shell/SuggestedQuestionsText.h"
 
 #include <QRegularExpression>
 
@@ -15,7 +16,9 @@ PENDREL_TEXT(title, "Folder Organizer")
 PENDREL_TEXT(subtitle, "Preview a tidy plan, apply it, and undo within 30 days.")
 PENDREL_TEXT(previewButton, "Preview plan")
 PENDREL_TEXT(askPrompt, "Ask Pendrel how to tidy Downloads")
-PENDREL_TEXT(askQuestion, "How should I organise my Downloads folder?")
+QString askQuestion() {
+    return SuggestedQuestionsText::organizer();
+}
 PENDREL_TEXT(rulesTitle, "Rules")
 PENDREL_TEXT(downloadsToggle, "Organise Downloads")
 PENDREL_TEXT(desktopToggle, "Organise Desktop")

@@ -4,6 +4,7 @@
 #include "platform/CountText.h"
 #include "platform/TextConstant.h"
 #include "shell/QKFeature.h"
+#include "shell/SuggestedQuestionsText.h"
 #include "vitals/SystemSnapshot.h"
 
 #include <algorithm>
@@ -32,7 +33,9 @@ QString header(qint64 freeBytes, qint64 totalBytes) {
 }
 
 PENDREL_TEXT(askPrompt, "Want Pendrel to explain your storage?")
-PENDREL_TEXT(askQuestion, "Where did my disk space go?")
+QString askQuestion() {
+    return SuggestedQuestionsText::storageHub();
+}
 
 QList<Tile> tiles() {
     const QString open = QStringLiteral("Open");
@@ -136,7 +139,9 @@ PENDREL_TEXT(scanningLabel, "Measuring the big buckets…")
 PENDREL_TEXT(sectionHeader, "Largest growth areas")
 PENDREL_TEXT(failedTitle, "Could not analyse")
 PENDREL_TEXT(growthAskPrompt, "Ask why storage jumped")
-PENDREL_TEXT(growthAskQuestion, "Why did my storage jump?")
+QString growthAskQuestion() {
+    return SuggestedQuestionsText::storageGrowth();
+}
 
 PENDREL_TEXT(appsBucketName, "Applications")
 PENDREL_TEXT(appsBucketDetail, "Apps in /opt, Flatpak and your Applications folder.")

@@ -100,8 +100,18 @@ void AppState::freeMemory() {
         m_lastFreedBytes.reset();
         emit lastFreedBytesChanged(m_lastFreedBytes);
     }
-    const quint64 freeNow = m_snapshot ? m_snapshot->memFreeBytes : 0;
-    m_freeBefore = qint64(std::min<quint64>(freeNow, quint64(std::numeric_limits<qint64>::max())));
+    // The gain is measured against a sample of this machine: before the first there is none,
+    // and the run waits for it rather than counting all free memory as recovered.
+    if (!m_snapshot) {
+        m_freeAwaitsFirstSample = true;
+        return;
+    }
+    beginFreeMemory(*m_snapshot);
+}
+
+void AppState::beginFreeMemory(const SystemSnapshot& before) {
+    m_freeBefore =
+        qint64(std::min<quint64>(before.memFreeBytes, quint64(std::numeric_limits<qint64>::max())));
     m_freePending = true;
     runNextJob();
 }
@@ -183,6 +193,10 @@ void AppState::applySample(const SystemSnapshot& snapshot) {
     if (first)
         emit hasFirstSampleChanged(true);
     recordHistory(snapshot);
+    if (first && m_freeAwaitsFirstSample) {
+        m_freeAwaitsFirstSample = false;
+        beginFreeMemory(*m_snapshot);
+    }
 }
 
 void AppState::recordHistory(const SystemSnapshot& s) {
@@ -203,10 +217,9 @@ void AppState::recordHistory(const SystemSnapshot& s) {
 }
 
 void AppState::publishFreedMemory(const SystemSnapshot& snapshot, qint64 freeBefore) {
-    if (m_snapshot) {
-        m_snapshot = snapshot;
-        emit snapshotChanged(*m_snapshot);
-    }
+    // A run starts only after the first sample, so there is always one to replace.
+    m_snapshot = snapshot;
+    emit snapshotChanged(*m_snapshot);
     const qint64 after = qint64(
         std::min<quint64>(snapshot.memFreeBytes, quint64(std::numeric_limits<qint64>::max())));
     m_lastFreedBytes = std::max<qint64>(after - freeBefore, 0);

@@ -96,9 +96,10 @@ public:
 
     // Frees memory unless a run is already under way: runs the free-memory routine and a sample
     // with a fresh sampler (its CPU figures measured over that sampler's first window), publishes
-    // that sample and the gain in free memory. Adds nothing to the histories and does not count as
-    // the first sample: before the first, only the gain is published (all the free memory the
-    // run's sample finds) and snapshot() stays none.
+    // that sample and the gain in free memory over the latest published sample. Adds nothing to
+    // the histories. Asked before the first sample, the run is under way at once
+    // (isFreeingMemory) but starts only when the first sample has been published, which is
+    // what its gain is measured against: no gain is ever counted from no figures.
     void freeMemory();
 
 signals:
@@ -144,6 +145,7 @@ private:
     void applySample(const SystemSnapshot& snapshot);
     void recordHistory(const SystemSnapshot& snapshot);
     void publishFreedMemory(const SystemSnapshot& snapshot, qint64 freeBefore);
+    void beginFreeMemory(const SystemSnapshot& before);
 
     SamplerFactory m_makeSampler;
     // Shared with the job that uses it, so a job left running at destruction keeps it alive.
@@ -159,6 +161,7 @@ private:
     bool m_jobRunning = false;
     bool m_samplePending = false;
     bool m_freePending = false;
+    bool m_freeAwaitsFirstSample = false; // asked before the first sample; starts with it
     qint64 m_freeBefore = 0;
 
     std::optional<SystemSnapshot> m_snapshot;

@@ -1,6 +1,7 @@
 #include "vitals/SystemSnapshot.h"
 
 #include "vitals/DecimalFormat.h"
+#include "vitals/LiveVerdict.h"
 
 #include "platform/MachineInfo.h"
 
@@ -85,27 +86,32 @@ std::optional<QString> SystemSnapshot::busiestAppName() const {
 }
 
 SystemSnapshot::Verdict SystemSnapshot::verdict() const {
+    // The sentence names the figure that sets the level (LiveVerdict::level), the most serious
+    // first, so the line and the dot beside it never disagree with the tiles.
+    using L = LiveVerdict::Level;
     using P = ThermalSnapshot::Pressure;
-    switch (thermal.pressure) {
-    case P::Fair:
+    const int level = int(LiveVerdict::level(*this));
+    if (LiveVerdict::thermal(*this) == L::Alert)
+        return {thermal.pressure == P::Critical
+                    ? QStringLiteral("Your Mac is critically hot — ease the load.")
+                    : QStringLiteral("Your Mac is running hot right now."),
+                level};
+    if (LiveVerdict::storage(*this) == L::Alert)
+        return {QStringLiteral("Storage is critically low."), level};
+    if (LiveVerdict::thermal(*this) == L::Attention) {
         if (const auto app = busiestAppName())
             return {QStringLiteral("Your Mac is warm — ") + *app +
                         QStringLiteral(" is working hard."),
-                    1};
-        return {QStringLiteral("Your Mac is warm; the system is managing the heat."), 1};
-    case P::Serious:
-        return {QStringLiteral("Your Mac is running hot right now."), 2};
-    case P::Critical:
-        return {QStringLiteral("Your Mac is critically hot — ease the load."), 2};
-    case P::Nominal:
-    case P::Unknown:
-        break;
+                    level};
+        return {QStringLiteral("Your Mac is warm; the system is managing the heat."), level};
     }
-    if (memTotalBytes != 0 && double(memUsedBytes) / double(memTotalBytes) > 0.85)
-        return {QStringLiteral("Your Mac is juggling too much at once."), 1};
-    if (cpuPercent > 80)
-        return {QStringLiteral("Something is working your Mac hard right now."), 1};
-    return {QStringLiteral("Your Mac is healthy."), 0};
+    if (LiveVerdict::memory(*this) != L::Calm)
+        return {QStringLiteral("Your Mac is juggling too much at once."), level};
+    if (LiveVerdict::cpu(*this) != L::Calm)
+        return {QStringLiteral("Something is working your Mac hard right now."), level};
+    if (LiveVerdict::storage(*this) != L::Calm)
+        return {QStringLiteral("Storage is getting tight."), level};
+    return {QStringLiteral("Your Mac is healthy."), level};
 }
 
 QString SystemSnapshot::headline() const {

@@ -69,12 +69,12 @@ struct SystemSnapshot {
     // when the whole CPU is above 40 %, the largest memory process; else none.
     std::optional<QString> busiestAppName() const;
 
-    // A one-line verdict led by thermal pressure, then memory (above 0.85 used), then CPU
-    // (above 80 %): e.g. "Your Mac is healthy."
+    // A one-line verdict on the figure that sets the sample's live level (LiveVerdict::level),
+    // the most serious first: serious or critical heat, a nearly full volume, warmth, memory,
+    // CPU, a volume filling up; e.g. "Your Mac is healthy."
     QString headline() const;
-    // How serious the headline is, for the status dot beside it, so the two never disagree:
-    // 0 healthy (green); 1 under strain (orange): warm, juggling too much, or working hard;
-    // 2 hot (red): serious or critical thermal pressure.
+    // How serious the headline is, for the status dot beside it, so the two never disagree: the
+    // live level as a number, 0 calm (green), 1 attention (orange), 2 alert (red).
     int headlineLevel() const;
 
     // A few sentences on heat: the pressure, the CPU/GPU temperatures, the fans and what is

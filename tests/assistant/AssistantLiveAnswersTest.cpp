@@ -38,7 +38,8 @@ TEST_F(AssistantRoutingTest, WhyIsMyMacSlowIsAnsweredFromTheLiveFigures) {
     s.cpuPercent = 100;
     s.thermal.pressure = ThermalSnapshot::Pressure::Nominal;
     const TamsoMessage answer = rig.askAndWait("Why is my Mac slow?", s);
-    EXPECT_EQ(answer.text, "Something is working your Mac hard right now. CPU load is 100%. "
+    // Memory at 75 % and the CPU at 100 %: the line names memory first, as the sidebar does.
+    EXPECT_EQ(answer.text, "Your Mac is juggling too much at once. CPU load is 100%. "
                            "Firefox looks like the main load. You are using 6 GB of your 8 GB of "
                            "memory. The biggest memory user right now is Firefox at 2 GB. "
                            "Quitting it would free the most.");

@@ -219,9 +219,28 @@ TEST_F(AssistantRoutingTest, TheGlossaryKnowsAProgramByTheNameTheProcessListShow
 // by the names the process list shows of them.
 TEST_F(AssistantRoutingTest, TheGlossaryExplainsTheEverydayProgramsOfADesktop) {
     const SystemSnapshot snapshot = busyMachine();
-    for (const char* name :
-         {"bash", "gnome-terminal-", "nautilus", "vim", "isolated web co", "web content",
-          "chrome_crashpad_handler", "firefox-esr", "dbus-run-session", "trayer", "sleep"}) {
+    for (const char* name : {"bash",
+                             "gnome-terminal-",
+                             "nautilus",
+                             "vim",
+                             "isolated web co",
+                             "web content",
+                             "chrome_crashpad_handler",
+                             "firefox-esr",
+                             "dbus-run-session",
+                             "trayer",
+                             "sleep",
+                             "crashhelper",
+                             "sh",
+                             "xfwm4",
+                             "xfce4-panel",
+                             "lightdm",
+                             "sshd",
+                             "snapd",
+                             "python3",
+                             "thunderbird",
+                             "code",
+                             "menu-cached"}) {
         SCOPED_TRACE(name);
         const TamsoMessage answer =
             rig.askAndWait(QStringLiteral("what is %1").arg(name), snapshot);

@@ -123,8 +123,8 @@ TEST(GlanceText, StorageTile) {
 }
 
 TEST(GlanceText, MemoryAndPerformanceTiles) {
-    EXPECT_EQ(GlanceText::memory(sample(0.8)).message, "Memory usage is normal.");
-    EXPECT_EQ(GlanceText::memory(sample(0.801)).tone, HomeTone::Orange);
+    EXPECT_EQ(GlanceText::memory(sample(0.7)).message, "Memory usage is normal.");
+    EXPECT_EQ(GlanceText::memory(sample(0.701)).tone, HomeTone::Orange);
     SystemSnapshot none = sample();
     none.memTotalBytes = 0;
     EXPECT_EQ(GlanceText::memory(none).tone, HomeTone::Green);
@@ -202,8 +202,14 @@ TEST(HealthReportText, ScoreCutsAndColours) {
     EXPECT_EQ(HealthReportText::scoreTone(89), HomeTone::Orange);
     EXPECT_EQ(HealthReportText::scoreTone(70), HomeTone::Orange);
     EXPECT_EQ(HealthReportText::scoreTone(69), HomeTone::Red);
-    EXPECT_EQ(HealthReportText::performanceVerdict(sample(0.5, 0.5, 81)), "Needs attention");
-    EXPECT_EQ(HealthReportText::performanceVerdict(sample(0.71)), "Fair");
+    // The score's colour never calls the live figures calmer than they are.
+    EXPECT_EQ(HealthReportText::scoreTone(100, sample(0.5, 0.5, 75)), HomeTone::Orange);
+    EXPECT_EQ(HealthReportText::scoreTone(100, sample(0.5, 0.09)), HomeTone::Red);
+    EXPECT_EQ(HealthReportText::scoreTone(60, sample(0.5, 0.5, 75)), HomeTone::Red);
+    EXPECT_EQ(HealthReportText::scoreTone(100, sample()), HomeTone::Green);
+    EXPECT_EQ(HealthReportText::performanceVerdict(sample(0.5, 0.5, 71)), "Needs attention");
+    EXPECT_EQ(HealthReportText::performanceVerdict(sample(0.71)), "Needs attention");
+    EXPECT_EQ(HealthReportText::performanceVerdict(sample(0.7, 0.2, 70)), "Good");
     EXPECT_EQ(HealthReportText::recoveryPotential(0), "Nothing flagged yet");
 }
 

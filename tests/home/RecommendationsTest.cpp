@@ -35,7 +35,8 @@ SystemSnapshot withTopUser(double memoryUsed) {
 }
 
 TEST(Recommendations, MemoryCutsNeedATopProcess) {
-    EXPECT_FALSE(only(withTopUser(0.8)));
+    EXPECT_FALSE(only(withTopUser(0.7)));
+    EXPECT_EQ(only(withTopUser(0.701))->severity, S::Watch);
     EXPECT_EQ(only(withTopUser(0.9))->severity, S::Watch);
     const RecCard act = *only(withTopUser(0.9012));
     EXPECT_EQ(act.severity, S::Act);
@@ -45,7 +46,8 @@ TEST(Recommendations, MemoryCutsNeedATopProcess) {
 }
 
 TEST(Recommendations, StorageCuts) {
-    EXPECT_FALSE(only(sample(0.5, 0.15)));
+    EXPECT_FALSE(only(sample(0.5, 0.2)));
+    EXPECT_EQ(only(sample(0.5, 0.199))->severity, S::Watch);
     EXPECT_EQ(only(sample(0.5, 0.1))->severity, S::Watch);
     const RecCard act = *only(sample(0.5, 0.099));
     EXPECT_EQ(act.severity, S::Act);

@@ -23,7 +23,7 @@ struct Record {
 // clang-format off
 const Record kRecords[] = {
     // id, title, icon, group, triggers, reply, blurb, action label, legacy titles
-    {"dashboard", "Home", "house", "tamsoCore", 13, true, false, "See what's using memory", {"Dashboard"}},
+    {"dashboard", "Home", "house", "tamsoCore", 15, true, false, "See what's using memory", {"Dashboard"}},
     {"tamso", "Explain My Mac", "sparkles", "tamsoCore", 8, true, true, "Ask Pendrel", {"Pendrel AI", "Pendrel"}},
     {"tamso-memory", "Pendrel Memory", "brain.head.profile", "tamsoCore", 5, false, true, "See what Pendrel knows", {}},
     {"pendrel-timeline", "Pendrel Timeline", "clock.arrow.circlepath", "tamsoCore", 6, false, true, "Open Timeline", {}},
@@ -36,10 +36,10 @@ const Record kRecords[] = {
     {"devclean", "Developer", "hammer", "developer", 36, true, true, "Open Developer Centre", {"Dev Cleanup", "Developer Cleanup"}},
     {"compare", "Compare", "arrow.left.arrow.right.square", "developer", 7, false, true, nullptr, {}},
     {"vault", "Privacy", "hand.raised.shield", "privacy", 11, false, true, "Open Privacy Centre", {"Vault"}},
-    {"performance", "Performance", "speedometer", "performance", 25, true, true, "See performance", {}},
+    {"performance", "Performance", "speedometer", "performance", 27, true, true, "See performance", {}},
     {"automation", "Automation", "clock.arrow.2.circlepath", "automation", 8, false, true, "Open Automation", {}},
     {"health-report", "Health Report", "chart.bar.doc.horizontal", "reports", 4, false, true, "View health report", {"Weekly Health Report"}},
-    {"tweaks", "Tweaks", "slider.horizontal.3", "more", 4, false, true, nullptr, {}},
+    {"tweaks", "Tweaks", "slider.horizontal.3", "more", 5, false, true, nullptr, {}},
     {"about", "About", "info.circle", "more", 0, false, false, nullptr, {}},
 };
 // clang-format on

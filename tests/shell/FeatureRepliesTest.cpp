@@ -59,7 +59,7 @@ TEST(FeatureReplies, WhyIsMyMacSlowNamesWhatIsStrainedOrThatNothingIs) {
     s.memUsedBytes = 7'100'000'000;
     s.diskFreeBytes = 40'000'000'000;
     EXPECT_EQ(FeatureReplies::explain(s),
-              "Something is working your Mac hard right now. CPU load is 97%. ffmpeg looks like "
+              "Storage is critically low. CPU load is 97%. ffmpeg looks like "
               "the main load. You are using 7.1 GB of your 10 GB of memory. The biggest memory "
               "user right now is Safari at 1.5 GB. Quitting it would free the most. Your disk is "
               "over 90% full, and the system slows down when storage is this tight.");

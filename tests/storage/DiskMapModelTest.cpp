@@ -21,12 +21,6 @@ MapNode folder(const QString& id, qint64 bytes, DiskMapCategory category, QList<
     return n;
 }
 
-CategoryTotals totalsOf(const MapNode& node) {
-    CategoryTotals totals;
-    MapNodes::accumulateCategoryTotals(totals, node);
-    return totals;
-}
-
 } // namespace
 
 TEST(DiskMapCategory, RawValuesAreExactCaseNames) {
@@ -39,29 +33,34 @@ TEST(DiskMapCategory, RawValuesAreExactCaseNames) {
     EXPECT_EQ(title(DiskMapCategory::Unknown), "Not sure yet");
 }
 
-TEST(CategoryTotals, EachByteCountsOnceUnderTheDeepestNode) {
-    EXPECT_EQ(totalsOf(leaf("a", 500, DiskMapCategory::Media)),
-              (CategoryTotals{{DiskMapCategory::Media, 500}}));
+// The legend sits beside one level's tiles: it adds up exactly those tiles, each under the
+// category it is drawn in, whatever lies below them. A folder named for client work that holds
+// code is a client-work tile, and counts there.
+TEST(CategoryTotals, TheLegendAddsUpTheTilesOfItsLevelByTheirCategories) {
+    const QList<MapNode> root = {
+        folder("Projects", 1000, DiskMapCategory::Unknown,
+               {leaf("Projects/a", 600, DiskMapCategory::Code),
+                leaf("Projects/b", 300, DiskMapCategory::ClientWork)}),
+        folder("Documents", 800, DiskMapCategory::Unknown,
+               {leaf("Documents/a", 500, DiskMapCategory::AdminFinance)}),
+        leaf("film.mkv", 700, DiskMapCategory::Media),
+        leaf("empty", 0, DiskMapCategory::Personal),
+    };
+    const CategoryTotals legend = MapNodes::tileTotals(root);
+    EXPECT_EQ(legend, (CategoryTotals{{DiskMapCategory::Unknown, 1800},
+                                      {DiskMapCategory::Media, 700},
+                                      {DiskMapCategory::Personal, 0}}));
+    qint64 tiles = 0, rows = 0;
+    for (const MapNode& n : root)
+        tiles += n.sizeBytes;
+    for (const qint64 bytes : legend)
+        rows += bytes;
+    EXPECT_EQ(rows, tiles);
 
-    const MapNode code =
-        folder("p", 1000, DiskMapCategory::Code,
-               {leaf("p/a", 600, DiskMapCategory::Code), leaf("p/b", 300, DiskMapCategory::Media)});
-    EXPECT_EQ(totalsOf(code),
-              (CategoryTotals{{DiskMapCategory::Code, 700}, {DiskMapCategory::Media, 300}}));
-
-    // Children that account for all (or more) of the folder leave nothing for the folder itself.
-    const MapNode over =
-        folder("q", 800, DiskMapCategory::AdminFinance,
-               {leaf("q/a", 500, DiskMapCategory::Code), leaf("q/b", 400, DiskMapCategory::Media)});
-    EXPECT_EQ(totalsOf(over),
-              (CategoryTotals{{DiskMapCategory::Code, 500}, {DiskMapCategory::Media, 400}}));
-
-    // An empty leaf still names its category.
-    const MapNode empty =
-        folder("r", 10, DiskMapCategory::Code,
-               {leaf("r/a", 10, DiskMapCategory::Code), leaf("r/b", 0, DiskMapCategory::Personal)});
-    EXPECT_EQ(totalsOf(empty),
-              (CategoryTotals{{DiskMapCategory::Code, 10}, {DiskMapCategory::Personal, 0}}));
+    // One level down, the legend follows that level's tiles.
+    EXPECT_EQ(MapNodes::tileTotals(root[0].children),
+              (CategoryTotals{{DiskMapCategory::Code, 600}, {DiskMapCategory::ClientWork, 300}}));
+    EXPECT_TRUE(MapNodes::tileTotals({}).isEmpty());
 }
 
 TEST(MapNode, EqualityAndHashCoverTheWholeTree) {

@@ -29,13 +29,14 @@ TEST(OrganizerPlan, KindsByExtensionIgnoringCase) {
     EXPECT_EQ(OrganizerKinds::folderOf("song.flac"), "Audio");
     EXPECT_EQ(OrganizerKinds::folderOf("weird."), "Other");
     // Linux's installers and images, and tarballs however compressed, by both extensions.
-    for (const char* name :
-         {"debian-12.iso", "tool_1.0_amd64.deb", "tool-1.0.x86_64.rpm", "Editor.AppImage",
-          "app.flatpakref", "src.tar.xz", "src.TAR.BZ2", "src-1.2.tar.zst", "src.tgz"})
+    for (const char* name : {"debian-12.iso", "tool_1.0_amd64.deb", "tool-1.0.x86_64.rpm",
+                             "Editor.AppImage", "app.flatpakref", "src.tar.xz", "src.TAR.BZ2",
+                             "src-1.2.tar.zst", "src.tgz", "firefox_4173.snap"})
         EXPECT_EQ(OrganizerKinds::folderOf(name), "Installers and archives") << name;
     // Runs of earlier versions filed those under Other: such a move is still one a run makes.
     const QStringList dl = {"/h/Downloads"};
     EXPECT_TRUE(OrganizerFiles::isRunMove("/h/Downloads/d.iso", "/h/Downloads/Other/d.iso", dl));
+    EXPECT_TRUE(OrganizerFiles::isRunMove("/h/Downloads/a.snap", "/h/Downloads/Other/a.snap", dl));
     EXPECT_TRUE(OrganizerFiles::isRunMove("/h/Downloads/s.tar.xz",
                                           "/h/Downloads/Installers and archives/s.tar.xz", dl));
     EXPECT_FALSE(OrganizerFiles::isRunMove("/h/Downloads/d.pdf", "/h/Downloads/Other/d.pdf", dl));

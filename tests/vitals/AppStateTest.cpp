@@ -162,18 +162,30 @@ TEST(AppState, FreeMemoryTwiceRunsOnceAndLeavesHistoriesAlone) {
     EXPECT_EQ(rig.app->lastFreedBytes(), 0);
 }
 
-TEST(AppState, FreeMemoryBeforeAnySample) {
+TEST(AppState, FreeMemoryBeforeAnySampleWaitsForTheFirstAndCountsFromIt) {
+    // The first sample finds 7,000 bytes free, the run's own sample 7,500: the gain is 500, never
+    // the 7,500 that a "before" of nothing would make of it.
     Rig rig;
-    rig.state->setMake([](int, int) {
+    rig.state->setMake([](int sampler, int) {
         SystemSnapshot s;
-        s.memFreeBytes = 7'000;
+        s.memFreeBytes = sampler == 0 ? 7'000 : 7'500;
         return s;
     });
+    QSignalSpy freed(rig.app.get(), &AppState::lastFreedBytesChanged);
     rig.app->freeMemory();
+    EXPECT_TRUE(rig.app->isFreeingMemory());
+    QTest::qWait(50);
+    EXPECT_EQ(rig.state->relieves, 0); // nothing runs, and no figure, before the first sample
+    EXPECT_FALSE(rig.app->lastFreedBytes());
+    EXPECT_EQ(freed.count(), 0);
+
+    rig.app->sampleAndPublish();
     ASSERT_TRUE(waitFor([&] { return rig.app->lastFreedBytes().has_value(); }));
-    EXPECT_EQ(rig.app->lastFreedBytes(), 7'000);
-    EXPECT_FALSE(rig.app->snapshot()); // not a periodic sample: still no figures to read
-    EXPECT_TRUE(rig.app->memoryHistory().isEmpty());
+    EXPECT_EQ(rig.state->relieves, 1);
+    EXPECT_EQ(rig.app->lastFreedBytes(), 500);
+    EXPECT_EQ(rig.app->snapshot()->memFreeBytes, 7'500u);
+    EXPECT_FALSE(rig.app->isFreeingMemory());
+    EXPECT_EQ(rig.app->memoryHistory().size(), 1); // the run's sample adds no point
 }
 
 TEST(AppState, WithFirstSampleWaitsForTheFirstAndThenAnswersAtOnce) {

@@ -99,14 +99,30 @@ TEST(SnapshotWording, HeadlineOrder) {
 
     SystemSnapshot s = snapshot(Pressure::Nominal, 90);
     EXPECT_EQ(s.headline(), "Something is working your Mac hard right now.");
-    s.memUsedBytes = 13'700'000'000; // 0.856 of total
+    s.memUsedBytes = 11'300'000'000; // 0.706 of total
     EXPECT_EQ(s.headline(), "Your Mac is juggling too much at once.");
-    s.memUsedBytes = 13'600'000'000; // exactly 0.85 is not above
+    s.memUsedBytes = 11'200'000'000; // exactly 0.7 is not above
     EXPECT_EQ(s.headline(), "Something is working your Mac hard right now.");
     s.memTotalBytes = 0; // no total: the memory rule is skipped
     s.memUsedBytes = 1;
-    s.cpuPercent = 80;
+    s.cpuPercent = 70; // exactly on the cut is calm
     EXPECT_EQ(s.headline(), "Your Mac is healthy.");
+
+    // The volume: filling up after everything else, nearly full before warmth.
+    s.diskTotalBytes = 1000;
+    s.diskFreeBytes = 190;
+    s.diskUsedBytes = 810;
+    EXPECT_EQ(s.headline(), "Storage is getting tight.");
+    EXPECT_EQ(s.headlineLevel(), 1);
+    s.cpuPercent = 71;
+    EXPECT_EQ(s.headline(), "Something is working your Mac hard right now.");
+    s.diskFreeBytes = 90;
+    s.diskUsedBytes = 910;
+    s.thermal.pressure = Pressure::Fair;
+    EXPECT_EQ(s.headline(), "Storage is critically low.");
+    EXPECT_EQ(s.headlineLevel(), 2);
+    s.thermal.pressure = Pressure::Serious;
+    EXPECT_EQ(s.headline(), "Your Mac is running hot right now.");
 }
 
 TEST(SnapshotWording, TheHeadlineLevelSaysWhatTheHeadlineSays) {

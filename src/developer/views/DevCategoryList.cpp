@@ -219,7 +219,9 @@ void DevCategoryList::syncChecks() {
 }
 
 void DevCategoryList::updateHeader() {
-    const QSet<QString> ticked = m_screen ? m_screen->devSelected() : QSet<QString>();
+    // Only the ticks of the rows this pane lists: the button offers what it shows.
+    const QSet<QString> ticked = DeveloperText::paneTicks(
+        m_scanner.categories(), m_screen ? m_screen->devSelected() : QSet<QString>(), m_modelsOnly);
     m_clean->setText(CleanerPaneText::cleanButtonTitle(
         DeveloperText::selectedBytes(m_scanner.categories(), ticked)));
     m_clean->setEnabled(CleanerPaneText::canClean(m_scanner.categories(), ticked) && !m_cleaning &&

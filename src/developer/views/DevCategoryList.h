@@ -23,8 +23,9 @@ class TamsoExplainRow;
 
 // The cleanup and AI models panes of the Developer Centre: one view over the shared developer
 // scanner, listing the rows that hold data (all of them, or only the model rows), largest first.
-// The ticks and the result line are ScreenState's devSelected and devResult, so both panes show
-// the same choice and the same total.
+// The ticks and the result line are ScreenState's devSelected and devResult, so a row listed by
+// both panes shows the same tick in each; "Clean selected" counts and asks to clean only the
+// ticked rows this pane lists (DeveloperText::paneTicks).
 //
 // While measuring, rows enter a "Found so far" list as they are measured. "Clean selected" asks
 // the host (onCleanRequested) to confirm; it is disabled with nothing ticked, while a clean

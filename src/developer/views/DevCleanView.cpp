@@ -59,7 +59,8 @@ DevCleanView::DevCleanView(ScreenState& screen, CleanupScanner& scanner,
                           CleanerPaneText::confirmVerb(), [this] { startClean(); });
     for (DevCategoryList* list : {m_cleanup, m_models}) {
         list->onRescan = [this] { rescan(); };
-        list->onCleanRequested = [this] {
+        list->onCleanRequested = [this, list] {
+            m_cleanModelsOnly = list->modelsOnly();
             updateConfirmTitle();
             m_confirm->setPresented(true);
         };
@@ -192,9 +193,12 @@ void DevCleanView::startClean() {
     if (m_cleaning || !m_screen)
         return;
     setCleaning(true);
-    // Exactly the ticked rows the panes show: a tick kept on a row hidden since is not approval.
-    const QSet<QString> ids =
-        CleanerPaneText::shownTicks(m_scanner.categories(), m_screen->devSelected());
+    // Exactly the ticked rows the asking pane shows: a tick kept on a row hidden since, or on a
+    // row of the other pane, is not approval.
+    const QSet<QString> ids = CleanerPaneText::shownTicks(
+        m_scanner.categories(),
+        DeveloperText::paneTicks(m_scanner.categories(), m_screen->devSelected(),
+                                 m_cleanModelsOnly));
     // The scanner and ScreenState outlive the screen: the result is written and the scanner
     // measures again even when the screen has gone meanwhile.
     const QPointer<DevCleanView> self(this);
@@ -223,7 +227,9 @@ void DevCleanView::setCleaning(bool cleaning) {
 }
 
 void DevCleanView::updateConfirmTitle() {
-    const QSet<QString> ticked = m_screen ? m_screen->devSelected() : QSet<QString>();
+    const QSet<QString> ticked = DeveloperText::paneTicks(
+        m_scanner.categories(), m_screen ? m_screen->devSelected() : QSet<QString>(),
+        m_cleanModelsOnly);
     m_confirm->setTitle(
         DeveloperText::confirmTitle(DeveloperText::selectedBytes(m_scanner.categories(), ticked)));
 }

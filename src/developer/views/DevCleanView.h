@@ -65,6 +65,8 @@ private:
     CleanupScanner& m_scanner;
     KeepAwakeManager& m_keepAwake;
     bool m_cleaning = false;
+    // Which pane asked for the clean under confirmation: its rows are what is approved.
+    bool m_cleanModelsOnly = false;
 
     SegmentedControl* m_picker;
     QKModeHost* m_panes;

@@ -89,8 +89,10 @@ FileCompareView::FileCompareView(ScreenState& screen, FileCompare& compare, QWid
     });
     connect(&screen, &ScreenState::compareAISummaryChanged, this,
             &FileCompareView::refreshExplanation);
-    connect(&screen, &ScreenState::compareAIUnavailableChanged, this,
-            &FileCompareView::refreshExplanation);
+    connect(&screen, &ScreenState::compareAIUnavailableChanged, this, [this] {
+        refreshTitleRow();
+        refreshExplanation();
+    });
 
     connect(m_leftZone, &QAbstractButton::clicked, this, [this] { pickFile(Side::Left); });
     connect(m_rightZone, &QAbstractButton::clicked, this, [this] { pickFile(Side::Right); });
@@ -254,6 +256,12 @@ void FileCompareView::refreshTitleRow() {
     if (working)
         m_hold.hold({m_explain});
     m_explain->setWorking(working);
+    // Without a language model the button cannot keep its promise: it stays in sight, off, and
+    // says why, as the note under the comparison does.
+    const bool unavailable = m_screen.compareAIUnavailable();
+    m_explain->setEnabled(!working && !unavailable);
+    m_explain->setToolTip(unavailable ? FileCompareText::unavailableNote()
+                                      : FileCompareText::explainHelp());
     if (!working)
         m_hold.giveBack();
     m_verdict->setVerdict(FileCompareText::verdict(mode, m_screen.compareBusy(), summary,

@@ -203,7 +203,7 @@ void HealthReportView::refresh() {
     const SystemSnapshot& s = *sample;
     const int score = HealthReportText::healthScore(s);
     m_score->setText(QString::number(score));
-    m_scoreTone = HealthReportText::scoreTone(score);
+    m_scoreTone = HealthReportText::scoreTone(score, s);
     setTextColor(m_score, HomeTint::color(m_scoreTone, palette()));
     m_storage->setText(HealthReportText::storageValue(s));
     m_performance->setText(HealthReportText::performanceVerdict(s));

@@ -132,14 +132,12 @@ void ContentView::onAskTamso(const QString& payload) {
     QPointer<AppState> appState = m_services.appState;
     QPointer<TamsoAssistant> assistant = m_services.assistant;
     QTimer::singleShot(kAskDelayMs, this, [this, appState, assistant, payload, context] {
-        if (!assistant)
+        // Without the vitals (the app is going) there are no figures to answer from.
+        if (!assistant || !appState)
             return;
         // The sample current at the moment of asking, not the one when the message came; a
         // question asked at launch shows at once and is answered from the first one.
-        if (appState)
-            assistant->ask(payload, *appState, context);
-        else
-            assistant->ask(payload, SystemSnapshot(), context);
+        assistant->ask(payload, *appState, context);
     });
 }
 

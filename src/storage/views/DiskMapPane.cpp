@@ -216,12 +216,7 @@ QList<MapNode> DiskMapPane::currentNodes() const {
 }
 
 CategoryTotals DiskMapPane::categoryTotals() const {
-    CategoryTotals totals;
-    if (!m_stack.isEmpty())
-        MapNodes::accumulateCategoryTotals(totals, m_stack.constLast());
-    else if (m_scanner && m_scanner->result())
-        MapNodes::accumulateCategoryTotals(totals, m_scanner->result()->root);
-    return totals;
+    return MapNodes::tileTotals(currentNodes());
 }
 
 void DiskMapPane::refreshState() {

@@ -252,7 +252,9 @@ void MenuBarPanel::render() {
     const bool freeing = m_appState.isFreeingMemory();
     if (freeing)
         m_hold.hold({m_freeButton});
-    m_freeButton->setEnabled(!freeing);
+    // Off until the first sample too: the gain is measured against it, and the panel says the
+    // vitals are still being read.
+    m_freeButton->setEnabled(!freeing && sample.has_value());
     m_freeButton->setBusy(freeing);
     m_freeButton->setText(MenuBarText::freeButton(freeing));
     if (!freeing)

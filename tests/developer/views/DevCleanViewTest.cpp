@@ -1,16 +1,17 @@
-// The Developer Centre driven as a user would, over a sandbox home: pane switching, the first
-// measuring and its preselection, the clean with the typed code, and the keep-awake pane.
+// The Developer Centre as a user drives it, over a sandbox home: panes, cleans, keep-awake.
 #include "developer/views/DevCleanView.h"
 #include "automation/AutomationTestSupport.h"
 #include "cleaning/CategoryMeasurer.h"
 #include "cleaning/CleanerPaneText.h"
 #include "cleaning/CleaningTestSupport.h"
 #include "cleaning/CleanupScanner.h"
+#include "developer/DeveloperText.h"
 #include "developer/views/DevAwakePane.h"
 #include "developer/views/DevCategoryList.h"
 #include "fakes/FakeDiskUsage.h"
 #include "fakes/FakePowerInhibitor.h"
 #include "fakes/FakePowerSource.h"
+#include "platform/ByteFormat.h"
 #include "platform/NotificationCenter.h"
 #include "shell/ScreenState.h"
 #include "support/Find.h"
@@ -91,10 +92,8 @@ QWidget* currentPane(const DevCleanView& view) {
     return Find::part<QStackedWidget>(view, "devPanes")->currentWidget();
 }
 
-// The rows of this name on show; a list's rebuild hides the rows it replaces at once and deletes
-// them later.
-// The rows a refresh placed are shown by the layout on the next turn of the event loop, which a
-// wait that ends on the scanner's state may not have reached; that turn is run first.
+// The rows of this name on show (a rebuild hides the rows it replaces at once); the layout shows
+// new rows on the next turn of the event loop, which is run first.
 QList<TamsoExplainRow*> shownRows(const QWidget& root, const QString& name) {
     QCoreApplication::sendPostedEvents();
     QList<TamsoExplainRow*> out;
@@ -112,8 +111,7 @@ DevCategoryList* cleanupPane(const DevCleanView& view) {
     return Find::part<DevCategoryList>(view, "devCleanupPane");
 }
 
-// A pane's category rows, top to bottom; a rebuild hides the box of the rows it replaces at once
-// and deletes it later.
+// A pane's category rows, top to bottom (a rebuild hides the box it replaces at once).
 QList<TamsoExplainRow*> rowsOf(const DevCategoryList* pane) {
     QList<TamsoExplainRow*> out;
     for (TamsoExplainRow* row : Find::parts<TamsoExplainRow>(pane, "devCategoryRow")) {
@@ -199,10 +197,9 @@ TEST(DevCleanView, FirstShowingMeasuresOncePreselectsAndCleansToTheTrash) {
         EXPECT_EQ(rig.screen.devSelected().size(), 17);
         EXPECT_FALSE(rig.screen.devSelected().contains("dev-ollama"));
         ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }, 20000));
-        EXPECT_TRUE(Find::part<QLabel>(*view, "hubSafeLine")->isVisibleTo(view.get()));
-        EXPECT_TRUE(Find::part<QLabel>(*view, "hubSafeLine")
-                        ->text()
-                        .startsWith("Safe recovery available · "));
+        const QLabel* safe = Find::part<QLabel>(*view, "hubSafeLine");
+        EXPECT_TRUE(safe->isVisibleTo(view.get()));
+        EXPECT_TRUE(safe->text().startsWith("Safe recovery available · "));
         EXPECT_EQ(titles(shownRows(*view, "hubLargestRow")),
                   QStringList({"Ollama models", "npm cache"}));
         EXPECT_EQ(titles(rowsOf(modelsPane(*view))), QStringList({"Ollama models"}));
@@ -213,19 +210,23 @@ TEST(DevCleanView, FirstShowingMeasuresOncePreselectsAndCleansToTheTrash) {
     view->show();
     EXPECT_TRUE(rig.done());
 
-    // Ticking the model on the models pane shows on the cleanup pane too.
+    // The npm cache ticked on the cleanup pane is no row of the models pane: never offered there.
     rig.screen.setDevPane(DevPane::Models);
+    const auto clean = [](DevCategoryList* pane) {
+        return Find::part<QPushButton>(pane, "devClean");
+    };
+    EXPECT_EQ(clean(modelsPane(*view))->text(), "Clean selected · Zero KB");
+    // Ticking the model shows on the cleanup pane too; each button counts the rows it lists.
     Find::part<QCheckBox>(rowsOf(modelsPane(*view)).first(), "explainRowCheck")->click();
     EXPECT_TRUE(rig.screen.devSelected().contains("dev-ollama"));
     EXPECT_EQ(rowsOf(cleanupPane(*view)).first()->selected(), true);
-    EXPECT_EQ(Find::part<QPushButton>(cleanupPane(*view), "devClean")->text(),
-              Find::part<QPushButton>(modelsPane(*view), "devClean")->text());
+    const qint64 model = DeveloperText::selectedBytes(rig.scanner->categories(), {"dev-ollama"});
+    EXPECT_EQ(clean(modelsPane(*view))->text(), "Clean selected · " + formatBytes(model));
+    EXPECT_NE(clean(cleanupPane(*view))->text(), clean(modelsPane(*view))->text());
 
-    // Confirm with the typed code: both folders go to the Trash, the result line shows, the
-    // scanner measures again, and only the ticks of rows graded safe stay: the models row,
-    // which asks to be checked first, is never left ticked over what a clean left behind.
+    // The models pane's clean takes the model folder only; only safe rows stay ticked after it.
     const QSet<QString> ticks = rig.screen.devSelected();
-    Find::part<QPushButton>(modelsPane(*view), "devClean")->click();
+    clean(modelsPane(*view))->click();
     DeleteCodeSheet* sheet = view->confirmation()->sheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_FALSE(sheet->confirmButton()->isEnabled());
@@ -233,29 +234,35 @@ TEST(DevCleanView, FirstShowingMeasuresOncePreselectsAndCleansToTheTrash) {
     sheet->confirmButton()->click();
     rig.du->setSize(models, 0); // what the tool reports for the emptied folder
     EXPECT_TRUE(view->isCleaning());
-    EXPECT_FALSE(Find::part<QPushButton>(modelsPane(*view), "devClean")->isEnabled());
+    EXPECT_FALSE(clean(modelsPane(*view))->isEnabled());
     ASSERT_TRUE(testsupport::waitFor([&] { return rig.screen.devResult().has_value(); }, 20000));
     EXPECT_TRUE(rig.screen.devResult()->startsWith("Freed "));
     EXPECT_FALSE(rig.screen.devResult()->contains("skipped"));
-    EXPECT_FALSE(QFileInfo::exists(npm));
+    EXPECT_TRUE(QFileInfo::exists(npm));
     EXPECT_FALSE(QFileInfo::exists(ollama));
     ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }, 20000));
-    QSet<QString> safeTicks = ticks;
-    safeTicks.remove("dev-ollama");
+    const QSet<QString> safeTicks = QSet<QString>(ticks).subtract({"dev-ollama"});
+
+    // The cleanup pane's clean takes the npm cache it lists.
+    rig.screen.setDevResult(std::nullopt);
+    clean(cleanupPane(*view))->click();
+    QTest::keyClicks((sheet = view->confirmation()->sheet())->entryField(), "0042");
+    sheet->confirmButton()->click();
+    ASSERT_TRUE(testsupport::waitFor([&] { return rig.screen.devResult().has_value(); }, 20000));
+    EXPECT_FALSE(QFileInfo::exists(npm));
+    ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }, 20000));
     EXPECT_EQ(rig.screen.devSelected(), safeTicks);
     EXPECT_FALSE(view->isCleaning());
-    // The clean empties each model folder but keeps the folder itself; an emptied folder holds
-    // nothing, so the row leaves the lists, as the npm cache walked file by file does, and the
-    // hub has nothing safe to recover.
+    // The clean empties each model folder but keeps the folder itself: an emptied folder holds
+    // nothing, so the row leaves the lists, as the npm cache does; nothing safe to recover.
     EXPECT_TRUE(rowsOf(modelsPane(*view)).isEmpty());
     EXPECT_TRUE(rowsOf(cleanupPane(*view)).isEmpty());
     EXPECT_TRUE(QFileInfo(models).isDir());
     EXPECT_EQ(Find::part<QLabel>(*view, "hubSafeLine")->text(),
               "Safe recovery available · Zero KB");
     // The safe rows stay ticked, but they measured nothing: no clean is offered.
-    EXPECT_EQ(Find::part<QPushButton>(cleanupPane(*view), "devClean")->text(),
-              "Clean selected · Zero KB");
-    EXPECT_FALSE(Find::part<QPushButton>(cleanupPane(*view), "devClean")->isEnabled());
+    EXPECT_EQ(clean(cleanupPane(*view))->text(), "Clean selected · Zero KB");
+    EXPECT_FALSE(clean(cleanupPane(*view))->isEnabled());
 
     // Both fill again. Rescan clears the result and keeps the ticks. While it measures,
     // unmeasured rows count zero, so neither pane offers a clean until the figures are in.
@@ -267,15 +274,16 @@ TEST(DevCleanView, FirstShowingMeasuresOncePreselectsAndCleansToTheTrash) {
     EXPECT_EQ(rig.screen.devSelected(), safeTicks);
     ASSERT_TRUE(
         testsupport::waitFor([&] { return rig.scanner->state().phase == Kind::Running; }, 30'000));
-    EXPECT_FALSE(Find::part<QPushButton>(cleanupPane(*view), "devClean")->isEnabled());
-    EXPECT_FALSE(Find::part<QPushButton>(modelsPane(*view), "devClean")->isEnabled());
+    EXPECT_FALSE(clean(cleanupPane(*view))->isEnabled());
+    EXPECT_FALSE(clean(modelsPane(*view))->isEnabled());
     EXPECT_TRUE(Find::part<QPushButton>(cleanupPane(*view), "devRescan")->isEnabled());
     rig.du->setSize(models, 90'112);
     rig.du->release();
     ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }, 20000));
     EXPECT_EQ(titles(rowsOf(cleanupPane(*view))), QStringList({"Ollama models", "npm cache"}));
-    EXPECT_TRUE(Find::part<QPushButton>(cleanupPane(*view), "devClean")->isEnabled());
-    EXPECT_TRUE(Find::part<QPushButton>(modelsPane(*view), "devClean")->isEnabled());
+    EXPECT_TRUE(clean(cleanupPane(*view))->isEnabled());
+    // The model row asks to be checked first and is no longer ticked: its pane offers nothing.
+    EXPECT_FALSE(clean(modelsPane(*view))->isEnabled());
 }
 
 // A clean that took nothing reads as a problem, one that skipped items as no success, one that

@@ -124,11 +124,14 @@ TEST(FileCompareView, ALineDiffShowsItsCountsRowsAndTheExplanation) {
     EXPECT_TRUE(explain->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), explain);
 
-    // Without a model the note appears and the comparison stays.
+    // Without a model the note appears and the comparison stays; the button promises nothing
+    // more: it is off and says why.
     s.model.available = false;
     QTest::mouseClick(explain, Qt::LeftButton);
     EXPECT_TRUE(s.visible(s.part<QKIconLabel>("unavailableNote")));
     EXPECT_EQ(s.view->resultPage(), Page::Text);
+    EXPECT_FALSE(explain->isEnabled());
+    EXPECT_EQ(explain->toolTip(), FileCompareText::unavailableNote());
 
     // Coming back to the section shows the same comparison.
     s.view = std::make_unique<FileCompareView>(s.state, s.compare);

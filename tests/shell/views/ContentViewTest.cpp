@@ -242,8 +242,8 @@ TEST_F(ContentViewTest, TheStatusLineFollowsEverySnapshot) {
     EXPECT_NE(sidebar->statusDotColor(), green);
     EXPECT_EQ(status->text(), memorySample(90, 100).headline());
     EXPECT_EQ(status->toolTip(), status->text());
-    publish(memorySample(85, 100));
-    EXPECT_EQ(sidebar->statusDotColor(), green) << "exactly 0.85 is not above 0.85";
+    publish(memorySample(70, 100));
+    EXPECT_EQ(sidebar->statusDotColor(), green) << "exactly 0.7 is not above 0.7";
 }
 
 TEST(MainWindowTitle, FollowsTheSectionShown) {

@@ -98,6 +98,13 @@ TEST(DiskMapPane, DrillingInAndOut) {
     ASSERT_TRUE(settled(scanner));
     ASSERT_TRUE(Find::part<QKScanStatePages>(pane, "diskMapBody")->isShowing(QKScanPhase::Done));
 
+    // At the root the legend adds up the tiles beside it, each under the category it is drawn
+    // in (the code inside Projects is counted with the Projects tile).
+    CategoryTotals tiles;
+    for (const MapNode& n : pane.treemap()->nodes())
+        tiles[n.category] += n.sizeBytes;
+    EXPECT_EQ(pane.categoryTotals(), tiles);
+
     const MapNode* notes = named(pane.currentNodes(), "notes.txt");
     ASSERT_NE(notes, nullptr);
     pane.drillIn(*notes); // a file cannot be entered
@@ -129,12 +136,12 @@ TEST(DiskMapPane, DrillingInAndOut) {
 
     const MapNode app = *named(pane.currentNodes(), "app");
     pane.drillIn(app);
-    // The legend sums this level only: one pool, classed by its biggest category.
-    EXPECT_EQ(pane.categoryTotals(), (CategoryTotals{{DiskMapCategory::Code, app.sizeBytes}}));
-    // Its ten blocks of files and the folder's own blocks.
+    // The legend sums this level's tiles only: one pool of the ten blocks of files, classed by
+    // its biggest category (the folder's own blocks are no tile).
     EXPECT_EQ(app.sizeBytes, 10 * 4096 + allocated(app.id));
+    EXPECT_EQ(pane.categoryTotals(), (CategoryTotals{{DiskMapCategory::Code, 10 * 4096}}));
     EXPECT_EQ(Find::part<TreemapLegend>(pane, "diskMapLegend")->rowTexts(),
-              QStringList({"Code " + formatBytes(app.sizeBytes)}));
+              QStringList({"Code " + formatBytes(10 * 4096)}));
 
     // Backspace on the map goes up as the "Up" button does, and at the top changes nothing.
     pane.goUp();

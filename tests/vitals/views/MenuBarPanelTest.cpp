@@ -41,6 +41,28 @@ TEST_F(PanelTest, FreeMemoryIsHeldWhileItRunsThenReportsWhatItRecovered) {
     EXPECT_EQ(colorOf(child<QLabel>("freedResult")), tone(QKForeground::Secondary));
 }
 
+TEST_F(PanelTest, FreeMemoryWaitsForTheFirstSampleAndNeverReportsAGainFromNoFigures) {
+    // While the panel reads the vitals there is no "before" to count a gain from: the button is
+    // off, and a run asked for anyway (a second window, a shortcut) shows no figure until the
+    // first sample, then the gain over it.
+    MenuBarButton* free = button("freeMemoryButton");
+    EXPECT_EQ(text("headline"), "Reading your Mac's vitals…");
+    EXPECT_FALSE(free->isEnabled());
+    QTest::mouseClick(free, Qt::LeftButton);
+    EXPECT_FALSE(app->isFreeingMemory());
+
+    freedGain = 500'000'000;
+    app->freeMemory();
+    QTest::qWait(50);
+    EXPECT_EQ(sampler->relieves, 0);
+    EXPECT_FALSE(shown("freedResult"));
+
+    publish();
+    ASSERT_TRUE(waitFor([&] { return shown("freedResult"); }));
+    EXPECT_EQ(text("freedResult"), "Recovered " + formatBytes(500'000'000));
+    EXPECT_TRUE(free->isEnabled());
+}
+
 TEST_F(PanelTest, FreeMemoryPressedFromTheKeyboardKeepsTheFocusWhileItFrees) {
     publish();
     panel->activateWindow();
