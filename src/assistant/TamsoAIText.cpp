@@ -108,12 +108,13 @@ QString quitAsked(const QString& name) {
 }
 
 QString quitNotRunning(const QString& name) {
-    return name + QStringLiteral(" is no longer running, so I didn't ask anything to quit.");
+    return name + QStringLiteral(" has ended since I suggested it, so I didn't ask anything to "
+                                 "quit.");
 }
 
 QString quitRefused(const QString& name) {
-    return name + QStringLiteral(" belongs to another user or to the system, so I didn't ask it "
-                                 "to quit.");
+    return name + QStringLiteral(" now belongs to another user or to the system, so I left it "
+                                 "running.");
 }
 
 QString quitNotDelivered(const QString& name) {

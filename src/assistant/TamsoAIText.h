@@ -33,7 +33,8 @@ QString approveButton();
 QString cancelButton();
 
 // What the assistant says after an approved quit: the request reached the application; the
-// application it proposed no longer runs (so nothing was asked); or it could not be reached.
+// process it proposed has ended since, or now runs as another user or the system's (so nothing
+// was asked); or it could not be reached.
 QString quitAsked(const QString& name);
 QString quitNotRunning(const QString& name);
 QString quitNotDelivered(const QString& name);

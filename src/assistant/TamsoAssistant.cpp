@@ -157,7 +157,7 @@ std::optional<TamsoMessage> TamsoAssistant::intentAnswer(const QString& q,
             quitAnswer(app ? std::optional<QString>(app->localizedName) : std::nullopt);
         for (const TamsoAction& action : std::as_const(answer.actions)) {
             if (app && action.kind == K::ProposeQuit)
-                m_quitTargets.insert(action.id, {app->pid, app->startTicks});
+                m_quitTargets.insert(action.id, app->pin());
         }
         return answer;
     }
@@ -251,8 +251,7 @@ void TamsoAssistant::perform() {
         const ProcessPin target = m_quitTargets.value(action.id);
         PerformanceAutopilot* autopilot = m_deps.autopilot();
         if (target.pid > 0)
-            result = autopilot ? autopilot->quit(target.pid, name, false, target.startTicks)
-                               : Result::NotDelivered;
+            result = autopilot ? autopilot->quit(target, name, false) : Result::NotDelivered;
         QString text;
         switch (result) {
         case Result::Asked:

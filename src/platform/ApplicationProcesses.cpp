@@ -68,7 +68,9 @@ QList<AppProcess> ProcApplicationProcesses::list() {
         if (!ok || pid <= 0 || pid == m_deps.self)
             continue;
         const QString dir = m_deps.procRoot + QLatin1Char('/') + entry;
-        if (!m_actor.owns(pid))
+        // The one way a process is pinned: gone, another user's and system processes are not.
+        const std::optional<ProcessPin> pin = m_actor.pin(pid);
+        if (!pin)
             continue;
         const QString program = programOf(dir);
         if (program.isEmpty())
@@ -80,15 +82,15 @@ QList<AppProcess> ProcApplicationProcesses::list() {
         if (!stat)
             continue;
         const std::optional<ProcFs::ProcessRow> row = ProcFs::parseStatLine(stat->trimmed());
-        if (!row || row->pid != pid)
-            continue;
+        if (!row || row->pid != pid || row->startTicks != pin->startTicks)
+            continue; // the pid passed to another process in between
         auto known = identifiers.constFind(bundle);
         if (known == identifiers.cend())
             known = identifiers.insert(bundle, AppBundle::identifier(bundle).value_or(QString()));
         AppProcess process;
         process.pid = pid;
         process.parentPid = parentOf(*stat);
-        process.startTicks = row->startTicks;
+        process.startTicks = pin->startTicks;
         process.bundlePath = bundle;
         process.bundleIdentifier = known.value();
         out.append(process);
@@ -101,7 +103,7 @@ bool ProcApplicationProcesses::requestQuit(const AppProcess& process) {
     if (m_actor.check(pin) != ProcessAct::Done)
         return false;
     for (const RunningApplication& app : m_deps.windows->applications()) {
-        if (app.pid == process.pid && m_deps.windows->requestQuit(app) == ProcessAct::Done)
+        if (app.pin() == pin && m_deps.windows->requestQuit(app) == ProcessAct::Done)
             return true;
     }
     return m_actor.signal(pin, SIGTERM) == ProcessAct::Done;

@@ -24,6 +24,9 @@ struct RunningApplication {
     bool active = false;
     // True once the application has gone; such entries may linger briefly in a list.
     bool terminated = false;
+
+    // The process this entry was listed for: what a quit of it may reach, and nothing else.
+    ProcessPin pin() const { return {pid, startTicks}; }
 };
 
 // The system's list of running applications and the polite way to ask one to quit.
@@ -39,6 +42,11 @@ public:
     // The applications in the platform's order (oldest first where the platform says so).
     virtual QList<RunningApplication> applications() = 0;
 
+    // True when the last applications() left out windows whose owner could not be verified (the
+    // implementation says how it verifies one); the screen then says that some windows could not
+    // be checked.
+    virtual bool uncheckedWindows() const = 0;
+
     // The name of the application the user is working in; empty when there is none or it has no
     // name.
     virtual QString frontmostApplicationName() = 0;
@@ -50,6 +58,11 @@ public:
     // user's own (another user's, a system process, this process); NotDelivered when the
     // request could not be sent.
     virtual ProcessAct requestQuit(const RunningApplication& application) = 0;
+
+    // What a request for the pinned process would meet now, windows aside: Done while it runs
+    // as the user's own, Gone once it has ended (or its pid names another process), NotOurs
+    // when it now runs as another user or is a system process. Asks nothing of it.
+    virtual ProcessAct check(const ProcessPin& process) = 0;
 
     // The desktop's list for this machine (X11 where a display is reachable, otherwise empty).
     static std::shared_ptr<RunningApplications> system();

@@ -64,7 +64,7 @@ struct X11RunningApplications::Connection {
 
     // Whether the server has the X Resource extension's client ids, and names this very process
     // for this connection (its resources are those of our resource id base).
-    bool checkClientPids() const {
+    bool checkClientPids(qint64 connectionPid) const {
         const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_res_id);
         if (!extension || !extension->present)
             return false;
@@ -77,10 +77,10 @@ struct X11RunningApplications::Connection {
         if (!hasClientIds)
             return false;
         const uint32_t ownResource = xcb_get_setup(c)->resource_id_base;
-        return clientPid(c, askClientPid(c, ownResource)) == QCoreApplication::applicationPid();
+        return clientPid(c, askClientPid(c, ownResource)) == connectionPid;
     }
 
-    static std::unique_ptr<Connection> open(const QByteArray& display) {
+    static std::unique_ptr<Connection> open(const QByteArray& display, qint64 connectionPid) {
         if (display.isEmpty() && qEnvironmentVariableIsEmpty("DISPLAY"))
             return nullptr;
         auto connection = std::make_unique<Connection>();
@@ -93,7 +93,7 @@ struct X11RunningApplications::Connection {
         if (!cookies || !xcb_ewmh_init_atoms_replies(&connection->ewmh, cookies, nullptr))
             return nullptr;
         connection->ewmhReady = true;
-        connection->clientPidsUsable = connection->checkClientPids();
+        connection->clientPidsUsable = connection->checkClientPids(connectionPid);
         connection->drain();
         if (connection->screen < 0 || connection->screen >= connection->ewmh.nb_screens)
             return nullptr;
@@ -106,6 +106,8 @@ X11RunningApplications::X11RunningApplications() : X11RunningApplications(Deps{}
 X11RunningApplications::X11RunningApplications(Deps deps) : m_deps(std::move(deps)) {
     if (m_deps.ownPid == 0)
         m_deps.ownPid = QCoreApplication::applicationPid();
+    if (m_deps.connectionPid == 0)
+        m_deps.connectionPid = QCoreApplication::applicationPid();
     if (m_deps.hostName.isEmpty())
         m_deps.hostName = QSysInfo::machineHostName();
     if (!m_deps.processes)
@@ -118,7 +120,7 @@ X11RunningApplications::Connection* X11RunningApplications::connection() {
     if (m_connection && m_connection->broken())
         m_connection.reset();
     if (!m_connection)
-        m_connection = Connection::open(m_deps.display);
+        m_connection = Connection::open(m_deps.display, m_deps.connectionPid);
     return m_connection.get();
 }
 
@@ -291,23 +293,33 @@ void X11RunningApplications::attributeByClient(Connection& conn,
     }
 }
 
-QList<X11ClientWindow> X11RunningApplications::ownWindows(const ClientList& clients) const {
+QList<X11ClientWindow> X11RunningApplications::ownWindows(const ClientList& clients,
+                                                          bool* unchecked) const {
     QList<X11ClientWindow> own;
+    bool leftOut = false;
     for (const X11ClientWindow& window : clients.windows) {
-        if (m_deps.processes->owns(window.pid) &&
-            (!clients.clientPidsKnown || m_deps.processes->owns(window.clientPid)))
+        if (!m_deps.processes->owns(window.pid))
+            continue;
+        // The claim names one of the user's processes; only the server's own record of the
+        // connection can confirm it.
+        if (!clients.clientPidsKnown)
+            leftOut = leftOut || (window.local && window.pid != m_deps.ownPid);
+        else if (m_deps.processes->owns(window.clientPid))
             own.append(window);
     }
+    if (unchecked)
+        *unchecked = leftOut;
     return own;
 }
 
 QList<RunningApplication> X11RunningApplications::applications() {
     const std::optional<ClientList> clients = readClientList();
+    m_unchecked = false;
     if (!clients)
         return {};
     QList<RunningApplication> pinned;
-    for (RunningApplication app :
-         x11clients::group(ownWindows(*clients), clients->activeWindow, m_deps.ownPid)) {
+    const QList<X11ClientWindow> own = ownWindows(*clients, &m_unchecked);
+    for (RunningApplication app : x11clients::group(own, clients->activeWindow, m_deps.ownPid)) {
         if (const std::optional<ProcessPin> pin = m_deps.processes->pin(app.pid)) {
             app.startTicks = pin->startTicks;
             pinned.append(app);
@@ -323,8 +335,12 @@ QString X11RunningApplications::frontmostApplicationName() {
     return x11clients::frontmostName(clients->windows, clients->activeWindow);
 }
 
+ProcessAct X11RunningApplications::check(const ProcessPin& process) {
+    return m_deps.processes->check(process);
+}
+
 ProcessAct X11RunningApplications::requestQuit(const RunningApplication& application) {
-    const ProcessPin pin{application.pid, application.startTicks};
+    const ProcessPin pin = application.pin();
     if (application.pid <= 0 || application.pid == m_deps.ownPid)
         return ProcessAct::NotOurs;
     // Read afresh: the caller's list may be seconds old, and only windows that are still the

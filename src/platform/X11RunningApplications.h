@@ -16,9 +16,9 @@
 //   older toolkits never set _NET_WM_PID) is attributed through the X Resource extension
 //   (XResQueryClientIds, version 1.2), which names the process of the connection that made the
 //   window, as the server saw it connect. That answer is used only when the server names this
-//   process correctly for its own connection: a server on another machine, or in another pid
-//   namespace, would name processes that are not ours. Windows still without a pid, of remote
-//   clients (WM_CLIENT_MACHINE naming another host) and of this process are left out.
+//   process correctly for its own connection (connectionPid): a server on another machine, or in
+//   another pid namespace, would name processes that are not ours. Windows still without a pid,
+//   of remote clients (WM_CLIENT_MACHINE naming another host) and of this process are left out.
 // - The name is WM_CLASS's class ("Firefox", "Gimp"), which names the program alike for every
 //   window and matches how desktop files and the task bar name it; _NET_WM_NAME is only the
 //   fallback, because it usually carries the open document ("report.txt – Editor").
@@ -27,9 +27,12 @@
 //   the frontmost application.
 // - Only the user's own windows are listed or closed: a window counts when ProcessActor finds
 //   the process it is attributed to, and the process the server names for the connection that
-//   made it, both the user's (where the server cannot name that connection, the attributed
-//   process alone answers). A window whose owner cannot be read is left out, and so is an
-//   application whose process cannot be pinned; each listed application carries its pin.
+//   made it, both the user's. _NET_WM_PID is only a claim any client can write on any window, so
+//   it never counts alone: where the server cannot name the connections of our processes (no
+//   X Resource extension, or a server in another pid namespace), every window of ours is left
+//   out as unchecked (uncheckedWindows()). A window whose owner cannot be read is left out, and
+//   so is an application whose process cannot be pinned; each listed application carries its
+//   pin.
 // - terminated is always false: the X server drops a client's windows the moment its connection
 //   closes, so a listed application is running.
 // - The polite quit asks, through ProcessActor, for each of the application's own normal windows
@@ -45,7 +48,10 @@ public:
     struct Deps {
         QByteArray display; // empty: $DISPLAY
         qint64 ownPid = 0;  // 0: this process
-        QString hostName;   // empty: this machine's host name
+        // 0: this process's own pid. The server's answer for our own connection must equal it
+        // before client pids are believed (a server in another pid namespace names another).
+        qint64 connectionPid = 0;
+        QString hostName; // empty: this machine's host name
         // Whose processes may be listed and asked; empty: this user's under /proc.
         std::shared_ptr<const ProcessActor> processes;
     };
@@ -55,8 +61,10 @@ public:
     ~X11RunningApplications() override;
 
     QList<RunningApplication> applications() override;
+    bool uncheckedWindows() const override { return m_unchecked; }
     QString frontmostApplicationName() override;
     ProcessAct requestQuit(const RunningApplication& application) override;
+    ProcessAct check(const ProcessPin& process) override;
 
 private:
     struct ClientList {
@@ -71,9 +79,11 @@ private:
     // Fills in the pid of windows that do not carry _NET_WM_PID, where the server can tell it.
     void attributeByClient(Connection& conn, QList<X11ClientWindow>& windows) const;
     Connection* connection();
-    // The windows of `clients` that are the user's own (see above).
-    QList<X11ClientWindow> ownWindows(const ClientList& clients) const;
+    // The windows of `clients` that are the user's own (see above); `unchecked`, when given, is
+    // set to whether windows attributed to the user's processes were left out unverified.
+    QList<X11ClientWindow> ownWindows(const ClientList& clients, bool* unchecked = nullptr) const;
 
     Deps m_deps;
     std::unique_ptr<Connection> m_connection;
+    bool m_unchecked = false;
 };

@@ -153,9 +153,11 @@ std::optional<quint64> PerformanceAutopilot::memoryOf(const RunningApplication& 
 void PerformanceAutopilot::refreshCandidates(const SystemSnapshot& snapshot) {
     if (!m_enabled) {
         setCandidates({});
+        setUncheckedWindows(false);
         return;
     }
     const QList<RunningApplication> running = m_applications->applications();
+    setUncheckedWindows(m_applications->uncheckedWindows());
     const QString frontmost = m_applications->frontmostApplicationName();
     const qint64 ownPid = QCoreApplication::applicationPid();
 
@@ -187,35 +189,34 @@ void PerformanceAutopilot::refreshCandidates(const SystemSnapshot& snapshot) {
         if (asked != m_autoAskedAt.cend() && now - asked.value() < autoQuitRetryMs)
             return;
         m_autoAskedAt.insert(first.pid, now);
-        quit(first.pid, first.name, true, first.startTicks);
+        quit(first.pin(), first.name, true);
     }
 }
 
-PerformanceAutopilot::QuitResult PerformanceAutopilot::quit(qint64 pid, const QString& name,
-                                                            bool byItself,
-                                                            std::optional<quint64> startTicks) {
+PerformanceAutopilot::QuitResult PerformanceAutopilot::quit(const ProcessPin& process,
+                                                            const QString& name, bool byItself) {
     const qint64 ownPid = QCoreApplication::applicationPid();
-    if (pid <= 0 || pid == ownPid || name.isEmpty())
+    if (process.pid <= 0 || process.pid == ownPid || name.isEmpty())
         return QuitResult::NotRunning;
-    // The list is read afresh: the row may be seconds old, and the pid may have ended or been
-    // handed to another program since.
+    // The list is read afresh: the row may be seconds old, and the process may have ended, its
+    // pid been handed to another program, or its owner changed since.
     const QList<RunningApplication> running = m_applications->applications();
     const auto target = std::find_if(running.cbegin(), running.cend(), [&](const auto& app) {
-        return app.pid == pid && app.regular && !app.terminated && app.localizedName == name &&
-               (!startTicks || app.startTicks == *startTicks);
+        return app.pin() == process && app.regular && !app.terminated && app.localizedName == name;
     });
     if (target == running.cend()) {
-        removeCandidate(pid, name);
-        return QuitResult::NotRunning;
+        removeCandidate(process, name);
+        return m_applications->check(process) == ProcessAct::NotOurs ? QuitResult::Refused
+                                                                     : QuitResult::NotRunning;
     }
     switch (m_applications->requestQuit(*target)) {
     case ProcessAct::Done:
         break;
     case ProcessAct::Gone:
-        removeCandidate(pid, name);
+        removeCandidate(process, name);
         return QuitResult::NotRunning;
     case ProcessAct::NotOurs:
-        removeCandidate(pid, name);
+        removeCandidate(process, name);
         return QuitResult::Refused;
     case ProcessAct::NotDelivered:
         // Not even delivered: reporting "Quit …" would claim something that did not happen.
@@ -228,7 +229,7 @@ PerformanceAutopilot::QuitResult PerformanceAutopilot::quit(qint64 pid, const QS
         m_lastAction = action;
         emit lastActionChanged(action);
     }
-    removeCandidate(pid, name);
+    removeCandidate(process, name);
     return QuitResult::Asked;
 }
 
@@ -255,8 +256,16 @@ void PerformanceAutopilot::removeCandidates(const QString& name) {
     setCandidates(kept);
 }
 
-void PerformanceAutopilot::removeCandidate(qint64 pid, const QString& name) {
+void PerformanceAutopilot::removeCandidate(const ProcessPin& process, const QString& name) {
     QList<AutopilotCandidate> kept = m_candidates;
-    kept.removeIf([&](const AutopilotCandidate& c) { return c.pid == pid && c.name == name; });
+    kept.removeIf(
+        [&](const AutopilotCandidate& c) { return c.pin() == process && c.name == name; });
     setCandidates(kept);
+}
+
+void PerformanceAutopilot::setUncheckedWindows(bool unchecked) {
+    if (unchecked == m_uncheckedWindows)
+        return;
+    m_uncheckedWindows = unchecked;
+    emit uncheckedWindowsChanged(unchecked);
 }

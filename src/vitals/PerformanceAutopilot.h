@@ -59,6 +59,7 @@ class PerformanceAutopilot : public QObject {
                    protectedNamesChanged)
     Q_PROPERTY(QSet<QString> alwaysProtect READ alwaysProtect CONSTANT)
     Q_PROPERTY(QString saveError READ saveError NOTIFY saveErrorChanged)
+    Q_PROPERTY(bool uncheckedWindows READ uncheckedWindows NOTIFY uncheckedWindowsChanged)
 
 public:
     static constexpr int maxCandidates = 8;
@@ -89,6 +90,10 @@ public:
     // after a change that was saved.
     QString saveError() const { return m_saveError; }
 
+    // True when the last refresh found windows whose owner could not be verified, so their
+    // applications may be missing from the candidates; false while disabled.
+    bool uncheckedWindows() const { return m_uncheckedWindows; }
+
     // Both store the value on every call, changed or not.
     void setEnabled(bool on);
     void setAutoQuit(bool on);
@@ -104,27 +109,26 @@ public:
     enum class QuitResult {
         // The request reached the application, which may still ask about unsaved work or refuse.
         Asked,
-        // The process is no longer a regular running application of that name (it ended, or its
-        // pid now belongs to something else), or it is this process: nothing was asked.
+        // The process shown is no longer a regular running application of that name (it ended,
+        // or its pid now belongs to another process), or it is this process: nothing was asked.
         NotRunning,
         // The application still runs but the request could not be delivered at all (the
         // desktop went away): nothing was asked.
         NotDelivered,
-        // The process is not the user's own (another user's, or the system's): nothing was asked.
+        // The process shown now runs as another user or is the system's: nothing was asked.
         Refused,
     };
 
-    // Politely asks the application whose windows belong to process `pid` to quit, once the
-    // running-applications list confirms, at this moment, that `pid` is still a regular running
-    // application named `name`; a name alone never picks the process, since two applications
-    // may share one. When asked, sets lastAction ("Autopilot quit " when byItself, else "Quit ",
-    // then the name) and drops that application's row, and only that one. When it no longer
-    // runs, drops its stale row (the one of that pid and name) and asks nothing. Works whether
-    // or not the autopilot is enabled. `startTicks` is the process's start time the caller saw
-    // (a candidate's, say): when given, a process at `pid` that started at another time is not
-    // the one meant, and counts as no longer running.
-    QuitResult quit(qint64 pid, const QString& name, bool byItself,
-                    std::optional<quint64> startTicks = std::nullopt);
+    // Politely asks the application of the pinned process (pid and start time, as the row,
+    // proposal or candidate that was shown listed it) to quit, once the running-applications
+    // list confirms, at this moment, that this very process is still a regular running
+    // application named `name`; neither a name nor a pid alone ever picks the process, since two
+    // applications may share a name and a pid may be handed to another process. When asked,
+    // sets lastAction ("Autopilot quit " when byItself, else "Quit ", then the name) and drops
+    // that application's row, and only that one. When it is no longer listed, drops its stale
+    // row and asks nothing (Refused when the process now runs as another user or the system's,
+    // else NotRunning). Works whether or not the autopilot is enabled.
+    QuitResult quit(const ProcessPin& process, const QString& name, bool byItself);
 
     // Adds the name to protectedNames (stored sorted) and drops its candidates at once. An empty
     // name is ignored; when the name could not be stored it is not protected and its rows stay.
@@ -150,13 +154,15 @@ signals:
     void lastActionChanged(const QString& lastAction);
     void protectedNamesChanged();
     void saveErrorChanged(const QString& saveError);
+    void uncheckedWindowsChanged(bool unchecked);
 
 private:
     static std::optional<quint64> memoryOf(const RunningApplication& app,
                                            const QList<ProcessMemoryInfo>& top);
     void setCandidates(const QList<AutopilotCandidate>& candidates);
     void removeCandidates(const QString& name);
-    void removeCandidate(qint64 pid, const QString& name);
+    void removeCandidate(const ProcessPin& process, const QString& name);
+    void setUncheckedWindows(bool unchecked);
     [[nodiscard]] bool save(const QString& key, const QJsonValue& value);
     static QJsonArray sortedNames(const QSet<QString>& names);
 
@@ -171,4 +177,5 @@ private:
     std::function<qint64()> m_nowMs;
     QHash<qint64, qint64> m_autoAskedAt; // pid -> when auto-quit last asked it
     QString m_saveError;
+    bool m_uncheckedWindows = false;
 };

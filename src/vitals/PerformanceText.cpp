@@ -307,12 +307,14 @@ std::optional<QString> fanTargetText(const FanReading& fan) {
 // --- Autopilot ----------------------------------------------------------------------------------
 
 QString autopilotNotRunning(const QString& name) {
-    return name + QStringLiteral(" is no longer running, so nothing was asked to quit.");
+    return name + QStringLiteral(" has ended since it was shown, so nothing was asked to quit.");
 }
 QString autopilotRefused(const QString& name) {
-    return name + QStringLiteral(" belongs to another user or to the system, so it was left "
+    return name + QStringLiteral(" now belongs to another user or to the system, so it was left "
                                  "running.");
 }
+PENDREL_TEXT(autopilotUncheckedWindows,
+             "Some windows could not be checked as yours, so their apps are not listed.")
 QString autopilotNotDelivered(const QString& name) {
     return QStringLiteral("Couldn't reach ") + name +
            QStringLiteral(" to ask it to quit. Nothing was closed.");

@@ -129,11 +129,13 @@ std::optional<QString> fanTargetText(const FanReading& fan);
 
 // --- Autopilot ------------------------------------------------------------------------------
 
-// Why the Quit button the user pressed asked nothing: the application has gone (or its process
-// now belongs to something else), or the request could not be delivered.
+// Why the Quit button the user pressed asked nothing: the process shown has ended (or its pid
+// now names another process), or the request could not be delivered.
 QString autopilotNotRunning(const QString& name);
 QString autopilotNotDelivered(const QString& name);
-QString autopilotRefused(const QString& name); // not the user's own: nothing was asked
+QString autopilotRefused(const QString& name); // now not the user's own: nothing was asked
+// Under the list when windows were left out because their owner could not be verified.
+QString autopilotUncheckedWindows();
 
 // --- Questions handed to the assistant ------------------------------------------------------
 

@@ -126,7 +126,7 @@ TEST_F(AssistantActionTest, AQuitThatAsksNothingSaysSoAndIsRecordedAsSuch) {
                               FakeRunningApplications::app("Editor", 501)};
     rig.assistant->setPendingAction(proposal.actions[1]);
     rig.assistant->perform();
-    const QString gone = "Editor is no longer running, so I didn't ask anything to quit.";
+    const QString gone = "Editor has ended since I suggested it, so I didn't ask anything to quit.";
     EXPECT_EQ(rig.assistant->messages().constLast().text, gone);
     EXPECT_EQ(lastRecord().title, "Quit Editor");
     EXPECT_EQ(lastRecord().detail, gone);
@@ -157,7 +157,34 @@ TEST_F(AssistantActionTest, AQuitThatAsksNothingSaysSoAndIsRecordedAsSuch) {
     rig.assistant->setPendingAction(last.actions[1]);
     rig.assistant->perform();
     EXPECT_EQ(rig.assistant->messages().constLast().text,
-              "Editor belongs to another user or to the system, so I didn't ask it to quit.");
+              "Editor now belongs to another user or to the system, so I left it running.");
+    EXPECT_TRUE(rig.autopilot.lastAction().isEmpty());
+}
+
+// The approval comes after the proposed editor ended and a new editor took its pid: the new one
+// is left alone. A proposed process that now runs as another user is left running, and said so.
+TEST_F(AssistantActionTest, AnApprovalReachesOnlyTheProcessThatWasProposed) {
+    RunningApplication proposed = FakeRunningApplications::app("Editor", 500);
+    proposed.startTicks = 10;
+    rig.applications->apps = {proposed};
+    const TamsoMessage first = rig.askAndWait("quit something", busiest(500));
+    ASSERT_EQ(first.actions.size(), 2);
+    rig.applications->apps[0].startTicks = 20;
+    rig.assistant->setPendingAction(first.actions[1]);
+    rig.assistant->perform();
+    EXPECT_TRUE(rig.applications->quitRequests.isEmpty());
+    EXPECT_EQ(rig.assistant->messages().constLast().text,
+              "Editor has ended since I suggested it, so I didn't ask anything to quit.");
+
+    const TamsoMessage second = rig.askAndWait("quit something", busiest(500));
+    ASSERT_EQ(second.actions.size(), 2);
+    rig.applications->unlisted = {{rig.applications->apps[0].pin(), ProcessAct::NotOurs}};
+    rig.applications->apps.clear();
+    rig.assistant->setPendingAction(second.actions[1]);
+    rig.assistant->perform();
+    EXPECT_TRUE(rig.applications->quitRequests.isEmpty());
+    EXPECT_EQ(rig.assistant->messages().constLast().text,
+              "Editor now belongs to another user or to the system, so I left it running.");
     EXPECT_TRUE(rig.autopilot.lastAction().isEmpty());
 }
 

@@ -1,168 +1,23 @@
-// Another user's window on this user's display: a desktop of the test's own (Xvfb and a window
-// manager) shows a window of uid 65534 and one of ours, both from a program inside an
-// application bundle. The running-applications list, the autopilot and the uninstaller's
-// process list offer only ours, and so does the assistant's quit proposal; a quit request for the
-// other is refused, and ours quits.
+// Another user's window on this user's display: a desktop of the test's own shows a window of
+// uid 65534 and one of ours, both from a program inside an application bundle. The
+// running-applications list, the autopilot and the uninstaller's process list offer only ours,
+// and so does the assistant's quit proposal; a quit request for the other is refused, and ours
+// quits. A window that claims one of our pids (_NET_WM_PID) is never taken for ours on that claim
+// alone, whether or not the server can name its client.
 #include "assistant/AssistantTestSupport.h"
-#include "support/PrivateXServer.h"
+#include "e2e/PrivateDesktop.h"
 #include "support/ProcessRows.h"
-#include "support/TestSupport.h"
 
 #include "platform/ApplicationProcesses.h"
 #include "platform/UserDefaults.h"
-#include "platform/X11RunningApplications.h"
 #include "vitals/PerformanceAutopilot.h"
 #include "vitals/SystemSnapshot.h"
 
-#include <gtest/gtest.h>
-#include <memory>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <xcb/xcb.h>
-
 namespace {
 
-constexpr qint64 kOtherUser = 65534;
+using namespace e2e;
 
-// A window of the bundle's program (xmessage under another name), started as this user or, with
-// setpriv, as kOtherUser. It ends when asked to close its window, or with the test.
-struct BundleWindow {
-    QProcess process;
-    ~BundleWindow() {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(2000);
-        }
-    }
-};
-
-class OtherUsersWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        for (const char* tool : {"Xvfb", "openbox", "xmessage", "setpriv", "xprop"}) {
-            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-                GTEST_SKIP() << tool << " is not installed (tools/install-deps.sh installs it)";
-        }
-        if (::getuid() != 0)
-            GTEST_SKIP() << "starting a process as uid 65534 takes root (CI runs as root)";
-        ASSERT_TRUE(m_x.start("640x480x24")) << "the X server did not come up";
-        m_env = QProcessEnvironment::systemEnvironment();
-        m_env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_x.display()));
-        // The window manager reads its settings where the system keeps them; the homes stay the
-        // sandbox's.
-        m_env.insert(QStringLiteral("XDG_DATA_DIRS"),
-                     QStringLiteral("/usr/local/share:/usr/share"));
-        m_env.insert(QStringLiteral("XDG_CONFIG_DIRS"), QStringLiteral("/etc/xdg"));
-        m_wm.setProcessEnvironment(m_env);
-        m_wm.setProcessChannelMode(QProcess::MergedChannels);
-        m_wm.start(QStringLiteral("openbox"), {});
-        ASSERT_TRUE(testsupport::waitFor(
-            [&] {
-                QProcess p;
-                p.start(QStringLiteral("xprop"), {"-display", QString::fromLatin1(m_x.display()),
-                                                  "-root", "_NET_SUPPORTING_WM_CHECK"});
-                p.waitForFinished(3000);
-                return p.readAllStandardOutput().contains("window id");
-            },
-            10000))
-            << "the window manager did not come up: " << m_wm.readAll().toStdString();
-        // The bundle lies where uid 65534 may enter and run it.
-        const QString base = testsupport::freshDir(QStringLiteral("owners"));
-        m_program = base + QStringLiteral("/Hog.app/Contents/MacOS/Hog");
-        QDir().mkpath(base + QStringLiteral("/Hog.app/Contents/MacOS"));
-        ASSERT_TRUE(
-            QFile::copy(QFileInfo(QStandardPaths::findExecutable(QStringLiteral("xmessage")))
-                            .canonicalFilePath(),
-                        m_program));
-        for (QString dir = QFileInfo(m_program).path(); dir.startsWith(testsupport::home());
-             dir = QFileInfo(dir).path())
-            ::chmod(QFile::encodeName(dir).constData(), 0755);
-        ::chmod(QFile::encodeName(testsupport::home()).constData(), 0755);
-        ::chmod(QFile::encodeName(m_program).constData(), 0755);
-    }
-
-    void TearDown() override {
-        if (m_own)
-            xcb_disconnect(m_own);
-        if (m_wm.state() != QProcess::NotRunning) {
-            m_wm.kill();
-            m_wm.waitForFinished(2000);
-        }
-    }
-
-    // Starts the bundle's window, as the other user when `other`; its pid once its window is
-    // managed, 0 when it never came up.
-    qint64 open(BundleWindow& window, const QString& title, bool other) {
-        window.process.setProcessEnvironment(m_env);
-        window.process.setProcessChannelMode(QProcess::MergedChannels);
-        const QStringList args{QStringLiteral("-title"), title, title};
-        if (other)
-            window.process.start(
-                QStringLiteral("setpriv"),
-                QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", m_program} + args);
-        else
-            window.process.start(m_program, args);
-        if (!window.process.waitForStarted())
-            return 0;
-        // setpriv executes the program in its own process: the pid stays the child's.
-        const qint64 pid = window.process.processId();
-        const bool managed = testsupport::waitFor(
-            [&] {
-                QProcess p;
-                p.start(QStringLiteral("xprop"), {"-display", QString::fromLatin1(m_x.display()),
-                                                  "-root", "_NET_CLIENT_LIST"});
-                p.waitForFinished(3000);
-                return window.process.state() == QProcess::Running &&
-                       p.readAllStandardOutput().count(',') + 1 >= m_windows + 1;
-            },
-            10000);
-        if (!managed)
-            return 0;
-        ++m_windows;
-        return pid;
-    }
-
-    // A window of this test's own, which the window manager makes the active one: neither hog is
-    // then the application the user works in.
-    void focusElsewhere() {
-        int screen = 0;
-        m_own = xcb_connect(m_x.display().constData(), &screen);
-        xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(m_own)).data;
-        const xcb_window_t id = xcb_generate_id(m_own);
-        xcb_create_window(m_own, XCB_COPY_FROM_PARENT, id, root->root, 0, 0, 50, 50, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, root->root_visual, 0, nullptr);
-        const char wmClass[] = "focus\0Focus";
-        xcb_change_property(m_own, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
-                            sizeof wmClass, wmClass);
-        xcb_map_window(m_own, id);
-        xcb_flush(m_own);
-    }
-
-    X11RunningApplications::Deps desktop() const {
-        X11RunningApplications::Deps deps;
-        deps.display = m_x.display();
-        return deps;
-    }
-
-    testsupport::PrivateXServer m_x;
-    QProcessEnvironment m_env;
-    QProcess m_wm;
-    QString m_program;
-    int m_windows = 0;
-    xcb_connection_t* m_own = nullptr;
-};
-
-bool lists(const QList<RunningApplication>& apps, qint64 pid) {
-    for (const RunningApplication& app : apps) {
-        if (app.pid == pid)
-            return true;
-    }
-    return false;
-}
+class OtherUsersWindow : public PrivateDesktop {};
 
 TEST_F(OtherUsersWindow, IsNeverOfferedNorAskedAndOursIsOfferedAndQuits) {
     BundleWindow theirs, ours;
@@ -176,10 +31,12 @@ TEST_F(OtherUsersWindow, IsNeverOfferedNorAskedAndOursIsOfferedAndQuits) {
     auto windows = std::make_shared<X11RunningApplications>(desktop());
     focusElsewhere();
     ASSERT_TRUE(testsupport::waitFor(
-        [&] { return windows->frontmostApplicationName() == QLatin1String("Focus"); }, 10000));
+        [&] { return windows->frontmostApplicationName() == QLatin1String("Focus"); },
+        kDesktopHangMs));
     const QList<RunningApplication> apps = windows->applications();
     EXPECT_FALSE(lists(apps, theirPid));
     ASSERT_TRUE(lists(apps, ourPid));
+    EXPECT_FALSE(windows->uncheckedWindows());
 
     // The autopilot: both hold much memory, only ours is suggested.
     UserDefaults defaults(testsupport::freshDir(QStringLiteral("owners-defaults")) +
@@ -217,7 +74,7 @@ TEST_F(OtherUsersWindow, IsNeverOfferedNorAskedAndOursIsOfferedAndQuits) {
     }
     EXPECT_EQ(bundlePids, QList<qint64>{ourPid});
 
-    // Asked for by pid anyway, the other user's window is refused and stays open.
+    // Asked for by its pin anyway, the other user's window is refused, said so, and stays open.
     const std::optional<quint64> theirStart =
         ProcApplicationProcesses::startTicksOf(QStringLiteral("/proc"), theirPid);
     ASSERT_TRUE(theirStart);
@@ -229,16 +86,55 @@ TEST_F(OtherUsersWindow, IsNeverOfferedNorAskedAndOursIsOfferedAndQuits) {
     EXPECT_EQ(windows->requestQuit(forged), ProcessAct::NotOurs);
     EXPECT_FALSE(processes.requestQuit({theirPid, 1, *theirStart, {}, {}}));
     EXPECT_FALSE(processes.forceQuit({theirPid, 1, *theirStart, {}, {}}));
-    EXPECT_EQ(autopilot.quit(theirPid, QStringLiteral("Xmessage"), false),
-              PerformanceAutopilot::QuitResult::NotRunning);
+    EXPECT_EQ(autopilot.quit(forged.pin(), QStringLiteral("Xmessage"), false),
+              PerformanceAutopilot::QuitResult::Refused);
     EXPECT_FALSE(theirs.process.waitForFinished(1000));
 
     // Ours is asked through its window and goes.
     const AutopilotCandidate mine = autopilot.candidates().constFirst();
-    EXPECT_EQ(autopilot.quit(mine.pid, mine.name, false, mine.startTicks),
+    EXPECT_EQ(autopilot.quit(mine.pin(), mine.name, false),
               PerformanceAutopilot::QuitResult::Asked);
-    EXPECT_TRUE(ours.process.waitForFinished(10000));
+    EXPECT_TRUE(ours.process.waitForFinished(kDesktopHangMs));
     EXPECT_EQ(theirs.process.state(), QProcess::Running);
+}
+
+// The other user's window names our process in _NET_WM_PID. Where the server names each
+// window's client, that client is theirs; where it cannot (here: the server's answer for our own
+// connection is taken as another namespace's, as in a sandboxed launch), nothing confirms the
+// claim. Either way their window is never offered nor asked to close, and with the claim
+// unconfirmed our own windows are left out too and said to be unchecked.
+TEST_F(OtherUsersWindow, ClaimingOurPidIsNeverOfferedNorClosedWhateverTheServerCanTell) {
+    BundleWindow theirs, ours;
+    if (open(theirs, QStringLiteral("OtherUserHog"), true) == 0)
+        GTEST_SKIP() << "uid 65534 could not open a window here: "
+                     << theirs.process.readAll().toStdString();
+    const qint64 ourPid = open(ours, QStringLiteral("OurHog"), false);
+    ASSERT_NE(ourPid, 0) << ours.process.readAll().toStdString();
+    claimPid(managedWindow(QStringLiteral("OtherUserHog")), ourPid);
+    const std::optional<quint64> ourStart =
+        ProcApplicationProcesses::startTicksOf(QStringLiteral("/proc"), ourPid);
+    ASSERT_TRUE(ourStart);
+    RunningApplication claimed;
+    claimed.pid = ourPid;
+    claimed.startTicks = *ourStart;
+    claimed.regular = true;
+
+    X11RunningApplications::Deps blind = desktop();
+    blind.connectionPid = 0x3ffffff0; // not what the server names for our connection
+    X11RunningApplications unverified(blind);
+    EXPECT_FALSE(lists(unverified.applications(), ourPid));
+    EXPECT_TRUE(unverified.uncheckedWindows());
+    EXPECT_NE(unverified.requestQuit(claimed), ProcessAct::Done);
+
+    X11RunningApplications verified(desktop());
+    QList<RunningApplication> apps = verified.applications();
+    EXPECT_FALSE(verified.uncheckedWindows());
+    ASSERT_TRUE(lists(apps, ourPid)) << "our own window is ours";
+    EXPECT_EQ(verified.requestQuit(claimed), ProcessAct::Done);
+    EXPECT_TRUE(ours.process.waitForFinished(kDesktopHangMs));
+    // Whatever it claims, their window was not among those asked to close.
+    EXPECT_FALSE(theirs.process.waitForFinished(2000));
+    EXPECT_NE(managedWindow(QStringLiteral("OtherUserHog")), 0u);
 }
 
 } // namespace

@@ -93,6 +93,7 @@ TEST(ApplicationProcesses, AsksWindowsFirstAndSignalsOnlyTheProcessListed) {
     proc.process(200, 1, 1000, editor, 700);
     auto windows = std::make_shared<FakeRunningApplications>();
     windows->apps = {FakeRunningApplications::app(QStringLiteral("Editor"), 100)};
+    windows->apps[0].startTicks = 500; // the desktop lists the same process
 
     QList<Sent> sent;
     ProcApplicationProcesses::Deps options;

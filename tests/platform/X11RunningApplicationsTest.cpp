@@ -275,6 +275,31 @@ TEST_F(XvfbTest, ReadsTheClientListAndClosesOnlyTheAppsNormalWindows) {
     EXPECT_EQ(backend.requestQuit(apps[0]), ProcessAct::NotDelivered);
 }
 
+// A server that cannot name our processes' connections (here: its answer for our own connection
+// is taken as another namespace's) leaves _NET_WM_PID unconfirmed: a window that names one of the
+// user's processes might be anyone's, so none is listed nor closed, and the list says so.
+TEST_F(XvfbTest, WithoutTheServersClientPidsNoWindowIsTakenOnItsClaimAlone) {
+    const xcb_window_t claimed = create(4000001, "Editor", "Editor");
+    const xcb_window_t own = create(4000009, "Pendrel", "Pendrel");
+    publish({claimed, own}, own);
+    X11RunningApplications::Deps deps = options({4000001});
+    deps.connectionPid = 4000010;
+    X11RunningApplications backend(deps);
+    EXPECT_TRUE(backend.applications().isEmpty());
+    EXPECT_TRUE(backend.uncheckedWindows());
+    RunningApplication editor;
+    editor.pid = 4000001;
+    editor.startTicks = 8;
+    editor.regular = true;
+    EXPECT_EQ(backend.requestQuit(editor), ProcessAct::Gone);
+    EXPECT_TRUE(closeRequests().isEmpty());
+
+    // The same desktop where the server can tell: confirmed, listed, and nothing unchecked.
+    X11RunningApplications seeing(options({4000001}));
+    EXPECT_EQ(seeing.applications().size(), 1);
+    EXPECT_FALSE(seeing.uncheckedWindows());
+}
+
 // The child process that makes a window for the next test, ended however the test ends.
 struct WindowMaker {
     pid_t pid = -1;

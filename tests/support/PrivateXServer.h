@@ -14,13 +14,16 @@ class PrivateXServer {
 public:
     ~PrivateXServer() { stop(); }
 
-    // Starts the server with one screen of this size ("320x240x24"); false when Xvfb is not
-    // installed or did not come up within 10 s. display() then names it (":5").
-    bool start(const char* screen) {
+    // Starts the server with one screen of this size ("320x240x24") and any further options;
+    // false when Xvfb is not installed or did not come up within 10 s. display() then names it
+    // (":5").
+    bool start(const char* screen, const QStringList& options = {}) {
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (xvfb.isEmpty())
             return false;
-        m_server.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", screen});
+        m_server.start(xvfb,
+                       QStringList{"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", screen} +
+                           options);
         QByteArray number;
         waitFor(
             [&] {

@@ -290,7 +290,7 @@ TEST_F(AutopilotTest, AutoQuitDoesNotReaskAnAppThatDeclinedUntilTheRetryTimePass
     EXPECT_EQ(names(*autopilot), (QStringList{"Editor", "Mail"}));
 
     // The user's own Quit still asks at once.
-    autopilot->quit(5001, QStringLiteral("Editor"), false);
+    autopilot->quit({5001, 0}, QStringLiteral("Editor"), false);
     EXPECT_EQ(apps->quitRequests, (QList<qint64>{5001, 5001}));
 
     now += PerformanceAutopilot::autoQuitRetryMs;
@@ -311,7 +311,7 @@ TEST_F(AutopilotTest, QuitAsksTheProcessItIsGivenAndDropsOnlyThatRow) {
 
     autopilot->setEnabled(false); // the Quit button works whether or not suggestions are on
     QSignalSpy action(autopilot.get(), &PerformanceAutopilot::lastActionChanged);
-    EXPECT_EQ(autopilot->quit(6000, QStringLiteral("Safari"), false),
+    EXPECT_EQ(autopilot->quit({6000, 0}, QStringLiteral("Safari"), false),
               PerformanceAutopilot::QuitResult::Asked);
     EXPECT_EQ(apps->quitRequests, QList<qint64>{6000});
     EXPECT_EQ(autopilot->lastAction(), QStringLiteral("Quit Safari"));
@@ -333,15 +333,16 @@ TEST_F(AutopilotTest, QuitAsksNothingUnlessThePidIsStillThatApplication) {
     apps->apps[3].terminated = true;                        // Gone
     apps->apps[4].localizedName = QStringLiteral("Other");  // Mail's pid now names another app
 
-    EXPECT_EQ(autopilot->quit(5099, QStringLiteral("Safari"), false), R::NotRunning);
-    EXPECT_EQ(autopilot->quit(5001, QStringLiteral("safari"), false), R::NotRunning);
-    EXPECT_EQ(autopilot->quit(5002, QStringLiteral("Helper"), false), R::NotRunning);
-    EXPECT_EQ(autopilot->quit(QCoreApplication::applicationPid(), QStringLiteral("Self"), false),
-              R::NotRunning);
-    EXPECT_EQ(autopilot->quit(5004, QStringLiteral("Gone"), false), R::NotRunning);
-    EXPECT_EQ(autopilot->quit(5005, QStringLiteral("Mail"), false), R::NotRunning);
-    EXPECT_EQ(autopilot->quit(0, QStringLiteral("Safari"), false), R::NotRunning);
-    EXPECT_EQ(autopilot->quit(5001, QString(), false), R::NotRunning);
+    EXPECT_EQ(autopilot->quit({5099, 0}, QStringLiteral("Safari"), false), R::NotRunning);
+    EXPECT_EQ(autopilot->quit({5001, 0}, QStringLiteral("safari"), false), R::NotRunning);
+    EXPECT_EQ(autopilot->quit({5002, 0}, QStringLiteral("Helper"), false), R::NotRunning);
+    EXPECT_EQ(
+        autopilot->quit({QCoreApplication::applicationPid(), 0}, QStringLiteral("Self"), false),
+        R::NotRunning);
+    EXPECT_EQ(autopilot->quit({5004, 0}, QStringLiteral("Gone"), false), R::NotRunning);
+    EXPECT_EQ(autopilot->quit({5005, 0}, QStringLiteral("Mail"), false), R::NotRunning);
+    EXPECT_EQ(autopilot->quit({0, 0}, QStringLiteral("Safari"), false), R::NotRunning);
+    EXPECT_EQ(autopilot->quit({5001, 0}, QString(), false), R::NotRunning);
     EXPECT_TRUE(apps->quitRequests.isEmpty());
     EXPECT_TRUE(autopilot->lastAction().isEmpty());
     // The stale rows went; Safari still runs and stays (a wrong name is no reason to drop it), and
@@ -350,7 +351,7 @@ TEST_F(AutopilotTest, QuitAsksNothingUnlessThePidIsStillThatApplication) {
 
     // Delivery fails: tried, nothing claimed, the row stays.
     apps->deliverQuit = false;
-    EXPECT_EQ(autopilot->quit(5001, QStringLiteral("Safari"), true), R::NotDelivered);
+    EXPECT_EQ(autopilot->quit({5001, 0}, QStringLiteral("Safari"), true), R::NotDelivered);
     EXPECT_EQ(apps->quitRequests, QList<qint64>{5001});
     EXPECT_TRUE(autopilot->lastAction().isEmpty());
     EXPECT_EQ(names(*autopilot), (QStringList{"Safari", "Self"}));
@@ -358,9 +359,9 @@ TEST_F(AutopilotTest, QuitAsksNothingUnlessThePidIsStillThatApplication) {
     // A start time other than the one the caller saw is another process; one that is no longer
     // the user's own is refused. Neither is claimed, and the row goes.
     apps->deliverQuit = true;
-    EXPECT_EQ(autopilot->quit(5001, QStringLiteral("Safari"), false, 77), R::NotRunning);
+    EXPECT_EQ(autopilot->quit({5001, 77}, QStringLiteral("Safari"), false), R::NotRunning);
     apps->refused = {5001};
-    EXPECT_EQ(autopilot->quit(5001, QStringLiteral("Safari"), false), R::Refused);
+    EXPECT_EQ(autopilot->quit({5001, 0}, QStringLiteral("Safari"), false), R::Refused);
     EXPECT_TRUE(autopilot->lastAction().isEmpty());
     EXPECT_EQ(names(*autopilot), (QStringList{"Self"}));
 }

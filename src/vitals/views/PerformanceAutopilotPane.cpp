@@ -41,6 +41,9 @@ PerformanceAutopilotPane::PerformanceAutopilotPane(PerformanceAutopilot* autopil
             part(m_rowsHost = new QWidget(body))
                 .name(QStringLiteral("autopilotRows"))
                 .holding(L::column({0, 0, 0, 0}, 4, {})),
+            part(m_unchecked = label(PerformanceText::autopilotUncheckedWindows(),
+                                     TextStyle::Caption, QKForeground::Secondary, body))
+                .name(QStringLiteral("autopilotUnchecked")),
         })
         .fill(column());
     if (autopilot) {
@@ -63,6 +66,8 @@ PerformanceAutopilotPane::PerformanceAutopilotPane(PerformanceAutopilot* autopil
         connect(autopilot, &PerformanceAutopilot::lastActionChanged, this,
                 &PerformanceAutopilotPane::showLastAction);
         connect(autopilot, &PerformanceAutopilot::candidatesChanged, this,
+                &PerformanceAutopilotPane::showCandidates);
+        connect(autopilot, &PerformanceAutopilot::uncheckedWindowsChanged, this,
                 &PerformanceAutopilotPane::showCandidates);
     }
     showSwitches();
@@ -93,9 +98,9 @@ void PerformanceAutopilotPane::showLastAction() {
 
 PerformanceAutopilotPane::Row PerformanceAutopilotPane::makeRow(const AutopilotCandidate& c) {
     const QString name = c.name;
-    const qint64 pid = c.pid;
+    const ProcessPin process = c.pin();
     Row row;
-    row.pid = pid;
+    row.process = process;
     row.widget = new QWidget(m_rowsHost);
     QKProminentButton* quit = nullptr;
     namespace L = QKLayout; // `row` is the row being made
@@ -120,15 +125,16 @@ PerformanceAutopilotPane::Row PerformanceAutopilotPane::makeRow(const AutopilotC
         if (m_autopilot)
             m_autopilot->protect(name);
     });
-    connect(row.quit, &QPushButton::clicked, this, [this, pid, name] { quitRow(pid, name); });
+    connect(row.quit, &QPushButton::clicked, this,
+            [this, process, name] { quitRow(process, name); });
     return row;
 }
 
-void PerformanceAutopilotPane::quitRow(qint64 pid, const QString& name) {
+void PerformanceAutopilotPane::quitRow(const ProcessPin& process, const QString& name) {
     if (!m_autopilot)
         return;
     QString notice;
-    switch (m_autopilot->quit(pid, name, false)) {
+    switch (m_autopilot->quit(process, name, false)) {
     case PerformanceAutopilot::QuitResult::Asked:
         break;
     case PerformanceAutopilot::QuitResult::NotRunning:
@@ -152,7 +158,7 @@ void PerformanceAutopilotPane::showCandidates() {
 
     bool sameApps = candidates.size() == m_rows.size();
     for (int i = 0; sameApps && i < candidates.size(); ++i)
-        sameApps = m_rows.at(i).pid == candidates.at(i).pid &&
+        sameApps = m_rows.at(i).process == candidates.at(i).pin() &&
                    m_rows.at(i).name->text() == candidates.at(i).name;
     if (!sameApps) {
         for (const Row& row : std::as_const(m_rows)) {
@@ -173,4 +179,5 @@ void PerformanceAutopilotPane::showCandidates() {
     m_nothing->setVisible(enabled && candidates.isEmpty());
     m_quitNotice->setVisible(enabled && !m_quitNotice->text().isEmpty());
     m_rowsHost->setVisible(enabled && !candidates.isEmpty());
+    m_unchecked->setVisible(enabled && m_autopilot->uncheckedWindows());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ProcessActor.h"
 #include "vitals/views/PerformanceGroupBox.h"
 
 #include <QList>
@@ -18,9 +19,11 @@ struct AutopilotCandidate;
 // right now." when there are none. While disabled no candidate is shown, even if the autopilot
 // still holds some.
 //
-// Quit asks the very application of its row (by process id, not by name: two may share one);
-// when that asked nothing, because the application has gone or could not be reached, an orange
-// line under the last action says so until the next Quit.
+// Quit asks the very process its row showed (by its pin, pid and start time, never by name: two
+// may share one, and a pid may pass to another process); when that asked nothing, because the
+// process has ended, is no longer the user's, or could not be reached, an orange line under the
+// last action says so until the next Quit. While windows could not be checked as the user's
+// own, a line under the list says their applications are not listed.
 //
 // The pane only shows and forwards: it never refreshes the candidates itself. Rows follow the
 // candidate list in place (same applications in the same order: texts updated; otherwise
@@ -36,7 +39,7 @@ public:
         QLabel* reason = nullptr;
         QPushButton* protect = nullptr;
         QPushButton* quit = nullptr;
-        qint64 pid = 0; // the application's process: what Quit asks
+        ProcessPin process; // the application's process as listed: what Quit asks
     };
 
     // The candidate rows in list order (hidden while the autopilot is off).
@@ -48,7 +51,7 @@ private:
     void showLastAction();
     void showCandidates();
     Row makeRow(const AutopilotCandidate& candidate);
-    void quitRow(qint64 pid, const QString& name);
+    void quitRow(const ProcessPin& process, const QString& name);
 
     QPointer<PerformanceAutopilot> m_autopilot;
     ToggleSwitch* m_enabled;
@@ -59,6 +62,8 @@ private:
     QLabel* m_nothing;
     // Why the last Quit asked nothing; hidden after one that asked, and while disabled.
     QLabel* m_quitNotice;
+    // Shown while windows could not be checked as the user's own (and the autopilot is on).
+    QLabel* m_unchecked;
     QWidget* m_rowsHost;
     QList<Row> m_rows;
 };

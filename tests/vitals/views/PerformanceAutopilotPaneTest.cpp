@@ -51,7 +51,7 @@ TEST_F(AutopilotPaneTest, QuitAsksTheApplicationOfItsOwnRow) {
     EXPECT_EQ(Find::part<QLabel>(*pane, "autopilotLastAction")->text(), "Quit Editor");
     EXPECT_TRUE(Find::part<QLabel>(*pane, "autopilotQuitNotice")->isHidden());
     ASSERT_EQ(pane->rows().size(), 1) << "the twin is still running and still listed";
-    EXPECT_EQ(pane->rows().at(0).pid, 4001);
+    EXPECT_EQ(pane->rows().at(0).process.pid, 4001);
 }
 
 TEST_F(AutopilotPaneTest, AQuitThatAskedNothingSaysWhy) {
@@ -63,9 +63,9 @@ TEST_F(AutopilotPaneTest, AQuitThatAskedNothingSaysWhy) {
     EXPECT_TRUE(Find::part<QLabel>(*pane, "autopilotLastAction")->isHidden());
     EXPECT_FALSE(Find::part<QLabel>(*pane, "autopilotQuitNotice")->isHidden());
     EXPECT_EQ(Find::part<QLabel>(*pane, "autopilotQuitNotice")->text(),
-              "Editor is no longer running, so nothing was asked to quit.");
+              "Editor has ended since it was shown, so nothing was asked to quit.");
     ASSERT_EQ(pane->rows().size(), 1);
-    EXPECT_EQ(pane->rows().at(0).pid, 4002);
+    EXPECT_EQ(pane->rows().at(0).process.pid, 4002);
 
     apps->deliverQuit = false;
     pane->rows().at(0).quit->click();
@@ -83,4 +83,38 @@ TEST_F(AutopilotPaneTest, AQuitThatAskedNothingSaysWhy) {
     pane->rows().at(0).quit->click();
     EXPECT_TRUE(Find::part<QLabel>(*pane, "autopilotQuitNotice")->isHidden());
     EXPECT_EQ(Find::part<QLabel>(*pane, "autopilotLastAction")->text(), "Quit Editor");
+}
+
+// The row is a few seconds old when Quit is pressed: its editor ended and a new process of the
+// same name took its pid. The new one is left alone, and the row says why nothing was asked.
+TEST_F(AutopilotPaneTest, QuitOnAStaleRowLeavesTheProcessThatTookItsPid) {
+    pane->show();
+    ASSERT_EQ(pane->rows().at(0).process, (ProcessPin{4001, 0}));
+    apps->apps[0].startTicks = 99;
+    pane->rows().at(0).quit->click();
+    EXPECT_TRUE(apps->quitRequests.isEmpty());
+    EXPECT_TRUE(autopilot->lastAction().isEmpty());
+    EXPECT_EQ(Find::part<QLabel>(*pane, "autopilotQuitNotice")->text(),
+              "Editor has ended since it was shown, so nothing was asked to quit.");
+
+    // Its owner changed instead: left running, and said so.
+    apps->apps.clear();
+    apps->unlisted = {{{4002, 0}, ProcessAct::NotOurs}};
+    pane->rows().at(0).quit->click();
+    EXPECT_TRUE(apps->quitRequests.isEmpty());
+    EXPECT_EQ(Find::part<QLabel>(*pane, "autopilotQuitNotice")->text(),
+              "Editor now belongs to another user or to the system, so it was left running.");
+}
+
+TEST_F(AutopilotPaneTest, SaysWhenSomeWindowsCouldNotBeChecked) {
+    pane->show();
+    const QLabel* line = Find::part<QLabel>(*pane, "autopilotUnchecked");
+    EXPECT_TRUE(line->isHidden());
+    apps->unchecked = true;
+    autopilot->refreshCandidates(snapshot);
+    EXPECT_FALSE(line->isHidden());
+    EXPECT_EQ(line->text(),
+              "Some windows could not be checked as yours, so their apps are not listed.");
+    autopilot->setEnabled(false);
+    EXPECT_TRUE(line->isHidden());
 }
