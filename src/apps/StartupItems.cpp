@@ -201,7 +201,7 @@ std::optional<QString> moveInto(const ItemActor::Reached& reached, const Measure
     const FolderAt::Fd folder(::open(QFile::encodeName(to.absolutePath()).constData(),
                                      O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!folder)
-        return ItemActor::movedAwayText();
+        return ActingText::folderChanged();
     const QString refusal =
         ItemActor::moveWithin(reached, measured, folder.get(), QFile::encodeName(to.fileName()));
     return refusal.isEmpty() ? std::nullopt : std::optional<QString>(refusal);
@@ -210,7 +210,7 @@ std::optional<QString> moveInto(const ItemActor::Reached& reached, const Measure
 // The acting path's refusal for an entry that is not the one listed, or no longer where the list
 // found it, said of the list the user switched in; any other reason as it is.
 QString fromTheList(const QString& refusal) {
-    if (refusal == ItemActor::changedText() || refusal == ItemActor::movedAwayText())
+    if (refusal == ActingText::changedSinceMeasured() || refusal == ActingText::folderChanged())
         return StartupItemsText::changedSinceRead();
     return refusal;
 }

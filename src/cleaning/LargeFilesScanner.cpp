@@ -119,7 +119,7 @@ LargeFilesScanner::TrashResult LargeFilesScanner::trash(const QList<BigFile>& fi
     // Only a file was listed; what stands at its name now must still be that file.
     ItemActor::Options options;
     options.vet = [](qsizetype, const struct stat& st) {
-        return S_ISREG(st.st_mode) ? QString() : ItemActor::changedText();
+        return S_ISREG(st.st_mode) ? QString() : ActingText::changedSinceMeasured();
     };
     const ItemActor::Result moved = ItemActor(m_trash).moveToTrash(items, options);
     TrashResult result;

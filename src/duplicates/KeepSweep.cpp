@@ -24,7 +24,7 @@ std::optional<qint64> moveCopy(Trash* trash, const MeasuredRoot& searched, const
             return moved.freedBytes;
         error = moved.reasons.value(0);
     } else if (trash) {
-        error = ItemActor::movedAwayText();
+        error = ActingText::folderChanged();
     }
     errors.append(DuplicatesText::notMovedLine(file, error));
     return std::nullopt;

@@ -38,9 +38,9 @@ QString sentenceOf(Why why, int code) {
     case Why::None:
         return QString();
     case Why::Changed:
-        return ItemActor::changedText();
+        return ActingText::changedSinceMeasured();
     case Why::FolderChanged:
-        return ItemActor::movedAwayText();
+        return ActingText::folderChanged();
     case Why::Gone:
     case Why::System:
         break;
@@ -141,7 +141,7 @@ QString checkArrived(const MeasuredItem& item, int folder, const QByteArray& nam
     struct stat st;
     if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
         !item.identity.matches(st))
-        return ItemActor::changedText();
+        return ActingText::changedSinceMeasured();
     if (!S_ISDIR(st.st_mode)) {
         tally = Tally();
         tally.add(false, quint64(st.st_nlink), quint64(st.st_dev), quint64(st.st_ino),
@@ -159,7 +159,7 @@ QString checkArrived(const MeasuredItem& item, int folder, const QByteArray& nam
                                                           e.inode, e.allocatedBytes);
                            });
     if (!item.identity.holdsTheSame(now))
-        return ItemActor::changedText();
+        return ActingText::changedSinceMeasured();
     tally = tallies.fold(Tally{}, [](Tally sum, const Tally& t) {
         sum.single += t.single;
         sum.shared.insert(sum.shared.end(), t.shared.begin(), t.shared.end());

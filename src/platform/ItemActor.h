@@ -92,18 +92,14 @@ public:
 
     static Reached reach(const MeasuredItem& item);
     // Moves an item reached as it was measured (reach) to the entry `toName` of the open folder
-    // `toFolder`, for a flow that moves it within the home (the organizer, the startup switch):
+    // `toFolder`, for a flow that moves it within the home (the startup switch's parking move):
     // by one rename that never replaces anything, after which what arrived is checked as an act
     // on the Trash checks it, and what is not the item goes back. Empty when the item moved;
-    // else why it stays (the system's reason for a rename that failed, changedText() for
+    // else why it stays (the system's reason for a rename that failed, the changed sentence for
     // something else that held its name).
     static QString moveWithin(const Reached& reached, const MeasuredItem& item, int toFolder,
                               const QByteArray& toName);
 
-    // Why an item stays: it is not the object measured; its root or a folder on its way is not the
-    // folder measured any more.
-    static QString changedText() { return ActingText::changedSinceMeasured(); }
-    static QString movedAwayText() { return ActingText::folderChanged(); }
     // "<name>: <reason>"
     static QString failureLine(const QString& name, const QString& reason);
 

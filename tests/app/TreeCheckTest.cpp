@@ -123,7 +123,7 @@ TEST(TreeCheck, TheTrashIsReachedOnlyThroughTheActingPathAndEachCallerHasItsRow)
     const QString repo = tidyRepository("acting");
     write(repo + "/src/platform/ItemActor.cpp", "m_trash->moveEntry(fd, name, st, path, &e);\n");
     write(repo + "/src/cleaning/Cleaner.cpp", "const ItemActor actor(trash);\n");
-    write(repo + "/src/cleaning/CleanerText.cpp", "return ItemActor::changedText();\n");
+    write(repo + "/src/cleaning/CleanerText.cpp", "return ActingText::changedSinceMeasured();\n");
     write(repo + "/tests/e2e/ActingPathE2ETest.cpp", "// src/cleaning/Cleaner.cpp\n");
     ASSERT_TRUE(git(repo, {"add", "."}));
     const Outcome tidy = check(repo);

@@ -173,7 +173,7 @@ TEST(Uninstall, ABundleSwappedForALinkStaysAndTheLineNamesWhy) {
     const auto outcome = uninstallAndWait(*s.service);
     ASSERT_TRUE(outcome);
     EXPECT_FALSE(outcome->appRemoved);
-    EXPECT_EQ(outcome->reasons, QStringList({ItemActor::changedText()}));
+    EXPECT_EQ(outcome->reasons, QStringList({ActingText::changedSinceMeasured()}));
     EXPECT_EQ(UninstallerText::resultText(*outcome, "Editor"),
               "Couldn't remove Editor: changed since it was measured, so it was left in place.");
     EXPECT_TRUE(QFileInfo(s.bundle).isSymLink());

@@ -247,9 +247,9 @@ TEST(CategoryCleaner, AFolderSwappedForALinkDuringTheCleanCarriesNothingOutOfThe
     auto trash = std::make_shared<FreedesktopTrash>(h.layout.trashDir(), deps);
     const CategoryCleaner cleaner(trash, h.measurer, CleanupScanner::protectedPathsFor(h.layout));
     const CleanResult r = cleaner.clean(h.junk, {"logs", "caches"});
-    EXPECT_EQ(r.failures, QStringList({"f0.log: " + ItemActor::movedAwayText(),
-                                       "f1.log: " + ItemActor::movedAwayText(),
-                                       "f2.log: " + ItemActor::movedAwayText()}));
+    EXPECT_EQ(r.failures, QStringList({"f0.log: " + ActingText::folderChanged(),
+                                       "f1.log: " + ActingText::folderChanged(),
+                                       "f2.log: " + ActingText::folderChanged()}));
     for (const QString& file : theirs)
         EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
     QStringList trashed = QDir(trash->itemsFolder()).entryList(QDir::Files);

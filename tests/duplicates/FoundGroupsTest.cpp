@@ -165,9 +165,9 @@ TEST(KeepSweep, ACopyGoesOnlyThroughTheFolderSearched) {
     // A copy changed since it was checked stays too.
     testsupport::write(outside, "other bytes");
     EXPECT_FALSE(KeepSweep::moveCopy(&trash, elsewhere, outside, outsideSeen, errors));
-    EXPECT_EQ(errors, QStringList({"copy2: " + ItemActor::movedAwayText(),
+    EXPECT_EQ(errors, QStringList({"copy2: " + ActingText::folderChanged(),
                                    "copy2: The Trash is not available.",
-                                   "copy2: " + ItemActor::changedText()}));
+                                   "copy2: " + ActingText::changedSinceMeasured()}));
     EXPECT_EQ(trash.moved(), QStringList{inside});
 }
 

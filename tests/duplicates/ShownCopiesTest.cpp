@@ -136,7 +136,7 @@ TEST(DuplicateFinder, AFolderPutInThePlaceOfTheOneSearchedIsNeverEntered) {
     ASSERT_EQ(f.finder.groups().size(), 1);
     folderPutInItsPlace(dir, {"/a", "/b"}, bytes(3000, 3));
 
-    EXPECT_EQ(keptOneOfEach(f.finder).errors, QStringList({"b: " + ItemActor::movedAwayText()}));
+    EXPECT_EQ(keptOneOfEach(f.finder).errors, QStringList({"b: " + ActingText::folderChanged()}));
     EXPECT_TRUE(f.trash->moved().isEmpty());
     EXPECT_TRUE(f.finder.groups().isEmpty()); // what the names lead to now was never shown
     for (const QString& name : {dir + "/b", dir + ".was/b"})
@@ -154,6 +154,6 @@ TEST(SimilarPhotoFinder, AFolderPutInThePlaceOfTheOneSearchedIsNeverEntered) {
     folderPutInItsPlace(dir, {"/a.png", "/b.png"}, "x");
 
     EXPECT_EQ(finder.trash(finder.groups()[0]),
-              QStringList({"b.png: " + ItemActor::movedAwayText()}));
+              QStringList({"b.png: " + ActingText::folderChanged()}));
     EXPECT_TRUE(trash->moved().isEmpty());
 }

@@ -59,7 +59,7 @@ TEST(DuplicateMovesE2E, KeepingOneOfEachMovesNothingThroughAFolderSwappedForALin
     ASSERT_TRUE(testsupport::waitFor([&] { return ended.has_value(); }, 20000));
     EXPECT_EQ(ended->freedBytes, 0);
     ASSERT_EQ(ended->errors.size(), 1);
-    EXPECT_TRUE(ended->errors.first().contains(ItemActor::movedAwayText()))
+    EXPECT_TRUE(ended->errors.first().contains(ActingText::folderChanged()))
         << ended->errors.first().toStdString();
     EXPECT_TRUE(QFileInfo::exists(mine + "/a.bin"));
     EXPECT_TRUE(QFileInfo::exists(mine + "/b.bin"));
@@ -88,7 +88,7 @@ TEST(DuplicateMovesE2E, KeepingTheBestPhotoMovesNothingThroughAFolderSwappedForA
     swapForLink(searched + "/trip", mine);
     const QStringList errors = finder.trash(finder.groups().first());
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors.first().contains(ItemActor::movedAwayText()))
+    EXPECT_TRUE(errors.first().contains(ActingText::folderChanged()))
         << errors.first().toStdString();
     EXPECT_TRUE(QFileInfo::exists(mine + "/a.png"));
     EXPECT_TRUE(QFileInfo::exists(mine + "/b.png"));

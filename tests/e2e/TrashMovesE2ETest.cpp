@@ -65,7 +65,7 @@ TEST(TrashMovesE2E, LogsMoveOnlyFromTheFoldersTheScanWalkedWhileOneIsSwappedForA
     EXPECT_GE(trashed, 99);
     EXPECT_EQ(trashed + r.failures.size(), 200);
     for (const QString& line : r.failures)
-        EXPECT_TRUE(line.endsWith(": " + ItemActor::movedAwayText())) << line.toStdString();
+        EXPECT_TRUE(line.endsWith(": " + ActingText::folderChanged())) << line.toStdString();
 }
 
 TEST(TrashMovesE2E, EmptyingTheTrashRemovesFoldersOfMode0000AndNothingElse) {

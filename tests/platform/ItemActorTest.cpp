@@ -94,9 +94,9 @@ TEST(ItemActor, AnItemIsReachedOnlyAsItWasMeasuredAndOnlyWhileItIsThatItem) {
     };
     const ItemActor::Result r = f.actor.moveToTrash(items, options);
     EXPECT_EQ(r.acted, QList<bool>({true, false, false, false, false}));
-    EXPECT_EQ(r.reasons, QStringList({"", ItemActor::movedAwayText(), ItemActor::changedText(),
-                                      ItemActor::changedText(), "Kept"}));
-    EXPECT_EQ(r.failures.first(), "b.log: " + ItemActor::movedAwayText());
+    EXPECT_EQ(r.reasons, QStringList({"", ActingText::folderChanged(), ActingText::changedSinceMeasured(),
+                                      ActingText::changedSinceMeasured(), "Kept"}));
+    EXPECT_EQ(r.failures.first(), "b.log: " + ActingText::folderChanged());
     EXPECT_EQ(vetted, 4);
     for (const char* name : {"a.log", "b.log", "c.log", "d.log", "e.log"})
         EXPECT_EQ(readFile(mine + "/" + QString::fromLatin1(name)), "mine") << name;
@@ -106,7 +106,7 @@ TEST(ItemActor, AnItemIsReachedOnlyAsItWasMeasuredAndOnlyWhileItIsThatItem) {
     writeFile(cache + "/top/f.log");
     const MeasuredItem fresh = measured(root, cache + "/top/f.log");
     swapForLink(cache, mine);
-    EXPECT_EQ(f.actor.moveToTrash({fresh}).reasons, QStringList({ItemActor::movedAwayText()}));
+    EXPECT_EQ(f.actor.moveToTrash({fresh}).reasons, QStringList({ActingText::folderChanged()}));
 }
 
 TEST(ItemActor, ARootThatWasALinkIsFollowedOnlyToTheFolderMeasured) {
@@ -126,7 +126,7 @@ TEST(ItemActor, ARootThatWasALinkIsFollowedOnlyToTheFolderMeasured) {
     // Pointed elsewhere since, even at a folder holding a file of the same name: refused.
     ASSERT_TRUE(QFile::remove(f.home + "/cache"));
     link(f.home + "/elsewhere", f.home + "/cache");
-    EXPECT_EQ(f.actor.moveToTrash({b}).reasons, QStringList({ItemActor::movedAwayText()}));
+    EXPECT_EQ(f.actor.moveToTrash({b}).reasons, QStringList({ActingText::folderChanged()}));
     EXPECT_TRUE(QFileInfo::exists(f.home + "/elsewhere/b.bin"));
 }
 
@@ -230,7 +230,7 @@ TEST(ItemActor, WhatTakesAnItemsPlaceAfterItsCheckIsPutBackNotMovedOrErased) {
         place = erase ? trash->itemsFolder() + "/junk" : home + "/cache/junk";
         const MeasuredItem junk = *MeasuredItem::measure(place);
         const ItemActor::Result r = erase ? actor.erase({junk}) : actor.moveToTrash({junk});
-        EXPECT_EQ(r.reasons, QStringList({ItemActor::changedText()}));
+        EXPECT_EQ(r.reasons, QStringList({ActingText::changedSinceMeasured()}));
         EXPECT_EQ(r.freedBytes, 0);
         // The user's folder is back where the exchange left it, whole; the Trash holds no record
         // of it and nothing of ours is left beside files/ and info/.
@@ -270,7 +270,7 @@ TEST(ItemActor, AFolderThatGainedOrLostAnythingSinceItsMeasureStaysWhole) {
                   0);
         const ItemActor::Result r = erase ? f.actor.erase(items) : f.actor.moveToTrash(items);
         EXPECT_EQ(r.acted, QList<bool>({false, false, false, true}));
-        EXPECT_EQ(r.failures.first(), "grew: " + ItemActor::changedText());
+        EXPECT_EQ(r.failures.first(), "grew: " + ActingText::changedSinceMeasured());
         EXPECT_EQ(r.freedBytes, same);
         EXPECT_EQ(readFile(at + "/grew/deep/later.txt"), "written after the measure");
         EXPECT_TRUE(QFileInfo::exists(at + "/rewritten/deep/a.bin"));
