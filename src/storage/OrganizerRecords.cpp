@@ -122,7 +122,7 @@ std::optional<OrganizerPlacement> OrganizerPlacement::fromJson(const QJsonObject
         *type > 0xffffffff || !size || !modified)
         return std::nullopt;
     return OrganizerPlacement{*folderDevice, *folderInode, *viaLink,
-                              ItemIdentity{*device, *inode, quint32(*type), *size, *modified}};
+                              ItemIdentity{*device, *inode, quint32(*type), *size, *modified, {}}};
 }
 
 QJsonObject OrganizerCompletedMove::toJson() const {

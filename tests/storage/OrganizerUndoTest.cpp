@@ -181,7 +181,7 @@ TEST(OrganizerUndo, AnEarlierRecordLoadsAndMovesNothingItCannotCheck) {
     OrganizerCompletedMove move{dl + "/b.png", dl + "/Images/b.png", {}};
     move.placed = OrganizerPlacement{
         ~quint64(0), 1ull << 60, true,
-        ItemIdentity{(1ull << 53) + 1, 42, S_IFREG, 7, 1'700'000'000'123'456'789}};
+        ItemIdentity{(1ull << 53) + 1, 42, S_IFREG, 7, 1'700'000'000'123'456'789, {}}};
     journal.completed = {move};
     EXPECT_EQ(OrganizerJournals::decode(OrganizerJournals::encode(journal), journal.id), journal);
     QJsonObject broken = journal.toJson();
