@@ -11,10 +11,12 @@
 #include "fakes/FakeDiskUsage.h"
 #include "fakes/FakePowerInhibitor.h"
 #include "fakes/FakePowerSource.h"
+#include "platform/ByteFormat.h"
 #include "platform/NotificationCenter.h"
 #include "shell/ScreenState.h"
 #include "support/Find.h"
 #include "ui-kit/DeleteCodeSheet.h"
+#include "ui-kit/DeleteConfirm.h"
 #include "ui-kit/QKForeground.h"
 #include "ui-kit/QKIconLabel.h"
 #include "ui-kit/SegmentedControl.h"
@@ -129,13 +131,9 @@ struct Awake {
           status(Find::part<QLabel>(root, "awakeStatus")),
           note(Find::part<QLabel>(root, "awakeNote")) {}
     DevAwakePane* root;
-    ToggleSwitch* main;
-    ToggleSwitch* display;
-    ToggleSwitch* power;
+    ToggleSwitch *main, *display, *power;
     QComboBox* duration;
-    QLabel* title;
-    QLabel* status;
-    QLabel* note;
+    QLabel *title, *status, *note;
 };
 
 } // namespace
