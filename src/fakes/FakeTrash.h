@@ -44,7 +44,11 @@ public:
             return fail(error, QString::fromLocal8Bit(std::strerror(e)));
         }
         // As the real Trash: what arrived is checked there and put back when it is not the item.
-        const QString refusal = check ? check(files, targetName) : QString();
+        const int arrived =
+            ::openat(files, targetName.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        const QString refusal = check && arrived >= 0 ? check(arrived) : QString();
+        if (arrived >= 0)
+            ::close(arrived);
         if (!refusal.isEmpty()) {
             (void)::renameat(files, targetName.constData(), folder, name.constData());
             ::close(files);
@@ -70,7 +74,11 @@ public:
             return fail(error, notTheTrashText());
         if (m_failures.contains(item))
             return fail(error, m_failures.value(item));
-        if (const QString refusal = check ? check(folder, name) : QString(); !refusal.isEmpty())
+        const int entry = ::openat(folder, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        const QString refusal = check && entry >= 0 ? check(entry) : QString();
+        if (entry >= 0)
+            ::close(entry);
+        if (!refusal.isEmpty())
             return fail(error, refusal);
         const TreeRemoval removal({}, {});
         if (!removal.remove(folder, name, NativePath::encode(itemsFolder()), quint64(own.st_dev))

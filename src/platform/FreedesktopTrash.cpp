@@ -140,41 +140,6 @@ QByteArray FreedesktopTrash::encodePath(const QString& absolutePath) {
     return NativePath::encode(absolutePath).toPercentEncoding("/");
 }
 
-QByteArray FreedesktopTrash::candidateName(const QByteArray& fileName, int attempt) {
-    const QByteArray number = attempt > 1 ? '.' + QByteArray::number(attempt) : QByteArray();
-    // The extension: the last dot part when short, with a short part before it ("tar" of
-    // "tar.gz"); a leading dot starts a hidden name, not an extension.
-    qsizetype dot = fileName.lastIndexOf('.');
-    if (dot <= 0 || dot == fileName.size() - 1 || fileName.size() - dot - 1 > 16)
-        dot = -1;
-    if (dot > 0) {
-        const qsizetype before = fileName.lastIndexOf('.', dot - 1);
-        if (before > 0 && dot - before - 1 >= 1 && dot - before - 1 <= 4)
-            dot = before;
-    }
-    QByteArray stem = dot > 0 ? fileName.left(dot) : fileName;
-    QByteArray extension = dot > 0 ? fileName.mid(dot) : QByteArray();
-    qsizetype room = maxItemNameBytes - number.size() - extension.size();
-    if (stem.size() <= room)
-        return stem + number + extension;
-    if (room < 16) {
-        // Keeping the extension would leave almost nothing of the name itself.
-        stem = fileName;
-        extension.clear();
-        room = maxItemNameBytes - number.size();
-    }
-    // Never inside a UTF-8 character: a cut before continuation bytes moves back to their lead
-    // byte, at most three bytes away. Bytes that are no UTF-8 (continuation bytes with no lead
-    // byte) are cut where the room ends, so the stem never shrinks to nothing and the name
-    // never turns into a hidden one made of its number or extension (".2", ".pdf").
-    const auto continuation = [&](qsizetype i) { return (uchar(stem.at(i)) & 0xC0) == 0x80; };
-    qsizetype lead = room;
-    while (lead > 0 && room - lead < 3 && continuation(lead))
-        --lead;
-    const qsizetype cut = lead > 0 && uchar(stem.at(lead)) >= 0xC0 ? lead : room;
-    return stem.left(cut) + number + extension;
-}
-
 quint64 FreedesktopTrash::deviceOf(const QByteArray& path, quint64 statDevice) const {
     return m_deps.deviceOf(path, statDevice);
 }
@@ -356,7 +321,11 @@ bool FreedesktopTrash::place(const QByteArray& trashDir, int folder, const QByte
         }
         const int e = renameNoReplace(folder, name.constData(), files.get(), candidate.constData());
         if (e == 0) {
-            const QString refusal = check ? check(files.get(), candidate) : QString();
+            const Fd arrived(
+                ::openat(files.get(), candidate.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+            const QString refusal = !arrived ? systemError(errno)
+                                    : check  ? check(arrived.get())
+                                             : QString();
             if (refusal.isEmpty())
                 return true;
             // Not what was measured: it goes back where it was, and its record with it. Should
@@ -435,16 +404,28 @@ bool FreedesktopTrash::eraseEntry(int folder, const QByteArray& name, const Chec
         setError(error, systemError(e));
         return false;
     }
-    struct stat taken;
-    if (::fstatat(held.fd(), name.constData(), &taken, AT_SYMLINK_NOFOLLOW) != 0)
-        taken = {};
-    refusal = check ? check(held.fd(), name) : QString();
+    // What the rename took, named by a descriptor from here on: the object checked is the object
+    // removed.
+    const Fd entry(::openat(held.fd(), name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat taken {};
+    if (!entry || ::fstat(entry.get(), &taken) != 0)
+        refusal = systemError(errno);
+    else if (check)
+        refusal = check(entry.get());
     TreeRemoval::Outcome outcome;
     if (refusal.isEmpty()) {
         const TreeRemoval removal([this](const QByteArray& path,
                                          quint64 statDevice) { return deviceOf(path, statDevice); },
                                   m_deps.mayEmpty);
         outcome = removal.remove(held.fd(), name, files, device, &taken);
+        struct stat after;
+        // A file's last step is an unlink by its name: had another program put something else
+        // there in that instant, the file checked would still have its name count.
+        if (outcome.complete() && !S_ISDIR(taken.st_mode) && ::fstat(entry.get(), &after) == 0 &&
+            after.st_nlink >= taken.st_nlink) {
+            setError(error, swappedAtRemovalText());
+            return false;
+        }
         if (outcome.complete()) {
             // The record goes with its item, out of the info/ folder reached the same way.
             if (const Fd info = folderBelow(top.get(), "info"))

@@ -134,13 +134,12 @@ struct Tally {
     }
 };
 
-// The check of what a move or erase took hold of (the entry `name` of the open folder `folder`,
-// where the Trash took it): the item measured, a folder holding what it held. tally receives its
-// blocks, counted there, when it is.
-QString checkArrived(const MeasuredItem& item, int folder, const QByteArray& name, Tally& tally) {
+// The check of what a move or erase took hold of, through `entry`, a descriptor of it opened
+// where it arrived: the item measured, a folder holding what it held. tally receives its blocks,
+// counted through that descriptor, when it is.
+QString checkArrived(const MeasuredItem& item, int entry, Tally& tally) {
     struct stat st;
-    if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !item.identity.matches(st))
+    if (::fstat(entry, &st) != 0 || !item.identity.matches(st))
         return ActingText::changedSinceMeasured();
     if (!S_ISDIR(st.st_mode)) {
         tally = Tally();
@@ -148,16 +147,13 @@ QString checkArrived(const MeasuredItem& item, int folder, const QByteArray& nam
                   qint64(st.st_blocks) * 512);
         return QString();
     }
-    // Through the open folder, whatever its path leads to by now; one walk reads what it holds
-    // and what it frees.
-    const QByteArray at = "/proc/self/fd/" + QByteArray::number(folder) + '/' + name;
+    // One walk reads what it holds and what it frees.
     PerWorker<Tally> tallies(ParallelLoop::diskThreads());
     const std::optional<FolderContents> now =
-        FolderContents::of(NativePath::decode(at), quint64(st.st_dev), quint64(st.st_ino),
-                           [&](const DirectoryWalker::Entry& e) {
-                               tallies.slot(e.worker).add(e.isDirectory(), e.links, e.device,
-                                                          e.inode, e.allocatedBytes);
-                           });
+        FolderContents::ofOpen(entry, [&](const DirectoryWalker::Entry& e) {
+            tallies.slot(e.worker).add(e.isDirectory(), e.links, e.device, e.inode,
+                                       e.allocatedBytes);
+        });
     if (!item.identity.holdsTheSame(now))
         return ActingText::changedSinceMeasured();
     tally = tallies.fold(Tally{}, [](Tally sum, const Tally& t) {
@@ -240,7 +236,9 @@ QString ItemActor::moveWithin(const Reached& reached, const MeasuredItem& item, 
                     RENAME_NOREPLACE) != 0)
         return systemError(errno);
     Tally unused;
-    const QString refusal = checkArrived(item, toFolder, toName, unused);
+    const Fd entry(::openat(toFolder, toName.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    const QString refusal =
+        entry ? checkArrived(item, entry.get(), unused) : ActingText::changedSinceMeasured();
     if (refusal.isEmpty())
         return refusal;
     if (::renameat2(toFolder, toName.constData(), from, reached.name.constData(),
@@ -295,8 +293,8 @@ ItemActor::Result ItemActor::act(Act what, const QList<MeasuredItem>& items,
         QString error = reached.refusal;
         if (reached.ok() && m_trash) {
             Tally tally;
-            const Trash::Check check = [&item, &tally](int folder, const QByteArray& name) {
-                return checkArrived(item, folder, name, tally);
+            const Trash::Check check = [&item, &tally](int entry) {
+                return checkArrived(item, entry, tally);
             };
             done = what == Act::Erase
                        ? m_trash->eraseEntry(reached.folder.get(), reached.name, check, &error)

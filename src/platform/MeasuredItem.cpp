@@ -41,11 +41,13 @@ bool ItemIdentity::holdsTheSame(const std::optional<FolderContents>& now) const 
     return !isFolder() || (contents && now && *contents == *now);
 }
 
-std::optional<FolderContents> FolderContents::of(const QString& path, quint64 device, quint64 inode,
-                                                 const Seen& seen) {
+namespace {
+
+std::optional<FolderContents> contentsOf(const QString& path, bool followRoot, quint64 device,
+                                         quint64 inode, const FolderContents::Seen& seen) {
     DirectoryWalker::Options options;
     options.threads = ParallelLoop::diskThreads();
-    options.followRootSymlink = false;
+    options.followRootSymlink = followRoot;
     options.sameDevice = true;
     const DirectoryWalker walker(options);
     PerWorker<FolderContents> sums(walker.threads());
@@ -75,6 +77,22 @@ std::optional<FolderContents> FolderContents::of(const QString& path, quint64 de
         });
     all.unreadableFolders = walked.unreadableFolders;
     return all;
+}
+
+} // namespace
+
+std::optional<FolderContents> FolderContents::of(const QString& path, quint64 device, quint64 inode,
+                                                 const Seen& seen) {
+    return contentsOf(path, false, device, inode, seen);
+}
+
+std::optional<FolderContents> FolderContents::ofOpen(int fd, const Seen& seen) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    // The descriptor's own name under /proc, followed at the root only: it is the folder.
+    return contentsOf(QStringLiteral("/proc/self/fd/%1").arg(fd), true, quint64(st.st_dev),
+                      quint64(st.st_ino), seen);
 }
 
 std::optional<MeasuredRoot> MeasuredRoot::at(const QString& path) {

@@ -36,6 +36,9 @@ struct FolderContents {
     // (device, inode).
     static std::optional<FolderContents> of(const QString& path, quint64 device, quint64 inode,
                                             const Seen& seen = {});
+    // The same for the folder open as fd (any descriptor of it, O_PATH included): what the
+    // descriptor names, wherever its path leads by now.
+    static std::optional<FolderContents> ofOpen(int fd, const Seen& seen = {});
     bool operator==(const FolderContents&) const = default;
 };
 

@@ -15,11 +15,12 @@
 // FakeTrash (tests). Calls may come from any thread; implementations are thread-safe.
 class Trash {
 public:
-    // Checks the entry `name` of the open folder `folder` that a move or erase has just taken
-    // hold of, where it has taken it: empty when it is the item the caller measured, else why it
-    // is not. Called once the entry is out of every place another program could put something
-    // else under its name, so what it checks is what goes.
-    using Check = std::function<QString(int folder, const QByteArray& name)>;
+    // Checks what a move or erase has just taken hold of, through `entry`, a descriptor of it
+    // (O_PATH, the entry itself, never a link's target) opened once where the rename put it:
+    // empty when it is the item the caller measured, else why it is not. What the act then does
+    // (keep it, put it back, remove it) is done to that object only, as this descriptor names
+    // it: never to whatever holds its name by then.
+    using Check = std::function<QString(int entry)>;
 
     virtual ~Trash() = default;
 
@@ -49,18 +50,21 @@ public:
     // Deletes for good the entry `name` of the open folder `folder`, which must be this Trash's
     // items folder itself (the same folder, reached from the Trash without a link), together
     // with the Trash's record of where it came from and its cached size, so the Trash stays
-    // consistent. The entry is first taken by one rename into a folder of the Trash's own that
-    // no other program names; `check` is asked about it there, and what it refuses goes back
-    // under its name. Only then is it removed, through descriptors, the top entry checked once
-    // more as it is opened: nothing is removed by a name another program could have pointed
-    // elsewhere. Symlinks inside the item are removed, never followed, and nothing behind a
-    // mount point is ever deleted: an item that is or holds one is refused whole, before
-    // anything goes, with isMountText() or holdsMountText(). Folders of the user's own inside it
-    // get their owner's read, write and search permissions back first, as the user could give
-    // them, so a folder of mode 0000 does not stop the erase. False with a reason when folder is
-    // not the items folder (notTheTrashText()), the item was refused, or it could not be removed
-    // completely; then the reason names, relative to the item, what is still there
-    // (leftText()), what is left is back under its name, and the record stays.
+    // consistent. The entry is first taken by one rename into a folder of the Trash's own, made
+    // for this erase under a name no other program is told; `check` is asked about it there, and
+    // what it refuses goes back under its name. Only then is it removed, through descriptors,
+    // each step on the object checked: a folder is emptied only once the folder opened is that
+    // object, and removed only while empty, so another program that swaps something else under
+    // its name meanwhile loses nothing but its own swap. (A file's last unlink is by its name in
+    // that folder, checked just before; a file found to have gone another way is said.) Symlinks
+    // inside the item are removed, never followed, and nothing behind a mount point is ever
+    // deleted: an item that is or holds one is refused whole, before anything goes, with
+    // isMountText() or holdsMountText(). Folders of the user's own inside it get their owner's
+    // read, write and search permissions back first, as the user could give them, so a folder of
+    // mode 0000 does not stop the erase. False with a reason when folder is not the items folder
+    // (notTheTrashText()), the item was refused, or it could not be removed completely; then the
+    // reason names, relative to the item, what is still there (leftText()), what is left is back
+    // under its name, and the record stays.
     //
     // Only ItemActor calls this.
     [[nodiscard]] virtual bool eraseEntry(int folder, const QByteArray& name, const Check& check,
@@ -84,6 +88,12 @@ public:
     // and could not be put back because its name was taken meanwhile: it stays in the Trash.
     static QString notPutBackText(const QString& reason) {
         return reason + QStringLiteral("; it could not be put back, so it is in the Trash");
+    }
+    // eraseEntry()'s reason when the last unlink of a file checked took another object that a
+    // program put under its name in that instant: the file checked stays, the other is gone.
+    static QString swappedAtRemovalText() {
+        return QStringLiteral("Another program put something else in its place as it was "
+                              "removed; that was removed instead, and the item stays");
     }
     // erase()'s reason for an item it could remove only in part: "<first> could not be removed
     // (<reason>)", "<first>, <second> could not …" or "<first>, <second> and N more could not

@@ -1,12 +1,13 @@
 #include "platform/TrashFolders.h"
+#include "platform/FreedesktopTrash.h"
 
 #include <atomic>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <QRandomGenerator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,7 +19,7 @@ Private::Private(int trash) : m_trash(trash) {
     for (int attempt = 0; attempt < 100 && !m_fd; ++attempt) {
         m_name = ".erasing-" + QByteArray::number(qint64(::getpid())) + '-' +
                  QByteArray::number(counter.fetch_add(1)) + '-' +
-                 QByteArray::number(quint64(std::rand()), 36);
+                 QByteArray::number(QRandomGenerator::system()->generate64(), 36);
         if (::mkdirat(trash, m_name.constData(), 0700) != 0) {
             if (errno == EEXIST)
                 continue;
@@ -63,3 +64,38 @@ void sweepOrphanRecords(int files, int info) {
 }
 
 } // namespace TrashFolders
+
+QByteArray FreedesktopTrash::candidateName(const QByteArray& fileName, int attempt) {
+    const QByteArray number = attempt > 1 ? '.' + QByteArray::number(attempt) : QByteArray();
+    // The extension: the last dot part when short, with a short part before it ("tar" of
+    // "tar.gz"); a leading dot starts a hidden name, not an extension.
+    qsizetype dot = fileName.lastIndexOf('.');
+    if (dot <= 0 || dot == fileName.size() - 1 || fileName.size() - dot - 1 > 16)
+        dot = -1;
+    if (dot > 0) {
+        const qsizetype before = fileName.lastIndexOf('.', dot - 1);
+        if (before > 0 && dot - before - 1 >= 1 && dot - before - 1 <= 4)
+            dot = before;
+    }
+    QByteArray stem = dot > 0 ? fileName.left(dot) : fileName;
+    QByteArray extension = dot > 0 ? fileName.mid(dot) : QByteArray();
+    qsizetype room = maxItemNameBytes - number.size() - extension.size();
+    if (stem.size() <= room)
+        return stem + number + extension;
+    if (room < 16) {
+        // Keeping the extension would leave almost nothing of the name itself.
+        stem = fileName;
+        extension.clear();
+        room = maxItemNameBytes - number.size();
+    }
+    // Never inside a UTF-8 character: a cut before continuation bytes moves back to their lead
+    // byte, at most three bytes away. Bytes that are no UTF-8 (continuation bytes with no lead
+    // byte) are cut where the room ends, so the stem never shrinks to nothing and the name
+    // never turns into a hidden one made of its number or extension (".2", ".pdf").
+    const auto continuation = [&](qsizetype i) { return (uchar(stem.at(i)) & 0xC0) == 0x80; };
+    qsizetype lead = room;
+    while (lead > 0 && room - lead < 3 && continuation(lead))
+        --lead;
+    const qsizetype cut = lead > 0 && uchar(stem.at(lead)) >= 0xC0 ? lead : room;
+    return stem.left(cut) + number + extension;
+}

@@ -5,7 +5,8 @@
 #include <QByteArray>
 
 // Folders and records of a freedesktop Trash beside its items: what FreedesktopTrash keeps of its
-// own there. Both take the Trash's folders as open descriptors, never paths.
+// own there (its items' names, FreedesktopTrash::candidateName, are made in TrashFolders.cpp too).
+// Both take the Trash's folders as open descriptors, never paths.
 namespace TrashFolders {
 
 // A folder of the Trash's own (".erasing-…" in the Trash, beside files/ and info/, which file

@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 using FolderAt::Fd;
 
@@ -25,6 +26,8 @@ QByteArray descriptorPath(int fd) {
 // One removal under way: the file system it stays on, the path of the entry at hand, and what
 // stayed.
 struct TreeRemoval::Removal {
+    // The object the top entry must be, consumed by its first step; null: whatever is there.
+    const struct stat* expected = nullptr;
     quint64 device = 0;
     std::string path;
     size_t belowItem = 0; // where the part of path below the item begins
@@ -51,14 +54,7 @@ TreeRemoval::Outcome TreeRemoval::remove(int parentFd, const QByteArray& name,
     removal.device = device;
     removal.path = shownAs.toStdString();
     removal.belowItem = size_t(shownAs.size() + 1 + name.size()) + 1;
-    struct stat now;
-    if (expected && (::fstatat(parentFd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
-                     now.st_dev != expected->st_dev || now.st_ino != expected->st_ino ||
-                     (now.st_mode & S_IFMT) != (expected->st_mode & S_IFMT))) {
-        removal.outcome.firstError = ESTALE;
-        removal.outcome.itemStays = true;
-        return removal.outcome;
-    }
+    removal.expected = expected;
     const int e = removeTree(removal, parentFd, name.constData());
     if (e == CrossesFileSystem)
         removal.outcome.crossed = true;
@@ -109,17 +105,39 @@ int TreeRemoval::removeTree(Removal& removal, int parentFd, const char* name) co
         removal.stays(e);
         return leave(e);
     };
-    if (::unlinkat(parentFd, name, 0) == 0)
-        return leave(0);
-    const int unlinkError = errno;
-    if (unlinkError == ENOENT)
-        return leave(0);
-    if (unlinkError != EISDIR && unlinkError != EPERM)
-        return stays(unlinkError);
+    const struct stat* expected = std::exchange(removal.expected, nullptr);
+    const auto isExpected = [expected](const struct stat& st) {
+        return st.st_dev == expected->st_dev && st.st_ino == expected->st_ino &&
+               (st.st_mode & S_IFMT) == (expected->st_mode & S_IFMT);
+    };
+    int unlinkError = EISDIR;
+    if (expected && !S_ISDIR(expected->st_mode)) {
+        // A file checked just before its unlink, which can only go by its name.
+        struct stat now;
+        if (::fstatat(parentFd, name, &now, AT_SYMLINK_NOFOLLOW) != 0 || !isExpected(now))
+            return stays(ESTALE);
+        if (::unlinkat(parentFd, name, 0) == 0)
+            return leave(0);
+        return stays(errno);
+    }
+    // A folder expected is never unlinked as a file: something else under its name would be.
+    if (!expected) {
+        if (::unlinkat(parentFd, name, 0) == 0)
+            return leave(0);
+        unlinkError = errno;
+        if (unlinkError == ENOENT)
+            return leave(0);
+        if (unlinkError != EISDIR && unlinkError != EPERM)
+            return stays(unlinkError);
+    }
     const Fd at(::openat(parentFd, name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat st;
     if (!at || ::fstat(at.get(), &st) != 0)
-        return errno == ENOENT ? leave(0) : stays(errno);
+        return errno == ENOENT && !expected ? leave(0) : stays(errno);
+    // The folder opened is emptied only when it is the one expected; what the folder holds is
+    // then reached through it, and its own name is removed only while it is empty.
+    if (expected && !isExpected(st))
+        return stays(ESTALE);
     if (!S_ISDIR(st.st_mode))
         return stays(unlinkError);
     const quint64 device =

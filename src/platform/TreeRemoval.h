@@ -36,8 +36,9 @@ public:
     // Removes the entry `name` of the open folder parentFd, whose path is shownAs (for deviceOf
     // and the names of what stayed), staying on the file system `device`. The removal goes on
     // past errors so as much as possible is gone, and notes each entry that stayed. With
-    // `expected`, the entry is first examined where parentFd holds it and removed only while it
-    // is that object (device, inode and type): otherwise it stays whole (itemStays, ESTALE).
+    // `expected`, the entry is removed only as that object (device, inode and type): a folder is
+    // emptied only through a descriptor that names it, a file examined just before its unlink;
+    // otherwise it stays whole (itemStays, ESTALE).
     Outcome remove(int parentFd, const QByteArray& name, const QByteArray& shownAs, quint64 device,
                    const struct stat* expected = nullptr) const;
 

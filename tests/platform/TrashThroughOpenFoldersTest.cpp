@@ -112,3 +112,41 @@ TEST(TrashThroughOpenFolders, ARecordLeftWithoutItsItemByAMoveCutShortIsSweptOnl
     EXPECT_EQ(QDir(home + "/Trash/info").entryList(QDir::Files),
               QStringList({"a.txt.trashinfo", "kept.bin.trashinfo", "under-way.bin.trashinfo"}));
 }
+
+// The removal of an entry checked before: whatever else holds its name by the time the removal
+// reaches it (a folder of the user's swapped in, a file in the place of a folder) stays whole.
+TEST(TrashThroughOpenFolders, ARemovalTakesOnlyTheObjectItWasHandedWhateverHoldsItsName) {
+    const QString home = testsupport::freshDir("removal-expected");
+    testsupport::write(home + "/held/item/junk.bin", "junk");
+    testsupport::write(home + "/mine/thesis.tex", "chapter");
+    testsupport::write(home + "/held/file.bin", "junk");
+    struct stat item;
+    struct stat file;
+    ASSERT_EQ(::lstat(QFile::encodeName(home + "/held/item").constData(), &item), 0);
+    ASSERT_EQ(::lstat(QFile::encodeName(home + "/held/file.bin").constData(), &file), 0);
+    // The user's folder takes both names: the folder's and the file's.
+    ASSERT_EQ(::renameat2(AT_FDCWD, QFile::encodeName(home + "/held/item").constData(), AT_FDCWD,
+                          QFile::encodeName(home + "/mine").constData(), RENAME_EXCHANGE),
+              0);
+    const int held =
+        ::open(QFile::encodeName(home + "/held").constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    const TreeRemoval removal({}, {});
+    const TreeRemoval::Outcome asFolder = removal.remove(
+        held, "item", QFile::encodeName(home + "/held"), quint64(item.st_dev), &item);
+    EXPECT_TRUE(asFolder.itemStays);
+    EXPECT_FALSE(asFolder.complete());
+    EXPECT_TRUE(QFileInfo::exists(home + "/held/item/thesis.tex"));
+    ASSERT_EQ(::renameat(held, "item", held, "file.bin.mine"), 0);
+    ASSERT_EQ(::renameat2(held, "file.bin", held, "file.bin.mine", RENAME_EXCHANGE), 0);
+    const TreeRemoval::Outcome asFile = removal.remove(
+        held, "file.bin", QFile::encodeName(home + "/held"), quint64(file.st_dev), &file);
+    EXPECT_TRUE(asFile.itemStays);
+    EXPECT_TRUE(QFileInfo::exists(home + "/held/file.bin/thesis.tex"));
+    // The object handed in, wherever it stands, goes.
+    const TreeRemoval::Outcome own = removal.remove(
+        held, "file.bin.mine", QFile::encodeName(home + "/held"), quint64(file.st_dev), &file);
+    EXPECT_TRUE(own.complete());
+    EXPECT_FALSE(QFileInfo::exists(home + "/held/file.bin.mine"));
+    ::close(held);
+}
