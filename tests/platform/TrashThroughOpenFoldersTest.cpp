@@ -1,5 +1,6 @@
 // The Trash emptying folders whose modes would stop anyone but root, through their descriptors.
 #include "platform/FreedesktopTrash.h"
+#include "platform/TreeRemoval.h"
 #include "support/TestSupport.h"
 #include "support/TrashActs.h"
 
