@@ -90,10 +90,11 @@ public:
         return reason + QStringLiteral("; it could not be put back, so it is in the Trash");
     }
     // eraseEntry()'s reason when the last unlink of a file checked took another object that a
-    // program put under its name in that instant: the file checked stays, the other is gone.
+    // program put under its name in that instant: the other is gone, the file checked is
+    // wherever that program moved it.
     static QString swappedAtRemovalText() {
         return QStringLiteral("Another program put something else in its place as it was "
-                              "removed; that was removed instead, and the item stays");
+                              "removed, and that was removed instead");
     }
     // erase()'s reason for an item it could remove only in part: "<first> could not be removed
     // (<reason>)", "<first>, <second> could not …" or "<first>, <second> and N more could not
