@@ -157,7 +157,8 @@ CleanResult CategoryCleaner::clean(const QList<CleanCategory>& table,
     ItemActor::Options options;
     options.vet = [&](qsizetype index, const struct stat& st) {
         const CleanCategory* found = rowOf.at(size_t(index));
-        return !found || stillQualifies(*found, st, now) ? QString() : ActingText::changedSinceMeasured();
+        return !found || stillQualifies(*found, st, now) ? QString()
+                                                         : ActingText::changedSinceMeasured();
     };
     const ItemActor::Result moved = actor.moveToTrash(moves, options);
     keep(moves, moved, false);

@@ -94,8 +94,9 @@ TEST(ItemActor, AnItemIsReachedOnlyAsItWasMeasuredAndOnlyWhileItIsThatItem) {
     };
     const ItemActor::Result r = f.actor.moveToTrash(items, options);
     EXPECT_EQ(r.acted, QList<bool>({true, false, false, false, false}));
-    EXPECT_EQ(r.reasons, QStringList({"", ActingText::folderChanged(), ActingText::changedSinceMeasured(),
-                                      ActingText::changedSinceMeasured(), "Kept"}));
+    EXPECT_EQ(r.reasons,
+              QStringList({"", ActingText::folderChanged(), ActingText::changedSinceMeasured(),
+                           ActingText::changedSinceMeasured(), "Kept"}));
     EXPECT_EQ(r.failures.first(), "b.log: " + ActingText::folderChanged());
     EXPECT_EQ(vetted, 4);
     for (const char* name : {"a.log", "b.log", "c.log", "d.log", "e.log"})

@@ -32,27 +32,30 @@ CleanerPane::CleanerPane(CleanupScanner& scanner, ScreenState& screen, CleanerSt
     setAccessibleName(m_texts.title);
     using namespace QKLayout;
     QWidget* header = nullptr;
-    // Header: title block, then the result line and the two actions; the ask strip; then one
-    // page per state of the scanner.
+    // Header: title block and the two actions, then the result line under them at the width of
+    // the pane (a partial clean's line names a file and its reason, and wraps rather than squeeze
+    // the title); the ask strip; then one page per state of the scanner.
     flushColumn(
         {
             part(header = new QWidget(this))
-                .holding(row(
-                    {16, 16, 16, 16}, 10,
-                    {
-                        titles(m_texts.title, m_texts.subtitle, header,
-                               QStringLiteral("cleanerTitle"), QStringLiteral("cleanerSubtitle")),
-                        part(m_result =
-                                 QKBuild::label(QString(), TextStyle::Caption, QKForeground::Green,
-                                                header, std::nullopt, false))
-                            .name(QStringLiteral("cleanerResult")),
-                        part(m_rescan =
-                                 QKBuild::button(CleanerPaneText::rescanTitle(), false, header))
-                            .name(QStringLiteral("cleanerRescan")),
-                        part(m_clean = new QKProminentButton(CleanerPaneText::cleanButtonTitle(0),
-                                                             header))
-                            .name(QStringLiteral("cleanerClean")),
-                    })),
+                .holding(column({16, 16, 16, 16}, 8,
+                                {
+                                    row(10,
+                                        {
+                                            titles(m_texts.title, m_texts.subtitle, header,
+                                                   QStringLiteral("cleanerTitle"),
+                                                   QStringLiteral("cleanerSubtitle")),
+                                            part(m_rescan = QKBuild::button(
+                                                     CleanerPaneText::rescanTitle(), false, header))
+                                                .name(QStringLiteral("cleanerRescan")),
+                                            part(m_clean = new QKProminentButton(
+                                                     CleanerPaneText::cleanButtonTitle(0), header))
+                                                .name(QStringLiteral("cleanerClean")),
+                                        }),
+                                    part(m_result = QKBuild::label(QString(), TextStyle::Caption,
+                                                                   QKForeground::Green, header))
+                                        .name(QStringLiteral("cleanerResult")),
+                                })),
             AskTamsoStrip::underHeader(m_ask, CleanerPaneText::askPrompt(), m_texts.askQuestion,
                                        this),
             part(buildPages()).stretch(1),

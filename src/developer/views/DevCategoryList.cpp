@@ -56,20 +56,20 @@ DevCategoryList::DevCategoryList(CleanupScanner& scanner, ScreenState& screen, b
     updateResult();
 }
 
-// The title over what the pane is for, the last clean's result, Rescan and Clean.
+// The title over what the pane is for with Rescan and Clean, then the last clean's result at the
+// pane's width, wrapping (a partial clean's line names a file and its reason).
 QKLayout::Item DevCategoryList::headerBar() {
     using namespace QKLayout;
     auto* bar = new QWidget(this);
-    return part(bar).holding(
-        row({16, 16, 16, 16}, 10,
-            {titles(DeveloperText::cleanupTitle(), DeveloperText::cleanupSubtitle(), bar),
-             part(m_result = QKBuild::label(QString(), TextStyle::Caption, QKForeground::Green, bar,
-                                            std::nullopt, false))
-                 .name(QStringLiteral("devResult")),
-             part(m_rescan = QKBuild::button(CleanerPaneText::rescanTitle(), false, bar))
-                 .name(QStringLiteral("devRescan")),
-             part(m_clean = new QKProminentButton(CleanerPaneText::cleanButtonTitle(0), bar))
-                 .name(QStringLiteral("devClean"))}));
+    return part(bar).holding(column(
+        {16, 16, 16, 16}, 8,
+        {row(10, {titles(DeveloperText::cleanupTitle(), DeveloperText::cleanupSubtitle(), bar),
+                  part(m_rescan = QKBuild::button(CleanerPaneText::rescanTitle(), false, bar))
+                      .name(QStringLiteral("devRescan")),
+                  part(m_clean = new QKProminentButton(CleanerPaneText::cleanButtonTitle(0), bar))
+                      .name(QStringLiteral("devClean"))}),
+         part(m_result = QKBuild::label(QString(), TextStyle::Caption, QKForeground::Green, bar))
+             .name(QStringLiteral("devResult"))}));
 }
 
 // The measuring strip, on a slightly darker ground above the body while the scanner measures.
