@@ -1,5 +1,6 @@
 #include "app/PendrelApp.h"
 #include "platform/AppIcon.h"
+#include "platform/AtomicFile.h"
 #include "platform/DescriptorLimit.h"
 #include "platform/HomeLayout.h"
 #include "platform/SingleInstance.h"
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         const QString runtime =
             HomeLayout::fromEnvironment().cacheHome() + QStringLiteral("/Pendrel/run");
-        QDir().mkpath(runtime);
+        (void)AtomicFile::makeFolders(runtime);
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
     }

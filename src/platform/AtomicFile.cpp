@@ -39,9 +39,7 @@ QByteArray landingPath(QByteArray path) {
     return path;
 }
 
-// Creates every missing folder of path for its owner alone. 0, or the errno of the step that
-// failed (ENOTDIR when something other than a folder stands in the way).
-int makeFolders(const QByteArray& path) {
+int makeFoldersAt(const QByteArray& path) {
     struct stat st {};
     if (::stat(path.constData(), &st) == 0)
         return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
@@ -70,6 +68,10 @@ bool synced(int fd) {
 
 } // namespace
 
+int makeFolders(const QString& path) {
+    return makeFoldersAt(NativePath::encode(path));
+}
+
 bool write(const QString& path, const QByteArray& bytes, QString* error) {
     auto fail = [error](const QString& reason) {
         if (error)
@@ -81,7 +83,7 @@ bool write(const QString& path, const QByteArray& bytes, QString* error) {
     const QByteArray target = landingPath(NativePath::encode(absolute));
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray folder = slash == 0 ? QByteArray("/") : target.left(slash);
-    if (const int code = makeFolders(folder))
+    if (const int code = makeFoldersAt(folder))
         return fail(QStringLiteral("could not create the folder %1: %2")
                         .arg(NativePath::decode(folder), systemError(code)));
 

@@ -41,6 +41,11 @@ ReadResult read(const QString& path, qsizetype maxBytes = 16 * 1024 * 1024);
 // returns the new path, or an empty string when the rename failed or there was no file.
 QString moveAsideCorrupt(const QString& path);
 
+// Creates every missing folder of path for its owner alone (0700), as the writes above do. 0, or
+// the errno of the step that failed (ENOTDIR when something other than a folder stands in the
+// way).
+int makeFolders(const QString& path);
+
 // Writes every byte to an open descriptor, through short writes and interruptions. False with
 // errno set when the system refuses (a write of nothing sets EIO).
 [[nodiscard]] bool writeFully(int fd, const QByteArray& bytes);

@@ -1,4 +1,5 @@
 #include "platform/SingleInstance.h"
+#include "platform/AtomicFile.h"
 #include "platform/SingleInstanceSocket.h"
 
 #include "platform/HomeLayout.h"
@@ -182,7 +183,7 @@ SingleInstance::Attempt SingleInstance::takeLead(bool nameForeign, QString* why)
     int lockFd = -1;
     if (!m_deps.lockFile.isEmpty()) {
         const QByteArray lockPath = NativePath::encode(m_deps.lockFile);
-        QDir().mkpath(m_deps.lockFile.section(QLatin1Char('/'), 0, -2));
+        (void)AtomicFile::makeFolders(m_deps.lockFile.section(QLatin1Char('/'), 0, -2));
         lockFd = ::open(lockPath.constData(),
                         O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
         // Never waited for: while somebody holds it an instance lives (or is becoming one).

@@ -87,11 +87,17 @@ int mode(const QString& path) {
 } // namespace
 
 TEST(SingleInstance, TheSecondHandsItsMessageToTheFirst) {
-    const QStringList folders{testsupport::freshDir("single") + "/sock"};
-    SingleInstance first(placesFor(folders));
+    const QString base = testsupport::freshDir("single");
+    const QStringList folders{base + "/sock"};
+    // The lock goes into the app's data folder, made for its owner alone when missing.
+    SingleInstance::Deps places = placesFor(folders);
+    places.lockFile = base + "/data/Pendrel/instance.lock";
+    SingleInstance first(places);
     ASSERT_EQ(first.start("reopen"), Result::Primary) << first.errorString().toStdString();
     EXPECT_EQ(first.socketPath(), folders[0] + "/pendrel.sock");
     EXPECT_EQ(mode(folders[0]), 0700);
+    EXPECT_EQ(mode(base + "/data"), 0700);
+    EXPECT_EQ(mode(base + "/data/Pendrel"), 0700);
     QSignalSpy received(&first, &SingleInstance::messageReceived);
 
     Launch second(folders, "pendrel://storage/screenshots");
