@@ -37,17 +37,9 @@ SecureNotesStore::Step SecureNotesStore::perform(const Work& work, Keychain& key
         if (!writeIndex(*work.index))
             step.outcome = Outcome::IndexFailed;
         break;
-    case JobKind::Survey: {
-        const Keychain::Listing listing = keychain.list();
-        if (!listing.ok) {
-            step.outcome = Outcome::Refused;
-            step.reason = listing.reason;
-            break;
-        }
-        step.recovery = SecureNoteRecovery::recover(work.listed, listing.items, work.now);
-        break;
-    }
+    case JobKind::Survey:
     case JobKind::Rebuild: {
+        // Both read what the keyring holds that the list does not name; a rebuild also lists it.
         const Keychain::Listing listing = keychain.list();
         if (!listing.ok) {
             step.outcome = Outcome::Refused;
@@ -55,7 +47,7 @@ SecureNotesStore::Step SecureNotesStore::perform(const Work& work, Keychain& key
             break;
         }
         step.recovery = SecureNoteRecovery::recover(work.listed, listing.items, work.now);
-        if (!writeIndex(*work.index + step.recovery.recovered))
+        if (work.kind == JobKind::Rebuild && !writeIndex(*work.index + step.recovery.recovered))
             step.outcome = Outcome::IndexFailed;
         break;
     }
