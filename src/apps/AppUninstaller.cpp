@@ -1,5 +1,7 @@
 #include "apps/AppUninstaller.h"
 
+#include <algorithm>
+
 #include "apps/AppInventory.h"
 #include "platform/FreedesktopTrash.h"
 #include "platform/ItemActor.h"
@@ -60,6 +62,7 @@ AppUninstaller::AppUninstaller(Deps deps, QObject* parent)
                    [this](QList<InstalledApp> fresh) {
                        setApps(fresh);
                        saveCache();
+                       forgetSelectionIfGone();
                        return std::nullopt;
                    },
                    [this] { emit stateChanged(); }}),
@@ -127,6 +130,20 @@ void AppUninstaller::loadApps() {
     if (!existing.isEmpty())
         setApps(existing);
     m_inventory.start(m_deps.applicationFolders);
+}
+
+void AppUninstaller::forgetSelectionIfGone() {
+    if (!m_selectedApp)
+        return;
+    const QString path = m_selectedApp->path();
+    if (std::any_of(m_apps.cbegin(), m_apps.cend(),
+                    [&](const InstalledApp& app) { return app.path() == path; }))
+        return;
+    // The list no longer has it: it is not offered, and nothing of it stays ticked.
+    m_selectedBundle.reset();
+    setSelectedApp(std::nullopt);
+    setLeftovers({});
+    setLeftoversLoading(false);
 }
 
 void AppUninstaller::dismissSetAside() {

@@ -136,6 +136,9 @@ private:
     void setSelectedApp(const std::optional<InstalledApp>& app);
     void setLeftoversLoading(bool loading);
     void saveCache();
+    // Drops the selected app, its leftovers and its measure when the list read last has it no
+    // more.
+    void forgetSelectionIfGone();
 
     QList<AppProcess> processesOf(const QString& bundleID) const;
     void pollQuit(const std::shared_ptr<Run>& run);

@@ -5,8 +5,11 @@
 #include "fakes/FakeTrash.h"
 #include "platform/ItemActor.h"
 
+#include <algorithm>
 #include <mutex>
+#include <QDir>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <unistd.h>
 
@@ -352,4 +355,18 @@ TEST(Uninstall, ARealChildThatIgnoresTheRequestIsForcedAfterThePolls) {
     EXPECT_EQ(m.waits.last(), AppUninstaller::kForceSettleMs);
     // The request, then the forced quit, both to the child alone.
     EXPECT_EQ(c.signalled, QList<qint64>({pid, pid}));
+}
+
+// An app the list no longer finds is no longer offered: its selection and leftovers go with it.
+TEST(Uninstall, AnAppARescanNoLongerFindsIsNoLongerOffered) {
+    EditorSetup s;
+    ASSERT_TRUE(QDir(s.bundle).removeRecursively());
+    QSignalSpy listed(s.service.get(), &AppUninstaller::appsChanged);
+    s.service->loadApps();
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] { return listed.count() > 0 && s.service->state().phase == ScanPhase::Done; }));
+    EXPECT_EQ(s.service->selectedApp(), std::nullopt);
+    EXPECT_TRUE(s.service->leftovers().isEmpty());
+    EXPECT_TRUE(std::none_of(s.service->apps().cbegin(), s.service->apps().cend(),
+                             [&](const InstalledApp& a) { return a.path() == s.bundle; }));
 }
