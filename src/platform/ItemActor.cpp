@@ -241,6 +241,14 @@ QString ItemActor::moveWithin(const Reached& reached, const MeasuredItem& item, 
         entry ? checkArrived(item, entry.get(), unused) : ActingText::changedSinceMeasured();
     if (refusal.isEmpty())
         return refusal;
+    // Back only while the name still holds what was taken: another program may have moved it on
+    // and put something of its own there meanwhile, which is not this act's to move.
+    struct stat taken;
+    struct stat now;
+    if (!entry || ::fstat(entry.get(), &taken) != 0 ||
+        ::fstatat(toFolder, toName.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+        now.st_dev != taken.st_dev || now.st_ino != taken.st_ino)
+        return refusal;
     if (::renameat2(toFolder, toName.constData(), from, reached.name.constData(),
                     RENAME_NOREPLACE) != 0)
         return Trash::notPutBackText(refusal);

@@ -103,7 +103,7 @@ QList<Flow> movingFlows() {
          {Change::NewItem, Change::ReplacedFile, Change::PlaceToLink, Change::HardLinkFromCanary,
           Change::SwappedDuringAct}},
         {"Startup switch", [](e2e::Home& h) { return std::make_unique<StartupSwitch>(h); },
-         filesOnly()},
+         filesOnly(), 3},
     };
 }
 

@@ -3,6 +3,8 @@
 // ActingPathSupport.h).
 #include "e2e/ActingPathSupport.h"
 
+#include <QSet>
+
 #include <atomic>
 #include <chrono>
 #include <set>
@@ -207,6 +209,12 @@ bool raceRound(const Flow& flow) {
         const auto w = where.find({s.device, s.inode});
         return w == where.end() ? QString() : w->second;
     };
+    // A flow that moves its items between two measured places (the startup switch parks the
+    // live entry where the parked one was) lets the swapper trade two canaries with each other:
+    // a canary at another canary's place went nowhere the act took it.
+    QSet<QString> canaryPlaces;
+    for (const Pair& p : pairs)
+        canaryPlaces.insert(p.canary);
     bool whole = true;
     int stayed = 0;
     qint64 left = 0;
@@ -219,7 +227,8 @@ bool raceRound(const Flow& flow) {
         if (p.canary.isEmpty())
             continue;
         const QString canaryAt = whereIs(p.canarySeen);
-        if (canaryAt != p.canary) {
+        if (canaryAt != p.canary &&
+            !(subject->movedTo().size() > 0 && canaryPlaces.contains(canaryAt))) {
             whole = false;
             ADD_FAILURE() << "the canary " << p.canary.toStdString() << ", swapped with "
                           << p.item.toStdString() << ", "
