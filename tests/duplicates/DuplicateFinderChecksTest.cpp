@@ -171,16 +171,25 @@ TEST(DuplicateFinder, AfterARefusalTheGroupListsOnlyWhatStillIsACopy) {
     EXPECT_TRUE(f.finder.groups().isEmpty()); // x2 alone holds the content now
 }
 
-// A file rewritten with the same bytes, or replaced by another file that holds them, is read
-// again and still moves; a file left alone since the scan is not read again.
-TEST(DuplicateFinder, FilesThatStillMatchMoveAndUntouchedOnesAreNotReadAgain) {
-    std::atomic<int> reads{0};
+namespace {
+
+// A scan whose every read of a file's content is counted in reads.
+DuplicateScan::Options countingReads(std::atomic<int>& reads) {
     DuplicateScan::Options options;
     options.hasher = [&reads](const std::string& path, qint64 limit, const CancelToken& cancel) {
         ++reads;
         return DuplicateScan::fileDigest(path, limit, cancel);
     };
-    Finder f(options);
+    return options;
+}
+
+} // namespace
+
+// A file rewritten with the same bytes, or replaced by another file that holds them, is read
+// again and still moves; a file left alone since the scan is not read again.
+TEST(DuplicateFinder, FilesThatStillMatchMoveAndUntouchedOnesAreNotReadAgain) {
+    std::atomic<int> reads{0};
+    Finder f(countingReads(reads));
     const QString dir = testsupport::freshDir("still");
     writeCopies(dir, {"/x1", "/x2"}, bytes(2000, 7));
     writeCopies(dir, {"/y1", "/y2", "/y3"}, bytes(3000, 8));
@@ -208,12 +217,7 @@ TEST(DuplicateFinder, FilesThatStillMatchMoveAndUntouchedOnesAreNotReadAgain) {
 // only the files touched since the scan, and leaves the groups that hold as they were.
 TEST(DuplicateFinder, LookingAgainDropsWhatIsNoLongerACopy) {
     std::atomic<int> reads{0};
-    DuplicateScan::Options options;
-    options.hasher = [&reads](const std::string& path, qint64 limit, const CancelToken& cancel) {
-        ++reads;
-        return DuplicateScan::fileDigest(path, limit, cancel);
-    };
-    Finder f(options);
+    Finder f(countingReads(reads));
     const QString dir = testsupport::freshDir("again");
     writeCopies(dir, {"/a", "/b", "/c"}, bytes(4000, 1));
     writeCopies(dir, {"/m", "/n"}, bytes(3000, 2));
