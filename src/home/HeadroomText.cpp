@@ -1,6 +1,7 @@
 #include "home/HeadroomText.h"
 
 #include "platform/ByteFormat.h"
+#include "vitals/LiveVerdict.h"
 #include "vitals/SystemSnapshot.h"
 
 #include <algorithm>
@@ -78,6 +79,26 @@ constexpr TitleCut kTitles[] = {
 };
 constexpr const char* kLowestTitle = "Needs attention";
 
+// The titles a live level allows, as indexes into kTitles (its size: the lowest title): the
+// score picks its row, moved into this range, so the title never tells another story than the
+// banner, the tiles and the sidebar beside it. A calm machine never scores below Good.
+struct TitleRange {
+    int best;
+    int worst;
+};
+TitleRange titlesFor(LiveVerdict::Level level) {
+    constexpr int lowest = int(std::size(kTitles));
+    switch (level) {
+    case LiveVerdict::Level::Calm:
+        return {0, 1}; // Excellent or Good
+    case LiveVerdict::Level::Attention:
+        return {2, lowest}; // Fair at best
+    case LiveVerdict::Level::Alert:
+        break;
+    }
+    return {3, lowest}; // Limited at best
+}
+
 constexpr int kLowestScore = 5;
 
 const Cut* firstPast(std::span<const Cut> rows, double value, Past side) {
@@ -124,13 +145,11 @@ Headroom headroom(const SystemSnapshot& s, qint64 junkBytes) {
     }
 
     h.score = std::clamp(score, kLowestScore, 100);
-    h.title = QString::fromUtf8(kLowestTitle);
-    for (const TitleCut& cut : kTitles) {
-        if (h.score >= cut.atLeast) {
-            h.title = QString::fromUtf8(cut.title);
-            break;
-        }
-    }
+    const auto reached = std::find_if(std::begin(kTitles), std::end(kTitles),
+                                      [&](const TitleCut& cut) { return h.score >= cut.atLeast; });
+    const TitleRange allowed = titlesFor(LiveVerdict::level(s));
+    const int row = std::clamp(int(reached - std::begin(kTitles)), allowed.best, allowed.worst);
+    h.title = QString::fromUtf8(row < int(std::size(kTitles)) ? kTitles[row].title : kLowestTitle);
 
     int memoryPercent = 0;
     if (s.memTotalBytes != 0)

@@ -22,7 +22,9 @@ struct Headroom {
 // from free ÷ size of the home volume as the user can write to it
 // (SystemSnapshot::diskFreeFraction); memory (used ÷ total), CPU, thermal pressure and junk
 // take points off. Every cut is strict, and a figure that is not known (no volume size, no
-// memory total) counts as comfortable.
+// memory total) counts as comfortable. The title is the score's, kept within what the sample's
+// live level (LiveVerdict) allows: "Excellent" or "Good" only while it is calm, "Fair" at best
+// while it needs attention, "Limited" at best on alert.
 Headroom headroom(const SystemSnapshot& snapshot, qint64 junkBytes);
 
 } // namespace HeadroomText

@@ -87,15 +87,24 @@ INSTANTIATE_TEST_SUITE_P(
                       "Thermal pressure critical", "6 GB could be cleared"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Headroom, TitlesTakeTheHigherRowAtTheirBounds) {
-    // 100 − 15 = 85; storage low alone = 70; low storage and critical heat = 50; low storage,
-    // memory above 0.9 and CPU above 85 = 30.
-    EXPECT_EQ(HeadroomText::headroom(sample(0.85), 0).title, "Excellent headroom");
-    EXPECT_EQ(HeadroomText::headroom(sample(0.5, 0.05), 0).title, "Good headroom");
-    EXPECT_EQ(HeadroomText::headroom(sample(0.5, 0.05, 10, P::Critical), 0).title, "Fair headroom");
-    EXPECT_EQ(HeadroomText::headroom(sample(0.95, 0.05, 90), 0).title, "Limited headroom");
-    EXPECT_EQ(HeadroomText::headroom(sample(0.95, 0.05, 90, P::Critical), 0).title,
-              "Needs attention");
+TEST(Headroom, TitlesTakeTheScoresRowWithinWhatTheLiveLevelAllows) {
+    const auto title = [](const SystemSnapshot& s, qint64 junk = 0) {
+        return HeadroomText::headroom(s, junk).title;
+    };
+    // Calm: 100; storage worth watching and CPU elevated, both short of the live cuts, = 85; and
+    // with junk = 80.
+    EXPECT_EQ(title(sample()), "Excellent headroom");
+    EXPECT_EQ(title(sample(0.5, 0.2, 65)), "Excellent headroom");
+    EXPECT_EQ(title(sample(0.5, 0.2, 65), 6'000'000'000), "Good headroom");
+    // Memory past its live cut scores 85, warm 94: Fair at best; memory above 0.9, CPU above
+    // 85, storage worth watching and warm = 46.
+    EXPECT_EQ(title(sample(0.85)), "Fair headroom");
+    EXPECT_EQ(title(sample(0.5, 0.5, 10, P::Fair)), "Fair headroom");
+    EXPECT_EQ(title(sample(0.95, 0.2, 90, P::Fair)), "Limited headroom");
+    // Storage below a tenth free alone scores 70: Limited at best; with everything = 5.
+    EXPECT_EQ(title(sample(0.5, 0.05)), "Limited headroom");
+    EXPECT_EQ(title(sample(0.5, 0.05, 10, P::Critical)), "Limited headroom");
+    EXPECT_EQ(title(sample(0.95, 0.05, 90, P::Critical)), "Needs attention");
 }
 
 TEST(Headroom, DetailNamesScoreFreeSpaceAndTruncatedMemory) {

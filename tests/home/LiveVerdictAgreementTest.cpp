@@ -1,9 +1,10 @@
-// One sample, one verdict: every screen that judges the live figures (Home's tiles and banner,
-// the sidebar's and the menu-bar panel's line and dot, the health report's score colour,
-// Performance row and recommendations, the assistant's explanation) says the same of each row of
-// one table, from calm through just past each cut point to busy.
+// One sample, one verdict: every screen that judges the live figures (Home's tiles, banner and
+// headroom title, the sidebar's and the menu-bar panel's line and dot, the health report's score
+// colour, Performance row and recommendations, the assistant's explanation) says the same of each
+// row of one table, from calm through just past each cut point to busy.
 #include "home/DashboardText.h"
 #include "home/GlanceText.h"
+#include "home/HeadroomText.h"
 #include "home/HealthReportText.h"
 #include "shell/FeatureReplies.h"
 #include "vitals/LiveVerdict.h"
@@ -81,6 +82,12 @@ TEST(LiveVerdictAgreement, EveryScreenReadsOneSampleTheSameWay) {
         // Home's banner, with a perfect headroom score, so only the live figures speak.
         const int banner = DashboardText::status(100, DashboardText::liveLevel(s)).level;
         EXPECT_EQ(banner, want == L::Calm ? 0 : want == L::Attention ? 2 : 3);
+
+        // Home's headroom title, which the assistant's answer to Home's question leads with:
+        // a good word only for a calm machine, whatever the score.
+        const QString headroom = HeadroomText::headroom(s, 0).title;
+        EXPECT_EQ(headroom == "Excellent headroom" || headroom == "Good headroom", want == L::Calm)
+            << headroom.toStdString();
 
         // The sidebar's and the menu-bar panel's line and dot.
         const VerdictText::Line line = VerdictText::line(s);
