@@ -158,10 +158,13 @@ DiskMapScanner::Outcome DiskMapScanner::runScan(const Request& request, const Ca
         if (!slot)
             continue;
         // A folder of home is what the home's table makes of its name (HomeFolders::category),
-        // whatever it holds: the one category the folder browser shows for it too. Contents
-        // decide only below home.
+        // whatever it holds. A name that says nothing leaves it to the tiles it opens to: when
+        // (nearly) all of them are one category the folder is that, so its tile, the root's
+        // legend and the legend inside it tell one story (a Projects folder of code is Code).
         if (slot->isDirectory || request.folders.named(items[i].name))
             slot->category = items[i].inherited;
+        if (slot->isDirectory && slot->category == DiskMapCategory::Unknown)
+            slot->category = MapNodes::wholeCategory(slot->children).value_or(slot->category);
         children.append(std::move(*slot));
     }
     std::stable_sort(children.begin(), children.end(),

@@ -15,9 +15,11 @@
 // the layout's user folders that lie directly in the home, by their names here (Videos, or a
 // translated Downloads). Any other item of home goes by the keyword rule.
 //
-// On the disk map every folder of home keeps this category whatever its contents weigh in favour
-// of; deeper folders still take their biggest category among their children when their name says
-// nothing. A plain value.
+// On the disk map every folder of home this table gives a category keeps it whatever its contents
+// weigh in favour of; one it leaves unknown takes the category of (nearly) all its tiles
+// (MapNodes::wholeCategory), as the legend inside it shows, while the folder browser, which does
+// not measure contents, keeps it unknown. Deeper folders take their biggest category among their
+// children when their name says nothing. A plain value.
 class HomeFolders {
 public:
     // The fixed names only.

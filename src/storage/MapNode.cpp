@@ -37,4 +37,18 @@ CategoryTotals tileTotals(const QList<MapNode>& tiles) {
     return totals;
 }
 
+std::optional<DiskMapCategory> wholeCategory(const QList<MapNode>& tiles) {
+    const CategoryTotals totals = tileTotals(tiles);
+    qint64 all = 0;
+    for (const qint64 bytes : totals)
+        all += bytes;
+    for (auto it = totals.cbegin(); it != totals.cend(); ++it) {
+        // At most one category can hold more than half.
+        if (it.key() != DiskMapCategory::Unknown && all > 0 &&
+            double(it.value()) >= wholeCategoryShare * double(all))
+            return it.key();
+    }
+    return std::nullopt;
+}
+
 } // namespace MapNodes

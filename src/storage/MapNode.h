@@ -59,4 +59,13 @@ namespace MapNodes {
 // beside the tiles is this, so its rows add up to the tiles' and name only their categories.
 CategoryTotals tileTotals(const QList<MapNode>& tiles);
 
+// The share of a level's bytes one category must hold for the folder drawn over that level to
+// be called by it.
+inline constexpr double wholeCategoryShare = 0.9;
+// The category other than "Not sure yet" that holds at least wholeCategoryShare of these tiles'
+// bytes by tileTotals, so a folder whose name says nothing and that holds (nearly) only code is
+// a Code tile over a level whose legend is (nearly) all Code. None when no category does, or the
+// tiles hold no bytes.
+std::optional<DiskMapCategory> wholeCategory(const QList<MapNode>& tiles);
+
 } // namespace MapNodes

@@ -1,6 +1,6 @@
 // The shape of the disk map's tree: which files pool and which stand, how deep it goes, what
-// is measured whole, the categories handed down, unreadable and cancelled walks, and the
-// progress texts.
+// is measured whole, the categories handed down and taken at the root, unreadable and cancelled
+// walks, and the progress texts.
 #include "storage/DiskMapMeasurer.h"
 #include "storage/DiskMapTally.h"
 #include "storage/DiskMapTestSupport.h"
@@ -158,6 +158,40 @@ TEST(DiskMapMeasure, CategoriesAreHandedDown) {
     // "Documents" names nothing, so its biggest category speaks for it.
     EXPECT_EQ(run.node->category, C::ClientWork);
     EXPECT_EQ(childNamed(*run.node, "Misc things")->category, C::DownloadsLimbo);
+}
+
+// At home's root a folder whose name says nothing is called by what (nearly) all of its tiles
+// are, and the root's legend adds up the tiles as drawn: a Projects folder of code reads Code on
+// its tile and in the legend beside it, a mixed one stays unknown, and a named one keeps its
+// name's.
+TEST(DiskMapScan, AFolderOfOneKindAtTheRootIsThatKindOnItsTileAndInTheLegend) {
+    const QString home = testsupport::freshDir("scan-one-kind");
+    makeFile(home + "/Projects/app/main.py", 8 * 4096);
+    makeFile(home + "/Projects/app/lib.cpp", 4 * 4096);
+    makeFile(home + "/Projects/app/.git/objects/pack", 16 * 4096); // hidden: the folder's own
+    makeFile(home + "/Projects/site/index.js", 4 * 4096);
+    makeFile(home + "/Documents/old/letter.txt", 4 * 4096);
+    makeFile(home + "/Documents/trip/photo.jpg", 4 * 4096);
+    makeFile(home + "/Downloads/setup.py", 4 * 4096);
+    makeFile(home + "/film.mkv", 4 * 4096);
+
+    const auto outcome = DiskMapScanner::runScan(requestFor(home), CancelToken(), {});
+    ASSERT_TRUE(std::holds_alternative<DiskMapResult>(outcome));
+    const MapNode& root = std::get<DiskMapResult>(outcome).root;
+    const MapNode* projects = childNamed(root, "Projects");
+    ASSERT_NE(projects, nullptr);
+    EXPECT_EQ(projects->category, C::Code);
+    EXPECT_EQ(MapNodes::tileTotals(projects->children).keys(), QList<C>{C::Code});
+    EXPECT_EQ(childNamed(root, "Documents")->category, C::Unknown);
+    EXPECT_EQ(childNamed(root, "Downloads")->category, C::DownloadsLimbo);
+
+    CategoryTotals drawn;
+    for (const MapNode& tile : root.children)
+        drawn[tile.category] += tile.sizeBytes;
+    const CategoryTotals legend = MapNodes::tileTotals(root.children);
+    EXPECT_EQ(legend, drawn);
+    EXPECT_EQ(legend.value(C::Code), projects->sizeBytes);
+    EXPECT_EQ(legend.value(C::Unknown), childNamed(root, "Documents")->sizeBytes);
 }
 
 TEST(DiskMapMeasure, CancelledMeasurementGivesNothing) {
