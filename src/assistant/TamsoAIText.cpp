@@ -1,8 +1,11 @@
 #include "assistant/TamsoAIText.h"
 
+#include "platform/ByteFormat.h"
 #include "platform/TextConstant.h"
 
+#include <algorithm>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace TamsoAIText {
 
@@ -101,6 +104,29 @@ QString approvalMessage(const std::optional<TamsoAction>& pending) {
 
 PENDREL_TEXT(approveButton, "Approve")
 PENDREL_TEXT(cancelButton, "Cancel")
+
+PENDREL_TEXT(diskMapPointer,
+             "Disk Map shows your home folder as a treemap so the largest folders stand out.")
+PENDREL_TEXT(openDiskMapChip, "Open Disk Map")
+
+QString biggestHomeFolders(const QList<std::pair<QString, qint64>>& largestFirst) {
+    constexpr qsizetype kNamed = 3;
+    if (largestFirst.isEmpty())
+        return QStringLiteral("I found no folders taking space in your home folder. ") +
+               diskMapPointer();
+    QStringList named;
+    for (qsizetype i = 0; i < std::min(kNamed, largestFirst.size()); ++i) {
+        const auto& [name, bytes] = largestFirst.at(i);
+        named << name + QStringLiteral(" (") + formatBytes(bytes) + QLatin1Char(')');
+    }
+    const QString last = named.takeLast();
+    if (named.isEmpty())
+        return QStringLiteral("The biggest folder in your home folder is ") + last +
+               QStringLiteral(". ") + diskMapPointer();
+    return QStringLiteral("The biggest folders in your home folder are ") +
+           named.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last +
+           QStringLiteral(". ") + diskMapPointer();
+}
 
 QString quitAsked(const QString& name) {
     return QStringLiteral("Asked ") + name +

@@ -3,8 +3,10 @@
 #include "assistant/TamsoMessage.h"
 
 #include <optional>
+#include <QList>
 #include <QString>
 #include <QUrl>
+#include <utility>
 
 // The wording and small rules of the assistant's chat screen, its describe-to-find panel and its
 // memory screen,
@@ -39,6 +41,13 @@ QString quitAsked(const QString& name);
 QString quitNotRunning(const QString& name);
 QString quitNotDelivered(const QString& name);
 QString quitRefused(const QString& name);
+
+// The answer to what takes the most space in the home: its biggest folders, largest first, each
+// with its size ("Projects (1.2 GB)"), at most three, then where to see them all. With none:
+// that nothing of any size was found, then the same pointer.
+QString biggestHomeFolders(const QList<std::pair<QString, qint64>>& largestFirst);
+QString diskMapPointer();  // "Disk Map shows your home folder as a treemap so …"
+QString openDiskMapChip(); // "Open Disk Map"
 
 // --- The describe-to-find panel ----------------------------------------------------------------
 QString findTitle();

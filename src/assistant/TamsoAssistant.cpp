@@ -96,6 +96,8 @@ void TamsoAssistant::answerLater(const Question& question) {
 void TamsoAssistant::route(const Question& question, Done done) {
     if (std::optional<TamsoMessage> safety = safetyAnswer(question.q))
         return done(*safety);
+    if (asksBiggestFolders(question.q))
+        return measureHomeThenAnswer(std::move(done));
     if (std::optional<TamsoMessage> intent = intentAnswer(question.q, question.snapshot))
         return done(*intent);
     if (const std::optional<DeveloperTool> tool = developerStorageTool(question.q))
@@ -119,12 +121,10 @@ std::optional<TamsoMessage> TamsoAssistant::intentAnswer(const QString& q,
                                                          const SystemSnapshot& snapshot) {
     using K = TamsoActionKind;
     if (q.contains(QLatin1String("disk map")) || q.contains(QLatin1String("treemap")) ||
-        (q.contains(QLatin1String("map")) && q.contains(QLatin1String("disk"))) ||
-        q.contains(QLatin1String("most space"))) {
+        (q.contains(QLatin1String("map")) && q.contains(QLatin1String("disk")))) {
         return TamsoMessage::answer(
-            QStringLiteral(
-                "Disk Map shows your home folder as a treemap so the largest folders stand out."),
-            {TamsoAction::make(QStringLiteral("Open Disk Map"), QStringLiteral("disk"),
+            TamsoAIText::diskMapPointer(),
+            {TamsoAction::make(TamsoAIText::openDiskMapChip(), QStringLiteral("disk"),
                                K::ProposeOpenCleanup, QStringLiteral("diskMap"))});
     }
     const bool findPhrase = std::any_of(findPhrases().cbegin(), findPhrases().cend(),

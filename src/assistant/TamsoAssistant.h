@@ -3,6 +3,7 @@
 #include "assistant/TamsoMessage.h"
 #include "assistant/TamsoScreenContext.h"
 #include "measuring/CleanCategory.h"
+#include "platform/CancelToken.h"
 #include "platform/HomeLayout.h"
 #include "platform/RunningApplications.h"
 #include "vitals/SystemSnapshot.h"
@@ -29,14 +30,16 @@ struct QKFeature;
 // own live data, and carries out the actions the user approves.
 //
 // A question goes through a fixed chain of answer sources, the first that answers winning:
-// safety rules (is it safe to clear…), intent rules (disk map, find, screenshots, organising,
-// quitting apps, headroom, battery, developer data sizes), the feature catalog's trigger phrases,
-// the process glossary for "what is" questions, the language model, and a fixed fallback text.
+// safety rules (is it safe to clear…), intent rules (the home's biggest folders, disk map, find,
+// screenshots, organising, quitting apps, headroom, battery, developer data sizes), the feature
+// catalog's trigger phrases, the process glossary for "what is" questions, the language model,
+// and a fixed fallback text.
 // Every question accepted gets exactly one answer, appended to `messages` and recorded in the
 // timeline. Nothing is sent over a network and nothing of the conversation is stored.
 //
-// Main thread only. Answering never blocks it: the developer-data sizes are measured on the
-// thread pool and the model works elsewhere; the answer is appended when they are back.
+// Main thread only. Answering never blocks it: the developer-data and home folder sizes are
+// measured on the thread pool and the model works elsewhere; the answer is appended when they
+// are back.
 class TamsoAssistant : public QObject {
     Q_OBJECT
     Q_PROPERTY(QList<TamsoMessage> messages READ messages NOTIFY messagesChanged)
@@ -158,6 +161,17 @@ public:
     // folders left out, symlinks not followed; 0 when the folder is missing or unreadable.
     static int ollamaModelCount(const QString& ollamaFolder);
 
+    // Whether q asks what takes the most space in the home ("most space", "biggest folder",
+    // "largest folders"): answered from the home's folders as measured now.
+    static bool asksBiggestFolders(const QString& q);
+    // The visible folders directly in `home` (no link followed), each with what it takes on disk
+    // as WholeSize counts it (what `du -s` and the disk map say), largest first. Slow: keep it off
+    // the main thread. A cancelled token gives what was measured so far.
+    static QList<std::pair<QString, qint64>> measureHomeFolders(const QString& home,
+                                                                const CancelToken& cancel = {});
+    // Names the biggest of them with their sizes, then points to the Disk Map.
+    static TamsoMessage biggestFoldersAnswer(const QList<std::pair<QString, qint64>>& largestFirst);
+
     // The catalog's answer: the best matching section's live reply (or its blurb), the screen
     // the user was on, and a button to open the section (none for the chat itself, where every
     // answer is already read). None when no section matches or the reply is empty.
@@ -221,6 +235,7 @@ private:
     // process is no regular, running, named application (a compiler, a daemon).
     std::optional<RunningApplication> quitCandidate(const SystemSnapshot& snapshot) const;
     void measureThenAnswer(DeveloperTool tool, Done done);
+    void measureHomeThenAnswer(Done done);
     // Asks the model; `done` gets its text, or none when it is unavailable or fails.
     void modelAnswer(const Question& question, std::function<void(std::optional<QString>)> done);
     void finish(const Question& question, const TamsoMessage& answer);
