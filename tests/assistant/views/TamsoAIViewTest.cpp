@@ -223,6 +223,34 @@ TEST(TamsoAIView, CancellingAnApprovalKeepsTheListsPlace) {
     EXPECT_EQ(s.list()->currentIndex(), s.row(last)) << "the chip's row is the keyboard's place";
 }
 
+// A chip clicked while a question is being typed does what it says, wherever the conversation
+// stands, and the words typed wait in the field.
+TEST(TamsoAIView, AChipClickedAfterTypingIsTakenAndTheTypingKept) {
+    Screen s(QStringLiteral("chat-chip-after-typing"));
+    QScrollBar* bar = openLongChat(s);
+    TamsoAIView* v = s.view.get();
+    v->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(v));
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    auto* field = Find::part<QLineEdit>(v, "questionField");
+    QTest::mouseClick(field, Qt::LeftButton);
+    ASSERT_TRUE(field->hasFocus());
+    QTest::keyClicks(field, "why is my mac");
+    QTest::keyClick(field, Qt::Key_Left);
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClicks(field, " slow");
+
+    s.clickChip(QStringLiteral("Open Organizer"));
+    ASSERT_TRUE(s.rig.assistant->pendingAction()) << "the chip was taken";
+    EXPECT_EQ(s.rig.assistant->pendingAction()->label, "Open Organizer");
+    QMessageBox* dialog = Find::maybe<QMessageBox>(v, "approvalDialog");
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_EQ(field->text(), "why is my mac slow");
+    EXPECT_EQ(s.screen.tamsoQuestion(), "why is my mac slow");
+}
+
 // "Private by design" opens, from the keyboard, a window that assistive technology finds from the
 // application's root (which leaves popups out), named and with its texts readable; Escape closes
 // it and hands the keyboard back to the button.
