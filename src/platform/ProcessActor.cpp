@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <QCoreApplication>
+#include <QFile>
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -51,6 +52,24 @@ bool sendThroughPidfd(qint64 pid, int sig, const std::function<bool()>& stillThe
     return stillTheOne() && ::kill(pid_t(pid), sig) == 0;
 }
 
+// The signal path where the process root's pids are not this process's own: nothing is sent.
+bool sendNothing(qint64, int, const std::function<bool()>& stillTheOne) {
+    stillTheOne(); // so the verdict says whether the process is still there and ours
+    return false;
+}
+
+// Whether the process root names this process by the pid the kernel knows it by here. Only then
+// does a pid read under it name, to pidfd_open() and kill(), the process it describes: a /proc of
+// another pid namespace (kept by a launch into a new pid namespace that did not mount its own)
+// names processes by pids that here belong to other processes, or to none.
+bool namesThisProcess(const QString& procRoot) {
+    char target[32];
+    const ssize_t length = ::readlink(
+        QFile::encodeName(procRoot + QStringLiteral("/self")).constData(), target, sizeof target);
+    return length > 0 && length < qsizetype(sizeof target) &&
+           QByteArray(target, length).toLongLong() == ::getpid();
+}
+
 } // namespace
 
 ProcessActor::ProcessActor() : ProcessActor(Deps{}) {}
@@ -63,7 +82,7 @@ ProcessActor::ProcessActor(Deps deps) : m_deps(std::move(deps)) {
     if (m_deps.self == 0)
         m_deps.self = QCoreApplication::applicationPid();
     if (!m_deps.send)
-        m_deps.send = sendThroughPidfd;
+        m_deps.send = namesThisProcess(m_deps.procRoot) ? sendThroughPidfd : sendNothing;
 }
 
 bool ProcessActor::owns(qint64 pid) const {

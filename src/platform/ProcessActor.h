@@ -48,7 +48,11 @@ public:
         QString procRoot;          // empty: /proc
         std::optional<uid_t> user; // none: the real user of this process
         qint64 self = 0;           // 0: this process
-        SendSignal send;           // empty: through a pidfd, as described above
+        // Empty: through a pidfd, as described above, where procRoot names this process by its
+        // own pid; where it does not (a /proc of another pid namespace, whose pids name other
+        // processes here), nothing is ever sent and a signal to a process that passes its check
+        // is NotDelivered.
+        SendSignal send;
     };
 
     ProcessActor();

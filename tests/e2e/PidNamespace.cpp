@@ -221,6 +221,10 @@ pid_t NamespaceProcesses::start() {
 
 pid_t NamespaceProcesses::reuse(pid_t pid) {
     end(pid);
+    return startAt(pid);
+}
+
+pid_t NamespaceProcesses::startAt(pid_t pid) {
     // Only this process starts tasks in the namespace; should one of its own threads take the pid
     // first, that child is ended and the pid asked for again.
     for (int attempt = 0; attempt < 20; ++attempt) {

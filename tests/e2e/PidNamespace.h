@@ -39,8 +39,10 @@ public:
     // blocked, so a quit request that reached it stays visible (termPending) instead of racing
     // its exit.
     pid_t start();
-    // Ends `pid` and starts a new child at that very pid: `pid` once it runs, 0 when no child
-    // could be started there.
+    // A new child (as start()) at `pid`, which no process of the namespace holds: `pid` once it
+    // runs, 0 when no child could be started there.
+    pid_t startAt(pid_t pid);
+    // Ends `pid` and starts a new child at that very pid, as startAt().
     pid_t reuse(pid_t pid);
     // Kills `pid` and waits until it is reaped.
     void end(pid_t pid);
