@@ -1,8 +1,9 @@
 // A /proc of another pid namespace names every process by a pid that, to this process's signal
 // calls, belongs to another process or to none (the app launched into a new pid namespace that
-// kept the outer /proc). The actor on such a root never signals: checked against the outer /proc,
+// kept the outer /proc). The actor on such a root never signals (checked against the outer /proc,
 // the listed process would pass, and the signal would reach whichever process holds that number
-// here. On the namespace's own /proc the same request reaches the listed process.
+// here), and it knows this very process by the pid that /proc gives it. On the namespace's own
+// /proc the same request reaches the listed process.
 #include "e2e/PidNamespace.h"
 
 #include "platform/ProcessActor.h"
@@ -72,6 +73,15 @@ void signalThroughEachView(const QString& procRoot) {
     EXPECT_EQ(outerView.signal(*pin, SIGTERM), ProcessAct::NotDelivered);
     EXPECT_FALSE(processes.termPending(outer)) << "the process holding that pid here was signalled";
     EXPECT_FALSE(processes.termPending(listed));
+
+    // Nor does the outer view take this very process for another.
+    ProcessActor::Deps byDefault;
+    byDefault.procRoot = outerRoot;
+    byDefault.user = ::getuid();
+    const pid_t self = outerPidOf(outerRoot, ::getpid());
+    ASSERT_GT(self, 0);
+    EXPECT_FALSE(ProcessActor(byDefault).pin(self));
+    EXPECT_TRUE(outerView.pin(self)) << "with another pid for itself, the actor would act on it";
 
     const ProcessActor ownView = actorOn(procRoot);
     const std::optional<ProcessPin> own = ownView.pin(listed);
