@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <QCoreApplication>
+#include <QFile>
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -51,6 +52,32 @@ bool sendThroughPidfd(qint64 pid, int sig, const std::function<bool()>& stillThe
     return stillTheOne() && ::kill(pid_t(pid), sig) == 0;
 }
 
+// The signal path where the process root's pids are not this process's own: nothing is sent.
+bool sendNothing(qint64, int, const std::function<bool()>& stillTheOne) {
+    stillTheOne(); // so the verdict says whether the process is still there and ours
+    return false;
+}
+
+// The pid the process root's "self" entry names; none where it has none.
+std::optional<qint64> selfIn(const QString& procRoot) {
+    char target[32];
+    const ssize_t length = ::readlink(
+        QFile::encodeName(procRoot + QStringLiteral("/self")).constData(), target, sizeof target);
+    bool ok = false;
+    const qint64 pid = length > 0 && length < ssize_t(sizeof target)
+                           ? QByteArray(target, length).toLongLong(&ok)
+                           : 0;
+    return ok && pid > 0 ? std::optional<qint64>(pid) : std::nullopt;
+}
+
+// Whether the process root names this process by the pid the kernel knows it by here. Only then
+// does a pid read under it name, to pidfd_open() and kill(), the process it describes: a /proc of
+// another pid namespace (kept by a launch into a new pid namespace that did not mount its own)
+// names processes by pids that here belong to other processes, or to none.
+bool namesThisProcess(const QString& procRoot) {
+    return selfIn(procRoot) == qint64(::getpid());
+}
+
 } // namespace
 
 ProcessActor::ProcessActor() : ProcessActor(Deps{}) {}
@@ -61,9 +88,13 @@ ProcessActor::ProcessActor(Deps deps) : m_deps(std::move(deps)) {
     if (!m_deps.user)
         m_deps.user = ::getuid();
     if (m_deps.self == 0)
-        m_deps.self = QCoreApplication::applicationPid();
+        m_deps.self = pidOfThisProcessIn(m_deps.procRoot);
     if (!m_deps.send)
-        m_deps.send = sendThroughPidfd;
+        m_deps.send = namesThisProcess(m_deps.procRoot) ? sendThroughPidfd : sendNothing;
+}
+
+qint64 ProcessActor::pidOfThisProcessIn(const QString& procRoot) {
+    return selfIn(procRoot).value_or(QCoreApplication::applicationPid());
 }
 
 bool ProcessActor::owns(qint64 pid) const {

@@ -47,8 +47,12 @@ public:
     struct Deps {
         QString procRoot;          // empty: /proc
         std::optional<uid_t> user; // none: the real user of this process
-        qint64 self = 0;           // 0: this process
-        SendSignal send;           // empty: through a pidfd, as described above
+        qint64 self = 0;           // 0: this process, as procRoot names it
+        // Empty: through a pidfd, as described above, where procRoot names this process by its
+        // own pid; where it does not (a /proc of another pid namespace, whose pids name other
+        // processes here), nothing is ever sent and a signal to a process that passes its check
+        // is NotDelivered.
+        SendSignal send;
     };
 
     ProcessActor();
@@ -73,6 +77,11 @@ public:
                             const QList<quint32>& windows) const;
 
     const QString& procRoot() const { return m_deps.procRoot; }
+
+    // The pid `procRoot` names this process by (its "self" entry): the process's own pid under the
+    // /proc of its pid namespace, another under a /proc of an outer one; the process's own pid
+    // where the root has no such entry (a process table of a test's own).
+    static qint64 pidOfThisProcessIn(const QString& procRoot);
 
 private:
     Deps m_deps;

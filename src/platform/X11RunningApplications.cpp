@@ -106,12 +106,12 @@ X11RunningApplications::X11RunningApplications() : X11RunningApplications(Deps{}
 X11RunningApplications::X11RunningApplications(Deps deps) : m_deps(std::move(deps)) {
     if (m_deps.ownPid == 0)
         m_deps.ownPid = QCoreApplication::applicationPid();
-    if (m_deps.connectionPid == 0)
-        m_deps.connectionPid = QCoreApplication::applicationPid();
     if (m_deps.hostName.isEmpty())
         m_deps.hostName = QSysInfo::machineHostName();
     if (!m_deps.processes)
         m_deps.processes = std::make_shared<ProcessActor>();
+    if (m_deps.connectionPid == 0)
+        m_deps.connectionPid = ProcessActor::pidOfThisProcessIn(m_deps.processes->procRoot());
 }
 
 X11RunningApplications::~X11RunningApplications() = default;

@@ -16,9 +16,13 @@
 //   older toolkits never set _NET_WM_PID) is attributed through the X Resource extension
 //   (XResQueryClientIds, version 1.2), which names the process of the connection that made the
 //   window, as the server saw it connect. That answer is used only when the server names this
-//   process correctly for its own connection (connectionPid): a server on another machine, or in
-//   another pid namespace, would name processes that are not ours. Windows still without a pid,
-//   of remote clients (WM_CLIENT_MACHINE naming another host) and of this process are left out.
+//   process for its own connection as the process root does (connectionPid): a server on another
+//   machine, or in a pid namespace the root does not show, would name processes that are not
+//   ours. (Launched into a pid namespace of its own that kept the outer /proc, this process is
+//   named alike by the server and the root, and the answer holds; with a /proc of its own, the
+//   server's pids are the outer namespace's, which that /proc cannot show.) Windows still without a
+//   pid, of remote clients (WM_CLIENT_MACHINE naming another host) and of this process are left
+//   out.
 // - The name is WM_CLASS's class ("Firefox", "Gimp"), which names the program alike for every
 //   window and matches how desktop files and the task bar name it; _NET_WM_NAME is only the
 //   fallback, because it usually carries the open document ("report.txt – Editor").
@@ -48,8 +52,10 @@ public:
     struct Deps {
         QByteArray display; // empty: $DISPLAY
         qint64 ownPid = 0;  // 0: this process
-        // 0: this process's own pid. The server's answer for our own connection must equal it
-        // before client pids are believed (a server in another pid namespace names another).
+        // 0: this process's pid as the processes' root names it. The server's answer for our own
+        // connection must equal it before client pids are believed: the server then names
+        // processes as that root does, whichever pid namespace this process runs in (a server
+        // in a pid namespace the root does not show names others).
         qint64 connectionPid = 0;
         QString hostName; // empty: this machine's host name
         // Whose processes may be listed and asked; empty: this user's under /proc.
