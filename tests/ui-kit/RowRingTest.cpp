@@ -72,6 +72,15 @@ const QList<Walked>& walked() {
                                      .leftText = QStringLiteral("old"),
                                      .rightNumber = 1,
                                      .rightText = QStringLiteral("new")})},
+        // An unchanged row has no colour of its own: the current row's tint lies on what the
+        // list lies on.
+        {"DiffRowDelegate", plain<DiffRowDelegate>(), DiffRowModel::RowRole,
+         QVariant::fromValue(DiffRow{.id = 2,
+                                     .kind = DiffRow::Kind::Same,
+                                     .leftNumber = 2,
+                                     .leftText = QStringLiteral("same"),
+                                     .rightNumber = 2,
+                                     .rightText = QStringLiteral("same")})},
         {"ChatMessageDelegate", plain<ChatMessageDelegate>()},
         {"SearchHitDelegate", plain<SearchHitDelegate>()},
         {"TimelineDelegate", plain<TimelineDelegate>()},
