@@ -13,7 +13,10 @@
 //   20,000 lines a side), but along any row the length drops by 0 or 1 from one column to the
 //   next, so a row is one bit per column. The rows are computed with the bit-parallel LCS
 //   recurrence (64 columns per machine word) on the reversed sequences, which turns suffixes
-//   into prefixes; a length is then a count of clear bits over a row prefix.
+//   into prefixes; a length is then a count of clear bits over a row prefix. A line one side
+//   lacks never matches, so the table is made over the lines both sides have (a suffix's common
+//   subsequence is that of its shared lines): two files with next to nothing in common, but for
+//   the empty line after their final breaks, cost the table next to nothing.
 //
 // Lines are compared as numbers: equal (canonically equivalent) lines get the same one.
 
@@ -93,9 +96,9 @@ public:
     }
 
     // Makes the rows of a walk step at line i of the first sequence available: rows n - i - 1
-    // and n - i (i < n).
+    // and n - i (i < n), or row 0 (i = n).
     void focus(size_t i) {
-        const size_t block = (m_n - i - 1) / blockRows;
+        const size_t block = i < m_n ? (m_n - i - 1) / blockRows : 0;
         if (block != m_block)
             loadBlock(block);
     }
@@ -182,6 +185,35 @@ private:
     size_t m_block = size_t(-1);
 };
 
+// The lines of each side that the other side has too, in order, and for every place in a side
+// (0 to its length) how many of them lie before it.
+struct SharedLines {
+    std::vector<int> a, b;
+    std::vector<int> beforeA, beforeB;
+
+    SharedLines(const std::vector<int>& first, const std::vector<int>& second, int idCount) {
+        std::vector<char> inFirst(size_t(idCount), 0), inSecond(size_t(idCount), 0);
+        for (int id : first)
+            inFirst[size_t(id)] = 1;
+        for (int id : second)
+            inSecond[size_t(id)] = 1;
+        keep(first, inSecond, a, beforeA);
+        keep(second, inFirst, b, beforeB);
+    }
+
+private:
+    static void keep(const std::vector<int>& side, const std::vector<char>& inOther,
+                     std::vector<int>& kept, std::vector<int>& before) {
+        before.reserve(side.size() + 1);
+        for (int id : side) {
+            before.push_back(int(kept.size()));
+            if (inOther[size_t(id)])
+                kept.push_back(id);
+        }
+        before.push_back(int(kept.size()));
+    }
+};
+
 // The frontiers of Myers' greedy search over the reversed sequences, kept for every distance up
 // to the whole pair's. A point (x, y) of the reversed search stands for the suffixes a[n - x..]
 // and b[m - y..]; its distance D only ever grows along a diagonal k = x - y, so "D(x, y) <= d"
@@ -266,12 +298,14 @@ LineDiff diff(const std::vector<QStringView>& first, const std::vector<QStringVi
         }
     }
     // The frontiers cost about the square of the distance, the bit table n·m/32 word steps (each
-    // a good deal cheaper than a frontier slot), and the frontiers' memory is bounded; the search
+    // a good deal cheaper than a frontier slot; n and m counting only the lines both sides have),
+    // and the frontiers' memory is bounded; the search
     // stops before the table would have been much cheaper (2,500 at 20,000 a side), so that a
     // pair it gives up on costs little more than the table alone.
     const qint64 cheaper = qint64(std::sqrt(double(n) * double(m) / 64.0));
     const qint64 maxDistance = std::min<qint64>(4000, std::max<qint64>(64, cheaper));
     std::optional<Frontiers> frontiers;
+    std::optional<SharedLines> both;
     std::optional<BitTable> table;
     if (shared > 0 && n + m - 2 * shared <= maxDistance) {
         frontiers.emplace(a, b, maxDistance, cancel);
@@ -281,7 +315,8 @@ LineDiff diff(const std::vector<QStringView>& first, const std::vector<QStringVi
             frontiers.reset();
     }
     if (shared > 0 && !frontiers) {
-        table.emplace(a, b, numbered.count, cancel);
+        both.emplace(a, b, numbered.count);
+        table.emplace(both->a, both->b, numbered.count, cancel);
         if (table->cancelled())
             return {};
     }
@@ -296,8 +331,11 @@ LineDiff diff(const std::vector<QStringView>& first, const std::vector<QStringVi
         if (frontiers)
             return !frontiers->within(qint64(i), qint64(j) + 1, distance - 1);
         if (table) {
-            table->focus(i);
-            return table->lcs(i + 1, j) > table->lcs(i, j + 1);
+            const auto at = [&](size_t i, size_t j) {
+                return table->lcs(size_t(both->beforeA[i]), size_t(both->beforeB[j]));
+            };
+            table->focus(size_t(both->beforeA[i]));
+            return at(i + 1, j) > at(i, j + 1);
         }
         return false; // nothing in common: every length is 0
     };

@@ -130,8 +130,9 @@ Numbered number(const std::vector<QStringView>& first, const std::vector<QString
             if (bucket.tag != tag)
                 continue;
             const LineKey& other = keys[size_t(bucket.line)];
+            // An empty line may have no characters to point at (a null string).
             if (other.hash == key.hash && other.size == key.size &&
-                std::memcmp(other.data, key.data, size_t(key.size) * 2) == 0) {
+                (key.size == 0 || std::memcmp(other.data, key.data, size_t(key.size) * 2) == 0)) {
                 ids[line] = ids[size_t(bucket.line)];
                 break;
             }

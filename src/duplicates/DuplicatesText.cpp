@@ -107,6 +107,10 @@ QString keepBestButton(int count) {
     return QStringLiteral("Keep best, trash %1").arg(count);
 }
 
+QString keepBestName(const QString& best, int count) {
+    return QStringLiteral("Keep %1, trash %2").arg(shownName(best)).arg(count);
+}
+
 PENDREL_TEXT(bestQuality, "Best quality")
 
 QString setStripName(int photos) {
@@ -122,6 +126,11 @@ QString rowHeader(int files, qint64 leastOnDisk, qint64 mostOnDisk) {
 }
 
 PENDREL_TEXT(keepSelectedButton, "Keep selected, trash the rest")
+
+QString keepSelectedName(const QString& file, bool chosen) {
+    return chosen ? QStringLiteral("Keep %1, trash the rest").arg(shownPath(file))
+                  : QStringLiteral("Keep a copy of %1, trash the rest").arg(shownName(file));
+}
 
 QString freesLine(qint64 bytes) {
     return QStringLiteral("Frees ") + formatBytes(bytes);

@@ -62,6 +62,8 @@ QString similarEmptyMessage();
 QString compareHint();
 QString setHeader(int photos);
 QString keepBestButton(int count);
+// The button as read out of its set: the photo it keeps, "Keep IMG_0412.jpg, trash 2".
+QString keepBestName(const QString& best, int count);
 QString bestQuality();
 // What assistive technology reads for a set's sideways strip of photos: "4 similar photos".
 QString setStripName(int photos);
@@ -72,6 +74,9 @@ QString setStripName(int photos);
 // that take different room) and the copies that would go (DuplicateGroup::reclaimableBytes).
 QString rowHeader(int files, qint64 leastOnDisk, qint64 mostOnDisk);
 QString keepSelectedButton();
+// The button as read out of its group: the copy chosen, "Keep /home/u/a.pdf, trash the rest", or
+// before a choice the file the copies are of, "Keep a copy of a.pdf, trash the rest".
+QString keepSelectedName(const QString& file, bool chosen);
 QString freesLine(qint64 bytes);
 QString createdLine(const QDate& date, const QLocale& locale = QLocale());
 QString keepingThisOne();

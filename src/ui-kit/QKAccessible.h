@@ -15,7 +15,9 @@
 // - QKRowList: a list with one item per row of its model (the model's accessible text and
 //   description, its check state), whose actions are the buttons the row's stamp draws, named as
 //   the buttons are ("Pin", "Reveal"): Qt's own list items offer only a "Toggle" that selects
-//   the row, so a drawn button would be out of reach.
+//   the row, so a drawn button would be out of reach. A reader hears of every change of a row
+//   it was given: a name, description or check that changes in place is told as such, and the
+//   rows after a reset of the model are new objects, the focus told again on the current one.
 // - A plain QListView marked with setRowList: read as QKRowList's rows are, its delegate's
 //   buttons (QKRowActions) as each row's actions.
 //

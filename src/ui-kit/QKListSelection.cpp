@@ -27,14 +27,18 @@ QColor shown(const QStyleOptionViewItem& option) {
     if (!(option.state & QStyle::State_Selected))
         return {};
     const QColor tint = option.palette.color(QPalette::Highlight);
-    // The tint lies over the list's own fill, or, where its viewport paints none, over what
-    // shows through it: the window's colour, the one the ring is set apart from outside.
-    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
-    const bool seeThrough = view && !view->viewport()->autoFillBackground();
-    const QColor base = option.palette.color(seeThrough ? QPalette::Window : QPalette::Base);
+    const QColor base = under(option);
     const auto mix = [](float a, float b) { return int(std::lround(a * kTint + b * (1 - kTint))); };
     return QColor(mix(tint.red(), base.red()), mix(tint.green(), base.green()),
                   mix(tint.blue(), base.blue()));
+}
+
+QColor under(const QStyleOptionViewItem& option) {
+    // Where the viewport paints nothing, what shows through it is the window's colour, the one
+    // the ring of a current row is set apart from outside.
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    const bool seeThrough = view && !view->viewport()->autoFillBackground();
+    return option.palette.color(seeThrough ? QPalette::Window : QPalette::Base);
 }
 
 QRectF frame(const QRect& row) {

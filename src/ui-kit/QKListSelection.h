@@ -15,6 +15,9 @@ void paint(QPainter* painter, const QStyleOptionViewItem& option);
 // window's colour where the list's viewport fills nothing), opaque; an
 // invalid colour for a row that is not selected. The ring of a current row is set apart from it.
 QColor shown(const QStyleOptionViewItem& option);
+// What a row of the list lies on: the list's base, or, where its viewport fills nothing, the
+// window's colour that shows through it. Opaque.
+QColor under(const QStyleOptionViewItem& option);
 // Where the mark lies in a row's rectangle.
 QRectF frame(const QRect& row);
 

@@ -352,6 +352,12 @@ PENDREL_TEXT(autopilotProtectedNote,
 PENDREL_TEXT(autopilotNothing, "Nothing to suggest right now.")
 PENDREL_TEXT(protectButton, "Protect")
 PENDREL_TEXT(quitButton, "Quit")
+QString protectButtonName(const QString& app) {
+    return protectButton() + u' ' + app;
+}
+QString quitButtonName(const QString& app) {
+    return quitButton() + u' ' + app;
+}
 
 PENDREL_TEXT(sensorsIntro, "Curated sensors Pendrel can explain. Not every voltage of the sensor "
                            "chips — only temperatures that help you understand heat.")

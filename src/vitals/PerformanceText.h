@@ -166,7 +166,8 @@ QString openSensorsButton();
 QString openFansButton();
 
 // The autopilot box: its title, two switches, the note on which apps are never quit, the line
-// shown while nothing is suggested, and a suggestion's two buttons.
+// shown while nothing is suggested, and a suggestion's two buttons, with the names they are read
+// by, which say the application of their row ("Quit Slack").
 QString autopilotTitle();
 QString autopilotSuggestSwitch();
 QString autopilotAutoQuitSwitch();
@@ -174,6 +175,8 @@ QString autopilotProtectedNote();
 QString autopilotNothing();
 QString protectButton();
 QString quitButton();
+QString protectButtonName(const QString& app);
+QString quitButtonName(const QString& app);
 
 // The sensors page: its introduction, the pressure card's title, the empty state's title, the
 // two boxes and the question's button.

@@ -180,6 +180,32 @@ TEST(LineDiff, FewAndManyDifferencesGiveTheFullTablesRows) {
     EXPECT_EQ(DocumentDiff::lineDiff(numbers, {}).rows, referenceDiff(numbers, {}).rows);
 }
 
+// Files that differ throughout but share a few lines (the empty line after both final breaks, a
+// brace here and there): the table is made over the shared lines alone and must still give the
+// full table's rows, the ties among repeated shared lines included.
+TEST(LineDiff, FewSharedLinesAmongManyDifferencesGiveTheFullTablesRows) {
+    QRandomGenerator rng(20261213);
+    const QStringList shared = {"", "}", "{"};
+    for (int round = 0; round < 16; ++round) {
+        QStringList a, b;
+        for (QStringList* side : {&a, &b}) {
+            const int length = 150 + int(rng.bounded(250));
+            for (int k = 0; k < length; ++k)
+                side->append(rng.bounded(12) == 0
+                                 ? shared[rng.bounded(shared.size())]
+                                 : QStringLiteral("%1 %2").arg(side == &a ? "a" : "b").arg(k));
+            side->append(QString()); // after the final line break
+        }
+        const auto got = DocumentDiff::lineDiff(a, b);
+        const auto want = referenceDiff(a, b);
+        ASSERT_EQ(got.rows, want.rows) << "round " << round;
+        ASSERT_EQ(got.summary, want.summary);
+    }
+    // A shared line met early by the walk: the full table matches it there, not at the end.
+    const QStringList a = {"q", "", "x", ""}, b = {"r", ""};
+    EXPECT_EQ(DocumentDiff::lineDiff(a, b).rows, referenceDiff(a, b).rows);
+}
+
 TEST(LineDiff, ACancelledDiffGivesNothing) {
     QStringList a, b;
     for (int k = 0; k < 2000; ++k) {

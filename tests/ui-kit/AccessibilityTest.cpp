@@ -1,9 +1,11 @@
 // The kit's self-painted controls as assistive technology sees them: switches turned through
 // their accessible actions act like clicks, a segmented picker is a group of pressable segments,
-// and drawn text is readable in full. Also holds the audit helper the screen tests use.
+// drawn text is readable in full, and a row list tells a reader of its rows' changes. Also holds
+// the audit helper the screen tests use.
 #include "support/AccessibleAudit.h"
 #include "ui-kit/QKAccessible.h"
 #include "ui-kit/QKLineLabel.h"
+#include "ui-kit/QKRowList.h"
 #include "ui-kit/SegmentedControl.h"
 #include "ui-kit/ToggleSwitch.h"
 
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStringListModel>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -182,4 +185,40 @@ TEST(Accessibility, TheAuditFindsUnnamedControlsAndSilentText) {
         << problems[2].toStdString();
     EXPECT_TRUE(testsupport::accessibleTexts(&window).contains("Run now"));
     EXPECT_EQ(testsupport::findAccessible(&window, "Run now")->object(), named);
+}
+
+// A reader keeps what it was told of a row's object (its name, its place), so an object stands
+// for one row's content: changed in place it stays the same object (and tells its new name),
+// moved it follows its row, and rows that come with a reset are new objects.
+TEST(Accessibility, ARowListsRowObjectsStandForTheirRowsContent) {
+    QStringListModel model({"alpha", "beta"});
+    QKRowList list(QKRowList::Height::Scrolls);
+    list.setModel(&model);
+    list.resize(200, 200);
+    list.show();
+    QAccessibleInterface* rows = accessible(&list);
+    QAccessibleInterface* beta = rows->child(1);
+    ASSERT_NE(beta, nullptr);
+    const QAccessible::Id betaId = QAccessible::uniqueId(beta);
+
+    model.setData(model.index(1), QStringLiteral("beta 2"));
+    EXPECT_EQ(rows->child(1), beta);
+    EXPECT_EQ(beta->text(QAccessible::Name), "beta 2");
+
+    // A row put above it: the object follows its row.
+    model.insertRows(0, 1);
+    model.setData(model.index(0), QStringLiteral("first"));
+    EXPECT_EQ(rows->indexOfChild(beta), 2);
+    EXPECT_EQ(rows->child(2), beta);
+    EXPECT_EQ(beta->text(QAccessible::Name), "beta 2");
+    EXPECT_EQ(rows->child(0)->text(QAccessible::Name), "first");
+    model.removeRows(0, 1);
+    EXPECT_EQ(rows->child(1), beta);
+
+    // A new list: its rows are new objects, never the old ones under new names.
+    model.setStringList({"gamma", "delta", "epsilon"});
+    EXPECT_EQ(QAccessible::accessibleInterface(betaId), nullptr);
+    ASSERT_NE(rows->child(1), nullptr);
+    EXPECT_NE(QAccessible::uniqueId(rows->child(1)), betaId);
+    EXPECT_EQ(rows->child(1)->text(QAccessible::Name), "delta");
 }

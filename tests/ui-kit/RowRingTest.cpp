@@ -2,6 +2,7 @@
 // the kit's ring (QKFocusRing::paintCurrentRow) when Tab brings the focus to its list, at 3:1
 // against the list and against the row's own look, selected or not, in both themes. The sources
 // are read for the delegates there are, so a new one that this walk does not know fails here.
+// Compare's ring is also measured against the tint of its current row.
 #include "apps/views/InstalledAppDelegate.h"
 #include "assistant/views/ChatMessageDelegate.h"
 #include "assistant/views/SearchHitDelegate.h"
@@ -17,6 +18,7 @@
 #include "storage/views/OrganizerMoveDelegate.h"
 #include "support/FocusRingMeasure.h"
 #include "support/KeyboardWindow.h"
+#include "ui-kit/Color.h"
 #include "ui-kit/QKFocusRing.h"
 #include "vault/SecureNote.h"
 #include "vault/SecureNoteListModel.h"
@@ -72,6 +74,15 @@ const QList<Walked>& walked() {
                                      .leftText = QStringLiteral("old"),
                                      .rightNumber = 1,
                                      .rightText = QStringLiteral("new")})},
+        // An unchanged row has no colour of its own: the current row's tint lies on what the
+        // list lies on.
+        {"DiffRowDelegate", plain<DiffRowDelegate>(), DiffRowModel::RowRole,
+         QVariant::fromValue(DiffRow{.id = 2,
+                                     .kind = DiffRow::Kind::Same,
+                                     .leftNumber = 2,
+                                     .leftText = QStringLiteral("same"),
+                                     .rightNumber = 2,
+                                     .rightText = QStringLiteral("same")})},
         {"ChatMessageDelegate", plain<ChatMessageDelegate>()},
         {"SearchHitDelegate", plain<SearchHitDelegate>()},
         {"TimelineDelegate", plain<TimelineDelegate>()},
@@ -199,4 +210,58 @@ TEST(RowRing, AFramelessListIsATabStopOnlyWhileItHasRows) {
     EXPECT_EQ(list.focusPolicy(), Qt::StrongFocus);
     model.clear();
     EXPECT_EQ(list.focusPolicy(), Qt::ClickFocus);
+}
+
+// Compare tints its current row, a tint that lies on what the list lies on (Compare's list fills
+// nothing: the window shows through). The ring stands apart from that tint on its inner side, not
+// only from what the row shows without the focus. Measured across the row's leading edge at half
+// its height, on an unchanged row with nothing written in it.
+TEST(RowRing, ComparesRingStandsApartFromItsCurrentRowsTint) {
+    for (const bool seeThrough : {false, true}) {
+        for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
+            testsupport::KeyboardWindow window;
+            auto* elsewhere = new QPushButton(QStringLiteral("Open"), &window.widget);
+            auto* list = new QListView(&window.widget);
+            QStandardItemModel model;
+            auto* item = new QStandardItem;
+            DiffRow same;
+            same.id = 1;
+            same.kind = DiffRow::Kind::Same;
+            same.leftText = same.rightText = QString();
+            item->setData(QVariant::fromValue(same), DiffRowModel::RowRole);
+            model.appendRow(item);
+            list->setModel(&model);
+            list->setItemDelegate(new DiffRowDelegate(list));
+            list->setFrameShape(QFrame::NoFrame);
+            list->viewport()->setAutoFillBackground(!seeThrough);
+            window.column->addWidget(elsewhere);
+            window.column->addWidget(list);
+            window.widget.setPalette(
+                Themed::palette(scheme, Themed::accentColor(AccentChoice::Blue, scheme)));
+            window.show();
+            list->setFixedSize(420, list->sizeHintForRow(0) + 4);
+            list->setCurrentIndex(model.index(0, 0));
+            const std::string what = std::string(scheme == ColorScheme::Dark ? "dark" : "light") +
+                                     (seeThrough ? " see-through" : "");
+
+            window.tabTo(elsewhere);
+            // Where the row lies once the window has laid the list out.
+            const QRect place(list->viewport()->mapTo(&window.widget, QPoint(0, 0)),
+                              list->visualRect(model.index(0, 0)).size());
+            const QImage plain = window.widget.grab(place).toImage();
+            window.tabTo(list);
+            ASSERT_TRUE(list->hasFocus());
+            const QImage focused = window.widget.grab(place).toImage();
+            const int y = focused.height() / 2;
+            int x = 0;
+            while (x < focused.width() &&
+                   Color::contrast(focused.pixelColor(x, y), plain.pixelColor(x, y)) >= 3.0)
+                ++x;
+            ASSERT_GT(x, 0) << what << ": no ring";
+            ASSERT_LT(x, focused.width()) << what;
+            EXPECT_GE(Color::contrast(focused.pixelColor(x - 1, y), focused.pixelColor(x, y)), 3.0)
+                << what << ": ring " << focused.pixelColor(x - 1, y).name().toStdString()
+                << " on the tint " << focused.pixelColor(x, y).name().toStdString();
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include "assistant/TamsoMessageListModel.h"
 #include "assistant/views/ChatMessageRow.h"
 #include "ui-kit/QKFocusRing.h"
+#include "ui-kit/QKListSelection.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
@@ -53,7 +54,12 @@ void ChatMessageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const bool last = index.row() + 1 >= index.model()->rowCount();
     QStyleOptionViewItem message(option);
     message.rect.setBottom(option.rect.bottom() - (last ? 0 : kGap));
-    QKFocusRing::paintCurrentRow(*painter, message, QRectF(message.rect), 0);
+    // The ring runs along the question's bubble, in the accent the ring would otherwise take:
+    // it is set apart from the bubble as well as from the row's own colour.
+    QList<QColor> under{QKListSelection::under(option)};
+    if (messageAt(index).role == TamsoMessage::Role::User)
+        under << ChatMessageRow::bubbleFill(true, option.palette);
+    QKFocusRing::paintCurrentRow(*painter, message, QRectF(message.rect), 0, under);
     const QRect button = actionRect(index, currentAction(index));
     if (!button.isEmpty())
         QKFocusRing::paint(*painter, QRectF(button), 4, option.palette);

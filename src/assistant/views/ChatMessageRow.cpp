@@ -27,14 +27,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QColor fill;
-        if (m_mine) {
-            fill = Themed::shared().accentColor();
-        } else {
-            fill = QKForeground::color(QKForeground::Primary, palette());
-            fill.setAlphaF(0.07);
-        }
-        QKPaint::fillRounded(p, QRectF(rect()), 12, fill);
+        QKPaint::fillRounded(p, QRectF(rect()), 12, ChatMessageRow::bubbleFill(m_mine, palette()));
     }
 
 private:
@@ -122,6 +115,14 @@ void ChatMessageRow::setMessage(const TamsoMessage& message) {
     m_text->setText(message.text);
     syncChips();
     fit();
+}
+
+QColor ChatMessageRow::bubbleFill(bool mine, const QPalette& palette) {
+    if (mine)
+        return Themed::shared().accentColor();
+    QColor fill = QKForeground::color(QKForeground::Primary, palette);
+    fill.setAlphaF(0.07);
+    return fill;
 }
 
 QString ChatMessageRow::chipName(int action) {

@@ -36,6 +36,9 @@ public:
     static QLabel* selectableText(const TamsoMessage& message, QWidget* parent);
     // The chip's object name for the action at this place of the message.
     static QString chipName(int action);
+    // The fill of a bubble: the accent for the user's (`mine`), a faint fill of the text colour
+    // for Pendrel's. Translucent for Pendrel's.
+    static QColor bubbleFill(bool mine, const QPalette& palette);
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -4,6 +4,7 @@
 #include "ui-kit/Color.h"
 #include "ui-kit/QKFocusRing.h"
 #include "ui-kit/QKForeground.h"
+#include "ui-kit/QKListSelection.h"
 
 #include <algorithm>
 #include <QFontMetrics>
@@ -103,7 +104,8 @@ void DiffRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         QColor accent = palette.color(QPalette::Active, QPalette::Highlight);
         accent.setAlphaF(0.16f);
         painter->fillRect(r, accent);
-        const QColor base = palette.color(QPalette::Base);
+        // The cells lie on the list's base, or on the window where the list fills nothing.
+        const QColor base = QKListSelection::under(option);
         QList<QColor> cells;
         for (const bool leftSide : {true, false}) {
             const QColor fill = cellColor(row.kind, leftSide, dark);

@@ -313,6 +313,7 @@ DuplicateGroupRow::DuplicateGroupRow(const DuplicateGroup& group, OnKeep onKeep,
         .add(row(10,
                  {part(m_keep = QKBuild::button(DuplicatesText::keepSelectedButton(), true, this))
                       .name(QStringLiteral("keepSelected"))
+                      .accessibleName(DuplicatesText::keepSelectedName(group.files.value(0), false))
                       .with([](QPushButton* keep) { keep->setEnabled(false); }),
                   part(m_frees = QKBuild::label(DuplicatesText::freesLine(group.reclaimableBytes()),
                                                 TextStyle::Caption, QKForeground::Secondary, this,
@@ -334,6 +335,7 @@ void DuplicateGroupRow::choose(const QString& path) {
     for (DuplicateTile* tile : m_tiles)
         tile->setKeeper(tile->path() == path);
     m_keep->setEnabled(true);
+    m_keep->setAccessibleName(DuplicatesText::keepSelectedName(path, true));
     // The copies that would go are now known: the others, at what each takes on the disk.
     m_frees->setText(DuplicatesText::freesLine(m_group.reclaimableBytes(path)));
 }

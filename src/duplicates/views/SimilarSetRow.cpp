@@ -76,7 +76,9 @@ SimilarSetRow::SimilarSetRow(const SimilarPhotoGroup& set, double thumbSize, QWi
     column
         .add(row({part(m_keepBest = QKBuild::button(
                            DuplicatesText::keepBestButton(int(set.files.size()) - 1), true, this))
-                      .name(QStringLiteral("keepBest")),
+                      .name(QStringLiteral("keepBest"))
+                      .accessibleName(DuplicatesText::keepBestName(set.files.value(0),
+                                                                   int(set.files.size()) - 1)),
                   stretch(1)}))
         .on(this);
     connect(m_keepBest, &QPushButton::clicked, this, &SimilarSetRow::keepBestRequested);

@@ -118,6 +118,9 @@ PerformanceAutopilotPane::Row PerformanceAutopilotPane::makeRow(const AutopilotC
                 .align(Qt::AlignVCenter)})
         .on(row.widget);
     row.quit = quit;
+    // Read out of their row, the two buttons say which application they act on.
+    row.protect->setAccessibleName(PerformanceText::protectButtonName(name));
+    row.quit->setAccessibleName(PerformanceText::quitButtonName(name));
 
     // The autopilot may drop this row's candidate from inside these handlers; rows are only ever
     // deleted later (deleteLater), so the button outlives its own click.
@@ -172,9 +175,21 @@ void PerformanceAutopilotPane::showCandidates() {
             row.widget->show(); // at once, not when the layout's queued show gets to run
             m_rows.append(row);
         }
+        // Rows made after the rest of the page would come last in the Tab order: they come right
+        // after the switches above them, each row's buttons in reading order.
+        QWidget* before = m_autoQuit;
+        for (const Row& row : std::as_const(m_rows)) {
+            setTabOrder(before, row.protect);
+            setTabOrder(row.protect, row.quit);
+            before = row.quit;
+        }
     }
-    for (int i = 0; i < candidates.size(); ++i)
-        m_rows[i].reason->setText(candidates.at(i).reason);
+    for (int i = 0; i < candidates.size(); ++i) {
+        const Row& row = m_rows.at(i);
+        row.reason->setText(candidates.at(i).reason);
+        row.protect->setAccessibleDescription(candidates.at(i).reason);
+        row.quit->setAccessibleDescription(candidates.at(i).reason);
+    }
 
     m_nothing->setVisible(enabled && candidates.isEmpty());
     m_quitNotice->setVisible(enabled && !m_quitNotice->text().isEmpty());

@@ -15,9 +15,10 @@ struct AutopilotCandidate;
 // The "Performance Autopilot" box of the overview, bound both ways to the autopilot: the two
 // switches set and follow `enabled` and `autoQuit` (auto-quit can only be changed while the
 // autopilot is on, and keeps its stored value while off), the last quit is shown in green, and
-// while enabled the candidates are listed, each with Protect and Quit, or "Nothing to suggest
-// right now." when there are none. While disabled no candidate is shown, even if the autopilot
-// still holds some.
+// while enabled the candidates are listed, each with Protect and Quit (read as "Protect Slack",
+// "Quit Slack", with the row's reason, and reached by Tab row by row right after the switches),
+// or "Nothing to suggest right now." when there are none. While disabled no candidate is shown,
+// even if the autopilot still holds some.
 //
 // Quit asks the very process its row showed (by its pin, pid and start time, never by name: two
 // may share one, and a pid may pass to another process); when that asked nothing, because the

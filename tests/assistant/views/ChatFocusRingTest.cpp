@@ -34,6 +34,11 @@ TEST(TamsoAIView, TheCurrentMessagesRingStandsApartFromEveryBubbleBesideIt) {
             EXPECT_GE(sides.seen, 4 * s.list()->visualRect(s.row(row)).height()) << what;
             EXPECT_LE(sides.faint * 8, sides.seen + sides.faint)
                 << what << ": " << sides.faint << " faint of " << sides.seen + sides.faint;
+            // Where the ring runs along the question's bubble, the accent, it stands apart from
+            // it too: a ring in the accent would merge into the bubble there.
+            if (row == 1) {
+                EXPECT_EQ(sides.faint, 0) << what;
+            }
         }
     }
     UserDefaults::standard().remove(ThemeKeys::Appearance);

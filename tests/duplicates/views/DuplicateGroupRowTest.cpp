@@ -2,6 +2,8 @@
 // keep chosen by mouse, key or reader, then confirmed.
 #include "duplicates/views/DuplicatesViewTestSupport.h"
 
+#include <QFileInfo>
+
 using namespace duptest;
 
 // A row made at one text size and shown at another still shows every tile whole, the keeper's
@@ -46,6 +48,10 @@ TEST(DuplicatesView, KeepingTheChosenCopy) {
               "2 identical copies · 4 KB each · click the one to keep");
     EXPECT_EQ(Find::part<QLabel>(row, "freesLine")->text(), "Frees 4 KB");
     EXPECT_FALSE(Find::part<QPushButton>(row, "keepSelected")->isEnabled());
+    // Read out of its group, the button says which file it keeps.
+    EXPECT_EQ(Find::part<QPushButton>(row, "keepSelected")->accessibleName(),
+              "Keep a copy of " + QFileInfo(row->group().files.at(0)).fileName() +
+                  ", trash the rest");
     EXPECT_FALSE(tiles[0]->hasThumbnail()); // not a picture: the document symbol
 
     QTest::mouseClick(tiles[1], Qt::LeftButton);
@@ -55,6 +61,8 @@ TEST(DuplicatesView, KeepingTheChosenCopy) {
     EXPECT_TRUE(tiles[0]->isKeeper());
     EXPECT_FALSE(tiles[1]->isKeeper());
     ASSERT_TRUE(Find::part<QPushButton>(row, "keepSelected")->isEnabled());
+    EXPECT_EQ(Find::part<QPushButton>(row, "keepSelected")->accessibleName(),
+              "Keep " + tiles[0]->path() + ", trash the rest");
     Find::part<QPushButton>(row, "keepSelected")->click();
     ASSERT_TRUE(s.view->confirmation()->pending().has_value());
     EXPECT_EQ(s.view->confirmation()->pending()->title, "Trash 1 duplicate?");

@@ -2,6 +2,8 @@
 // decoded away from the main thread.
 #include "duplicates/views/DuplicatesViewTestSupport.h"
 
+#include <QFileInfo>
+
 using namespace duptest;
 
 // The look-alike thumbnails are buttons named after their photos: Space, Return and a reader's
@@ -45,6 +47,8 @@ TEST(DuplicatesView, LookAlikeSetsAndTheSheet) {
     EXPECT_EQ(Find::part<QLabel>(row, "setHeader")->text(),
               "2 photos look the same · best one marked");
     EXPECT_EQ(Find::part<QPushButton>(row, "keepBest")->text(), "Keep best, trash 1");
+    EXPECT_EQ(Find::part<QPushButton>(row, "keepBest")->accessibleName(),
+              "Keep " + QFileInfo(row->set().files.at(0)).fileName() + ", trash 1");
 
     // The slider resizes the cells live and is remembered.
     s.part<QSlider>("thumbSlider")->setValue(200);

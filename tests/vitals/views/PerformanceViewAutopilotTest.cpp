@@ -1,6 +1,11 @@
 // The autopilot on the performance screen: the pane and the autopilot follow each other, the
-// candidates' buttons reach it, and it is fed only while the screen shows.
+// candidates' buttons reach it, named with their application and in reading order, and it is fed
+// only while the screen shows.
 #include "vitals/views/PerformanceViewTestSupport.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
 
 using namespace perfviewtest;
 
@@ -111,4 +116,47 @@ TEST_F(PerformanceViewTest, AutopilotHasNoCandidatesBeforeTheFirstSample) {
 
     publish(slackRunning());
     EXPECT_EQ(autopilot->candidates().size(), 1);
+}
+
+TEST_F(PerformanceViewTest, SuggestedRowsAreReadWithTheirAppAndTabbedInReadingOrder) {
+    autopilot->setEnabled(true);
+    auto view = makeView();
+    QApplication::setActiveWindow(view.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    // The suggestions come after the page was built, as they do once the first sample is in.
+    SystemSnapshot both = slackRunning();
+    apps->apps.append(FakeRunningApplications::app("Thunderbird", 4002));
+    both.topProcesses.append(memoryRow("Thunderbird", 700'000'000, 4002));
+    publish(both);
+    PerformanceAutopilotPane* pane =
+        Find::part<PerformanceAutopilotPane>(overview(*view), "autopilotPane");
+    ASSERT_EQ(pane->rows().size(), 2);
+
+    QList<QWidget*> buttons;
+    QStringList names;
+    for (const PerformanceAutopilotPane::Row& row : pane->rows()) {
+        for (QWidget* button :
+             {static_cast<QWidget*>(row.protect), static_cast<QWidget*>(row.quit)}) {
+            buttons << button;
+            names << QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name);
+        }
+    }
+    EXPECT_EQ(names, QStringList({"Protect Slack", "Quit Slack", "Protect Thunderbird",
+                                  "Quit Thunderbird"}));
+    // Each row's buttons say why it is suggested.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(buttons.at(1))->text(QAccessible::Description),
+              "Not frontmost · using 1.2 GB");
+
+    // Tab from the switches above reaches the rows' buttons in reading order, before the
+    // buttons at the bottom of the page.
+    Find::part<ToggleSwitch>(*pane, "autopilotAutoQuit")->setFocus(Qt::TabFocusReason);
+    QWidget* askWhy = Find::part<QWidget>(*view, "askWhy");
+    QList<QWidget*> visited;
+    for (int i = 0; i < 40 && !visited.contains(askWhy); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget();
+    }
+    ASSERT_GE(visited.size(), 4);
+    EXPECT_EQ(visited.mid(0, 4), buttons);
+    EXPECT_TRUE(visited.contains(askWhy));
 }
