@@ -234,7 +234,6 @@ TEST(CleanerSelection, TheHeaderCountsEachItemOnceAcrossRows) {
             item.identity.device = 1;
             item.identity.inode = seen.inode;
             item.allocatedBytes = seen.allocated;
-            c.eligibleFiles.append(path);
             c.items.append(item);
             c.sizeBytes += seen.allocated;
             ++c.fileCount;
