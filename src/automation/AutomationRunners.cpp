@@ -61,7 +61,7 @@ void AutomationStore::emptyOldDownloads(Done done) {
                 done({AutomationText::withRefusals(std::nullopt, {row}), true});
                 return;
             }
-            if (m.sizeBytes < 1 || m.eligibleFiles.isEmpty()) {
+            if (m.sizeBytes < 1 || m.items.isEmpty()) {
                 done({AutomationText::downloadsNothing()});
                 return;
             }

@@ -50,8 +50,7 @@ std::optional<MeasuredRoot> rootFor(const QString& location) {
 // The tallies of one location merged: its items sorted by path, each reached from root (an item
 // that does not lie below it, which only a location swapped during the walk gives, is dropped
 // with its bytes still counted: the clean would not reach it either).
-Measurement merge(PerWorker<Tally>& tallies, int workers, const std::optional<MeasuredRoot>& root,
-                  bool listPaths) {
+Measurement merge(PerWorker<Tally>& tallies, int workers, const std::optional<MeasuredRoot>& root) {
     Measurement m;
     std::vector<Listed> items;
     for (int w = 0; w < workers; ++w) {
@@ -67,11 +66,8 @@ Measurement merge(PerWorker<Tally>& tallies, int workers, const std::optional<Me
         std::optional<MeasuredItem> measured =
             root ? MeasuredItem::below(*root, item.path, item.identity, item.allocatedBytes)
                  : std::nullopt;
-        if (!measured)
-            continue;
-        if (listPaths)
-            m.eligibleFiles.append(std::move(item.path));
-        m.items.append(std::move(*measured));
+        if (measured)
+            m.items.append(std::move(*measured));
     }
     return m;
 }
@@ -79,32 +75,30 @@ Measurement merge(PerWorker<Tally>& tallies, int workers, const std::optional<Me
 void add(Measurement& total, const Measurement& part) {
     total.sizeBytes += part.sizeBytes;
     total.fileCount += part.fileCount;
-    total.eligibleFiles += part.eligibleFiles;
     total.items += part.items;
 }
 
 // One location walked on `threads` threads: `visit` sees each entry with the tally of the worker
 // that reached it and answers as a walk's visitor does. The tallies come back merged, the listed
-// entries as items of the location (listPaths: their paths too, for a row cleaned item by item).
+// entries as items of the location.
 template <typename Visit>
-Measurement tallied(const QString& location, int threads, const CancelToken& cancel, bool listPaths,
-                    Visit visit) {
+Measurement tallied(const QString& location, int threads, const CancelToken& cancel, Visit visit) {
     const std::optional<MeasuredRoot> root = rootFor(location);
     const DirectoryWalker walker({threads, true, false}, cancel);
     PerWorker<Tally> tallies(walker.threads());
     walker.walk(location, [&](const Entry& e) { return visit(e, tallies.slot(e.worker)); });
-    return merge(tallies, walker.threads(), root, listPaths);
+    return merge(tallies, walker.threads(), root);
 }
 
 // The same over several locations, added up; a cancel stops before the next location.
 template <typename Visit>
 Measurement talliedAll(const QStringList& locations, int threads, const CancelToken& cancel,
-                       bool listPaths, Visit visit) {
+                       Visit visit) {
     Measurement total;
     for (const QString& location : locations) {
         if (cancel.isCancelled())
             break;
-        add(total, tallied(location, threads, cancel, listPaths, visit));
+        add(total, tallied(location, threads, cancel, visit));
     }
     return total;
 }
@@ -239,7 +233,7 @@ QList<MeasuredItem> CategoryMeasurer::foundFolders(const CleanCategory& category
         if (cancel.isCancelled())
             break;
         Measurement folders =
-            tallied(location, threads(), cancel, true, [&](const Entry& e, Tally& listedHere) {
+            tallied(location, threads(), cancel, [&](const Entry& e, Tally& listedHere) {
                 if (e.depth == 0)
                     return Action::Continue;
                 if (e.isHidden() || e.depth > limit || isIn(never, e.name))
@@ -282,7 +276,6 @@ Measurement CategoryMeasurer::findFolders(const CleanCategory& category,
             total.fileCount += size.files;
         }
         total.sizeBytes += item.allocatedBytes;
-        total.eligibleFiles.append(folder);
         total.items.append(std::move(item));
     }
     return total;
@@ -302,33 +295,32 @@ Measurement CategoryMeasurer::oldFiles(const CleanCategory& category,
                                : std::nullopt;
     const std::optional<int> maxDepth = category.maxSearchDepth;
 
-    return talliedAll(
-        category.locations, threads(), cancel, true, [&](const Entry& e, Tally& tally) {
-            if (e.depth == 0) {
-                // A location that is a file was named for what it is: no name test.
-                if (e.isFile() && !(cutoff && lastOpened(e.accessTime, e.modifyTime) > *cutoff))
-                    countFile(tally, e, true);
-                return Action::Continue;
-            }
-            if (e.isHidden() || (maxDepth && e.depth > *maxDepth))
-                return Action::SkipChildren;
-            if (e.isDirectory()) {
-                if (WalkRules::isPackageName(e.name) || isProtected(m_protected, e))
-                    return Action::SkipChildren;
-                return Action::Continue;
-            }
-            if (!e.isFile())
-                return Action::Continue;
-            const QString name = e.fileName();
-            if (!matchesExtension(name, extensions))
-                return Action::Continue;
-            if (!prefixes.isEmpty() && !matchesPrefix(name, prefixes))
-                return Action::Continue;
-            if (cutoff && lastOpened(e.accessTime, e.modifyTime) > *cutoff)
-                return Action::Continue;
-            countFile(tally, e, true);
+    return talliedAll(category.locations, threads(), cancel, [&](const Entry& e, Tally& tally) {
+        if (e.depth == 0) {
+            // A location that is a file was named for what it is: no name test.
+            if (e.isFile() && !(cutoff && lastOpened(e.accessTime, e.modifyTime) > *cutoff))
+                countFile(tally, e, true);
             return Action::Continue;
-        });
+        }
+        if (e.isHidden() || (maxDepth && e.depth > *maxDepth))
+            return Action::SkipChildren;
+        if (e.isDirectory()) {
+            if (WalkRules::isPackageName(e.name) || isProtected(m_protected, e))
+                return Action::SkipChildren;
+            return Action::Continue;
+        }
+        if (!e.isFile())
+            return Action::Continue;
+        const QString name = e.fileName();
+        if (!matchesExtension(name, extensions))
+            return Action::Continue;
+        if (!prefixes.isEmpty() && !matchesPrefix(name, prefixes))
+            return Action::Continue;
+        if (cutoff && lastOpened(e.accessTime, e.modifyTime) > *cutoff)
+            return Action::Continue;
+        countFile(tally, e, true);
+        return Action::Continue;
+    });
 }
 
 Measurement CategoryMeasurer::quickMeasure(const CleanCategory& category,
@@ -344,7 +336,7 @@ Measurement CategoryMeasurer::quickMeasure(const CleanCategory& category,
         qint64 kept = 0;
         bool isFolder = false;
         std::vector<QString> heldPaths;
-        Measurement entries = tallied(location, 1, cancel, false, [&](const Entry& e, Tally& t) {
+        Measurement entries = tallied(location, 1, cancel, [&](const Entry& e, Tally& t) {
             if (e.depth == 0) {
                 isFolder = e.isDirectory();
                 if (isFolder)
@@ -411,7 +403,7 @@ Measurement CategoryMeasurer::measureTree(const CleanCategory& category,
                     names.append(e.fileName());
                 return category.keeps(names);
             };
-            add(total, tallied(location, threads(), cancel, false, [&](const Entry& e, Tally& t) {
+            add(total, tallied(location, threads(), cancel, [&](const Entry& e, Tally& t) {
                     if (e.depth == 0) {
                         if (!e.isDirectory()) {
                             WholeSize::add(t, e);
@@ -439,21 +431,19 @@ Measurement CategoryMeasurer::measureTree(const CleanCategory& category,
         return total;
     }
     // Aged rows move the listed files one by one; a package is not taken apart.
-    return talliedAll(category.locations, threads(), cancel, true,
-                      [&](const Entry& e, Tally& tally) {
-                          if (e.isDirectory()) {
-                              if (e.depth > 0 &&
-                                  (WalkRules::isPackageName(e.name) || isProtected(m_protected, e)))
-                                  return Action::SkipChildren;
-                              return Action::Continue;
-                          }
-                          if (!e.isFile())
-                              return Action::Continue;
-                          if (lastOpened(e.accessTime, e.modifyTime) > cutoff)
-                              return Action::Continue;
-                          countFile(tally, e, true);
-                          return Action::Continue;
-                      });
+    return talliedAll(category.locations, threads(), cancel, [&](const Entry& e, Tally& tally) {
+        if (e.isDirectory()) {
+            if (e.depth > 0 && (WalkRules::isPackageName(e.name) || isProtected(m_protected, e)))
+                return Action::SkipChildren;
+            return Action::Continue;
+        }
+        if (!e.isFile())
+            return Action::Continue;
+        if (lastOpened(e.accessTime, e.modifyTime) > cutoff)
+            return Action::Continue;
+        countFile(tally, e, true);
+        return Action::Continue;
+    });
 }
 
 qint64 CategoryMeasurer::duSize(const QString& path, const CancelToken& cancel) const {

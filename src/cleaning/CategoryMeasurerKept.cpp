@@ -28,7 +28,6 @@ Measurement CategoryMeasurer::withoutKept(const CleanCategory& category, Measure
     left.fileCount = measured.fileCount;
     for (MeasuredItem& item : measured.items) {
         if (!kept(item)) {
-            left.eligibleFiles.append(item.path());
             left.items.append(std::move(item));
             continue;
         }
@@ -37,8 +36,5 @@ Measurement CategoryMeasurer::withoutKept(const CleanCategory& category, Measure
         left.sizeBytes = std::max<qint64>(left.sizeBytes - size.bytes, 0);
         left.fileCount = std::max(left.fileCount - size.files, 0);
     }
-    // A row that empties its locations lists no paths of its own.
-    if (measured.eligibleFiles.isEmpty())
-        left.eligibleFiles.clear();
     return left;
 }

@@ -8,8 +8,9 @@
 #include <QString>
 #include <QStringList>
 
-// The wording and the selection rules of the cleaner pane, the one screen through which every
-// cleaner's table is reviewed and cleaned. Pure functions of a table and a set of ticked ids.
+// The wording of the cleaner pane, the one screen through which every cleaner's table is reviewed
+// and cleaned, and the rules of what its list shows and its ticks count (what a clean takes is
+// ApprovedClean's). Pure functions of a table and a set of ticked ids.
 namespace CleanerPaneText {
 
 // What a host writes on its cleaner pane; every field is shown as given.
@@ -44,15 +45,6 @@ bool canClean(const QList<CleanCategory>& table, const QSet<QString>& selected);
 // known): the on-by-default removable rows graded safe; when there are none, the on-by-default
 // removable rows that are not risky.
 QSet<QString> preselection(const QList<CleanCategory>& table);
-
-// The ticks of the rows the list shows as cleanable: removable, found (size or files above zero)
-// and not refused. A clean takes exactly these; a row hidden because its last measure found
-// nothing is never among them, however long its tick was kept.
-QSet<QString> shownTicks(const QList<CleanCategory>& table, const QSet<QString>& selected);
-// The ticks that stay once a clean is over: only rows graded safe (and not refused). A row of any
-// other grade was approved for what it held then; after the clean it holds something else (the
-// Trash row, what this very clean moved), which needs a tick and a confirmation of its own.
-QSet<QString> selectionAfterClean(const QList<CleanCategory>& table, const QSet<QString>& selected);
 
 // Whether a finished scan shows the list rather than "Nothing found": some cleanable row was
 // found or refused, or some measure-only row has bytes (a measure-only row with files but no

@@ -46,7 +46,7 @@ struct Reading {
         if (fd >= 0)
             ::close(fd);
     }
-    qint64 size() const { return file->stamp.size; }
+    qint64 size() const { return file->stamp.identity.size; }
 };
 
 // The path of `name` in `folder`, as bytes.

@@ -17,14 +17,6 @@ using Check = DuplicateOpenFiles::Check;
 
 namespace {
 
-RegularFile::Stamp stampFrom(const struct stat& st) {
-    const auto nanoseconds = [](const struct timespec& t) {
-        return qint64(t.tv_sec) * 1000000000 + qint64(t.tv_nsec);
-    };
-    return {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size), nanoseconds(st.st_mtim),
-            nanoseconds(st.st_ctim)};
-}
-
 // What files that may be equal are compared by at a time: two per thread cost little memory, and
 // a read call costs little next to copying this much.
 constexpr qsizetype comparePiece = 256 * 1024;
@@ -185,7 +177,8 @@ bool DuplicateCompare::readPiece(Reading& r, char* into, qsizetype size, qint64 
         return true;
     }
     struct stat st;
-    if (::fstat(r.fd, &st) != 0 || st.st_nlink == 0 || stampFrom(st) != r.file->stamp) {
+    if (::fstat(r.fd, &st) != 0 || st.st_nlink == 0 ||
+        RegularFile::Stamp::of(st) != r.file->stamp) {
         m_files.release(r);
         return false;
     }

@@ -67,9 +67,9 @@ QStringList stillCopies(const DuplicateGroup& group, const QStringList& files,
             continue;
         if (!content)
             content = digest;
-        if (*digest != *content || objects.contains({seen.device, seen.inode}))
+        if (*digest != *content || objects.contains({seen.identity.device, seen.identity.inode}))
             continue;
-        objects.insert({seen.device, seen.inode});
+        objects.insert({seen.identity.device, seen.identity.inode});
         copies.append(file);
     }
     return copies;
@@ -81,7 +81,7 @@ using GroupMoves =
     FoundGroups<DuplicateGroup, DuplicateFinder::MoveCheck, DuplicateFinder::TrashResult>::Moved;
 
 GroupMoves moveCopies(const DuplicateGroup& group, const QString& keep,
-                      const DuplicateFinder::MoveCheck& move, Trash* trash) {
+                      const DuplicateFinder::MoveCheck& move, const std::shared_ptr<Trash>& trash) {
     const DuplicateScan::Hasher& hasher = move.hasher;
     using DuplicatesText::PassedOver;
     GroupMoves moves;
@@ -110,7 +110,8 @@ GroupMoves moveCopies(const DuplicateGroup& group, const QString& keep,
         const std::optional<QByteArray> kept =
             copy ? check.digestNow(keep, &keptSeen) : std::nullopt;
         // Two names of one file are no copies of each other: moving one would leave none.
-        if (copy && kept && seen.device == keptSeen.device && seen.inode == keptSeen.inode) {
+        if (copy && kept && seen.identity.device == keptSeen.identity.device &&
+            seen.identity.inode == keptSeen.identity.inode) {
             result.errors.append(DuplicatesText::passedOverLine(file, PassedOver::SameFile));
             remaining.append(file);
             continue;
@@ -174,7 +175,8 @@ DuplicateFinder::DuplicateFinder(std::shared_ptr<Trash> trash, DuplicateScan::Op
           m_job),
       m_found(
           this, m_job,
-          {[](const DuplicateGroup& group, const MoveCheck& check, Trash* trash) {
+          {[](const DuplicateGroup& group, const MoveCheck& check,
+              const std::shared_ptr<Trash>& trash) {
                // The first file of each group stays.
                return group.files.isEmpty() ? GroupMoves()
                                             : moveCopies(group, group.files.first(), check, trash);
@@ -221,7 +223,7 @@ DuplicateScan::Hasher DuplicateFinder::hasher() const {
 
 DuplicateFinder::TrashResult DuplicateFinder::trash(const DuplicateGroup& group,
                                                     const QString& keep) {
-    return m_found.take(group, moveCopies(group, keep, moveCheck(), m_trash.get()));
+    return m_found.take(group, moveCopies(group, keep, moveCheck(), m_trash));
 }
 
 void DuplicateFinder::keepOneOfEach() {

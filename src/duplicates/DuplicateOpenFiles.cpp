@@ -165,8 +165,9 @@ int DuplicateOpenFiles::openFile(int folderFd, const Candidate& file, Check chec
     if (fd < 0 || check == Check::AtTheEnd)
         return fd;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || quint64(st.st_dev) != file.stamp.device ||
-        quint64(st.st_ino) != file.stamp.inode) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        quint64(st.st_dev) != file.stamp.identity.device ||
+        quint64(st.st_ino) != file.stamp.identity.inode) {
         ::close(fd);
         return -1;
     }

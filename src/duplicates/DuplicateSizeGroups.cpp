@@ -32,10 +32,10 @@ Shared shared(std::vector<DuplicateWalk::Found>& lists, int threads) {
         const Candidate& b = *y.second;
         if (x.first != y.first)
             return x.first < y.first;
-        if (a.stamp.device != b.stamp.device)
-            return a.stamp.device < b.stamp.device;
-        if (a.stamp.inode != b.stamp.inode)
-            return a.stamp.inode < b.stamp.inode;
+        if (a.stamp.identity.device != b.stamp.identity.device)
+            return a.stamp.identity.device < b.stamp.identity.device;
+        if (a.stamp.identity.inode != b.stamp.identity.inode)
+            return a.stamp.identity.inode < b.stamp.identity.inode;
         const std::string& folderA = out.folders[a.folder].path;
         const std::string& folderB = out.folders[b.folder].path;
         return folderA != folderB ? folderA < folderB : a.name < b.name;
@@ -48,7 +48,7 @@ Shared shared(std::vector<DuplicateWalk::Found>& lists, int threads) {
         auto to = from(w);
         for (Candidate& c : lists[w].files) {
             c.folder += firstFolder[w];
-            *to++ = {c.stamp.size, &c};
+            *to++ = {c.stamp.identity.size, &c};
         }
         std::sort(from(w), from(w + 1), before);
     });
@@ -64,8 +64,8 @@ Shared shared(std::vector<DuplicateWalk::Found>& lists, int threads) {
     const auto repeats = [&bySize](size_t i, size_t start) {
         if (i <= start)
             return false;
-        const RegularFile::Stamp& a = bySize[i].second->stamp;
-        const RegularFile::Stamp& b = bySize[i - 1].second->stamp;
+        const ItemIdentity& a = bySize[i].second->stamp.identity;
+        const ItemIdentity& b = bySize[i - 1].second->stamp.identity;
         return a.device == b.device && a.inode == b.inode;
     };
     const auto files = [&](size_t start, size_t end) {

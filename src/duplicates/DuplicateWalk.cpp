@@ -41,9 +41,8 @@ Walked walk(const QString& folder, int threads, const CancelToken& cancel,
         if (mine.folders.empty() || mine.folders.back().inode != e.folderInode ||
             mine.folders.back().device != e.folderDevice || mine.folders.back().path != e.folder)
             mine.folders.push_back(Folder{std::string(e.folder), e.folderDevice, e.folderInode});
-        mine.files.push_back(Candidate{
-            std::string(e.name), quint32(mine.folders.size() - 1), e.allocatedBytes,
-            RegularFile::Stamp{e.device, e.inode, e.sizeBytes, e.modifyTimeNs, e.changeTimeNs}});
+        mine.files.push_back(Candidate{std::string(e.name), quint32(mine.folders.size() - 1),
+                                       e.allocatedBytes, RegularFile::Stamp::of(e)});
         const qint64 n = counted.fetch_add(1, std::memory_order_relaxed) + 1;
         if (n % DuplicateScan::progressStep == 0 && progress)
             progress(n);

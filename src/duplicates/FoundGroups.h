@@ -53,9 +53,9 @@ public:
     static QString keyOf(const QUuid& id) { return id.toString(QUuid::WithoutBraces); }
 
     struct Hooks {
-        // Keeps one file of the group and moves the others, checking each just before; on the
-        // sweep's thread.
-        std::function<Moved(const Group&, const Check&, Trash*)> move;
+        // Keeps one file of the group and moves the others to the Trash (null: keeps every file),
+        // checking each just before; on the sweep's thread.
+        std::function<Moved(const Group&, const Check&, const std::shared_ptr<Trash>&)> move;
         // The group that lost files, with the files left (two or more): a new id; any thread.
         std::function<Group(const Group&, const QStringList&)> rebuild;
         // The finder's change signals, and the end of a sweep with its sums.
@@ -140,6 +140,7 @@ private:
     struct Request {
         QList<Group> groups;
         Check check;
+        // Held for the sweep, which may outlast the finder; handed to each group's moves.
         std::shared_ptr<Trash> trash;
         Hooks hooks;
         // A look at the groups again (recheck()), which moves nothing.
@@ -169,7 +170,7 @@ private:
                         swept.moved.append({groups.at(i), std::move(*still)});
                     return;
                 }
-                Moved moved = request.hooks.move(groups.at(i), request.check, request.trash.get());
+                Moved moved = request.hooks.move(groups.at(i), request.check, request.trash);
                 swept.total += moved.total;
                 if (moved.remaining)
                     swept.moved.append({groups.at(i), std::move(*moved.remaining)});

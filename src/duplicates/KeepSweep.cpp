@@ -6,20 +6,13 @@
 
 namespace KeepSweep {
 
-std::optional<qint64> moveCopy(Trash* trash, const MeasuredRoot& searched, const QString& file,
-                               const RegularFile::Stamp& seen, QStringList& errors) {
-    ItemIdentity identity;
-    identity.device = seen.device;
-    identity.inode = seen.inode;
-    identity.type = S_IFREG;
-    identity.size = seen.size;
-    identity.modifiedNs = seen.modifiedNs;
-    const std::optional<MeasuredItem> item = MeasuredItem::below(searched, file, identity);
+std::optional<qint64> moveCopy(const std::shared_ptr<Trash>& trash, const MeasuredRoot& searched,
+                               const QString& file, const RegularFile::Stamp& seen,
+                               QStringList& errors) {
+    const std::optional<MeasuredItem> item = MeasuredItem::below(searched, file, seen.identity);
     QString error;
     if (trash && item) {
-        // The Trash is the finder's and outlives the sweep.
-        const ItemActor::Result moved =
-            ItemActor(std::shared_ptr<Trash>(std::shared_ptr<Trash>(), trash)).moveToTrash({*item});
+        const ItemActor::Result moved = ItemActor(trash).moveToTrash({*item});
         if (moved.actedCount == 1)
             return moved.freedBytes;
         error = moved.reasons.value(0);

@@ -18,8 +18,8 @@
 
 class Trash;
 
-// What the duplicate and look-alike finders share of keeping one file of each group: the
-// request, the progress and the result of the sweep, and how they publish a field.
+// What the duplicate and look-alike finders share of keeping one file of each group: the sweep's
+// progress, the groups after its moves, the move of one copy, and how they publish a field.
 //
 // The loop of a keep-one-of-each over the groups of a finished search, off the main thread:
 // handles each group in order until the token is cancelled, and tells how many it has handled at
@@ -31,21 +31,6 @@ struct Progress {
     int done = 0;
     int total = 0;
     bool operator==(const Progress& o) const { return done == o.done && total == o.total; }
-};
-
-// What a sweep works on: the groups as they were when it started, what looks at a file again
-// just before it moves (the hasher, the printer), and the Trash the files go to.
-template <typename Group, typename Check> struct Request {
-    QList<Group> groups;
-    Check check;
-    std::shared_ptr<Trash> trash;
-};
-
-// What a sweep ends with: what the moves came to (the bytes given back and the lines of the
-// files that stayed), and each group that lost files with the files it kept.
-template <typename Group, typename Total> struct Result {
-    Total total;
-    QList<std::pair<Group, QStringList>> moved;
 };
 
 // The files a sweep of these groups would move: the sum of (files − 1) over the groups.
@@ -82,12 +67,13 @@ QList<Group> withMoves(QList<Group> groups, const QList<std::pair<Group, QString
 
 // Moves one copy a keep gives up to the Trash through the one acting path (ItemActor): reached
 // from `searched`, the folder as the scan found it (the same folder, reached the same way),
-// never through a link put in since, and only while it is still the file `seen` describes (what
+// never through a link put in since, and only while it is still the file `seen` identifies (what
 // was checked of its content just before). What it freed (nothing when the file has a name
 // elsewhere), or nothing when it stays, with its line ("name: reason") added to `errors`; a null
 // Trash keeps every copy.
-std::optional<qint64> moveCopy(Trash* trash, const MeasuredRoot& searched, const QString& file,
-                               const RegularFile::Stamp& seen, QStringList& errors);
+std::optional<qint64> moveCopy(const std::shared_ptr<Trash>& trash, const MeasuredRoot& searched,
+                               const QString& file, const RegularFile::Stamp& seen,
+                               QStringList& errors);
 
 // Sets a published field and reports it, only when the value changes.
 template <typename T, typename Changed> void publish(T& field, const T& value, Changed changed) {

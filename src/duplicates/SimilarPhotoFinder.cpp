@@ -70,7 +70,7 @@ QStringList stillAlike(const SimilarPhotoGroup& set, const QStringList& files, P
         RegularFile::Stamp seen;
         const std::optional<FeaturePrint> print =
             index < 0 ? std::nullopt : check.printNow(index, &touched, &seen);
-        if (!print || objects.contains({seen.device, seen.inode}))
+        if (!print || objects.contains({seen.identity.device, seen.identity.inode}))
             continue;
         if (!first) {
             first = print;
@@ -80,7 +80,7 @@ QStringList stillAlike(const SimilarPhotoGroup& set, const QStringList& files, P
             if (!d || *d >= SimilarPhotoScan::threshold)
                 continue;
         }
-        objects.insert({seen.device, seen.inode});
+        objects.insert({seen.identity.device, seen.identity.inode});
         alike.append(file);
     }
     return alike;
@@ -91,7 +91,7 @@ QStringList stillAlike(const SimilarPhotoGroup& set, const QStringList& files, P
 using SetMoves = FoundGroups<SimilarPhotoGroup, SimilarPhotoFinder::MoveCheck, QStringList>::Moved;
 
 SetMoves moveCopies(const SimilarPhotoGroup& group, const SimilarPhotoFinder::MoveCheck& move,
-                    Trash* trash) {
+                    const std::shared_ptr<Trash>& trash) {
     const SimilarPhotoScan::Printer& printer = move.printer;
     using DuplicatesText::PassedOver;
     SetMoves moves;
@@ -119,7 +119,8 @@ SetMoves moveCopies(const SimilarPhotoGroup& group, const SimilarPhotoFinder::Mo
         const std::optional<FeaturePrint> kept =
             copy ? check.printNow(0, &keeperTouched, &keptSeen) : std::nullopt;
         // Two names of one photo never look like each other: moving one would leave none.
-        if (copy && kept && seen.device == keptSeen.device && seen.inode == keptSeen.inode) {
+        if (copy && kept && seen.identity.device == keptSeen.identity.device &&
+            seen.identity.inode == keptSeen.identity.inode) {
             errors.append(DuplicatesText::photoPassedOverLine(file, PassedOver::SameFile));
             remaining.append(file);
             continue;
@@ -248,7 +249,7 @@ void SimilarPhotoFinder::reset() {
 }
 
 QStringList SimilarPhotoFinder::trash(const SimilarPhotoGroup& group) {
-    return m_found.take(group, moveCopies(group, {m_printer}, m_trash.get()));
+    return m_found.take(group, moveCopies(group, {m_printer}, m_trash));
 }
 
 void SimilarPhotoFinder::keepBestOfEach() {

@@ -15,7 +15,7 @@ namespace {
 // under another name (a hard link, or the file reached again through a bind mount).
 bool isFirstName(QSet<std::pair<quint64, quint64>>& met, const RegularFile::Stamp& stamp) {
     const qsizetype before = met.size();
-    met.insert({stamp.device, stamp.inode});
+    met.insert({stamp.identity.device, stamp.identity.inode});
     return met.size() > before;
 }
 
@@ -101,7 +101,7 @@ QList<SimilarPhotoGroup> group(const QList<PhotoRecord>& records, float limit) {
     std::vector<Cluster> clusters;
     QSet<std::pair<quint64, quint64>> files;
     for (const PhotoRecord& r : records) {
-        if (r.stamp.inode != 0 && !isFirstName(files, r.stamp))
+        if (r.stamp.identity.inode != 0 && !isFirstName(files, r.stamp))
             continue;
         bool joined = false;
         for (Cluster& c : clusters) {

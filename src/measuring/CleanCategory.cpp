@@ -47,7 +47,6 @@ CleanCategory::Kept CleanCategory::keeps(const QStringList& relative) const {
 void CleanCategory::setMeasurement(const Measurement& m) {
     sizeBytes = m.sizeBytes;
     fileCount = m.fileCount;
-    eligibleFiles = m.eligibleFiles;
     items = m.items;
     refusal = m.refusal;
 }

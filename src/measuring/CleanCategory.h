@@ -12,17 +12,15 @@
 #include <QStringList>
 
 // What one measurement of a category found: allocated bytes, the count of files (or of
-// locations/folders measured whole), for the categories cleaned item by item the paths of the
-// items a later clean will move (eligibleFiles), and, for every row, the items themselves as the
-// measure saw them (items): what a clean acts on, and nothing else. For a row cleaned item by
-// item items[i] is eligibleFiles[i], with what moving it frees as its allocatedBytes; for a row
-// that empties its locations, the entries each location held (a location that is a file: that
-// file), each reached from its location. A row whose location may not be emptied measures
-// nothing and carries the refusal instead.
+// locations/folders measured whole), and the items as the measure saw them (items): what a clean
+// acts on, and nothing else. For a row cleaned item by item (cleansFoundItems), the items it
+// found, each with what moving it frees as its allocatedBytes; for a row that empties its
+// locations, the entries each location held (a location that is a file: that file), each reached
+// from its location. A row whose location may not be emptied measures nothing and carries the
+// refusal instead.
 struct Measurement {
     qint64 sizeBytes = 0;
     int fileCount = 0;
-    QStringList eligibleFiles;
     QList<MeasuredItem> items = {};
     std::optional<ContentsRefusal> refusal = {};
 
@@ -33,7 +31,7 @@ struct Measurement {
 // measured and cleaned, how safe clearing it is, and the last measurement.
 //
 // A plain value. The table fields (id … consequence) are fixed when a table is built; the
-// measurement fields (sizeBytes … refusal) start at 0, 0, empty, empty, none and are replaced by
+// measurement fields (sizeBytes … refusal) start at 0, 0, empty, none and are replaced by
 // each scan.
 struct CleanCategory {
     enum class MeasuringMode { FolderSearch, FileSearch, QuickSize, FullWalk };
@@ -68,15 +66,14 @@ struct CleanCategory {
 
     qint64 sizeBytes = 0;
     int fileCount = 0;
-    QStringList eligibleFiles;
     QList<MeasuredItem> items = {};
     std::optional<ContentsRefusal> refusal = {};
 
     // The first rule that applies: folder names → folder search; extensions → file search;
     // quickSize → the disk-usage tool per location; otherwise a full walk.
     MeasuringMode measuringMode() const;
-    // True when cleaning moves eligibleFiles (aged, extension or folder-name rows); false when
-    // it empties the contents of each location.
+    // True when cleaning moves the items found one by one (aged, extension or folder-name rows);
+    // false when it empties the contents of each location.
     bool cleansFoundItems() const;
 
     // Where a path below a location (its names, from the location down) stands against
@@ -84,9 +81,7 @@ struct CleanCategory {
     enum class Kept { No, Itself, Holds };
     Kept keeps(const QStringList& relative) const;
 
-    Measurement measurement() const {
-        return {sizeBytes, fileCount, eligibleFiles, items, refusal};
-    }
+    Measurement measurement() const { return {sizeBytes, fileCount, items, refusal}; }
     void setMeasurement(const Measurement& m);
     void resetMeasurement() { setMeasurement({}); }
 

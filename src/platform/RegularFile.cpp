@@ -7,18 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-qint64 nanoseconds(const struct timespec& t) {
-    return qint64(t.tv_sec) * 1000000000 + qint64(t.tv_nsec);
+RegularFile::Stamp RegularFile::Stamp::of(const struct stat& st) {
+    return {ItemIdentity::of(st), qint64(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec};
 }
 
-RegularFile::Stamp stampFrom(const struct stat& st) {
-    return {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size), nanoseconds(st.st_mtim),
-            nanoseconds(st.st_ctim)};
+RegularFile::Stamp RegularFile::Stamp::of(const DirectoryWalker::Entry& entry) {
+    return {ItemIdentity::of(entry), entry.changeTimeNs};
 }
-
-} // namespace
 
 RegularFile::RegularFile(const QString& path) {
     const QByteArray native = NativePath::encode(path);
@@ -106,7 +101,7 @@ std::optional<RegularFile::Stamp> RegularFile::stamp() const {
     struct stat st;
     if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
         return std::nullopt;
-    return stampFrom(st);
+    return Stamp::of(st);
 }
 
 std::optional<QDateTime> RegularFile::birthTime() const {
@@ -130,5 +125,5 @@ std::optional<RegularFile::Stamp> RegularFile::stampAt(const QByteArray& nativeP
     struct stat st;
     if (nativePath.isEmpty() || ::lstat(nativePath.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
-    return stampFrom(st);
+    return Stamp::of(st);
 }

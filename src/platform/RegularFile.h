@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ItemIdentity.h"
+
 #include <optional>
 #include <QByteArray>
 #include <QDateTime>
@@ -19,17 +21,17 @@ class QFile;
 // not own is opened without it.
 class RegularFile {
 public:
-    // What a path named at one moment: which file (device and inode), how long it was, and when
-    // its content (modified) and its inode (changed) last changed, in nanoseconds since 1970.
-    // Every write moves both times; anyone may set the modification time back, nobody the change
-    // time, so a file whose stamp is the same at two moments was, as far as the system tells,
-    // left alone in between. A default stamp names no file and equals no real one.
+    // What a reader saw of a regular file at one moment: its identity and its inode change time
+    // (nanoseconds since 1970), which the identity leaves out (ItemIdentity says why). Equal
+    // stamps taken at two moments tell a file left alone in between, as far as the system tells;
+    // the identity alone is what an act checks (MeasuredItem). A default stamp names no file and
+    // equals no real one.
     struct Stamp {
-        quint64 device = 0;
-        quint64 inode = 0;
-        qint64 size = 0;
-        qint64 modifiedNs = 0;
+        ItemIdentity identity;
         qint64 changedNs = 0;
+
+        static Stamp of(const struct stat& st);
+        static Stamp of(const DirectoryWalker::Entry& entry);
         bool operator==(const Stamp&) const = default;
     };
 

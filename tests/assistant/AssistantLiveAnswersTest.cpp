@@ -110,8 +110,7 @@ TEST_F(AssistantRoutingTest, DeveloperDataIsMeasuredOffTheMainThreadAndAnswered)
               "Ollama is installed, but I’m not seeing measurable model data yet (about Zero "
               "KB). Nothing is deleted until you choose it in Developer Centre.");
 
-    rig.measure->setResult("dev-ollama",
-                           {.sizeBytes = 4'100'000'000, .fileCount = 0, .eligibleFiles = {}});
+    rig.measure->setResult("dev-ollama", {.sizeBytes = 4'100'000'000, .fileCount = 0});
     EXPECT_EQ(rig.askAndWait("ollama").text,
               "Ollama data on this Mac is about 4.1 GB under ~/.ollama. I couldn’t count named "
               "models clearly — open Developer Centre → AI models for the cleanup view. Nothing "
@@ -129,8 +128,7 @@ TEST_F(AssistantRoutingTest, DeveloperDataIsMeasuredOffTheMainThreadAndAnswered)
     EXPECT_NE(measuredOn, nullptr);
     EXPECT_NE(measuredOn, QThread::currentThread());
 
-    rig.measure->setResult("dev-lmstudio",
-                           {.sizeBytes = 2'100'000'000, .fileCount = 0, .eligibleFiles = {}});
+    rig.measure->setResult("dev-lmstudio", {.sizeBytes = 2'100'000'000, .fileCount = 0});
     const TamsoMessage lm = rig.askAndWait("how much space does lm studio take");
     EXPECT_EQ(lm.text, "LM Studio data on this Mac is about 2.1 GB. That includes models and "
                        "cache. Review it under Developer Centre → AI models before clearing.");
@@ -139,8 +137,7 @@ TEST_F(AssistantRoutingTest, DeveloperDataIsMeasuredOffTheMainThreadAndAnswered)
 
     EXPECT_EQ(rig.askAndWait("docker").text,
               "I don’t see measurable Docker data folders on this Mac right now.");
-    rig.measure->setResult("dev-docker",
-                           {.sizeBytes = 31'000'000'000, .fileCount = 0, .eligibleFiles = {}});
+    rig.measure->setResult("dev-docker", {.sizeBytes = 31'000'000'000, .fileCount = 0});
     const TamsoMessage docker = rig.askAndWait("is docker using a lot");
     EXPECT_EQ(docker.text, "Docker-related data on this Mac is about 31 GB. That is mostly "
                            "images, containers and the Docker VM disk. Prefer reviewing it in "

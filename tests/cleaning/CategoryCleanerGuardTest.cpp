@@ -132,7 +132,7 @@ TEST(CategoryCleaner, ARowThatCleansWhatItFindsNeverSearchesTheHomeOrAFolderOfTh
         // Measured: nothing is walked, and the reason.
         const Measurement m = scanner.measure(logs);
         EXPECT_EQ(m.fileCount, 0);
-        EXPECT_TRUE(m.eligibleFiles.isEmpty());
+        EXPECT_TRUE(m.items.isEmpty());
         ASSERT_TRUE(m.refusal.has_value());
         if (c.kind != K::Shared) {
             EXPECT_EQ(m.refusal->kind, c.kind);
@@ -159,7 +159,8 @@ TEST(CategoryCleaner, ARowThatCleansWhatItFindsNeverSearchesTheHomeOrAFolderOfTh
     CleanCategory backups = rowOf(scanner, "db-backups");
     backups.setMeasurement(scanner.measure(backups));
     EXPECT_FALSE(backups.refusal.has_value());
-    EXPECT_EQ(backups.eligibleFiles, QStringList({plain.downloadsDir() + "/orders.bak"}));
+    EXPECT_EQ(MeasuredItems::paths(backups.items),
+              QStringList({plain.downloadsDir() + "/orders.bak"}));
     const CategoryCleaner cleaner(trash, tools.measure, tools.protectedPaths, tools.guard);
     EXPECT_TRUE(cleaner.clean({backups}, {"db-backups"}).failures.isEmpty());
     EXPECT_EQ(trash->moved(), QStringList({plain.downloadsDir() + "/orders.bak"}));
@@ -225,7 +226,7 @@ TEST(CategoryCleaner, AFolderSwappedForALinkDuringTheCleanCarriesNothingOutOfThe
     writeFile(mine + "/b.bin", 10);
     theirs << mine + "/b.bin";
     h.measure(h.junk);
-    ASSERT_EQ(h.row("logs").eligibleFiles.size(), 6);
+    ASSERT_EQ(h.row("logs").items.size(), 6);
 
     const auto swap = [](const QString& folder, const QString& target) {
         ASSERT_EQ(::rename(QFile::encodeName(folder).constData(),

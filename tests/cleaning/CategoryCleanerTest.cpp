@@ -71,7 +71,7 @@ TEST(CategoryCleaner, FoundItemRowsMoveOnlyWhatWasMeasuredAndStillQualifies) {
         age(dl + "/old/" + name, 365, 365);
     }
     h.measure(h.junk);
-    ASSERT_EQ(h.row("downloads").eligibleFiles.size(), names.size());
+    ASSERT_EQ(h.row("downloads").items.size(), names.size());
 
     // Between the measurement and the clean: opened, rewritten, grown with its old date put back,
     // replaced by another file of the same size and dates, replaced by a symlink.
@@ -126,8 +126,8 @@ TEST(CategoryCleaner, AnItemMovedByAnEarlierRowIsNotReportedAgain) {
     writeFile(shot, 4096);
     age(shot, 40, 40);
     h.measure(shots);
-    ASSERT_EQ(shots[0].eligibleFiles, QStringList({shot}));
-    ASSERT_EQ(shots[1].eligibleFiles, QStringList({shot}));
+    ASSERT_EQ(MeasuredItems::paths(shots[0].items), QStringList({shot}));
+    ASSERT_EQ(MeasuredItems::paths(shots[1].items), QStringList({shot}));
     const CleanResult r =
         h.cleaner.clean(shots, {"screenshots-7", "screenshots-30", "screenshots-all"});
     EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join("; ").toStdString();

@@ -31,9 +31,9 @@ struct Fixture {
         : measurer(du, CategoryMeasurer::Options{threads, protectedPaths}) {}
 };
 
-QStringList relative(const QStringList& paths, const QString& root) {
+QStringList relative(const QList<MeasuredItem>& items, const QString& root) {
     QStringList out;
-    for (const QString& p : paths)
+    for (const QString& p : MeasuredItems::paths(items))
         out << p.mid(root.size() + 1);
     return out;
 }
@@ -57,7 +57,6 @@ TEST(CategoryMeasurer, FullWalkEqualsFindAndTerminatesOnLoopsAndLinksToRoot) {
         const Measurement m = f.measurer.measureTree(category({root}), CancelToken());
         EXPECT_EQ(m.sizeBytes, expected.bytes) << threads;
         EXPECT_EQ(m.fileCount, expected.files) << threads;
-        EXPECT_TRUE(m.eligibleFiles.isEmpty());
     }
     EXPECT_EQ(expected.files, 5);
 }
@@ -80,7 +79,8 @@ TEST(CategoryMeasurer, FullWalkCountsWhatEmptyingTakesPackagesIncluded) {
         age(p, 400, 400);
     CleanCategory aged = category({root + "/apps"});
     aged.olderThanDays = 180;
-    EXPECT_EQ(f.measurer.measure(aged).eligibleFiles, QStringList({root + "/apps/loose.txt"}));
+    EXPECT_EQ(MeasuredItems::paths(f.measurer.measure(aged).items),
+              QStringList({root + "/apps/loose.txt"}));
 }
 
 TEST(CategoryMeasurer, AgeIsTheLaterOfAccessAndModification) {
@@ -97,7 +97,7 @@ TEST(CategoryMeasurer, AgeIsTheLaterOfAccessAndModification) {
     c.olderThanDays = 180;
     Fixture f;
     const Measurement m = f.measurer.measure(c);
-    EXPECT_EQ(relative(m.eligibleFiles, root), QStringList({".old-hidden.bin", "old.zip"}));
+    EXPECT_EQ(relative(m.items, root), QStringList({".old-hidden.bin", "old.zip"}));
     EXPECT_EQ(m.fileCount, 2);
     EXPECT_EQ(m.sizeBytes, allocated(root + "/old.zip") * 2);
 }
@@ -120,7 +120,7 @@ TEST(CategoryMeasurer, FileSearchMatchesExtensionPrefixDepthAndSkipsHidden) {
     Measurement m = f.measurer.measure(c);
     QStringList expected = counted;
     expected.sort();
-    EXPECT_EQ(relative(m.eligibleFiles, desk), expected);
+    EXPECT_EQ(relative(m.items, desk), expected);
     EXPECT_EQ(m.fileCount, 4);
 
     // Age bands: opened 40 days ago counts in both bands; yesterday only without an age.
@@ -129,9 +129,9 @@ TEST(CategoryMeasurer, FileSearchMatchesExtensionPrefixDepthAndSkipsHidden) {
                                         "screenshot 2024.png", "sub/Screenshot from 2024.jpg"})
         age(desk + "/" + n, 1, 1);
     c.olderThanDays = 30;
-    EXPECT_EQ(relative(f.measurer.measure(c).eligibleFiles, desk), QStringList({"capture.JPEG"}));
+    EXPECT_EQ(relative(f.measurer.measure(c).items, desk), QStringList({"capture.JPEG"}));
     c.olderThanDays = 7;
-    EXPECT_EQ(relative(f.measurer.measure(c).eligibleFiles, desk), QStringList({"capture.JPEG"}));
+    EXPECT_EQ(relative(f.measurer.measure(c).items, desk), QStringList({"capture.JPEG"}));
 }
 
 TEST(CategoryMeasurer, ExtensionsAndPrefixesIgnoreCaseAndAllowTwoParts) {
@@ -162,14 +162,13 @@ TEST(CategoryMeasurer, FolderSearchDepthNeverEnteredAndNested) {
     f.du->setSize(root + "/app/node_modules", 10 * 1024);
     f.du->setSize(root + "/a/b/c/node_modules", 4 * 1024);
     const Measurement quick = f.measurer.measure(c);
-    EXPECT_EQ(relative(quick.eligibleFiles, root),
-              QStringList({"a/b/c/node_modules", "app/node_modules"}));
+    EXPECT_EQ(relative(quick.items, root), QStringList({"a/b/c/node_modules", "app/node_modules"}));
     EXPECT_EQ(quick.fileCount, 2);
     EXPECT_EQ(quick.sizeBytes, 14 * 1024);
 
     c.quickSize = false;
     const Measurement walked = f.measurer.measure(c);
-    EXPECT_EQ(walked.eligibleFiles, quick.eligibleFiles);
+    EXPECT_EQ(MeasuredItems::paths(walked.items), MeasuredItems::paths(quick.items));
     EXPECT_EQ(walked.fileCount, 3);
     EXPECT_EQ(walked.sizeBytes, findWhole(root + "/app/node_modules", true).bytes +
                                     findWhole(root + "/a/b/c/node_modules", true).bytes);
@@ -195,8 +194,7 @@ TEST(CategoryMeasurer, QuickSizeAsksTheToolForWhatEachLocationHolds) {
     const Measurement m = f.measurer.measure(c);
     EXPECT_EQ(m.sizeBytes, 8192 + 4096 + 4096);
     EXPECT_EQ(m.fileCount, 2 + 1 + 1);
-    EXPECT_TRUE(m.eligibleFiles.isEmpty());
-    EXPECT_EQ(relative(MeasuredItems::paths(m.items), root),
+    EXPECT_EQ(relative(m.items, root),
               QStringList({"one/a.bin", "one/sub", "two/.hidden", "file.bin"}));
     EXPECT_EQ(f.du->asked(), QStringList({root + "/one", root + "/two", root + "/file.bin"}));
 
@@ -249,7 +247,7 @@ TEST(CategoryMeasurer, AnEntryHoldingAnotherMountIsNeitherCountedNorListed) {
     const CategoryMeasurer measurer(f.du, options);
     const Measurement walked = measurer.measure(category({root + "/cache"}));
     EXPECT_EQ(walked.sizeBytes, findWhole(other, true).bytes);
-    EXPECT_EQ(relative(MeasuredItems::paths(walked.items), root), QStringList({"cache/other"}));
+    EXPECT_EQ(relative(walked.items, root), QStringList({"cache/other"}));
 
     f.du->setSize(root + "/cache", 999'999);
     f.du->setSize(root + "/cache/tool", 900'000);
@@ -258,7 +256,7 @@ TEST(CategoryMeasurer, AnEntryHoldingAnotherMountIsNeitherCountedNorListed) {
     const Measurement asked = measurer.measure(quick);
     EXPECT_EQ(asked.sizeBytes, 999'999 - 900'000 - allocated(root + "/cache"));
     EXPECT_EQ(asked.fileCount, 1);
-    EXPECT_EQ(relative(MeasuredItems::paths(asked.items), root), QStringList({"cache/other"}));
+    EXPECT_EQ(relative(asked.items, root), QStringList({"cache/other"}));
 }
 
 // Another file system mounted inside a row's location counts nothing and is never listed, also
@@ -291,8 +289,7 @@ TEST(CategoryMeasurer, AVolumeMountedInsideARowCountsWhatDuXCounts) {
     const CategoryMeasurer measurer(f.du, options);
     const Measurement m = measurer.measure(category({root + "/cache"}));
     EXPECT_EQ(m.sizeBytes, duX - allocated(root + "/cache"));
-    EXPECT_EQ(relative(MeasuredItems::paths(m.items), root),
-              QStringList({"cache/keep.bin", "cache/tool"}));
+    EXPECT_EQ(relative(m.items, root), QStringList({"cache/keep.bin", "cache/tool"}));
 
     // A row that searches by age lists no file of the volume either.
     for (const char* file : {"keep.bin", "tool/blob", "vol/inside.bin", "tool/vol/inside.bin"})
@@ -300,8 +297,7 @@ TEST(CategoryMeasurer, AVolumeMountedInsideARowCountsWhatDuXCounts) {
     CleanCategory aged = category({root + "/cache"});
     aged.olderThanDays = 180;
     const Measurement old = measurer.measure(aged);
-    EXPECT_EQ(relative(MeasuredItems::paths(old.items), root),
-              QStringList({"cache/keep.bin", "cache/tool/blob"}));
+    EXPECT_EQ(relative(old.items, root), QStringList({"cache/keep.bin", "cache/tool/blob"}));
 }
 
 TEST(CategoryMeasurer, ProtectedFoldersAreNeverMeasured) {

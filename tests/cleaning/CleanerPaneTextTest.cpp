@@ -1,6 +1,7 @@
 // The cleaner pane's rules: which rows start ticked, which are listed where, when the list shows
-// at all, and the lines it writes.
+// at all, what a clean takes and leaves ticked (ApprovedClean), and the lines it writes.
 #include "cleaning/CleanerPaneText.h"
+#include "cleaning/ApprovedClean.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -201,7 +202,7 @@ TEST(CleanerRefusals, ARefusedRowIsListedWithWhyAndNeverStaysTicked) {
     // found nothing (hidden), not an id of no row.
     const QList<CleanCategory> shown = {caches, measured(row("logs"), 10, 1),
                                         measured(row("emptied"), 0, 0)};
-    EXPECT_EQ(CleanerPaneText::shownTicks(shown, {"caches", "logs", "emptied", "gone"}),
+    EXPECT_EQ(ApprovedClean::approved(shown, {"caches", "logs", "emptied", "gone"}),
               QSet<QString>({"logs"}));
 }
 
@@ -211,10 +212,10 @@ TEST(CleanerSelection, AfterACleanOnlyRowsGradedSafeStayTicked) {
     const QList<CleanCategory> table = {
         row("caches"),        row("trash", S::Risky), row("db", S::CheckFirst),
         row("kept", S::Keep), row("unticked"),        refused};
-    EXPECT_EQ(CleanerPaneText::selectionAfterClean(
-                  table, {"caches", "trash", "db", "kept", "refused", "gone"}),
-              QSet<QString>({"caches"}));
-    EXPECT_TRUE(CleanerPaneText::selectionAfterClean({}, {"caches"}).isEmpty());
+    EXPECT_EQ(
+        ApprovedClean::ticksAfter(table, {"caches", "trash", "db", "kept", "refused", "gone"}),
+        QSet<QString>({"caches"}));
+    EXPECT_TRUE(ApprovedClean::ticksAfter({}, {"caches"}).isEmpty());
 }
 
 TEST(CleanerSelection, TheHeaderCountsEachItemOnceAcrossRows) {
@@ -234,7 +235,6 @@ TEST(CleanerSelection, TheHeaderCountsEachItemOnceAcrossRows) {
             item.identity.device = 1;
             item.identity.inode = seen.inode;
             item.allocatedBytes = seen.allocated;
-            c.eligibleFiles.append(path);
             c.items.append(item);
             c.sizeBytes += seen.allocated;
             ++c.fileCount;

@@ -35,7 +35,10 @@ using Kind = ScanPhase;
 TEST(CleanupScanner, ScanPublishesEachRowInOrderThenEndsDone) {
     Rig rig;
     rig.measure->setResult("a", {100, 1, {}});
-    rig.measure->setResult("b", {200, 2, {"/x/b"}});
+    MeasuredItem found;
+    found.root.path = "/x";
+    found.relative = "b";
+    rig.measure->setResult("b", {200, 2, {found}});
     rig.measure->setResult("c", {300, 3, {}});
     QList<CleanCategory> table = {row("a"), row("b"), row("c")};
     table[0].sizeBytes = 999; // a stale measurement is shown until the scan starts
@@ -72,7 +75,7 @@ TEST(CleanupScanner, ScanPublishesEachRowInOrderThenEndsDone) {
     ASSERT_TRUE(testsupport::waitFor([&] { return scanner.state().phase == Kind::Done; }));
     EXPECT_EQ(scanner.progressDone(), 3);
     EXPECT_EQ(scanner.progressLabel(), "");
-    EXPECT_EQ(scanner.categories()[1].measurement(), (Measurement{200, 2, {"/x/b"}}));
+    EXPECT_EQ(scanner.categories()[1].measurement(), (Measurement{200, 2, {found}}));
     EXPECT_EQ(scanner.categories()[2].fileCount, 3);
     EXPECT_EQ(doneSeen, QList<int>({0, 1, 2, 3}));
     EXPECT_EQ(rig.measure->measured(), QStringList({"a", "b", "c"}));
@@ -173,7 +176,7 @@ TEST(CleanupScanner, MailAndScreenshotScannersRebuildTheirTablesAtEveryScan) {
     ASSERT_TRUE(testsupport::waitFor([&] { return mail.state().phase == Kind::Done; }));
     EXPECT_TRUE(mail.categories().isEmpty());
 
-    rig.measure->setResult("screenshots-7", {10, 1, {"/d/Screenshot.png"}});
+    rig.measure->setResult("screenshots-7", {10, 1});
     ScreenshotCleanupScanner shots(layout, rig.tools());
     EXPECT_EQ(shots.categories().size(), 3);
     shots.scan();

@@ -16,9 +16,9 @@ Candidate file(const char* name, quint32 folder, qint64 size, quint64 inode = 0)
     Candidate c;
     c.name = name;
     c.folder = folder;
-    c.stamp.device = 1;
-    c.stamp.inode = inode != 0 ? inode : ++next;
-    c.stamp.size = size;
+    c.stamp.identity.device = 1;
+    c.stamp.identity.inode = inode != 0 ? inode : ++next;
+    c.stamp.identity.size = size;
     return c;
 }
 

@@ -48,13 +48,14 @@ struct Shelf {
     std::function<Found::Moved(const Group&)> move = [](const Group& g) {
         return Found::Moved{{}, QStringList{g.files.first()}};
     };
-    Found found{&owner,
-                job,
-                {[this](const Group& g, const int&, Trash*) { return move(g); },
-                 [](const Group& g, const QStringList& left) {
-                     return Group{QUuid::createUuid(), left, g.last};
-                 },
-                 [this] { ++changes; }, [] {}, [this](const QStringList& t) { swept = t; }}};
+    Found found{
+        &owner,
+        job,
+        {[this](const Group& g, const int&, const std::shared_ptr<Trash>&) { return move(g); },
+         [](const Group& g, const QStringList& left) {
+             return Group{QUuid::createUuid(), left, g.last};
+         },
+         [this] { ++changes; }, [] {}, [this](const QStringList& t) { swept = t; }}};
 };
 
 } // namespace
@@ -136,7 +137,7 @@ TEST(FoundGroups, AClearDropsTheGroupsAndASweepsProgress) {
     int cleaningChanges = 0;
     Found found{&shelf.owner,
                 shelf.job,
-                {[](const Group& g, const int&, Trash*) {
+                {[](const Group& g, const int&, const std::shared_ptr<Trash>&) {
                      return Found::Moved{{}, QStringList{g.files.first()}};
                  },
                  [](const Group& g, const QStringList&) { return g; }, [] {},
@@ -155,20 +156,20 @@ TEST(KeepSweep, ACopyGoesOnlyThroughTheFolderSearched) {
     const QString outside = testsupport::write(dir + "/elsewhere/copy2", "bytes");
     const MeasuredRoot searched = *MeasuredRoot::at(dir + "/searched");
     const MeasuredRoot elsewhere = *MeasuredRoot::at(dir + "/elsewhere");
-    FakeTrash trash(dir + "/trash");
+    const auto trash = std::make_shared<FakeTrash>(dir + "/trash");
     QStringList errors;
     const RegularFile::Stamp insideSeen = *RegularFile::stampOf(inside);
     const RegularFile::Stamp outsideSeen = *RegularFile::stampOf(outside);
-    EXPECT_TRUE(KeepSweep::moveCopy(&trash, searched, inside, insideSeen, errors));
-    EXPECT_FALSE(KeepSweep::moveCopy(&trash, searched, outside, outsideSeen, errors));
+    EXPECT_TRUE(KeepSweep::moveCopy(trash, searched, inside, insideSeen, errors));
+    EXPECT_FALSE(KeepSweep::moveCopy(trash, searched, outside, outsideSeen, errors));
     EXPECT_FALSE(KeepSweep::moveCopy(nullptr, elsewhere, outside, outsideSeen, errors));
     // A copy changed since it was checked stays too.
     testsupport::write(outside, "other bytes");
-    EXPECT_FALSE(KeepSweep::moveCopy(&trash, elsewhere, outside, outsideSeen, errors));
+    EXPECT_FALSE(KeepSweep::moveCopy(trash, elsewhere, outside, outsideSeen, errors));
     EXPECT_EQ(errors, QStringList({"copy2: " + ActingText::folderChanged(),
                                    "copy2: The Trash is not available.",
                                    "copy2: " + ActingText::changedSinceMeasured()}));
-    EXPECT_EQ(trash.moved(), QStringList{inside});
+    EXPECT_EQ(trash->moved(), QStringList{inside});
 }
 
 TEST(DuplicateRows, ALongPathIsBrokenInFewMeasurements) {

@@ -32,9 +32,9 @@ void folderPutInItsPlace(const QString& dir, std::initializer_list<const char*> 
 
 SimilarPhotoScan::PhotoRecord photo(const QString& path, quint64 inode) {
     RegularFile::Stamp stamp;
-    stamp.device = 1;
-    stamp.inode = inode;
-    stamp.size = 4000;
+    stamp.identity.device = 1;
+    stamp.identity.inode = inode;
+    stamp.identity.size = 4000;
     return {path, FeaturePrint({0.0f}), 0, stamp};
 }
 

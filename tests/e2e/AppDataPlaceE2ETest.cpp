@@ -90,7 +90,9 @@ CleanResult scanAndCleanAll(DiskCleanupScanner& scanner) {
 QStringList offered(const DiskCleanupScanner& scanner, const Session& s) {
     QStringList out;
     for (const CleanCategory& row : scanner.categories()) {
-        for (const QString& file : row.eligibleFiles + row.locations) {
+        const QStringList found =
+            row.cleansFoundItems() ? MeasuredItems::paths(row.items) : QStringList();
+        for (const QString& file : found + row.locations) {
             const QString place = QFileInfo(file).canonicalFilePath();
             if (row.sizeBytes > 0 && (place.startsWith(s.runtime) || place.contains("/.ssh")))
                 out << row.id + ": " + file;

@@ -186,9 +186,9 @@ TEST_P(CleanerRow, ShowsWhatItsCleanTakesAndTakesOnlyThat) {
     EXPECT_EQ(r.freedBytes, row.sizeBytes) << "the result reports what was shown";
     EXPECT_EQ(before.bytes - after.bytes, row.sizeBytes) << "what went is what was shown";
     if (row.measuringMode() == CleanCategory::MeasuringMode::FolderSearch) {
-        for (const QString& folder : row.eligibleFiles)
+        for (const QString& folder : MeasuredItems::paths(row.items))
             EXPECT_FALSE(QFileInfo::exists(folder)) << folder.toStdString();
-        EXPECT_EQ(row.fileCount, row.eligibleFiles.size());
+        EXPECT_EQ(row.fileCount, row.items.size());
     } else if (row.measuringMode() == CleanCategory::MeasuringMode::QuickSize) {
         EXPECT_EQ(before.entries - after.entries, row.fileCount);
         EXPECT_EQ(after.entries, 0);

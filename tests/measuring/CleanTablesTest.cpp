@@ -287,7 +287,7 @@ TEST(CleanTables, TheLogsRowFindsTheUsersLogsAndNothingElse) {
     ASSERT_EQ(logs.id, "logs");
     const CategoryMeasurer measurer(nullptr, CategoryMeasurer::Options{1, {}});
     const Measurement m = measurer.measure(logs);
-    EXPECT_EQ(m.eligibleFiles,
+    EXPECT_EQ(MeasuredItems::paths(m.items),
               QStringList({l.stateHome() + "/editor/lsp.log", l.dataHome() + "/xorg/Xorg.0.log",
                            home + "/.xsession-errors", home + "/.xsession-errors.old"}));
     EXPECT_EQ(m.fileCount, 4);

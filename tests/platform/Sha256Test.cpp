@@ -88,14 +88,15 @@ TEST(Sha256, AnythingButAReadableRegularFileDigestsToNothingWithoutWaiting) {
     EXPECT_EQ(Sha256::ofFile(write(dir + "/x", "x"), cancelled), std::nullopt);
 }
 
-// The stamp a move relies on: the same while a file is left alone, different once it is
-// rewritten (even with its modification time put back) or replaced; never one for a symlink.
+// The stamp a reader relies on: the same while a file is left alone, different once it is
+// rewritten (even with its modification time put back), replaced or given a second name; never
+// one for a symlink.
 TEST(RegularFile, StampsTellAFileLeftAloneFromOneTouched) {
     const QString dir = testsupport::freshDir("stamps");
     const QString path = write(dir + "/f", "first");
     const std::optional<RegularFile::Stamp> first = RegularFile::stampOf(path);
     ASSERT_TRUE(first.has_value());
-    EXPECT_EQ(first->size, 5);
+    EXPECT_EQ(first->identity.size, 5);
     EXPECT_EQ(RegularFile::stampOf(path), first);
     EXPECT_EQ(RegularFile(path).stamp(), first);
 
@@ -113,7 +114,7 @@ TEST(RegularFile, StampsTellAFileLeftAloneFromOneTouched) {
     EXPECT_EQ(byDescriptor.readAll(), "first");
     const std::optional<RegularFile::Stamp> replaced = RegularFile::stampOf(path);
     ASSERT_TRUE(replaced.has_value());
-    EXPECT_NE(replaced->inode, first->inode);
+    EXPECT_NE(replaced->identity.inode, first->identity.inode);
 
     // Rewritten in place, same size, modification time put back: the change time still moves.
     struct stat before;
@@ -124,8 +125,21 @@ TEST(RegularFile, StampsTellAFileLeftAloneFromOneTouched) {
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
     const std::optional<RegularFile::Stamp> rewritten = RegularFile::stampOf(path);
     ASSERT_TRUE(rewritten.has_value());
-    EXPECT_EQ(rewritten->modifiedNs, replaced->modifiedNs);
+    EXPECT_EQ(rewritten->identity.modifiedNs, replaced->identity.modifiedNs);
     EXPECT_NE(rewritten, replaced);
+
+    // A second name moves the stamp too, and leaves the identity an act checks: the file with two
+    // names is still the item shown.
+    QThread::msleep(50);
+    ASSERT_EQ(
+        ::link(QFile::encodeName(path).constData(), QFile::encodeName(dir + "/g").constData()), 0);
+    const std::optional<RegularFile::Stamp> linked = RegularFile::stampOf(path);
+    ASSERT_TRUE(linked.has_value());
+    EXPECT_NE(linked, rewritten);
+    EXPECT_EQ(linked->identity, rewritten->identity);
+    struct stat now;
+    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &now), 0);
+    EXPECT_TRUE(rewritten->identity.matches(now));
 }
 
 // The digest on the way is the digest of the bytes so far, and asking for it changes nothing of

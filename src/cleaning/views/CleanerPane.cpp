@@ -1,5 +1,6 @@
 #include "cleaning/views/CleanerPane.h"
 
+#include "cleaning/ApprovedClean.h"
 #include "cleaning/CleanupScanner.h"
 #include "platform/ByteFormat.h"
 #include "platform/SymbolName.h"
@@ -118,28 +119,12 @@ void CleanerPane::rescan() {
 }
 
 void CleanerPane::cleanNow() {
+    // The ticks live in the screen state: without it nothing is approved.
+    if (!m_screen)
+        return;
     setCleaning(true);
-    // Exactly the ticked rows the list shows: a tick kept on a row hidden since is not approval.
-    const QSet<QString> ids = CleanerPaneText::shownTicks(m_scanner.categories(), selected());
-    // The scanner outlives every pane; the result is written even when this pane has been
-    // closed meanwhile, always from the event loop, never inside this call.
-    const QPointer<CleanerPane> self(this);
-    const QPointer<ScreenState> screen = m_screen;
-    const CleanerStateFields fields = m_fields;
-    CleanupScanner* scanner = &m_scanner;
-    const QPointer<CleanupScanner> guard(scanner);
-    m_scanner.clean(ids, [self, screen, fields, guard](const CleanResult& r) {
-        if (self)
-            self->setCleaning(false);
-        if (screen) {
-            (screen->*fields.setResult)(CleanerPaneText::resultLine(r));
-            (screen->*fields.setSelected)(CleanerPaneText::selectionAfterClean(
-                guard ? guard->categories() : QList<CleanCategory>(),
-                (screen->*fields.selected)()));
-        }
-        if (guard)
-            guard->scan();
-    });
+    ApprovedClean::start(m_scanner, *m_screen, m_fields, selected(), this,
+                         [this] { setCleaning(false); });
 }
 
 void CleanerPane::setCleaning(bool cleaning) {
@@ -157,7 +142,7 @@ void CleanerPane::onStateChanged() {
         // A refused row can never be cleaned, and a row the new measure hides (it found nothing)
         // is not on screen to be approved: neither stays ticked.
         const QSet<QString> ticked = selected();
-        const QSet<QString> cleanable = CleanerPaneText::shownTicks(m_scanner.categories(), ticked);
+        const QSet<QString> cleanable = ApprovedClean::approved(m_scanner.categories(), ticked);
         if (cleanable != ticked)
             setSelected(cleanable);
         rebuildList();

@@ -37,8 +37,8 @@ class TamsoExplainRow;
 // rows whose clean would still empty whole folders, so approving it then would approve the
 // wrong figure. For the same reason an open confirmation is withdrawn when a measurement starts.
 // After a clean the result line is written (even if the pane is gone by then), only the ticks of
-// rows graded safe stay (see CleanerPaneText::selectionAfterClean) and the scanner measures
-// again. A row the guard refused is listed locked with its reason and never stays ticked.
+// rows graded safe stay and the scanner measures again (ApprovedClean, the flow every cleaning
+// screen shares). A row the guard refused is listed locked with its reason and never stays ticked.
 //
 // revealer null: "Show in File Manager" does nothing.
 class CleanerPane : public QWidget {

@@ -1,5 +1,6 @@
 #include "developer/views/DevCleanView.h"
 
+#include "cleaning/ApprovedClean.h"
 #include "cleaning/CleanerPaneText.h"
 #include "cleaning/CleanupScanner.h"
 #include "developer/DeveloperText.h"
@@ -193,31 +194,11 @@ void DevCleanView::startClean() {
     if (m_cleaning || !m_screen)
         return;
     setCleaning(true);
-    // Exactly the ticked rows the asking pane shows: a tick kept on a row hidden since, or on a
-    // row of the other pane, is not approval.
-    const QSet<QString> ids = CleanerPaneText::shownTicks(
-        m_scanner.categories(),
-        DeveloperText::paneTicks(m_scanner.categories(), m_screen->devSelected(),
-                                 m_cleanModelsOnly));
-    // The scanner and ScreenState outlive the screen: the result is written and the scanner
-    // measures again even when the screen has gone meanwhile.
-    const QPointer<DevCleanView> self(this);
-    const QPointer<ScreenState> screen = m_screen;
-    const QPointer<CleanupScanner> scanner(&m_scanner);
-    m_scanner.clean(ids, [self, screen, scanner](const CleanResult& r) {
-        if (self)
-            self->setCleaning(false);
-        if (screen) {
-            screen->setDevResult(CleanerPaneText::resultLine(r));
-            // Only rows graded safe stay ticked: a check-first row never stays ticked over what
-            // is left of it after a clean.
-            if (scanner)
-                screen->setDevSelected(CleanerPaneText::selectionAfterClean(scanner->categories(),
-                                                                            screen->devSelected()));
-        }
-        if (scanner)
-            scanner->scan();
-    });
+    // The ticked rows of the asking pane only: a tick on a row of the other pane is not approval.
+    ApprovedClean::start(m_scanner, *m_screen, CleanerStateFields::developer(),
+                         DeveloperText::paneTicks(m_scanner.categories(), m_screen->devSelected(),
+                                                  m_cleanModelsOnly),
+                         this, [this] { setCleaning(false); });
 }
 
 void DevCleanView::setCleaning(bool cleaning) {

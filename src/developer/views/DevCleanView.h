@@ -28,9 +28,9 @@ class SegmentedControl;
 // Showing the screen measures only while the shared developer scanner is idle (it has never
 // measured, or its run was cancelled); otherwise it shows what the scanner last found. The
 // screen owns the clean run of its two cleaning panes: the typed-code confirmation (titled with
-// the size of every ticked row, listed or not), the clean to the Trash, the result line and the
-// re-measure. Rescan keeps the ticks that still name a row, or ticks the defaults when nothing
-// was ticked.
+// the size of every ticked row, listed or not), then the clean of the asking pane's ticks to the
+// Trash, the result line and the re-measure (ApprovedClean, as every cleaning screen). Rescan keeps
+// the ticks that still name a row, or ticks the defaults when nothing was ticked.
 class DevCleanView : public QWidget {
     Q_OBJECT
 public:
