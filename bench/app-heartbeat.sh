@@ -6,7 +6,7 @@
 #
 #   -b  the build whose src/pendrel runs (build-asan beside this script unless told)
 #   -o  where the logs, screenshots and summary.txt go (a fresh folder under /tmp unless told)
-#   -c  some of: timeline, folder, duplicates, organizer, compare (all unless told)
+#   -c  some of: timeline, folder, duplicates, organizer, compare, tweaks (all unless told)
 #
 # Every case starts the app afresh (in the tray, then a second launch opens the window), with its
 # own data seeded into the sandboxed home and its own log, and quits it with Ctrl+Q:
@@ -20,6 +20,8 @@
 #   organizer   the organizer's preview and apply over 3,000 month-old files in Downloads
 #   compare     a file compare of a 19,000-line text and its edit (over 20,000 rows) until the
 #               line-by-line view has loaded
+#   tweaks      Tweaks opened for the first time in the run with every switch on, then "Restore
+#               all defaults" until every switch shows off
 #
 # Each phase of a case prints the longest gap the log saw in it (the most a 5 ms tick came late;
 # "<50" when no tick came more than 50 ms late), the main thread's CPU time in that gap, the
@@ -33,7 +35,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(dirname "$here")
 
 if [ "${APP_HEARTBEAT_INSIDE:-}" != 1 ]; then
-  build=$repo/build-asan out= cases=timeline,folder,duplicates,organizer,compare
+  build=$repo/build-asan out= cases=timeline,folder,duplicates,organizer,compare,tweaks
   while getopts "b:o:c:h" opt; do
     case $opt in
       b) build=$(cd "$OPTARG" && pwd) ;;
@@ -252,6 +254,55 @@ open(os.path.join(root, "after.txt"), "w").write("".join(right))
 EOF
 }
 
+# Every tweak on, in the app's own store, by the defaults tool the app runs.
+seed_tweaks() {
+  local tool domain key flag value
+  tool=$(dirname "$app")/pendrel-defaults
+  while read -r domain key flag value; do
+    "$tool" write "$domain" "$key" "$flag" "$value"
+  done <<'EOF'
+com.apple.screencapture type -string jpg
+com.apple.screencapture disable-shadow -bool true
+com.apple.screencapture include-date -bool false
+com.apple.screencapture show-thumbnail -bool false
+com.apple.finder AppleShowAllFiles -bool true
+NSGlobalDomain AppleShowAllExtensions -bool true
+com.apple.finder ShowPathbar -bool true
+com.apple.finder ShowStatusBar -bool true
+com.apple.finder _FXShowPosixPathInTitle -bool true
+com.apple.finder _FXSortFoldersFirst -bool true
+com.apple.finder FXDefaultSearchScope -string SCcf
+com.apple.finder FXEnableExtensionChangeWarning -bool false
+com.apple.finder QuitMenuItem -bool true
+com.apple.desktopservices DSDontWriteNetworkStores -bool true
+com.apple.desktopservices DSDontWriteUSBStores -bool true
+com.apple.dock autohide-delay -float 0
+com.apple.dock show-recents -bool false
+com.apple.dock autohide-time-modifier -float 0
+com.apple.dock static-only -bool true
+com.apple.dock scroll-to-open -bool true
+com.apple.dock mineffect -string scale
+com.apple.dock launchanim -bool false
+com.apple.dock mru-spaces -bool false
+com.apple.dock expose-animation-duration -float 0.1
+NSGlobalDomain KeyRepeat -int 2
+NSGlobalDomain InitialKeyRepeat -int 15
+NSGlobalDomain ApplePressAndHoldEnabled -bool false
+NSGlobalDomain NSAutomaticSpellingCorrectionEnabled -bool false
+NSGlobalDomain NSAutomaticCapitalizationEnabled -bool false
+NSGlobalDomain NSAutomaticQuoteSubstitutionEnabled -bool false
+NSGlobalDomain NSAutomaticPeriodSubstitutionEnabled -bool false
+NSGlobalDomain NSNavPanelExpandedStateForSaveMode -bool true
+NSGlobalDomain PMPrintingExpandedStateForPrint -bool true
+NSGlobalDomain NSWindowResizeTime -float 0.001
+NSGlobalDomain AppleShowScrollBars -string Always
+NSGlobalDomain NSDocumentSaveNewDocumentsToCloud -bool false
+com.apple.TextEdit RichText -bool false
+com.apple.TextEdit SmartQuotes -bool false
+com.apple.CrashReporter DialogType -string none
+EOF
+}
+
 # ---- The cases (coordinates are the window's at 1440x900 under the session's window manager)
 
 case_timeline() {
@@ -368,6 +419,27 @@ case_compare() {
   shot compare-end
   quit_app compare
   rm -rf "$HOME/Compare"
+}
+
+case_tweaks() {
+  seed_tweaks
+  start_app tweaks
+  xdotool mousemove 190 500 click --repeat 20 --delay 30 5 # the sidebar's end
+  sleep 1
+  begin
+  xdotool mousemove 158 675 click 1 # Tweaks
+  wait_still 30
+  end "tweaks first open"
+  shot tweaks-open
+  xdotool mousemove 750 500 click --repeat 80 --delay 20 5 # the list's end
+  sleep 2
+  shot tweaks-end
+  begin
+  xdotool mousemove 422 761 click 1 # Restore all defaults
+  wait_still 60
+  end "tweaks restore all (39 on)"
+  shot tweaks-restored
+  quit_app tweaks
 }
 
 say "app: $app"

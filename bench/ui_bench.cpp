@@ -19,6 +19,7 @@
 //                 afresh. One line per opening (ui_open_<section>); a screen that never falls
 //                 quiet (a live figure, a spinner) is timed to its first frame and its stalls
 //                 over 3 s, settled_ms=-1.
+//   tweakswitch, tweaksrestore   a Tweaks switch, and Restore all (ui_bench_tweaks.h)
 //
 // Every timeline entry is a question over an answer of its own, of --entry-chars characters
 // (1,000 unless told).
@@ -843,9 +844,12 @@ void sectionsCase() {
     }
 }
 
+#include "ui_bench_tweaks.h"
+
 int main(int argc, char** argv) {
     const QStringList jobs = {"settings",  "duplicates", "cleanall", "timelineopen", "timeline",
                               "organizer", "diff",       "folder",   "sections"};
+    const QStringList tweakJobs = {"tweakswitch", "tweaksrestore"};
     const BenchArgs::Parsed parsed = BenchArgs::parse(
         argc, argv,
         {QStringLiteral("ui_bench"),
@@ -853,7 +857,7 @@ int main(int argc, char** argv) {
          0,
          0,
          {BenchArgs::text(QStringLiteral("--only"), QStringLiteral("JOB[,JOB…]"),
-                          QStringLiteral("only these of: ") + jobs.join(QLatin1Char(' '))),
+                          QStringLiteral("only these of: ") + (jobs + tweakJobs).join(' ')),
           BenchArgs::number(QStringLiteral("--entry-chars"),
                             QStringLiteral("the length of each timeline answer (1000)"))},
          QStringLiteral("How long the window takes to show the result of each heavy action.")});
@@ -862,7 +866,7 @@ int main(int argc, char** argv) {
     const QStringList only =
         parsed.text(QStringLiteral("--only")).split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const QString& job : only)
-        if (!jobs.contains(job))
+        if (!jobs.contains(job) && !tweakJobs.contains(job))
             return parsed.usageError(QStringLiteral("no job ") + job);
     SandboxEnvironment sandbox;
     if (!sandbox.isValid()) {
@@ -894,5 +898,6 @@ int main(int argc, char** argv) {
         folderCase(root);
     if (wanted("sections"))
         sectionsCase();
+    tweaksCases(root, wanted("tweakswitch"), wanted("tweaksrestore"));
     return 0;
 }

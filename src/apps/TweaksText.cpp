@@ -22,5 +22,11 @@ QString toolMissing(const QString& tool) {
         .arg(tool);
 }
 PENDREL_TEXT(changeNotSaved, "The defaults tool couldn't save that change.")
+PENDREL_TEXT(saving, "Saving…")
+QString restoring(int done, int total) {
+    if (total <= 0)
+        return QStringLiteral("Restoring defaults…");
+    return QStringLiteral("Restoring defaults… %1 of %2").arg(done).arg(total);
+}
 
 } // namespace TweaksText

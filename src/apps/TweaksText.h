@@ -19,5 +19,11 @@ QString storeLine();
 QString toolMissing(const QString& tool);
 // What the error alert says when the defaults tool refused a change without saying why.
 QString changeNotSaved();
+// What a switch says (to assistive technology, beside its turning indicator) while the tool has
+// not answered yet.
+QString saving();
+// The line under "Restore all defaults" while it runs: the switches done of those it turns off
+// (none to turn off: only that it runs).
+QString restoring(int done, int total);
 
 } // namespace TweaksText

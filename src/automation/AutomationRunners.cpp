@@ -183,11 +183,16 @@ void AutomationStore::storageAlertMessage(Done done) {
 }
 
 std::optional<QString> AutomationStore::locateDocker() const {
-    for (const QString& path : m_deps.dockerCandidates) {
+    return locateDocker(m_deps.dockerCandidates, m_deps.searchPath);
+}
+
+std::optional<QString> AutomationStore::locateDocker(const QStringList& candidates,
+                                                     const QStringList& searchPath) {
+    for (const QString& path : candidates) {
         if (isExecutableFile(path))
             return path;
     }
-    for (const QString& folder : m_deps.searchPath) {
+    for (const QString& folder : searchPath) {
         const QString path = folder + QStringLiteral("/docker");
         if (QFileInfo(folder).isAbsolute() && isExecutableFile(path))
             return path;
@@ -195,15 +200,19 @@ std::optional<QString> AutomationStore::locateDocker() const {
     return std::nullopt;
 }
 
+// Looking for the tool reads folders that may hang (a network mount in the search path), so it
+// runs on the tool's thread too.
 void AutomationStore::pruneDocker(Done done) {
-    const std::optional<QString> docker = locateDocker();
-    if (!docker) {
-        done({AutomationText::dockerNotFound()});
-        return;
-    }
     const int timeoutMs = m_deps.dockerTimeoutMs;
-    m_toolRuns.run([tools = m_deps.tools, path = *docker, timeoutMs, done, self = QPointer(this)] {
-        const ToolResult result = tools->run(path, dockerPruneArguments(), timeoutMs);
+    m_toolRuns.run([tools = m_deps.tools, candidates = m_deps.dockerCandidates,
+                    searchPath = m_deps.searchPath, timeoutMs, done, self = QPointer(this)] {
+        const std::optional<QString> docker = locateDocker(candidates, searchPath);
+        if (!docker) {
+            ScanJob::deliver(
+                self, [done](AutomationStore*) { done({AutomationText::dockerNotFound()}); });
+            return;
+        }
+        const ToolResult result = tools->run(*docker, dockerPruneArguments(), timeoutMs);
         ScanJob::deliver(self, [done, timeoutMs, result](AutomationStore*) {
             done({AutomationText::dockerOutcome(result, timeoutMs),
                   !AutomationText::dockerSucceeded(result)});

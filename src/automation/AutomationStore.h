@@ -165,6 +165,8 @@ public:
     // The docker tool: the first candidate that is an executable file, else the first in the
     // search path's folders; none when neither has one.
     std::optional<QString> locateDocker() const;
+    static std::optional<QString> locateDocker(const QStringList& candidates,
+                                               const QStringList& searchPath);
     // The old downloads runner's one-off category over this Downloads folder.
     static CleanCategory downloadsCategory(const HomeLayout& layout);
 

@@ -4,9 +4,12 @@
 #include "platform/ToolRunner.h"
 
 #include <functional>
+#include <memory>
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QSet>
 #include <QStringList>
+#include <QWaitCondition>
 
 // A ToolRunner that starts nothing. Every call is recorded; the answer comes from a handler
 // (by default: started, exit 0, no output). Programs marked missing fail to start with
@@ -78,6 +81,71 @@ public:
         r.exitCode = code;
         r.standardError = error;
         return r;
+    }
+
+    // Holds the tool runs that pass it until the test lets them through, so a test sees what
+    // shows while a tool runs. A hang guard: a run held for `guardMs` goes on all the same and
+    // opens the gate for every run after it (guardExpired() then says so), so code that waits
+    // for the tool where it should not fails its test instead of hanging it.
+    class Gate {
+    public:
+        explicit Gate(int guardMs = 10'000) : m_guardMs(guardMs) {}
+        // Lets `count` more runs through, held ones first.
+        void release(int count = 1) {
+            QMutexLocker lock(&m_mutex);
+            m_allowed += count;
+            m_changed.wakeAll();
+        }
+        // Lets every run through from now on.
+        void open() {
+            QMutexLocker lock(&m_mutex);
+            m_open = true;
+            m_changed.wakeAll();
+        }
+        // The runs held now.
+        int held() const {
+            QMutexLocker lock(&m_mutex);
+            return m_held;
+        }
+        bool guardExpired() const {
+            QMutexLocker lock(&m_mutex);
+            return m_expired;
+        }
+        // Blocks the calling run until it may go.
+        void pass() {
+            QMutexLocker lock(&m_mutex);
+            ++m_held;
+            const QDeadlineTimer guard(m_guardMs);
+            while (!m_open && m_allowed == 0) {
+                if (!m_changed.wait(&m_mutex, guard)) {
+                    m_expired = m_open = true;
+                    break;
+                }
+            }
+            if (!m_open)
+                --m_allowed;
+            --m_held;
+        }
+
+    private:
+        mutable QMutex m_mutex;
+        QWaitCondition m_changed;
+        int m_guardMs;
+        int m_allowed = 0;
+        int m_held = 0;
+        bool m_open = false;
+        bool m_expired = false;
+    };
+
+    // `inner` behind the gate for the runs whose first argument is one of `commands` (every run
+    // when empty).
+    static Handler gated(std::shared_ptr<Gate> gate, Handler inner, QStringList commands = {}) {
+        return [gate = std::move(gate), inner = std::move(inner),
+                commands = std::move(commands)](const QString& program, const QStringList& args) {
+            if (commands.isEmpty() || commands.contains(args.value(0)))
+                gate->pass();
+            return inner(program, args);
+        };
     }
 
     // A handler that behaves as the defaults tool over the store in `folder`, in-process.

@@ -42,6 +42,12 @@ protected:
             return FakeToolRunner::succeeded({});
         });
     }
+    // Switches and waits until the state has been read back.
+    void applyAndWait(const QString& id, bool on) {
+        service.apply(tweak(service, id), on);
+        ASSERT_TRUE(service.pendingState(id));
+        ASSERT_TRUE(testsupport::waitFor([&] { return !service.pendingState(id); }));
+    }
     // Starts a reading and waits until it has been published.
     void loadAndWait() {
         QSignalSpy published(&service, &TweaksService::statesChanged);
@@ -164,9 +170,10 @@ TEST_F(TweaksServiceTest, AMissingToolReadsEverythingAsOffWithoutAnError) {
     EXPECT_FALSE(service.lastError());
 }
 
-// A row that names a program (Finder, Dock, SystemUIServer) runs the defaults tool once and
-// nothing else: no program of that name is restarted or signalled.
-TEST_F(TweaksServiceTest, SwitchingOnlyWritesOrDeletesTheKey) {
+// A row that names a program (Finder, Dock, SystemUIServer) runs the defaults tool to write and
+// read back its key and nothing else: no program of that name is restarted or signalled.
+TEST_F(TweaksServiceTest, SwitchingOnlyWritesOrDeletesTheKeyThenReadsItBack) {
+    runner->setHandler(FakeToolRunner::defaultsTool(testsupport::freshDir("tweaks-switch")));
     const struct {
         const char* id;
         bool on;
@@ -185,21 +192,66 @@ TEST_F(TweaksServiceTest, SwitchingOnlyWritesOrDeletesTheKey) {
         SCOPED_TRACE(row.id);
         runner->clearCalls();
         QSignalSpy changed(&service, &TweaksService::statesChanged);
-        service.apply(tweak(service, row.id), row.on);
-        ASSERT_EQ(runner->calls().size(), 1);
-        EXPECT_EQ(runner->calls().first().program, kTool);
-        EXPECT_EQ(runner->calls().first().arguments, row.arguments);
+        applyAndWait(row.id, row.on);
+        const QList<FakeToolRunner::Call> calls = runner->calls();
+        ASSERT_EQ(calls.size(), 2);
+        EXPECT_EQ(calls.at(0).program, kTool);
+        EXPECT_EQ(calls.at(0).arguments, row.arguments);
+        EXPECT_EQ(calls.at(1).arguments,
+                  QStringList({"read", row.arguments.at(1), row.arguments.at(2)}));
         EXPECT_EQ(service.isOn(row.id), row.on);
         EXPECT_EQ(changed.count(), 1);
     }
     EXPECT_FALSE(service.lastError());
 }
 
+// What a switch shows after the tool has run is what the tool reads back, not what was asked.
+TEST_F(TweaksServiceTest, TheStateAfterASwitchIsTheOneReadBack) {
+    // A tool that says it stored the change and did not.
+    answerReads({});
+    applyAndWait("finder-hidden", true);
+    EXPECT_FALSE(service.isOn("finder-hidden"));
+    EXPECT_FALSE(service.lastError());
+    // One that refuses a delete yet reads the key as gone.
+    runner->setHandler([](const QString&, const QStringList& args) {
+        return args.value(0) == "read" ? FakeToolRunner::succeeded("jpg")
+                                       : FakeToolRunner::exited(2, {}, "refused\n");
+    });
+    applyAndWait("ss-jpg", false);
+    EXPECT_TRUE(service.isOn("ss-jpg"));
+    EXPECT_EQ(service.lastError(), QString("refused"));
+}
+
+// The calls return while the tool is still running: the tweak is pending (the state asked for)
+// until the tool's answer, and a second turn meanwhile runs nothing.
+TEST_F(TweaksServiceTest, ASwitchReturnsAtOnceAndIsPendingUntilTheToolAnswers) {
+    auto gate = std::make_shared<FakeToolRunner::Gate>();
+    runner->setHandler(FakeToolRunner::gated(
+        gate, FakeToolRunner::defaultsTool(testsupport::freshDir("tweaks-held"))));
+    QSignalSpy pending(&service, &TweaksService::pendingChanged);
+    service.apply(tweak(service, "dock-mru"), true);
+    EXPECT_EQ(service.pendingState("dock-mru"), true);
+    EXPECT_FALSE(service.isOn("dock-mru"));
+    EXPECT_EQ(pending.count(), 1);
+    ASSERT_TRUE(testsupport::waitFor([&] { return gate->held() == 1; }));
+    service.apply(tweak(service, "dock-mru"), false);
+    EXPECT_EQ(service.pendingState("dock-mru"), true);
+
+    gate->release(); // the write
+    ASSERT_TRUE(testsupport::waitFor([&] { return gate->held() == 1; }));
+    EXPECT_EQ(service.pendingState("dock-mru"), true) << "pending until read back";
+    gate->release(); // the read
+    ASSERT_TRUE(testsupport::waitFor([&] { return !service.pendingState("dock-mru"); }));
+    EXPECT_TRUE(service.isOn("dock-mru"));
+    EXPECT_EQ(runner->commands("write").size(), 1);
+    EXPECT_FALSE(gate->guardExpired());
+}
+
 TEST_F(TweaksServiceTest, FailuresToSwitchReachLastErrorAndLeaveTheStateAsItWas) {
     // The tool cannot be started: it is named, and the installation called incomplete, instead
     // of the system's bare description.
     runner->setMissing(kTool);
-    service.apply(tweak(service, "finder-hidden"), true);
+    applyAndWait("finder-hidden", true);
     EXPECT_EQ(service.lastError(), QString("Pendrel's installation is incomplete: the "
                                            "pendrel-defaults tool is missing, so that change "
                                            "couldn't be saved."));
@@ -207,7 +259,7 @@ TEST_F(TweaksServiceTest, FailuresToSwitchReachLastErrorAndLeaveTheStateAsItWas)
 
     // A later success does not clear it; the screen does.
     runner->setMissing(kTool, false);
-    service.apply(tweak(service, "kb-repeat"), true);
+    applyAndWait("kb-repeat", true);
     EXPECT_TRUE(service.lastError());
     service.setLastError(std::nullopt);
 
@@ -215,11 +267,11 @@ TEST_F(TweaksServiceTest, FailuresToSwitchReachLastErrorAndLeaveTheStateAsItWas)
     runner->setHandler([](const QString&, const QStringList&) {
         return FakeToolRunner::exited(2, {}, "Could not write domain com.apple.dock: disk full.\n");
     });
-    service.apply(tweak(service, "dock-nobounce"), true);
+    applyAndWait("dock-nobounce", true);
     EXPECT_EQ(service.lastError(), QString("Could not write domain com.apple.dock: disk full."));
     runner->setHandler(
         [](const QString&, const QStringList&) { return FakeToolRunner::exited(2, {}, {}); });
-    service.apply(tweak(service, "dock-nobounce"), true);
+    applyAndWait("dock-nobounce", true);
     EXPECT_EQ(service.lastError(), TweaksText::changeNotSaved());
 
     // Deleting a key that is already gone is what switching off wants.
@@ -227,7 +279,7 @@ TEST_F(TweaksServiceTest, FailuresToSwitchReachLastErrorAndLeaveTheStateAsItWas)
     runner->setHandler([](const QString&, const QStringList&) {
         return FakeToolRunner::exited(1, {}, "Domain (x) not found.\n");
     });
-    service.apply(tweak(service, "dock-nobounce"), false);
+    applyAndWait("dock-nobounce", false);
     EXPECT_FALSE(service.lastError());
     EXPECT_FALSE(service.isOn("dock-nobounce"));
 }
@@ -250,14 +302,49 @@ TEST_F(TweaksServiceTest, RestoreAllSwitchesOffWhatIsOnThenReadsAgain) {
     ASSERT_EQ(onCount(service), 4);
     runner->clearCalls();
     service.restoreAll();
+    EXPECT_TRUE(service.isLoaded()); // the list stays while the reread runs
+    ASSERT_TRUE(testsupport::waitFor([&] { return !service.restoring(); }));
     EXPECT_EQ(runner->commands("write"),
               (QList<QStringList>{{"write", "com.apple.finder", "ShowPathbar", "-bool", "false"}}));
     EXPECT_EQ(runner->commands("delete"),
               (QList<QStringList>{{"delete", "com.apple.screencapture", "type"},
                                   {"delete", "com.apple.finder", "_FXSortFoldersFirst"},
                                   {"delete", "NSGlobalDomain", "KeyRepeat"}}));
-    EXPECT_TRUE(service.isLoaded()); // the list stays while the reread runs
-    EXPECT_TRUE(testsupport::waitFor([&] { return runner->commands("read").size() == 39; }));
+    EXPECT_EQ(runner->commands("read").size(), 39);
+    EXPECT_EQ(onCount(service), 4) << "what the reading after it found";
+}
+
+// Restore all returns while the tool runs: the tweaks it switches are pending, its progress
+// counts each switch the tool has answered, and the states come from the reading after it.
+TEST_F(TweaksServiceTest, RestoreAllReturnsAtOnceAndCountsItsProgress) {
+    const FakeToolRunner::Handler store =
+        FakeToolRunner::defaultsTool(testsupport::freshDir("tweaks-restore"));
+    runner->setHandler(store);
+    for (const char* id : {"ss-jpg", "dock-mru", "kb-repeat"})
+        applyAndWait(id, true);
+    auto gate = std::make_shared<FakeToolRunner::Gate>();
+    runner->setHandler(FakeToolRunner::gated(gate, store, {"write", "delete"}));
+    QSignalSpy pending(&service, &TweaksService::pendingChanged);
+    service.restoreAll();
+    ASSERT_TRUE(service.restoring());
+    EXPECT_EQ(service.restoring()->done, 0);
+    EXPECT_EQ(service.restoring()->total, 3);
+    EXPECT_EQ(service.pendingState("dock-mru"), false);
+    EXPECT_FALSE(service.pendingState("finder-hidden"));
+    service.restoreAll(); // once is enough
+    for (int done = 1; done <= 3; ++done) {
+        ASSERT_TRUE(testsupport::waitFor([&] { return gate->held() == 1; }));
+        EXPECT_EQ(service.restoring()->done, done - 1);
+        gate->release();
+        ASSERT_TRUE(testsupport::waitFor(
+            [&] { return !service.restoring() || service.restoring()->done == done; }));
+    }
+    ASSERT_TRUE(testsupport::waitFor([&] { return !service.restoring(); }));
+    EXPECT_EQ(onCount(service), 0);
+    EXPECT_FALSE(service.pendingState("dock-mru"));
+    EXPECT_EQ(runner->commands("delete").size() + runner->commands("write").size(), 6);
+    EXPECT_GE(pending.count(), 5); // the start, each switch, the end
+    EXPECT_FALSE(gate->guardExpired());
 }
 
 // Through the defaults stand-in's own logic: what a switch writes, a reading finds.
@@ -267,6 +354,7 @@ TEST_F(TweaksServiceTest, SwitchesRoundTripThroughTheDefaultsStore) {
     EXPECT_EQ(onCount(service), 0);
     for (const Tweak& t : service.tweaks())
         service.apply(t, true);
+    ASSERT_TRUE(testsupport::waitFor([&] { return onCount(service) == 39; }));
     EXPECT_FALSE(service.lastError());
     loadAndWait();
     EXPECT_EQ(onCount(service), 39);

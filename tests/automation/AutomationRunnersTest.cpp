@@ -227,6 +227,11 @@ TEST(AutomationRunners, DockerIsFoundAtTheCandidatesThenOnTheSearchPath) {
         EXPECT_FALSE(store.locateDocker());
         EXPECT_EQ(result(store, &AutomationStore::pruneDocker), "Docker CLI not found — skipped.");
         EXPECT_TRUE(w.tools->calls().isEmpty());
+        // The search reads folders, so it runs off the main thread too: no answer in the call.
+        bool answered = false;
+        store.pruneDocker([&](const AutomationStore::Outcome&) { answered = true; });
+        EXPECT_FALSE(answered);
+        EXPECT_TRUE(testsupport::waitFor([&] { return answered; }));
     }
     writeScript(inPath, "exit 0\n");
     QDir().mkpath(local); // a folder is not the tool

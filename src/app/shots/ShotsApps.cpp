@@ -167,9 +167,8 @@ void tweaksShots(ShotContext& ctx, const QString& base) {
           QStringList{"write", "NSGlobalDomain", "AppleShowScrollBars", "-string", "Always"}})
         DefaultsTool::run(write, store);
 
-    // One read of the first reading waits on its pool thread until the indicator has been shot:
-    // showing starts the reading, and a quick one would otherwise end before the grab. Only one
-    // waits, since painting shares the pool.
+    // One read of the first reading waits until the indicator has been shot: showing starts the
+    // reading, and a quick one would otherwise end before the grab.
     auto runner = std::make_shared<FakeToolRunner>();
     QSemaphore readingShot;
     std::atomic_bool holdOne = true;
@@ -196,10 +195,12 @@ void tweaksShots(ShotContext& ctx, const QString& base) {
     runner->setMissing(QStringLiteral("pendrel-defaults"));
     window->resize(900, 700);
     service.apply(service.tweaks().at(0), false);
+    auto* view = window->findChild<TweaksView*>();
+    waitFor([&] { return !view || view->alert(); });
     settle();
-    if (auto* view = window->findChild<TweaksView*>(); view && view->alert())
+    if (view && view->alert())
         ctx.save(view->alert(), QStringLiteral("tweaks-alert"));
-    if (auto* view = window->findChild<TweaksView*>(); view && view->alert())
+    if (view && view->alert())
         view->alert()->close();
     settle();
 }

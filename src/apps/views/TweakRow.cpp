@@ -1,7 +1,9 @@
 #include "apps/views/TweakRow.h"
 
+#include "apps/TweaksText.h"
 #include "ui-kit/QKBuild.h"
 #include "ui-kit/QKLayout.h"
+#include "ui-kit/QKSpinner.h"
 #include "ui-kit/ToggleSwitch.h"
 
 #include <QLabel>
@@ -17,6 +19,12 @@ TweakRow::TweakRow(const Tweak& tweak, QWidget* parent) : QWidget(parent), m_twe
                                                         QKForeground::Secondary, this))
                         .name(QStringLiteral("tweakDescription"))})
              .stretch(1),
+         part(m_spinner = new QKSpinner(this))
+             .name(QStringLiteral("tweakSaving"))
+             .accessibleName(TweaksText::saving())
+             .ink(QKForeground::Secondary)
+             .with([](QKSpinner* s) { s->hide(); })
+             .align(Qt::AlignTop),
          part(m_switch = new ToggleSwitch(QString(), this))
              .name(QStringLiteral("tweakSwitch"))
              .accessibleName(tweak.name)
@@ -24,10 +32,20 @@ TweakRow::TweakRow(const Tweak& tweak, QWidget* parent) : QWidget(parent), m_twe
                  [](ToggleSwitch* s) { s->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); })
              .align(Qt::AlignTop)})
         .on(this);
-    connect(m_switch, &ToggleSwitch::clicked, this,
-            [this](bool on) { emit switchTurned(m_tweak, on); });
+    connect(m_switch, &ToggleSwitch::clicked, this, [this](bool on) {
+        if (m_pending) {
+            m_switch->setChecked(!on); // the state asked for stays until the tool answers
+            return;
+        }
+        emit switchTurned(m_tweak, on);
+    });
 }
 
-void TweakRow::setOn(bool on) {
+void TweakRow::setState(bool on, bool pending) {
     m_switch->setChecked(on);
+    if (pending == m_pending)
+        return;
+    m_pending = pending;
+    m_spinner->setVisible(pending);
+    m_switch->setAccessibleDescription(pending ? TweaksText::saving() : QString());
 }

@@ -10,6 +10,7 @@
 #include "ui-kit/QKHairline.h"
 #include "ui-kit/QKLayout.h"
 #include "ui-kit/QKScanStatePages.h"
+#include "ui-kit/QKSpinner.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -51,6 +52,17 @@ TweaksView::TweaksView(TweaksService* service, QWidget* parent)
                 .with([](QPushButton* b) { b->setFlat(true); })
                 .ink(QKForeground::Red)
                 .align(Qt::AlignLeft),
+            part(m_progress = new QWidget(restoreCard))
+                .name(QStringLiteral("restoreProgress"))
+                .holding(row({0, 0, 0, 0}, 6,
+                             {part(new QKSpinner(m_progress))
+                                  .font(TextStyle::Caption)
+                                  .ink(QKForeground::Secondary),
+                              part(m_progressText = QKBuild::label(QString(), TextStyle::Caption,
+                                                                   QKForeground::Secondary,
+                                                                   m_progress, std::nullopt, false))
+                                  .name(QStringLiteral("restoreProgressText")),
+                              stretch(1)})),
             part(QKBuild::label(TweaksText::restoreNote(), TextStyle::Caption,
                                 QKForeground::Secondary, restoreCard))})
         .on(restoreCard);
@@ -66,9 +78,12 @@ TweaksView::TweaksView(TweaksService* service, QWidget* parent)
     if (service) {
         connect(service, &TweaksService::isLoadedChanged, this, &TweaksView::showContent);
         connect(service, &TweaksService::statesChanged, this, &TweaksView::showStates);
+        connect(service, &TweaksService::pendingChanged, this, &TweaksView::showStates);
+        connect(service, &TweaksService::pendingChanged, this, &TweaksView::showProgress);
         connect(service, &TweaksService::lastErrorChanged, this, &TweaksView::showError);
     }
     showStates();
+    showProgress();
     showContent();
     showError();
 }
@@ -107,8 +122,19 @@ void TweaksView::showContent() {
 }
 
 void TweaksView::showStates() {
-    for (TweakRow* r : std::as_const(m_rows))
-        r->setOn(m_service && m_service->isOn(r->tweak().id));
+    for (TweakRow* r : std::as_const(m_rows)) {
+        const QString& id = r->tweak().id;
+        const std::optional<bool> pending = m_service ? m_service->pendingState(id) : std::nullopt;
+        r->setState(pending.value_or(m_service && m_service->isOn(id)), pending.has_value());
+    }
+}
+
+void TweaksView::showProgress() {
+    const std::optional<TweaksService::Progress> restoring =
+        m_service ? m_service->restoring() : std::nullopt;
+    m_progress->setVisible(restoring.has_value());
+    if (restoring)
+        m_progressText->setText(TweaksText::restoring(restoring->done, restoring->total));
 }
 
 void TweaksView::showError() {

@@ -7,6 +7,7 @@
 
 class QKCardSurface;
 class QKScanStatePages;
+class QLabel;
 class QPushButton;
 class TweakRow;
 class TweaksService;
@@ -14,8 +15,10 @@ class TweaksService;
 // The Tweaks section: the tweaks table under its group headings, one switch per tweak, and
 // "Restore all defaults" at the end. Until the service's first reading has been published it
 // shows only "Reading current settings…" (and starts that reading when shown). A switch calls
-// the service at once; its failures come back through the service's lastError and show as the
-// alert "Something went wrong", which clears it when dismissed.
+// the service at once and shows the state asked for, pending, until the state read back
+// replaces it; Restore all shows its progress under its button while it runs. Failures come
+// back through the service's lastError and show as the alert "Something went wrong", which
+// clears it when dismissed.
 //
 // service null: the screen keeps to the reading indicator.
 class TweaksView : public QWidget {
@@ -33,6 +36,7 @@ private:
     QKCardSurface* buildGroup(const QString& group);
     void showContent();
     void showStates();
+    void showProgress();
     void showError();
 
     QPointer<TweaksService> m_service;
@@ -40,5 +44,7 @@ private:
     QWidget* m_list;
     QList<TweakRow*> m_rows;
     QPushButton* m_restore;
+    QWidget* m_progress;
+    QLabel* m_progressText;
     QPointer<QMessageBox> m_alert;
 };

@@ -38,15 +38,19 @@ TweakRow* row(const TweaksView& view, const QString& id) {
 ToggleSwitch* toggle(const TweaksView& view, const QString& id) {
     return Find::part<ToggleSwitch>(row(view, id), "tweakSwitch");
 }
+bool visible(const QWidget& root, const QString& name) {
+    return Find::part<QWidget>(root, name)->isVisible();
+}
 
 class TweaksViewTest : public ::testing::Test {
 protected:
     std::shared_ptr<FakeToolRunner> runner = std::make_shared<FakeToolRunner>();
     TweaksService service{runner, QStringLiteral("defaults")};
 
-    TweaksViewTest() {
-        runner->setHandler(FakeToolRunner::defaultsTool(testsupport::freshDir("tweaks-view")));
-    }
+    const FakeToolRunner::Handler store =
+        FakeToolRunner::defaultsTool(testsupport::freshDir("tweaks-view"));
+
+    TweaksViewTest() { runner->setHandler(store); }
     void showLoaded(TweaksView& view) {
         view.show();
         ASSERT_TRUE(testsupport::waitFor([&] { return !Find::showing(view, "tweaksReading"); }));
@@ -100,6 +104,7 @@ TEST_F(TweaksViewTest, SwitchesAndRestoreReachTheService) {
     showLoaded(view);
     runner->clearCalls();
     QTest::mouseClick(toggle(view, "finder-hidden"), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !row(view, "finder-hidden")->isPending(); }));
     EXPECT_EQ(
         runner->commands("write"),
         (QList<QStringList>{{"write", "com.apple.finder", "AppleShowAllFiles", "-bool", "true"}}));
@@ -107,11 +112,84 @@ TEST_F(TweaksViewTest, SwitchesAndRestoreReachTheService) {
 
     runner->clearCalls();
     QTest::mouseClick(Find::part<QPushButton>(view, "restoreAllButton"), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !service.restoring(); }));
     EXPECT_EQ(
         runner->commands("write"),
         (QList<QStringList>{{"write", "com.apple.finder", "AppleShowAllFiles", "-bool", "false"}}));
     EXPECT_FALSE(toggle(view, "finder-hidden")->isChecked());
-    EXPECT_TRUE(testsupport::waitFor([&] { return runner->commands("read").size() == 39; }));
+    EXPECT_EQ(runner->commands("read").size(), 39);
+}
+
+// The window never waits for the tool: a turned switch shows the state asked for, pending, and
+// ignores turns until the state read back replaces it; a refused write puts it back and says so.
+TEST_F(TweaksViewTest, ASwitchShowsItsPendingStateUntilTheToolAnswers) {
+    TweaksView view(&service);
+    showLoaded(view);
+    auto gate = std::make_shared<FakeToolRunner::Gate>();
+    runner->setHandler(FakeToolRunner::gated(gate, store));
+    ToggleSwitch* hidden = toggle(view, "finder-hidden");
+    hidden->setFocus();
+    QTest::keyClick(hidden, Qt::Key_Space);
+    EXPECT_TRUE(hidden->isChecked());
+    EXPECT_TRUE(row(view, "finder-hidden")->isPending());
+    EXPECT_TRUE(visible(*row(view, "finder-hidden"), "tweakSaving"));
+    EXPECT_EQ(hidden->accessibleDescription(), TweaksText::saving());
+    EXPECT_TRUE(hidden->hasFocus());
+    QTest::keyClick(hidden, Qt::Key_Space); // ignored while pending
+    EXPECT_TRUE(hidden->isChecked());
+    gate->open();
+    ASSERT_TRUE(testsupport::waitFor([&] { return !row(view, "finder-hidden")->isPending(); }));
+    EXPECT_TRUE(hidden->isChecked());
+    EXPECT_FALSE(visible(*row(view, "finder-hidden"), "tweakSaving"));
+    EXPECT_TRUE(hidden->accessibleDescription().isEmpty());
+    EXPECT_EQ(runner->commands("write").size(), 1);
+
+    auto refusing = std::make_shared<FakeToolRunner::Gate>();
+    runner->setHandler(
+        FakeToolRunner::gated(refusing, [this](const QString& p, const QStringList& a) {
+            if (a.value(0) == "read")
+                return store(p, a);
+            return FakeToolRunner::exited(2, {}, "Could not write domain com.apple.dock.\n");
+        }));
+    QTest::mouseClick(toggle(view, "dock-mru"), Qt::LeftButton);
+    EXPECT_TRUE(toggle(view, "dock-mru")->isChecked());
+    EXPECT_FALSE(view.alert());
+    refusing->open();
+    ASSERT_TRUE(testsupport::waitFor([&] { return view.alert() != nullptr; }));
+    EXPECT_EQ(view.alert()->informativeText(), QString("Could not write domain com.apple.dock."));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !row(view, "dock-mru")->isPending(); }));
+    EXPECT_FALSE(toggle(view, "dock-mru")->isChecked());
+    EXPECT_FALSE(gate->guardExpired() || refusing->guardExpired());
+}
+
+// Restore all with every switch on returns at once and counts its switches under its button;
+// the switches show the reading after it.
+TEST_F(TweaksViewTest, RestoreAllShowsItsProgressThenTheStatesReadBack) {
+    for (const Tweak& t : service.tweaks())
+        store(QString(), {"write", t.domain, t.key, t.onFlag, t.onValue});
+    TweaksView view(&service);
+    showLoaded(view);
+    ASSERT_TRUE(toggle(view, "misc-crash")->isChecked());
+    auto gate = std::make_shared<FakeToolRunner::Gate>();
+    runner->setHandler(FakeToolRunner::gated(gate, store, {"write", "delete"}));
+    auto* progress = Find::part<QLabel>(view, "restoreProgressText");
+    EXPECT_FALSE(visible(view, "restoreProgress"));
+    QTest::mouseClick(Find::part<QPushButton>(view, "restoreAllButton"), Qt::LeftButton);
+    EXPECT_TRUE(visible(view, "restoreProgress"));
+    EXPECT_EQ(progress->text(), QString("Restoring defaults… 0 of 39"));
+    EXPECT_TRUE(toggle(view, "misc-crash")->isChecked() == false &&
+                row(view, "misc-crash")->isPending());
+    gate->release(2);
+    EXPECT_TRUE(testsupport::waitFor(
+        [&] { return progress->text() == QString("Restoring defaults… 2 of 39"); }));
+    gate->open();
+    ASSERT_TRUE(testsupport::waitFor([&] { return !visible(view, "restoreProgress"); }));
+    for (TweakRow* r : rows(view)) {
+        EXPECT_FALSE(r->isPending()) << r->tweak().id.toStdString();
+        EXPECT_FALSE(Find::part<ToggleSwitch>(r, "tweakSwitch")->isChecked())
+            << r->tweak().id.toStdString();
+    }
+    EXPECT_FALSE(gate->guardExpired());
 }
 
 TEST_F(TweaksViewTest, TheAlertShowsLastErrorAndDismissingClearsIt) {
@@ -119,6 +197,7 @@ TEST_F(TweaksViewTest, TheAlertShowsLastErrorAndDismissingClearsIt) {
     showLoaded(view);
     runner->setMissing(QStringLiteral("defaults"));
     QTest::mouseClick(toggle(view, "dock-mru"), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !row(view, "dock-mru")->isPending(); }));
     EXPECT_FALSE(toggle(view, "dock-mru")->isChecked()) << "nothing was stored";
     QMessageBox* alert = view.alert();
     ASSERT_TRUE(alert);
@@ -131,6 +210,8 @@ TEST_F(TweaksViewTest, TheAlertShowsLastErrorAndDismissingClearsIt) {
     // It does not come back until a new failure.
     runner->setMissing(QStringLiteral("defaults"), false);
     QTest::mouseClick(toggle(view, "dock-mru"), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !row(view, "dock-mru")->isPending(); }));
+    EXPECT_TRUE(toggle(view, "dock-mru")->isChecked());
     EXPECT_EQ(view.alert(), nullptr);
 }
 
@@ -142,6 +223,7 @@ TEST_F(TweaksViewTest, ASwitchThatCannotBeStoredSaysTheSystemsReasonAndGoesBack)
     {
         cachefoldertest::FileSizeLimit full(0);
         QTest::mouseClick(toggle(view, "finder-hidden"), Qt::LeftButton);
+        ASSERT_TRUE(testsupport::waitFor([&] { return !row(view, "finder-hidden")->isPending(); }));
     }
     EXPECT_FALSE(toggle(view, "finder-hidden")->isChecked());
     EXPECT_FALSE(service.isOn("finder-hidden"));
@@ -164,6 +246,7 @@ TEST_F(TweaksViewTest, AssistiveTechnologyTurnsASwitchAndReadsEveryRow) {
     ASSERT_TRUE(spoken && spoken->actionInterface());
     EXPECT_EQ(spoken->text(QAccessible::Name), row(view, "finder-hidden")->tweak().name);
     spoken->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    ASSERT_TRUE(testsupport::waitFor([&] { return !row(view, "finder-hidden")->isPending(); }));
     EXPECT_EQ(
         runner->commands("write"),
         (QList<QStringList>{{"write", "com.apple.finder", "AppleShowAllFiles", "-bool", "true"}}));
