@@ -99,7 +99,7 @@ QList<AppProcess> ProcApplicationProcesses::list() {
 }
 
 bool ProcApplicationProcesses::requestQuit(const AppProcess& process) {
-    const ProcessPin pin{process.pid, process.startTicks};
+    const ProcessPin pin = process.pin();
     if (m_actor.check(pin) != ProcessAct::Done)
         return false;
     for (const RunningApplication& app : m_deps.windows->applications()) {
@@ -110,5 +110,5 @@ bool ProcApplicationProcesses::requestQuit(const AppProcess& process) {
 }
 
 bool ProcApplicationProcesses::forceQuit(const AppProcess& process) {
-    return m_actor.signal({process.pid, process.startTicks}, SIGKILL) == ProcessAct::Done;
+    return m_actor.signal(process.pin(), SIGKILL) == ProcessAct::Done;
 }

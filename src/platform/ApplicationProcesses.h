@@ -22,6 +22,9 @@ struct AppProcess {
     // The identifier that bundle declares; empty when it declares none.
     QString bundleIdentifier;
 
+    // The process this entry was listed for: what a quit of it may reach, and nothing else.
+    ProcessPin pin() const { return {pid, startTicks}; }
+
     bool operator==(const AppProcess&) const = default;
 };
 
