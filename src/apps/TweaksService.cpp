@@ -73,7 +73,7 @@ void TweaksService::startReading() {
         return;
     }
     for (qsizetype i = 0; i < reading->rows.size(); ++i) {
-        ScanJob::runInPool([reading, runner, program, weak, i] {
+        ScanJob::runInPool(WorkPool::Waiting, [reading, runner, program, weak, i] {
             const Tweak& row = reading->rows.at(i);
             const std::optional<QString> text = readState(*runner, program, row);
             const bool on = text && text->trimmed() == row.onReadValue;

@@ -4,6 +4,7 @@
 #include "cleaning/CleaningTestSupport.h"
 #include "fakes/FakeCategoryMeasure.h"
 #include "fakes/FakeTrash.h"
+#include "shell/WorkPools.h"
 
 #include <atomic>
 #include <QSignalSpy>
@@ -153,7 +154,7 @@ TEST(CleanupScanner, AScannerDestroyedMidScanIsNeverTouched) {
     started.acquire();
     scanner.reset();
     release.release();
-    QThreadPool::globalInstance()->waitForDone();
+    WorkPools::waitForDone();
     QCoreApplication::processEvents(); // the worker's deliveries find no scanner
     SUCCEED();
 }
