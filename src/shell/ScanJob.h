@@ -48,7 +48,7 @@ public:
     };
 
     // run() uses the app's pool for `kind`.
-    explicit ScanJob(WorkPool kind) : m_shared(WorkPools::pool(kind)) {}
+    explicit ScanJob(WorkPool kind) : m_kind(kind) {}
     // run() uses threads of this job's own, at most ownThreads (at least 1) at once; more work
     // waits its turn, in the order started.
     explicit ScanJob(int ownThreads) : m_pool(std::make_unique<QThreadPool>()) {
@@ -82,7 +82,7 @@ public:
             std::lock_guard lock(m_runs->lock);
             ++m_runs->running;
         }
-        start(m_pool ? m_pool.get() : m_shared,
+        start(m_pool ? m_pool.get() : WorkPools::pool(m_kind),
               [runs = m_runs, work = std::forward<Work>(work)]() mutable {
                   {
                       // What the work captured goes before the job counts as done.
@@ -170,8 +170,7 @@ private:
     }
 
     std::shared_ptr<Runs> m_runs = std::make_shared<Runs>();
-    QThreadPool* m_shared =
-        nullptr; // one of the app's pools, when this job has no threads of its own
+    WorkPool m_kind = WorkPool::Waiting; // run()'s pool, unless this job has threads of its own
     std::unique_ptr<QThreadPool> m_pool;
     Ticket m_current;
 };

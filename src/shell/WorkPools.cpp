@@ -2,6 +2,8 @@
 
 #include "platform/ParallelLoop.h"
 
+#include <memory>
+#include <mutex>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThreadPool>
@@ -12,23 +14,40 @@ struct Pools {
     Pools() {
         computing.setMaxThreadCount(ParallelLoop::processors());
         waiting.setMaxThreadCount(ParallelLoop::diskThreads());
-        // Work still running when the application object goes would deliver to it while it is
-        // torn down: it ends first, as Qt's own pool's does.
-        qAddPostRoutine([] { WorkPools::waitForDone(); });
     }
     QThreadPool computing;
     QThreadPool waiting;
 };
 
+std::mutex madeLock;
+std::unique_ptr<Pools> made; // under madeLock
+
+// When the application object goes, while it still exists: the pools wait for their work (what
+// it delivers then finds no receiver) and end their threads, as Qt's own pool does, so no thread
+// of theirs outlives the application with what it holds. Work started after that gets pools made
+// afresh.
+void end() {
+    std::unique_ptr<Pools> gone;
+    {
+        std::lock_guard lock(madeLock);
+        gone = std::move(made);
+    }
+}
+
 Pools& pools() {
-    static Pools made;
-    return made;
+    std::lock_guard lock(madeLock);
+    if (!made) {
+        made = std::make_unique<Pools>();
+        qAddPostRoutine(end);
+    }
+    return *made;
 }
 
 } // namespace
 
 QThreadPool* WorkPools::pool(WorkPool kind) {
-    return kind == WorkPool::Computing ? &pools().computing : &pools().waiting;
+    Pools& p = pools();
+    return kind == WorkPool::Computing ? &p.computing : &p.waiting;
 }
 
 bool WorkPools::waitForDone(int msecs) {

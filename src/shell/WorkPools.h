@@ -18,11 +18,12 @@ enum class WorkPool {
 // the main thread: were jobs asleep in a tool or on the disk holding its threads, the window would
 // wait for them at its next paint.
 //
-// The pools are made at first use and waited for when the application object goes, while it
-// still exists (what their work delivers then finds no receiver).
+// The pools are made at first use, and waited for and ended when the application object goes,
+// while it still exists (what their work delivers then finds no receiver).
 namespace WorkPools {
 
-// The pool for `kind`: Computing on one thread per processor, so that compute work never
+// The pool for `kind`, to start work on at once (it may be another one after the application
+// object went): Computing on one thread per processor, so that compute work never
 // outnumbers them; Waiting on four per processor (at least 8, at most 32, as
 // ParallelLoop::diskThreads()), so that work asleep on a tool or the disk leaves room for more.
 QThreadPool* pool(WorkPool kind);
