@@ -75,6 +75,7 @@ mapfile -d '' sources < <(git ls-files -z -- 'src/*.h' 'src/*.cpp' 'src/*.h.in' 
 # left whole, so that "//" inside a literal starts no comment and a quote inside a character
 # literal starts no string. Prints "path:line:text of that line" once per line that holds a hit:
 #   code_hits code REGEX FILE...    a match of REGEX in the code, which may span lines
+#   code_hits bare REGEX FILE...    the same with the string literals' contents blanked too
 #   code_hits literal REGEX FILE... a string literal whose contents match REGEX
 read -r -d '' code_hits_perl <<'PERL' || true
 my ($mode, $re) = (shift, shift);
@@ -84,7 +85,9 @@ for my $path (@ARGV) {
   my $text = do { local $/; <$fh> };
   close $fh;
   $text =~ s{$literal|(//[^\n]*|/\*.*?\*/|^[ \t]*#[ \t]*include[^\n]*)}{
-    defined $2 ? ($2 =~ s/[^\n]/ /gr) : $&
+    defined $2 ? ($2 =~ s/[^\n]/ /gr)
+    : ($mode eq 'bare' && defined $1) ? '"' . (substr($1, 1, -1) =~ s/[^\n]/ /gr) . '"'
+    : $&
   }gmse;
   my @lines = split /\n/, $text, -1;
   my %told;
@@ -92,7 +95,7 @@ for my $path (@ARGV) {
     my $line = 1 + (substr($text, 0, shift) =~ tr/\n//);
     print "$path:$line:$lines[$line - 1]\n" unless $told{$line}++;
   };
-  if ($mode eq 'code') {
+  if ($mode ne 'literal') {
     $hit->($-[0]) while $text =~ /$re/g;
   } else {
     while ($text =~ /$literal/g) {
@@ -118,21 +121,23 @@ fi
 # escapes the hand-back that drops results for a screen that has gone, and the ordering a race
 # detector sees. Only the files that implement those ways may name the tools they stand on.
 allowed_threads=(
-  src/shell/ScanJob.h         # the shared pool, and a job's threads of its own
+  src/shell/ScanJob.h         # the app's pools, and a job's threads of its own
+  src/shell/WorkPools.h       # the app's pools (rule 13)
+  src/shell/WorkPools.cpp
   src/platform/ParallelLoop.h # fan-out inside a job; its threads end before it returns
   src/vitals/AppState.h       # the vitals sampler's own thread
   src/vitals/AppState.cpp
 )
-# Waiting for the shared pool (QThreadPool::globalInstance()->waitForDone(), as the screenshot
-# scenes do) and asking for the core count start nothing, so they pass.
-threading='QtConcurrent|QFuture|QPromise|std::async|std::j?thread\b(?!::hardware_concurrency)'
+# Asking for the core count starts nothing, so it passes; Qt's global pool and QtConcurrent are
+# rule 13's.
+threading='QFuture|QPromise|std::async|std::j?thread\b(?!::hardware_concurrency)'
 # A class derived from QThread is a thread of its own however its base is written (`: QThread`,
 # `: public QThread`, `, protected QThread`, on the class's line or the next), and so is a QThread
 # held as a member or made on the stack; a QThread handed in (a pointer) starts nothing.
 threading+='|QThread::create|new QThread\b|moveToThread|QRunnable|pthread_create'
 threading+='|\b(?:class|struct)\s[^;{()]*?[:,]\s*(?:(?:public|protected|private|virtual)\s+)*QThread\b(?!::)'
 threading+='|\bQThread\s+[A-Za-z_]\w*\s*[;{(=]|<\s*QThread\s*>'
-threading+='|QThreadPool\b(?!::globalInstance\(\)->waitForDone)'
+threading+='|QThreadPool\b(?!\s*::\s*globalInstance\b)'
 if ((${#sources[@]})); then
   while IFS= read -r hit; do
     contains "${hit%%:*}" "${allowed_threads[@]}" && continue
@@ -334,6 +339,26 @@ if ((${#sources[@]})); then
     [[ $file == "$removal_allowed_prefix"* ]] && continue
     fault "$hit: a file removed or moved round the acting path; hand the measured item to ItemActor"
   done < <(code_hits code "$removals" "${sources[@]}")
+fi
+
+# Rule 13: Qt's global pool is left to Qt. Qt's raster engine splits large fills and image draws
+# over QThreadPool::globalInstance() and waits for the pieces on the main thread, so a job asleep
+# there in a tool or on the disk holds the window's next paint. The app's background work runs on
+# pools of its own, made in one file (shell/WorkPools), through ScanJob; tests and benchmarks wait
+# for it with WorkPools::waitForDone(). Nothing else names Qt's pool, nor QtConcurrent, which
+# runs on it: in src/, tests/ or bench/, code only (a literal or a comment may name them), but
+# for the test that checks Qt's pool itself is left free.
+global_pool_allowed=(
+  src/shell/WorkPools.cpp        # makes the app's pools
+  tests/shell/WorkPoolsTest.cpp  # checks that Qt's pool stays free
+)
+mapfile -d '' pool_sources < <(git ls-files -z -- 'src/*.h' 'src/*.cpp' 'src/*.h.in' 'src/*.cpp.in' \
+  'tests/*.h' 'tests/*.cpp' 'bench/*.h' 'bench/*.cpp')
+if ((${#pool_sources[@]})); then
+  while IFS= read -r hit; do
+    contains "${hit%%:*}" "${global_pool_allowed[@]}" && continue
+    fault "$hit: Qt's global pool, which Qt paints with; run the work through ScanJob on the app's pools (shell/WorkPools.h)"
+  done < <(code_hits bare '\bQThreadPool\s*::\s*globalInstance\b|\bQtConcurrent\b' "${pool_sources[@]}")
 fi
 
 exit $status

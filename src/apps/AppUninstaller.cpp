@@ -260,7 +260,7 @@ void AppUninstaller::pollQuit(const std::shared_ptr<Run>& run) {
 }
 
 void AppUninstaller::removeFiles(const std::shared_ptr<Run>& run) {
-    ScanJob::runInPool([run, trash = m_deps.trash, self = QPointer(this)] {
+    ScanJob::runInPool(WorkPool::Waiting, [run, trash = m_deps.trash, self = QPointer(this)] {
         UninstallOutcome outcome;
         const ItemActor actor(trash);
         // Only through the acting path, which checks the item where it stands as it moves it: a

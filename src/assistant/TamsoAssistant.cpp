@@ -199,12 +199,13 @@ void TamsoAssistant::measureThenAnswer(DeveloperTool tool, Done done) {
     const HomeLayout home = m_deps.home;
     const std::shared_ptr<const CategoryMeasure> measure = m_deps.measure;
     QPointer<TamsoAssistant> self(this);
-    ScanJob::runInPool([tool, home, measure, self, done = std::move(done)]() mutable {
-        const DeveloperFacts facts = measureDeveloperStorage(tool, home, *measure);
-        ScanJob::deliver(self, [tool, facts, done = std::move(done)](TamsoAssistant*) {
-            done(developerStorageAnswer(tool, facts));
+    ScanJob::runInPool(
+        WorkPool::Waiting, [tool, home, measure, self, done = std::move(done)]() mutable {
+            const DeveloperFacts facts = measureDeveloperStorage(tool, home, *measure);
+            ScanJob::deliver(self, [tool, facts, done = std::move(done)](TamsoAssistant*) {
+                done(developerStorageAnswer(tool, facts));
+            });
         });
-    });
 }
 
 void TamsoAssistant::modelAnswer(const Question& question,

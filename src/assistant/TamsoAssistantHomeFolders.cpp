@@ -47,7 +47,7 @@ TamsoAssistant::biggestFoldersAnswer(const QList<std::pair<QString, qint64>>& la
 void TamsoAssistant::measureHomeThenAnswer(Done done) {
     const QString home = m_deps.home.home();
     QPointer<TamsoAssistant> self(this);
-    ScanJob::runInPool([home, self, done = std::move(done)]() mutable {
+    ScanJob::runInPool(WorkPool::Waiting, [home, self, done = std::move(done)]() mutable {
         const QList<std::pair<QString, qint64>> folders = measureHomeFolders(home);
         ScanJob::deliver(self, [folders, done = std::move(done)](TamsoAssistant*) {
             done(biggestFoldersAnswer(folders));

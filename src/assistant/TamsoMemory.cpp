@@ -65,7 +65,7 @@ QList<TamsoMemory::Observation> TamsoMemory::observe(const HomeLayout& home) {
 }
 
 void TamsoMemory::refresh(const HomeLayout& home, QPointer<TamsoMemory> memory) {
-    ScanJob::runInPool([home, memory] {
+    ScanJob::runInPool(WorkPool::Waiting, [home, memory] {
         QList<Observation> found = observe(home);
         ScanJob::deliver(memory,
                          [found = std::move(found)](TamsoMemory* m) { m->setObservations(found); });

@@ -51,7 +51,7 @@ CleanCategory AutomationStore::downloadsCategory(const HomeLayout& layout) {
 void AutomationStore::emptyOldDownloads(Done done) {
     const CleanCategory category = downloadsCategory(m_deps.layout);
     const std::shared_ptr<const CategoryMeasure> measure = m_deps.cleaning.measure;
-    ScanJob::runInPool([measure, category, done, self = QPointer(this)] {
+    ScanJob::runInPool(WorkPool::Waiting, [measure, category, done, self = QPointer(this)] {
         const Measurement m = measure ? measure->measure(category) : Measurement();
         ScanJob::deliver(self, [category, done, m](AutomationStore* store) {
             CleanCategory row = category;
@@ -165,10 +165,11 @@ void AutomationStore::diskFigures(std::function<void(const SystemSnapshot&)> don
         done(*vitals->snapshot());
         return;
     }
-    ScanJob::runInPool([sample = m_deps.freshDiskSample, done, self = QPointer(this)] {
-        const SystemSnapshot s = sample();
-        ScanJob::deliver(self, [done, s](AutomationStore*) { done(s); });
-    });
+    ScanJob::runInPool(WorkPool::Waiting,
+                       [sample = m_deps.freshDiskSample, done, self = QPointer(this)] {
+                           const SystemSnapshot s = sample();
+                           ScanJob::deliver(self, [done, s](AutomationStore*) { done(s); });
+                       });
 }
 
 void AutomationStore::storageAlertDue(std::function<void(bool)> done) {

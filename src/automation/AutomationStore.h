@@ -217,7 +217,7 @@ private:
     QPointer<ScreenshotCleanupScanner> m_shots;
     QPointer<AppState> m_appState;
     // One thread for the blocking tool runs, so a slow docker never holds a thread of the
-    // shared pool that the scans need. Last: a tool still running is waited for (its time limit
+    // app's pools that the scans need. Last: a tool still running is waited for (its time limit
     // bounds the wait) before the rest goes, and its result goes nowhere.
     ScanJob m_toolRuns{1};
 };

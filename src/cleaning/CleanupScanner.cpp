@@ -96,10 +96,11 @@ void CleanupScanner::cancelScan() {
 
 void CleanupScanner::clean(const QSet<QString>& ids,
                            std::function<void(const CleanResult&)> done) const {
-    ScanJob::runInPool([cleaner = m_cleaner, table = m_categories, ids, done = std::move(done)] {
-        const CleanResult result = cleaner->clean(table, ids);
-        ScanJob::deliver([result, done] { done(result); });
-    });
+    ScanJob::runInPool(WorkPool::Waiting,
+                       [cleaner = m_cleaner, table = m_categories, ids, done = std::move(done)] {
+                           const CleanResult result = cleaner->clean(table, ids);
+                           ScanJob::deliver([result, done] { done(result); });
+                       });
 }
 
 Measurement CleanupScanner::measure(const CleanCategory& category) const {

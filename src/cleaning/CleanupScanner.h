@@ -32,7 +32,7 @@ struct CleanupProgress {
 // a screen can show, and cleaned to the Trash on request.
 //
 // Published fields change on the main thread only. A scan measures the rows one after another
-// in table order on the shared thread pool and publishes after each row: the whole table (rows
+// in table order on the app's pools and publishes after each row: the whole table (rows
 // not yet measured show 0), and its state's progress (the rows measured and the row's name). A
 // new scan cancels the one before it (its late results are dropped), so the last scan started is
 // the one that publishes. The scan itself never fails: what cannot be read measures less.

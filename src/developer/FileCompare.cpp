@@ -67,7 +67,7 @@ void FileCompare::startCompare() {
     QList<DiffRow> shown = m_screen.compareRows();
     m_screen.setCompareRows({});
     if (!shown.isEmpty())
-        ScanJob::runInPool([gone = std::move(shown)]() mutable { gone = {}; });
+        ScanJob::runInPool(WorkPool::Computing, [gone = std::move(shown)]() mutable { gone = {}; });
     m_screen.setCompareIdenticalBytes(std::nullopt);
     m_screen.setCompareAISummary(std::nullopt);
     m_screen.setCompareAIUnavailable(false);

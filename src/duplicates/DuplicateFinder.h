@@ -17,7 +17,7 @@ class Trash;
 // what counts) and moves every copy but one of a group to the Trash.
 //
 // Published fields change on the main thread only, and every public call is made there. A scan
-// runs on the shared thread pool; a new scan or a reset supersedes the one running (it is
+// runs on the app's pools; a new scan or a reset supersedes the one running (it is
 // cancelled, and anything it still delivers is dropped by its generation), so only the latest
 // scan's progress and result are ever published. The finder lives for the whole run.
 class DuplicateFinder : public QObject {
@@ -101,7 +101,7 @@ public:
     // touched since the scan is read in full once.
     TrashResult trash(const DuplicateGroup& group, const QString& keep);
     // What trash() does, on every group as it is now, keeping each one's first file, with the
-    // same checks before each move; returns at once. The moves run on the shared thread pool:
+    // same checks before each move; returns at once. The moves run on the app's pools:
     // cleaning() goes from {0, groups} through its progress (at most ten steps a second) to none,
     // and at the end groups is published once, trimmed of every move, and keptOneOfEach() brings
     // the sums and errors in group order. A call while one runs is ignored. A scan(), reset() or
@@ -109,7 +109,7 @@ public:
     void keepOneOfEach();
     // The files keepOneOfEach() would move: the sum of (files − 1) over the groups.
     int removableCount() const;
-    // Looks at every group again on the shared thread pool, as trash() looks at what stays, and
+    // Looks at every group again on the app's pools, as trash() looks at what stays, and
     // returns at once: a group some of whose files changed, went or turned into names of one
     // file is published once at the end with what still is a copy (a new id), or dropped below
     // two files; nothing is published when every group holds. Each file costs a stat; one
@@ -148,7 +148,7 @@ private:
     DuplicateScan::Options m_scanOptions;
     std::optional<QString> m_lastFolder;
     // One job for both: a scan cancels a clean-up and the other way round.
-    ScanJob m_job;
+    ScanJob m_job{WorkPool::Waiting};
     ScanService<ScanRequest, qint64, Scanned> m_scan;
     Found m_found;
 };

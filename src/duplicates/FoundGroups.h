@@ -187,7 +187,8 @@ private:
 
     void finish(Swept swept) {
         if (swept.lookOnly && swept.moved.isEmpty()) {
-            ScanJob::runInPool([gone = std::move(swept)]() mutable { gone = {}; });
+            ScanJob::runInPool(WorkPool::Computing,
+                               [gone = std::move(swept)]() mutable { gone = {}; });
             return;
         }
         // The groups the sweep worked out hold while nothing replaced the list it started on (a
@@ -200,7 +201,7 @@ private:
             setCleaning(std::nullopt);
             m_hooks.swept(swept.total);
         }
-        ScanJob::runInPool([gone = std::move(swept)]() mutable { gone = {}; });
+        ScanJob::runInPool(WorkPool::Computing, [gone = std::move(swept)]() mutable { gone = {}; });
     }
 
     void replace(Listed listed) {
@@ -208,7 +209,8 @@ private:
                       std::exchange(m_keys, std::move(listed.keys))};
         m_hooks.groupsChanged();
         if (!before.groups.isEmpty() || !before.keys.isEmpty())
-            ScanJob::runInPool([gone = std::move(before)]() mutable { gone = {}; });
+            ScanJob::runInPool(WorkPool::Computing,
+                               [gone = std::move(before)]() mutable { gone = {}; });
     }
 
     Hooks m_hooks;

@@ -83,7 +83,7 @@ public:
     // since the scan costs one small decode.
     QStringList trash(const SimilarPhotoGroup& group);
     // What trash() does, on every set as it is now, with the same checks before each move;
-    // returns at once. The moves run on the shared thread pool: cleaning() goes from {0, sets}
+    // returns at once. The moves run on the app's pools: cleaning() goes from {0, sets}
     // through its progress (at most ten steps a second) to none, and at the end groups is
     // published once, trimmed of every move, and keptBestOfEach() brings the errors in set
     // order. A call while one runs is ignored. A scan(), reset() or the finder's end stops it
@@ -91,7 +91,7 @@ public:
     void keepBestOfEach();
     // The photos keepBestOfEach() would move.
     int removableCount() const;
-    // Looks at every set again on the shared thread pool, as trash() looks at what stays, and
+    // Looks at every set again on the app's pools, as trash() looks at what stays, and
     // returns at once: a set some of whose photos went, no longer look alike or turned into
     // names of one photo is published once at the end with what still looks alike (a new id),
     // or dropped below two photos; nothing is published when every set holds. Each photo costs a
@@ -123,7 +123,7 @@ private:
     SimilarPhotoScan::Printer m_printer;
     int m_threads;
     // One job for both: a scan cancels a clean-up and the other way round.
-    ScanJob m_job;
+    ScanJob m_job{WorkPool::Waiting};
     ScanSlot m_scan;
     Found m_found;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/CancelToken.h"
+#include "shell/WorkPools.h"
 
 #include <condition_variable>
 #include <memory>
@@ -17,17 +18,20 @@
 // - The job slot beneath a service's scans (ScanService, shell/ScanService.h, which a service that
 //   runs one cancellable scan at a time holds): restart() cancels the scan before it and opens the
 //   next one, and results that arrive from a scan that is no longer current are dropped.
-// - Where the work runs: runInPool() hands it to the shared thread pool, for work nobody waits
-//   for. run() hands it to this job's lane: the shared pool, or threads of its own when made with
-//   ScanJob(ownThreads), for work that must not hold a thread the scans need (a blocking tool),
-//   that must run one piece after another (ownThreads 1: in the order started), or that the
-//   service waits for (isRunning(), waitForDone(), and the destructor, which waits).
+// - Where the work runs: runInPool(kind, …) hands it to the app's pool for what it spends its time
+//   on (WorkPool, shell/WorkPools.h: computing, or waiting on a tool or the disk), for work nobody
+//   waits for. run() hands it to this job's lane: the pool it was made with, or threads of its own
+//   when made with ScanJob(ownThreads), for work that must not hold a thread the scans need (a
+//   blocking tool), that must run one piece after another (ownThreads 1: in the order started), or
+//   that the service waits for (isRunning(), waitForDone(), and the destructor, which waits).
+//   Never Qt's global pool, which Qt paints with.
 // - deliver(): the way back to the main thread, ordered for every observer (race detectors
 //   included), and dropped when its receiver has gone meanwhile.
 //
 // Use, all on the service's (main) thread (ScanService writes this once for every scan):
 //   const ScanJob::Ticket t = m_job.restart();           // cancels the previous scan
-//   ScanJob::runInPool([t, self = QPointer(this), …] {   // worker: poll t.cancel between files
+//   ScanJob::runInPool(WorkPool::Waiting,                // a walk: it waits on the disk
+//                      [t, self = QPointer(this), …] {   // worker: poll t.cancel between files
 //       …
 //       ScanJob::deliver(self, [t, result](Service* s) {  // back on the main thread
 //           if (s->m_job.isCurrent(t.generation)) s->apply(result);
@@ -43,8 +47,8 @@ public:
         CancelToken cancel;
     };
 
-    // run() uses the shared thread pool.
-    ScanJob() = default;
+    // run() uses the app's pool for `kind`.
+    explicit ScanJob(WorkPool kind) : m_kind(kind) {}
     // run() uses threads of this job's own, at most ownThreads (at least 1) at once; more work
     // waits its turn, in the order started.
     explicit ScanJob(int ownThreads) : m_pool(std::make_unique<QThreadPool>()) {
@@ -78,7 +82,7 @@ public:
             std::lock_guard lock(m_runs->lock);
             ++m_runs->running;
         }
-        start(m_pool ? m_pool.get() : QThreadPool::globalInstance(),
+        start(m_pool ? m_pool.get() : WorkPools::pool(m_kind),
               [runs = m_runs, work = std::forward<Work>(work)]() mutable {
                   {
                       // What the work captured goes before the job counts as done.
@@ -104,9 +108,9 @@ public:
         m_runs->idle.wait(lock, [this] { return m_runs->running == 0; });
     }
 
-    // Runs work on the shared thread pool; nobody waits for it.
-    template <typename Work> static void runInPool(Work&& work) {
-        start(QThreadPool::globalInstance(), std::forward<Work>(work));
+    // Runs work on the app's pool for `kind`; nobody waits for it.
+    template <typename Work> static void runInPool(WorkPool kind, Work&& work) {
+        start(WorkPools::pool(kind), std::forward<Work>(work));
     }
 
     // Calls fn(receiver) on the main thread later, if the receiver still exists then. Callable
@@ -166,6 +170,7 @@ private:
     }
 
     std::shared_ptr<Runs> m_runs = std::make_shared<Runs>();
+    WorkPool m_kind = WorkPool::Waiting; // run()'s pool, unless this job has threads of its own
     std::unique_ptr<QThreadPool> m_pool;
     Ticket m_current;
 };

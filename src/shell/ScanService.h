@@ -17,8 +17,9 @@
 // fills it with one function, the work; the rest of the pattern is written here once:
 //
 // - start(request) cancels the scan before it, opens the next generation and runs the work off
-//   the main thread on its own copy of the request (the shared pool, or the job's own threads
-//   when the job has them, see ScanJob);
+//   the main thread on its own copy of the request (the app's pool for waiting work, since a scan
+//   walks the disk or waits on the threads it fans out to; or the job's own threads when the job
+//   has them, see ScanJob);
 // - what the work reports through Run::progress, and the result it returns, reach the service's
 //   handlers on the main thread, in that order;
 // - anything a scan hands back once it is no longer current (restarted, cancelled, or its owner
@@ -86,8 +87,8 @@ public:
         std::function<void()> changed;
     };
 
-    // A slot with a job of its own: ownThreads 0 runs the work on the shared pool (nobody waits
-    // for it), more on that many threads of its own, which the slot's end waits for.
+    // A slot with a job of its own: ownThreads 0 runs the work on the app's pool for waiting work
+    // (nobody waits for it), more on that many threads of its own, which the slot's end waits for.
     ScanService(QObject* owner, Work work, Handlers handlers, int ownThreads = 0)
         : m_owner(owner), m_work(std::move(work)), m_handlers(std::move(handlers)),
           m_ownJob(ownThreads > 0 ? std::make_unique<ScanJob>(ownThreads) : nullptr),
@@ -119,14 +120,16 @@ public:
         if (m_ownJob)
             m_job.run(std::move(job));
         else
-            ScanJob::runInPool(std::move(job));
+            ScanJob::runInPool(WorkPool::Waiting, std::move(job));
         publish(State::running());
     }
 
-    // Runs more work of this slot's latest scan on the shared pool, such as a fan-out its result
-    // handler starts: handed that scan's Run, what it reports is dropped with the scan.
+    // Runs more work of this slot's latest scan on the app's pool for waiting work, such as a
+    // fan-out its result handler starts (sizes measured after a listing): handed that scan's Run,
+    // what it reports is dropped with the scan.
     void alsoRun(std::function<void(const Run&)> work) {
-        ScanJob::runInPool([run = Run(QPointer<QObject>(m_owner), this, m_ticket),
+        ScanJob::runInPool(WorkPool::Waiting,
+                           [run = Run(QPointer<QObject>(m_owner), this, m_ticket),
                             work = std::move(work)] { work(run); });
     }
 
@@ -179,7 +182,7 @@ private:
     QObject* m_owner;
     Work m_work;
     Handlers m_handlers;
-    ScanJob m_pooled;
+    ScanJob m_pooled{WorkPool::Waiting};
     std::unique_ptr<ScanJob> m_ownJob; // last of the jobs, so its end waits before the rest goes
     ScanJob& m_job;
     ScanJob::Ticket m_ticket; // of this slot's latest start()

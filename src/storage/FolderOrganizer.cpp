@@ -250,6 +250,7 @@ void FolderOrganizer::loadHistory() {
 void FolderOrganizer::setHistory(QList<OrganizerJournal> history) {
     // The runs it replaces may hold the last copies of thousands of moves: the pool frees them.
     ScanJob::runInPool(
+        WorkPool::Computing,
         [gone = std::exchange(m_history, std::move(history))]() mutable { gone = {}; });
     emit historyChanged();
 }
@@ -322,7 +323,8 @@ void FolderOrganizer::publishHistory(const OrganizerJournal& journal) {
                            [&journal](const OrganizerJournal& j) { return j.id == journal.id; });
     // The entry it replaces may hold the last copy of thousands of moves: the pool frees it.
     if (it != m_history.end())
-        ScanJob::runInPool([gone = std::exchange(*it, journal)]() mutable { gone = {}; });
+        ScanJob::runInPool(WorkPool::Computing,
+                           [gone = std::exchange(*it, journal)]() mutable { gone = {}; });
     else
         m_history.prepend(journal);
     emit historyChanged();
@@ -404,7 +406,8 @@ void FolderOrganizer::finishUndo(const OrganizerJournal& journal,
         if (entry.id == journal.id) {
             back = sourcesOf(entry.completed) - sourcesOf(journal.completed);
             // The applied run's record may be the last copy of its moves: the pool frees it.
-            ScanJob::runInPool([gone = std::exchange(entry, journal)]() mutable { gone = {}; });
+            ScanJob::runInPool(WorkPool::Computing,
+                               [gone = std::exchange(entry, journal)]() mutable { gone = {}; });
             emit historyChanged();
             break;
         }

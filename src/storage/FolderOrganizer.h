@@ -91,7 +91,7 @@ public:
 
     // Builds a plan from the current settings and publishes it, then Ready when it has a move,
     // else Failed "Nothing matched the current rules.". The listing (top levels only) runs on
-    // the shared pool; only the newest request publishes.
+    // the app's pools; only the newest request publishes.
     void makePlan();
     // The plan for the current settings and the clock's now, built at once.
     OrganizerPlan buildPlan() const;

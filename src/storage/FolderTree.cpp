@@ -97,7 +97,7 @@ void FolderTree::open(QString folder) {
     setError(std::nullopt);
     setListing(true);
     // Freeing the rows of a large folder costs milliseconds of the main thread; the pool does it.
-    ScanJob::runInPool([rows = m_model.entries()]() mutable { rows = {}; });
+    ScanJob::runInPool(WorkPool::Computing, [rows = m_model.entries()]() mutable { rows = {}; });
     m_model.setEntries({});
     dropTotal();
     setMeasuring(0);
@@ -293,9 +293,10 @@ void FolderTree::sortInPool(bool settles) {
     // meanwhile keeps its own count. The pool also makes what the model needs to follow the
     // rows (where each went, the row index), so the main thread only swaps them in.
     m_settlePending = m_settlePending || settles;
-    ScanJob::runInPool([self = QPointer(this), rows = m_model.entries(), order = m_sortOrder,
-                        generation = m_scan.generation(), request = ++m_sortRequest,
-                        threads = workerCount()]() mutable {
+    ScanJob::runInPool(WorkPool::Computing, [self = QPointer(this), rows = m_model.entries(),
+                                             order = m_sortOrder, generation = m_scan.generation(),
+                                             request = ++m_sortRequest,
+                                             threads = workerCount()]() mutable {
         const std::vector<int> from = sortedRows(rows, order, threads);
         QList<Entry> sorted;
         sorted.reserve(rows.size());
@@ -316,7 +317,8 @@ void FolderTree::sortInPool(bool settles) {
                 return;
             }
             tree->m_model.reorder(std::move(sorted), newRowOf, std::move(rowOfId));
-            ScanJob::runInPool([gone = std::move(rows)]() mutable { gone = {}; });
+            ScanJob::runInPool(WorkPool::Computing,
+                               [gone = std::move(rows)]() mutable { gone = {}; });
             if (std::exchange(tree->m_settlePending, false))
                 tree->setMeasuring(0);
             emit tree->entriesChanged();
@@ -346,7 +348,8 @@ void FolderTree::setError(std::optional<QString> error) {
 }
 
 void FolderTree::dropTotal() {
-    ScanJob::runInPool([total = std::exchange(m_total, {})]() mutable { total.clear(); });
+    ScanJob::runInPool(WorkPool::Computing,
+                       [total = std::exchange(m_total, {})]() mutable { total.clear(); });
     m_largest = 0;
 }
 

@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPointer>
+#include <utility>
 
 namespace {
 
@@ -16,17 +18,66 @@ bool isFolder(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
+// The name a window's kept dialog of `kind` goes by among its children.
+QString keptName(QKPicker::Kind kind) {
+    return kind == QKPicker::Kind::Folder ? QStringLiteral("pickerFolders")
+                                          : QStringLiteral("pickerFiles");
+}
+
+// The dialog for a choice over `parent`'s window: the one kept there for `kind` unless it is on
+// show (a second choice while the first is open gets one of its own, which goes when it closes),
+// set up afresh; made and kept on its first choice. Without a window, one that goes when it closes.
+QFileDialog* dialogFor(QWidget* parent, QKPicker::Kind kind, const QString& title,
+                       const QString& start) {
+    QWidget* window = parent ? parent->window() : nullptr;
+    auto* kept = window
+                     ? window->findChild<QFileDialog*>(keptName(kind), Qt::FindDirectChildrenOnly)
+                     : nullptr;
+    if (!kept || kept->isVisible()) {
+        QFileDialog* dialog = QKPicker::makeDialog(window, kind, title, start).release();
+        if (kept || !window)
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+        else
+            dialog->setObjectName(keptName(kind));
+        return dialog;
+    }
+    // Nothing of the last choice shows in this one: no row picked, no name typed.
+    if (auto* rows = kept->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+        rows && rows->selectionModel())
+        rows->selectionModel()->clear();
+    if (auto* field = kept->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        field->clear();
+    kept->setWindowTitle(title);
+    kept->setDirectory(start);
+    return kept;
+}
+
 void systemDialog(QWidget* parent, QKPicker::Kind kind, const QString& title, const QString& start,
                   std::function<void(QString)> done) {
-    QFileDialog* dialog = QKPicker::makeDialog(parent, kind, title, start).release();
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done](int result) {
-        if (result != QDialog::Accepted)
-            return done({});
-        const auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        done(QKPicker::meant(dialog->selectedFiles(), field ? field->text() : QString(),
-                             dialog->directory().absolutePath(), QDir::homePath()));
-    });
+    QFileDialog* dialog = dialogFor(parent, kind, title, start);
+    // This choice's answer; dropped when the screen that asked goes first, so that closing the
+    // dialog then answers nobody.
+    auto answer = std::make_shared<std::function<void(QString)>>(std::move(done));
+    QMetaObject::Connection askerGone;
+    if (parent && parent != dialog->parentWidget())
+        askerGone = QObject::connect(parent, &QObject::destroyed, dialog, [answer, dialog] {
+            *answer = nullptr;
+            dialog->reject();
+        });
+    QObject::connect(
+        dialog, &QDialog::finished, dialog,
+        [dialog, answer, askerGone](int result) {
+            QObject::disconnect(askerGone);
+            const std::function<void(QString)> done = std::exchange(*answer, nullptr);
+            if (!done)
+                return;
+            if (result != QDialog::Accepted)
+                return done({});
+            const auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            done(QKPicker::meant(dialog->selectedFiles(), field ? field->text() : QString(),
+                                 dialog->directory().absolutePath(), QDir::homePath()));
+        },
+        Qt::SingleShotConnection);
     dialog->open();
 }
 

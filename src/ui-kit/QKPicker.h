@@ -14,8 +14,12 @@ class QWidget;
 // window that opened it has the keyboard again, at the control that had the focus.
 //
 // A dialog is window-modal and never runs an event loop of its own: a choice returns at once and
-// the answer comes later, from the event loop. The dialog is a child of the widget that asked,
-// so it goes with that widget (a screen dropped by a section switch), and then no answer comes.
+// the answer comes later, from the event loop. Each window keeps one system dialog of each kind,
+// hidden between choices and set up afresh for the next: closing one costs the window nothing
+// (Qt's dialog writes its settings to the disk and stops watching its folder as it is destroyed,
+// which held the window 25-116 ms at every close). A section switch dismisses it as Escape would
+// (QKModal::closeOver); should the widget that asked go while it shows, it is dismissed and no
+// answer comes.
 //
 // Main thread only.
 class QKPicker {

@@ -23,7 +23,7 @@
 // reaches a file or the log.
 //
 // Keyring calls never run on the main thread. Every read and change is a job in one queue that
-// runs on the store's own worker thread (not the shared pool, which the exit waits for) one job
+// runs on the store's own worker thread (not the app's pools, which the exit waits for) one job
 // at a time, in the order asked, so a later save of a note is
 // never overtaken by an earlier one; the index is written by the same job, right after its
 // keyring step. A job that has not ended within timeLimit() is reported as TimedOut to whoever

@@ -22,12 +22,11 @@
 // Sampling runs on one worker thread of the service's own, one job at a time, so the
 // long-lived sampler is never used by two threads and samples are applied in the order taken.
 // It is the app's one thread outside ScanJob (shell/ScanJob.h, which this layer cannot reach
-// anyway): it runs at a lowered priority that must not leak into the shared pool's threads, and
-// a read that never returns must hold no pool thread the scans need.
-// A request that arrives while a job runs waits; further requests of the same kind wait with
-// it as one (timer ticks and Refresh coalesce into one pending sample; a second free-memory
-// request is ignored), so a slow machine never builds a backlog. A waiting free-memory run goes
-// before a waiting sample.
+// anyway): it runs at a lowered priority that must not leak into the threads of the app's pools,
+// and a read that never returns must hold no pool thread the scans need. A request that arrives
+// while a job runs waits; further requests of the same kind wait with it as one (timer ticks and
+// Refresh coalesce into one pending sample; a second free-memory request is ignored), so a slow
+// machine never builds a backlog. A waiting free-memory run goes before a waiting sample.
 //
 // Destroying the service drops whatever was waiting and waits for the job under way (at most
 // one sample or one free-memory run), but never longer than Options::shutdownWaitMs: a job

@@ -48,8 +48,7 @@ QString tidyRepository(const QString& name) {
     write(repo + "/src/shell/ScanJob.h", "#include <QThreadPool>\nQThreadPool pool;\n");
     write(repo + "/src/platform/ParallelLoop.h",
           "int n = std::thread::hardware_concurrency();\nstd::vector<std::thread> helpers;\n");
-    write(repo + "/src/app/Shots.cpp",
-          "void f() { QThreadPool::globalInstance()->waitForDone(); }\n");
+    write(repo + "/src/app/Shots.cpp", "void f() { WorkPools::waitForDone(); }\n");
     write(repo + "/src/vitals/Gauge.h", "#include \"platform/Files.h\"\n");
     // A view takes its wording from the screen's texts, where a sentence is at home.
     write(repo + "/src/vitals/GaugeText.cpp", "return QStringLiteral(\"Free up memory\");\n");
@@ -104,7 +103,9 @@ TEST(TreeCheck, RefusesWhatACarelessCommitTakesInAndPassesATidyTree) {
     EXPECT_EQ(reports("src/vitals/Caf", "outside printable ASCII"), 1);
     EXPECT_EQ(reports("src/vitals/Dial.h:1", "\"../\""), 1);
     EXPECT_EQ(reports("src/vitals/Knob.h:1", "\"../\""), 1);
-    EXPECT_EQ(reports("src/developer/Pair.cpp", "use ScanJob"), 3);
+    EXPECT_EQ(reports("src/developer/Pair.cpp:4", "use ScanJob"), 1);
+    EXPECT_EQ(reports("src/developer/Pair.cpp:3", "global pool"), 1);
+    EXPECT_EQ(reports("src/developer/Pair.cpp:5", "global pool"), 1);
     EXPECT_EQ(reports("src/vitals/Worker.h:1", "use ScanJob"), 1);
     EXPECT_EQ(reports("src/vitals/Worker.h:2", "use ScanJob"), 1);
     EXPECT_EQ(lines.filter("Worker.h:3").size(), 0); // a thread handed in starts nothing
@@ -297,4 +298,36 @@ TEST(TreeCheck, NoEventLoopRunsButTheApplicationsOwn) {
         EXPECT_EQ(careless.reports(where, "nested event loop"), 1) << qPrintable(careless.report);
     }
     EXPECT_EQ(careless.lines().size(), 6) << qPrintable(careless.report);
+}
+
+// Qt paints with its global pool: the app's work runs on pools of its own, made in one file, and
+// nothing else in the sources, the tests or the benchmarks names Qt's pool or QtConcurrent (which
+// runs on it), but the test that checks Qt's pool is left free.
+TEST(TreeCheck, QtsGlobalPoolIsLeftToQt) {
+    if (QStandardPaths::findExecutable("git").isEmpty())
+        GTEST_SKIP() << "git is not installed";
+    const QString repo = tidyRepository("global-pool");
+    write(repo + "/src/shell/WorkPools.h", "QThreadPool* pool(WorkPool kind);\n");
+    write(repo + "/src/shell/WorkPools.cpp", "QThreadPool computing;\n"
+                                             "// never QThreadPool::globalInstance()\n");
+    write(repo + "/tests/shell/WorkPoolsTest.cpp",
+          "EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);\n");
+    // A planted case in a test of this check is text, not a call.
+    write(repo + "/tests/app/PlantTest.cpp", "write(path, \"QtConcurrent::run(f);\");\n");
+    const Outcome tidy = check(repo);
+    EXPECT_EQ(tidy.status, 0) << qPrintable(tidy.report);
+
+    write(repo + "/src/storage/Sizes.cpp", "auto* pool = QThreadPool::globalInstance();\n"
+                                           "pool->start(job);\n");
+    write(repo + "/src/app/shots/Scene.cpp", "QThreadPool::globalInstance()->waitForDone();\n");
+    write(repo + "/tests/storage/SizesTest.cpp",
+          "QThreadPool :: globalInstance()->waitForDone(100);\n");
+    write(repo + "/bench/sizes_bench.cpp", "const auto f = QtConcurrent::run(measure);\n");
+    const Outcome used = check(repo);
+    EXPECT_EQ(used.status, 1);
+    EXPECT_EQ(used.reports("src/storage/Sizes.cpp:1", "global pool"), 1) << qPrintable(used.report);
+    EXPECT_EQ(used.reports("src/app/shots/Scene.cpp:1", "global pool"), 1);
+    EXPECT_EQ(used.reports("tests/storage/SizesTest.cpp:1", "global pool"), 1);
+    EXPECT_EQ(used.reports("bench/sizes_bench.cpp:1", "global pool"), 1);
+    EXPECT_EQ(used.lines().size(), 4) << qPrintable(used.report);
 }

@@ -1,12 +1,12 @@
 // What the memory learns from a home folder, and how a refresh reaches it.
 #include "assistant/TamsoMemory.h"
+#include "shell/WorkPools.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QThread>
-#include <QThreadPool>
 
 namespace {
 
@@ -71,7 +71,6 @@ TEST(TamsoMemory, ARefreshPublishesOnTheMainThreadAndSkipsAMemoryThatIsGone) {
     delete doomed;
     // The result of the refresh arrives and is dropped.
     TamsoMemory::refresh(home, &memory);
-    EXPECT_TRUE(testsupport::waitFor(
-        [] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }));
+    EXPECT_TRUE(WorkPools::waitForDone(10'000));
     QCoreApplication::processEvents();
 }

@@ -3,11 +3,11 @@
 #include "fakes/FakeCategoryMeasure.h"
 #include "fakes/FakeSnapshotSampler.h"
 #include "platform/ByteFormat.h"
+#include "shell/WorkPools.h"
 #include "vitals/AppState.h"
 
 #include <gtest/gtest.h>
 #include <memory>
-#include <QThreadPool>
 
 using namespace automationtest;
 
@@ -150,7 +150,7 @@ TEST(AutomationRunners, ADeveloperScanThatOverrunsTheWaitCleansWhatWasMeasured) 
     gate->release(100);
     dev.scanner->cancelScan();
     EXPECT_TRUE(testsupport::waitFor([&] { return !dev.scanner->isScanning(); }, 20000));
-    QThreadPool::globalInstance()->waitForDone(20000);
+    WorkPools::waitForDone(20000);
 }
 
 TEST(AutomationRunners, OldScreenshotsReportFailedMovesInsteadOfNothingFound) {

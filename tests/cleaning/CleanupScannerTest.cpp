@@ -4,6 +4,7 @@
 #include "cleaning/CleaningTestSupport.h"
 #include "fakes/FakeCategoryMeasure.h"
 #include "fakes/FakeTrash.h"
+#include "shell/WorkPools.h"
 
 #include <atomic>
 #include <QSignalSpy>
@@ -156,7 +157,7 @@ TEST(CleanupScanner, AScannerDestroyedMidScanIsNeverTouched) {
     started.acquire();
     scanner.reset();
     release.release();
-    QThreadPool::globalInstance()->waitForDone();
+    WorkPools::waitForDone();
     QCoreApplication::processEvents(); // the worker's deliveries find no scanner
     SUCCEED();
 }

@@ -3,6 +3,7 @@
 #include "cleaning/LargeFilesScanner.h"
 #include "cleaning/CleaningTestSupport.h"
 #include "fakes/FakeTrash.h"
+#include "shell/WorkPools.h"
 #include "support/TestMount.h"
 #include "support/TestSupport.h"
 
@@ -302,7 +303,7 @@ TEST(LargeFilesScanner, StaleScansNeverReplaceTheList) {
         scanner.scan(quick);
         ASSERT_TRUE(testsupport::waitFor([&] { return scanner.state().phase == Kind::Done; }));
         // Let anything the first walk still sends arrive.
-        QThreadPool::globalInstance()->waitForDone();
+        WorkPools::waitForDone();
         QCoreApplication::processEvents();
         EXPECT_EQ(names(scanner.files()), QStringList({"only.bin"}));
         EXPECT_EQ(scanner.state().phase, Kind::Done);

@@ -42,7 +42,7 @@ using Found = FoundGroups<Group, int, QStringList>;
 
 struct Shelf {
     QObject owner;
-    ScanJob job;
+    ScanJob job{WorkPool::Waiting};
     int changes = 0;
     std::optional<QStringList> swept;
     std::function<Found::Moved(const Group&)> move = [](const Group& g) {

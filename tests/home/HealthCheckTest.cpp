@@ -1,4 +1,5 @@
 #include "home/HomeTestSupport.h"
+#include "shell/WorkPools.h"
 
 #include "fakes/FakeCategoryMeasure.h"
 #include "fakes/FakeClock.h"
@@ -16,7 +17,6 @@
 #include <QFileInfo>
 #include <QSemaphore>
 #include <QSignalSpy>
-#include <QThreadPool>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -330,7 +330,7 @@ TEST_F(HealthCheckService, ALateResultFindsNoService) {
     health->refreshJunk();
     health.reset(); // cancels; the worker's result must not reach a destroyed service
     gate.release(8);
-    QThreadPool::globalInstance()->waitForDone(5000);
+    WorkPools::waitForDone(5000);
     QCoreApplication::processEvents();
     SUCCEED();
 }

@@ -21,7 +21,7 @@ public:
 } // namespace
 
 TEST(ScanJob, RestartCancelsTheScanBeforeAndOnlyTheNewestIsCurrent) {
-    ScanJob job;
+    ScanJob job{WorkPool::Waiting};
     const ScanJob::Ticket first = job.restart();
     EXPECT_TRUE(job.isCurrent(first.generation));
     const ScanJob::Ticket second = job.restart();
@@ -40,8 +40,8 @@ TEST(ScanJob, DeliverRunsLaterOnTheMainThreadAndSkipsAGoneReceiver) {
     auto kept = std::make_unique<Receiver>();
     auto gone = std::make_unique<Receiver>();
     QThread* deliveredOn = nullptr;
-    ScanJob::runInPool([kept = QPointer<Receiver>(kept.get()),
-                        gone = QPointer<Receiver>(gone.get()), &deliveredOn] {
+    ScanJob::runInPool(WorkPool::Computing, [kept = QPointer<Receiver>(kept.get()),
+                                             gone = QPointer<Receiver>(gone.get()), &deliveredOn] {
         ScanJob::deliver(kept, [&deliveredOn](Receiver* r) {
             deliveredOn = QThread::currentThread();
             r->got.push_back(1);

@@ -1,4 +1,5 @@
 #include "shell/ScanService.h"
+#include "shell/WorkPools.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -6,15 +7,14 @@
 #include <optional>
 #include <QCoreApplication>
 #include <QStringList>
-#include <QThreadPool>
 #include <semaphore>
 #include <vector>
 
 namespace {
 
-// Lets every piece of work in the shared pool end, then hands over what it delivered.
+// Lets every piece of work in the app's pools end, then hands over what it delivered.
 void drain() {
-    QThreadPool::globalInstance()->waitForDone();
+    WorkPools::waitForDone();
     QCoreApplication::processEvents();
 }
 
@@ -137,7 +137,7 @@ TEST(ScanService, StartAndCancelMakeTheScanBeforeStale) {
 
 // Two slots on one job: starting either supersedes the other, whose scan then counts as idle.
 TEST(ScanService, SlotsSharingAJobSupersedeEachOther) {
-    ScanJob job;
+    ScanJob job{WorkPool::Waiting};
     Counter scan(&job);
     Counter clean(&job);
     auto gate = std::make_shared<Gate>();

@@ -1,5 +1,6 @@
 #include "storage/DiskMapScanner.h"
 #include "fakes/FakeDiskUsage.h"
+#include "shell/WorkPools.h"
 #include "storage/DiskMapTestSupport.h"
 #include "storage/FolderTree.h"
 #include "support/TestMount.h"
@@ -9,7 +10,6 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <QSignalSpy>
-#include <QThreadPool>
 
 using namespace diskmaptest;
 using Kind = ScanPhase;
@@ -23,7 +23,7 @@ namespace {
 
 // Lets every scan already started finish and deliver, so nothing stale is still on its way.
 void drain() {
-    QThreadPool::globalInstance()->waitForDone();
+    WorkPools::waitForDone();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 }

@@ -1,5 +1,6 @@
 // The order a listing settles in once its last size has arrived, which is worked out away from
 // the main thread and may meet a choice the user made meanwhile.
+#include "shell/WorkPools.h"
 #include "storage/FolderTree.h"
 #include "storage/FolderTreeTestSupport.h"
 #include "support/TestSupport.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
-#include <QThreadPool>
 
 using namespace foldertreetest;
 
@@ -52,7 +52,7 @@ TEST(FolderTreeOrder, TheLastSizeLeavesTheRowsInSizeOrderOnlyOnceTheyAreSorted) 
     for (const QStringList& shown : whileCounting)
         EXPECT_EQ(shown, whileCounting.first());
     EXPECT_EQ(tree.largestEntrySize(), 64 * 4096);
-    QThreadPool::globalInstance()->waitForDone();
+    WorkPools::waitForDone();
 }
 
 TEST(FolderTreeOrder, AnOrderChosenWhileTheRowsAreBeingSortedStands) {
@@ -70,7 +70,7 @@ TEST(FolderTreeOrder, AnOrderChosenWhileTheRowsAreBeingSortedStands) {
     tree.open(tree.home());
     ASSERT_TRUE(settled(tree));
     ASSERT_TRUE(chosen);
-    QThreadPool::globalInstance()->waitForDone();
+    WorkPools::waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(tree.sortOrder(), FolderTree::SortOrder::Name);
     EXPECT_EQ(names(tree.entries()), QStringList({"a", "b", "big.txt", "small.txt"}));
@@ -105,5 +105,5 @@ TEST(FolderTreeOrder, TheCurrentAndSelectedRowsFollowTheirEntriesIntoTheSettledO
     // Every row is found by its id in its new place.
     for (int row = 0; row < tree.model()->rowCount(); ++row)
         EXPECT_EQ(tree.model()->rowOf(tree.entries().at(row).id), row);
-    QThreadPool::globalInstance()->waitForDone();
+    WorkPools::waitForDone();
 }

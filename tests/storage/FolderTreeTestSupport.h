@@ -2,12 +2,12 @@
 
 // What the folder-tree tests share: the names of a listing, one listed item, and waits for a
 // tree to settle and for the pool to hand back everything it was given.
+#include "shell/WorkPools.h"
 #include "storage/FolderTree.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QStringList>
-#include <QThreadPool>
 
 namespace foldertreetest {
 
@@ -37,7 +37,7 @@ inline bool settled(const FolderTree& tree) {
 
 // Lets every job already handed to the pool finish and deliver.
 inline void drain() {
-    QThreadPool::globalInstance()->waitForDone();
+    WorkPools::waitForDone();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 }

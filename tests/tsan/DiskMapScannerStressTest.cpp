@@ -1,6 +1,7 @@
 // The disk map under load: items measured at once by parallel walks sharing one tally, scans
 // superseded and cancelled mid-walk, and progress texts crossing to the main thread.
 #include "fakes/FakeDiskUsage.h"
+#include "shell/WorkPools.h"
 #include "storage/DiskMapScanner.h"
 #include "support/TestSupport.h"
 
@@ -10,7 +11,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QThreadPool>
 #include <unistd.h>
 
 namespace {
@@ -104,7 +104,7 @@ TEST(DiskMapStress, SupersededAndCancelledScansLeaveOneResult) {
     }
     scanner.scan();
     ASSERT_TRUE(testsupport::waitFor([&] { return !scanner.state().isRunning(); }, 60'000));
-    QThreadPool::globalInstance()->waitForDone();
+    WorkPools::waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(scanner.state().phase, ScanPhase::Done);
     ASSERT_TRUE(scanner.result());

@@ -1,4 +1,5 @@
 #include "shell/ScanJob.h"
+#include "shell/WorkPools.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -29,13 +30,13 @@ public:
                 ++s->m_delivered;
             });
         });
-        ScanJob::runInPool([seed, self = QPointer<Service>(this)] {
+        ScanJob::runInPool(WorkPool::Computing, [seed, self = QPointer<Service>(this)] {
             QList<int> side{seed, seed + 1};
             ScanJob::deliver(self, [side](Service* s) { s->m_side += side.size(); });
         });
     }
 
-    ScanJob m_job;
+    ScanJob m_job{WorkPool::Computing};
     std::vector<int> m_rows;
     int m_delivered = 0;
     qsizetype m_side = 0;
@@ -67,6 +68,6 @@ TEST(ScanJobStress, RestartsDeliverAndDestructionStayOrdered) {
             10'000));
         EXPECT_EQ(service->m_rows.size(), 200u);
     }
-    QThreadPool::globalInstance()->waitForDone();
+    WorkPools::waitForDone();
     QCoreApplication::processEvents();
 }

@@ -78,37 +78,66 @@ TEST(Picker, OpensAtHomeThenAtTheLastPickWhileThatIsStillAFolder) {
     EXPECT_EQ(opened[1].kind, QKPicker::Kind::Folder);
 }
 
-// The system dialog runs no loop of its own: the choice returns with the dialog on show, and a
-// screen dropped under it (a section switch) takes the dialog with it, answers nothing and
-// leaves no dialog to free twice.
-TEST(Picker, AChoiceReturnsAtOnceAndTheDialogGoesWithTheScreenThatAsked) {
+// The system dialog runs no loop of its own: the choice returns with the dialog on show. Each
+// window keeps one dialog of each kind, hidden between choices (destroying Qt's dialog writes its
+// settings to the disk on the window's thread): a screen dropped under it (a section switch)
+// dismisses it unanswered, and the next choice shows its own title, folder and answer, with
+// nothing of the last one.
+TEST(Picker, AChoiceReturnsAtOnceAndTheWindowsDialogIsKeptForTheNext) {
     const QString home = testsupport::freshDir("picker-modal");
+    const QString first = testsupport::freshDir("picker-first");
+    const QString second = testsupport::freshDir("picker-second");
+    QDir().mkpath(first + "/inner");
     QKPicker picker(home);
     QWidget window;
     auto* screen = new QWidget(&window);
     window.show();
     int answers = 0;
-    picker.chooseFolder(screen, "Choose a folder", {},
+    picker.chooseFolder(screen, "Choose a folder", first,
                         [&](const std::optional<QString>&) { ++answers; });
-    auto* dialog = screen->findChild<QFileDialog*>();
-    ASSERT_NE(dialog, nullptr);
+    const QPointer<QFileDialog> dialog = window.findChild<QFileDialog*>();
+    ASSERT_FALSE(dialog.isNull());
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
-    const QPointer<QFileDialog> watched = dialog;
+    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(field, nullptr);
+    field->setText(QStringLiteral("inner"));
     delete screen;
-    EXPECT_TRUE(watched.isNull());
+    ASSERT_FALSE(dialog.isNull()) << "the window keeps its dialog";
+    EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(answers, 0);
 
-    // Over a screen that stays, Escape answers "none" and the dialog goes.
-    picker.chooseFile(&window, "Choose a file", [&](const std::optional<QString>& path) {
+    // Over a screen that stays, the same dialog, with this choice's title and folder and nothing
+    // typed before; accepted as it opened, it answers the folder on show.
+    std::optional<QString> got;
+    const auto keep = [&](const std::optional<QString>& path) {
         ++answers;
-        EXPECT_EQ(path, std::nullopt);
-    });
-    const QPointer<QFileDialog> second = window.findChild<QFileDialog*>();
-    ASSERT_FALSE(second.isNull());
-    second->reject();
+        got = path;
+    };
+    picker.chooseFolder(&window, "Choose another folder", second, keep);
+    ASSERT_EQ(window.findChildren<QFileDialog*>().size(), 1);
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Choose another folder"));
+    EXPECT_EQ(dialog->directory().absolutePath(), second);
+    EXPECT_TRUE(field->text().isEmpty());
+    static_cast<QDialog*>(dialog.data())->accept(); // as Return reaches it
     EXPECT_EQ(answers, 1);
-    EXPECT_TRUE(testsupport::waitFor([&] { return second.isNull(); }));
+    EXPECT_EQ(got, second);
+
+    // Cancelled, it answers none; the dialog stays, hidden, for the next choice.
+    picker.chooseFolder(&window, "Choose a folder", first, keep);
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    dialog->reject();
+    EXPECT_EQ(answers, 2);
+    EXPECT_EQ(got, std::nullopt);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(dialog.isNull());
+    EXPECT_FALSE(dialog->isVisible());
+
+    // A file picker is a dialog of its own.
+    picker.chooseFile(&window, "Choose a file", keep);
+    EXPECT_EQ(window.findChildren<QFileDialog*>().size(), 2);
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 // What Qt's dialog reports chosen, against what the name field held: the entry the typed text

@@ -1,6 +1,7 @@
 // The vault's store when things go wrong: no secret reaches a file or the log, an unwritable
 // index keeps changes in memory, and keyring calls run off the main thread in order and within a
 // time limit.
+#include "shell/WorkPools.h"
 #include "vault/SecureNotesTestSupport.h"
 
 using cachefoldertest::FileSizeLimit;
@@ -238,14 +239,13 @@ TEST(SecureNotesStore, QuittingRunsTheLastJobsWithoutTheEventLoopAndLetsGoOfAKey
         v.keychain->hold();
         v.store->readSecret(kA, v.store.get(), [](const Keychain::Read&, bool) {});
         ASSERT_TRUE(testsupport::waitFor([&] { return v.keychain->waiting() == 1; }));
-        // The exit waits for the shared pool: a keyring call must not be holding one of its
+        // The exit waits for the app's pools: a keyring call must not be holding one of its
         // threads, whether or not the keyring ever lets go.
-        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(200))
-            << "a waiting keyring call holds a thread of the shared pool";
+        EXPECT_TRUE(WorkPools::waitForDone(200))
+            << "a waiting keyring call holds a thread of the app's pools";
         ASSERT_TRUE(v.store->save(kA, QStringLiteral("b"), QStringLiteral("typed")));
         EXPECT_EQ(v.store->finishWithin(std::chrono::milliseconds(50)), 2);
-        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(10000))
-            << "a keyring call still holds a worker";
+        EXPECT_TRUE(WorkPools::waitForDone(10000)) << "a keyring call still holds a worker";
         EXPECT_EQ(v.keychain->calls(), QStringList{"read " + account});
         EXPECT_TRUE(v.keychain->items().isEmpty());
         EXPECT_FALSE(v.keychain->save(account, QStringLiteral("later")))

@@ -6,6 +6,7 @@
 #include "fakes/FakeKeychain.h"
 #include "platform/CacheFolderTestSupport.h"
 #include "platform/JsonFields.h"
+#include "shell/WorkPools.h"
 #include "vault/SecureNotesStore.h"
 #include "vault/SecureNotesText.h"
 
@@ -18,7 +19,6 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QThread>
-#include <QThreadPool>
 
 namespace vaulttest {
 
@@ -58,7 +58,7 @@ struct Vault {
     ~Vault() {
         // A test that held the keyring gives its worker back before the store goes.
         keychain->release();
-        QThreadPool::globalInstance()->waitForDone();
+        WorkPools::waitForDone();
     }
     void reopen() {
         store =

@@ -1,4 +1,5 @@
 #include "app/shots/Shots.h"
+#include "shell/WorkPools.h"
 
 #include "app/PendrelApp.h"
 #include "fakes/FakeAccountName.h"
@@ -27,7 +28,6 @@
 #include <QImage>
 #include <QList>
 #include <QSize>
-#include <QThreadPool>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <sys/stat.h>
@@ -159,7 +159,7 @@ void settle(int turns) {
 
 void drain(int turns) {
     for (int i = 0; i < turns; ++i) {
-        QThreadPool::globalInstance()->waitForDone();
+        WorkPools::waitForDone();
         QApplication::processEvents();
     }
 }

@@ -1,4 +1,5 @@
 #include "app/shots/Shots.h"
+#include "shell/WorkPools.h"
 
 #include "cleaning/CleanupScanner.h"
 #include "cleaning/LargeFilesScanner.h"
@@ -16,7 +17,6 @@
 #include <QListView>
 #include <QProcessEnvironment>
 #include <QSize>
-#include <QThreadPool>
 #include <semaphore>
 
 namespace {
@@ -137,7 +137,7 @@ void cleanerShots(ShotContext& ctx, const QString& base) {
     saveLooks(ctx, window.get(), QStringLiteral("cleaner-nothing-found"), 620);
     window.reset();
     // The measuring hook above reads this function's locals.
-    QThreadPool::globalInstance()->waitForDone();
+    WorkPools::waitForDone();
 }
 
 void biggestShots(ShotContext& ctx, const QString& base) {

@@ -1,4 +1,5 @@
 #include "app/shots/Shots.h"
+#include "shell/WorkPools.h"
 
 #include "fakes/FakeDiskUsage.h"
 #include "fakes/FakeFileRevealer.h"
@@ -25,7 +26,6 @@
 #include <QMouseEvent>
 #include <QSemaphore>
 #include <QSize>
-#include <QThreadPool>
 #include <QVBoxLayout>
 
 namespace {
@@ -247,7 +247,7 @@ struct HubShot {
     ~HubShot() {
         holdGrowth = false;
         growthGate.release(100);
-        QThreadPool::globalInstance()->waitForDone();
+        WorkPools::waitForDone();
     }
 
     void show(DiskMode mode) {

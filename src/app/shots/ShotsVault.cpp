@@ -22,7 +22,7 @@ namespace {
 using Shots::drain;
 using Shots::frame;
 
-// The store's keyring work runs on its own thread, which draining the shared pool does not wait
+// The store's keyring work runs on its own thread, which draining the app's pools does not wait
 // for: a scene is shot once the store has nothing left to do.
 void settle(const SecureNotesStore& store) {
     Shots::waitFor([&] { return !store.isBusy(); }, 10'000);

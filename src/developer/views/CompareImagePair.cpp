@@ -22,7 +22,7 @@ ComparePicture::ComparePicture(const QString& path, QWidget* parent) : QWidget(p
     setObjectName(QStringLiteral("comparePicture"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMinimumSize(80, 80);
-    ScanJob::runInPool([self = QPointer(this), path] {
+    ScanJob::runInPool(WorkPool::Computing, [self = QPointer(this), path] {
         QImage image = load(path);
         ScanJob::deliver(self, [image = std::move(image)](ComparePicture* picture) {
             picture->m_image = image;

@@ -10,7 +10,7 @@ class QBoxLayout;
 class QKEmptyState;
 
 // One picture of the image pair, scaled to fit its space with its proportions kept, on a dark
-// rounded backdrop. The file is decoded on the shared thread pool (large pictures at a reduced
+// rounded backdrop. The file is decoded on the app's computing pool (large pictures at a reduced
 // size) and the picture handed back only while this widget still exists, so it may go at any
 // time; anything that is not a readable regular file or does not decode is "not loaded".
 class ComparePicture : public QWidget {

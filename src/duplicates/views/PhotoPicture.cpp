@@ -22,7 +22,7 @@ PhotoPicture::PhotoPicture(const QString& path, Mode mode, const QString& placeh
       m_radius(radius) {
     setAccessibleName(DuplicatesText::shownName(path));
     QKAccessible::setRole(this, QAccessible::Graphic);
-    ScanJob::runInPool([self = QPointer(this), path, edge = decodeEdge] {
+    ScanJob::runInPool(WorkPool::Computing, [self = QPointer(this), path, edge = decodeEdge] {
         // Opened by the path's own bytes first, so the image readers get this very file
         // whatever its name holds, and never wait on anything that is not a regular file.
         std::optional<QImage> image;

@@ -98,7 +98,7 @@ QIcon icon(const QString& path, bool isDirectory, bool isPackage, const QPalette
 void warmUp() {
     if (warmStarted.exchange(true))
         return;
-    ScanJob::runInPool([] {
+    ScanJob::runInPool(WorkPool::Waiting, [] {
         // The database is one per process behind its own lock: loading it here loads it for the
         // main thread's lookups too.
         const QMimeDatabase db;

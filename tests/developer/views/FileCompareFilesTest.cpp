@@ -1,5 +1,6 @@
 // The compare screen over pictures, other files and the files it must leave as they were.
 #include "developer/views/FileCompareTestSupport.h"
+#include "shell/WorkPools.h"
 
 using namespace comparetest;
 
@@ -42,7 +43,7 @@ TEST(ComparePicture, ThePictureArrivesAndAWidgetGoneBeforeItIsLeftAlone) {
     // Gone before the event loop could hand anything back, whether the decode has ended or not.
     for (int i = 0; i < 20; ++i)
         delete new ComparePicture(dir + "/wide.png");
-    QThreadPool::globalInstance()->waitForDone();
+    WorkPools::waitForDone();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(reports, QList<bool>{true});

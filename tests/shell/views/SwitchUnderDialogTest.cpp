@@ -34,7 +34,7 @@ QWidget* screenWithEverythingOpen(QWidget* parent, Opened& opened, QKPicker& pic
     QTimer::singleShot(0, screen, [screen, &opened, &picker] {
         picker.chooseFolder(screen, QStringLiteral("Choose"), {},
                             [&opened](const std::optional<QString>&) { ++opened.answers; });
-        opened.picker = screen->findChild<QFileDialog*>();
+        opened.picker = screen->window()->findChild<QFileDialog*>();
         auto* sheet = new QDialog(screen->window());
         sheet->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(sheet, &QDialog::finished, screen, [&opened] { ++opened.answers; });
@@ -95,7 +95,7 @@ TEST(SwitchUnderDialog, EverythingOpenOverTheWindowIsDismissedBeforeTheScreenGoe
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(opened.screen.isNull());
-        EXPECT_TRUE(opened.picker.isNull() && opened.menu.isNull() && opened.alert.isNull());
+        EXPECT_TRUE(opened.menu.isNull() && opened.alert.isNull());
         // The picker and the sheet answered as to Escape, while their screen was still there.
         EXPECT_EQ(opened.answers, 2) << qPrintable(via);
         EXPECT_TRUE(settingsDialog.isVisible()) << qPrintable(via);

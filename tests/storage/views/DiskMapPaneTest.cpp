@@ -1,6 +1,7 @@
 #include "storage/views/DiskMapPane.h"
 #include "fakes/FakeFileRevealer.h"
 #include "platform/ByteFormat.h"
+#include "shell/WorkPools.h"
 #include "storage/DiskMapScanner.h"
 #include "storage/DiskMapTestSupport.h"
 #include "storage/views/TreemapLegend.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QThreadPool>
 
 using namespace diskmaptest;
 using Kind = ScanPhase;
@@ -72,7 +72,7 @@ TEST(DiskMapPane, ShowingAnIdleScannerStartsAScan) {
     EXPECT_TRUE(Find::part<QKScanStatePages>(pane, "diskMapBody")->isShowing(QKScanPhase::Idle));
     EXPECT_EQ(Find::part<QKEmptyState>(pane, "diskMapIdle")->title(), "See where space lives");
     EXPECT_EQ(Find::part<QPushButton>(pane, "diskMapPrimary")->text(), "Analyse home");
-    QThreadPool::globalInstance()->waitForDone();
+    WorkPools::waitForDone();
 }
 
 TEST(DiskMapPane, AResultOnHandIsShownWithoutScanning) {

@@ -1,5 +1,6 @@
 // The folder list of Browse Storage: its trail, failures, the selection, the keys, the size
 // bars and the row spinners.
+#include "shell/WorkPools.h"
 #include "storage/views/FoldersViewTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -254,7 +255,7 @@ TEST(FolderBrowser, RowSpinnersTurnOnlyWhileMeasuringAndAnimated) {
         hold->store(false);
         ASSERT_TRUE(s.settled());
         EXPECT_FALSE(s.browser().rowsTurning());
-        QThreadPool::globalInstance()->waitForDone();
+        WorkPools::waitForDone();
         EXPECT_TRUE(FolderIcons::isWarm());
     }
     QKSpinner::setAnimated(true);

@@ -6,6 +6,7 @@
 #include "platform/ByteFormat.h"
 #include "platform/UserDefaults.h"
 #include "shell/ScreenState.h"
+#include "shell/WorkPools.h"
 #include "storage/DiskMapTestSupport.h"
 #include "storage/FolderBrowserText.h"
 #include "storage/FolderTree.h"
@@ -40,7 +41,6 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QThread>
-#include <QThreadPool>
 
 namespace foldersviewtest {
 
@@ -75,7 +75,7 @@ struct Screen {
         view.resize(1000, 640);
     }
     ~Screen() {
-        QThreadPool::globalInstance()->waitForDone();
+        WorkPools::waitForDone();
         QCoreApplication::processEvents();
     }
 

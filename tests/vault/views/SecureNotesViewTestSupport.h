@@ -6,6 +6,7 @@
 #include "platform/CacheFolderTestSupport.h"
 #include "platform/JsonFields.h"
 #include "shell/ScreenState.h"
+#include "shell/WorkPools.h"
 #include "support/Find.h"
 #include "support/TestSupport.h"
 #include "ui-kit/DeleteCodeSheet.h"
@@ -32,7 +33,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QThreadPool>
 #include <QTimer>
 
 namespace vaultviewtest {
@@ -60,7 +60,7 @@ protected:
         keychain->release();
         view.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QThreadPool::globalInstance()->waitForDone();
+        WorkPools::waitForDone();
     }
 
     // Until typing has had its pause and every keyring job has ended and been applied.
