@@ -170,7 +170,7 @@ TEST_F(HealthReportViewTest, ThePagesRingStandsApartFromABackdropBesideIt) {
     window.resize(900, 1000);
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, testsupport::kHangMs));
     ASSERT_TRUE(testsupport::waitFor([&] { return !health->isChecking(); }));
     auto* scroll = window.findChild<QScrollArea*>();
     ASSERT_TRUE(scroll);
