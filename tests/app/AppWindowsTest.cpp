@@ -68,7 +68,7 @@ TEST(SettingsWindow, IsFittedBeforeItIsShownAndStaysOnItsScreenAtEveryTextSize) 
         EXPECT_TRUE(screen.contains(shown)) << step;
         QTest::qWait(200); // the frame is known and every late fit has run
         // A slow build (a sanitizer's) may take longer for the late fit: wait for it, boundedly.
-        testsupport::waitFor([&] { return screen.contains(settings->frameGeometry()); }, 30'000);
+        testsupport::waitFor([&] { return screen.contains(settings->frameGeometry()); });
         EXPECT_TRUE(screen.contains(settings->frameGeometry())) << step;
         const bool fits =
             form(settings)->heightForWidth(SettingsView::kWidth) < screen.height() - 40;
@@ -159,7 +159,7 @@ TEST(SettingsWindow, FitsOnlyWhenTheFormChangesAndThenFallsQuiet) {
 
     // A text size change is one fit, and no second one follows it.
     setStep(4);
-    ASSERT_TRUE(testsupport::waitFor([&fits] { return fits > 0; }, 30'000));
+    ASSERT_TRUE(testsupport::waitFor([&fits] { return fits > 0; }));
     QTest::qWait(300);
     EXPECT_EQ(fits, 1);
     settings->removeEventFilter(&requests);
@@ -173,7 +173,7 @@ TEST(TextSizeKeys, WorkInTheSettingsWindowWithTheMainWindowClosed) {
     ASSERT_FALSE(app.mainWindow()->isVisible());
     app.openSettings();
     SettingsWindow* settings = app.settingsWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(settings, testsupport::kHangMs));
     QTest::keyClick(settings, Qt::Key_Plus, Qt::ControlModifier);
     EXPECT_EQ(storedStep(), 3);
     QTest::keyClick(form(settings), Qt::Key_Minus, Qt::ControlModifier);
@@ -186,7 +186,7 @@ TEST(TextSizeKeys, WorkInTheSettingsWindowWithTheMainWindowClosed) {
     // The main window and its View menu use the very same commands: one key, one step.
     MainWindow* window = app.mainWindow();
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, testsupport::kHangMs));
     QTest::keyClick(window, Qt::Key_Plus, Qt::ControlModifier);
     EXPECT_EQ(storedStep(), 3);
     window->hide();
@@ -289,7 +289,7 @@ TEST_F(TrayTest, TheTextSizeKeysWorkInTheMenuBarPanel) {
     QWidget* panel = app->menuBarExtra()->panel();
     ASSERT_TRUE(panel->isVisible());
     // Opening asks for the panel's activation; its keys work once the window system gave it.
-    ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel, testsupport::kHangMs));
     QTest::keyClick(panel, Qt::Key_Plus, Qt::ControlModifier);
     EXPECT_EQ(storedStep(), 3);
     setStep(2);

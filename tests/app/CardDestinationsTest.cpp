@@ -84,25 +84,20 @@ TEST(CardDestinations, ReviewFilesOpensBiggestFilesOnTheFilesTheCardCounted) {
     real.services().health->refreshBigFiles();
     // The home screen's card, as the health check's walk of the home made it.
     QPushButton* review = nullptr;
-    ASSERT_TRUE(testsupport::waitFor(
-        [&] {
-            QWidget* card = real.shown<QWidget>("recCard-big");
-            review = card ? card->findChild<QPushButton*>("recAction") : nullptr;
-            return review != nullptr;
-        },
-        30000));
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        QWidget* card = real.shown<QWidget>("recCard-big");
+        review = card ? card->findChild<QPushButton*>("recAction") : nullptr;
+        return review != nullptr;
+    }));
     EXPECT_EQ(review->text(), "Review files");
     review->click();
 
     EXPECT_EQ(real.window()->contentView()->selectedSection(), "folders");
     EXPECT_EQ(real.services().screen->folderMode(), FoldersMode::Biggest);
     const LargeFilesScanner& largeFiles = *real.services().largeFiles;
-    ASSERT_TRUE(testsupport::waitFor(
-        [&] {
-            return largeFiles.state().phase == ScanPhase::Done &&
-                   real.shown<QWidget>("biggestList");
-        },
-        30000));
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        return largeFiles.state().phase == ScanPhase::Done && real.shown<QWidget>("biggestList");
+    }));
     EXPECT_EQ(largeFiles.lastFolder(), QDir::homePath());
     ASSERT_FALSE(largeFiles.files().isEmpty());
     EXPECT_EQ(largeFiles.files().first().path(), movie);
@@ -119,12 +114,10 @@ TEST(CardDestinations, WhereDidItGoOpensMailInTheHubsMailMode) {
     real.window()->contentView()->selectSection("disk");
 
     QPushButton* open = nullptr;
-    ASSERT_TRUE(testsupport::waitFor(
-        [&] {
-            open = real.shown<QPushButton>("open-mail");
-            return open != nullptr;
-        },
-        30000));
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        open = real.shown<QPushButton>("open-mail");
+        return open != nullptr;
+    }));
     open->click();
 
     EXPECT_EQ(real.services().screen->diskMode(), DiskMode::Mail);

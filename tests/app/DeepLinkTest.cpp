@@ -16,19 +16,17 @@ TEST(DeepLink, ASecondLaunchWithALinkOpensThatSectionInTheFirst) {
     ASSERT_TRUE(first.waitForStarted());
     QByteArray log;
     auto logHas = [&](const char* text) {
-        return testsupport::waitFor(
-            [&] {
-                log += first.readAll();
-                return log.contains(text);
-            },
-            15000);
+        return testsupport::waitFor([&] {
+            log += first.readAll();
+            return log.contains(text);
+        });
     };
     ASSERT_TRUE(logHas("Pendrel: showing section dashboard")) << log.toStdString();
 
     QProcess second;
     second.setProcessChannelMode(QProcess::MergedChannels);
     second.start(testsupport::appBinary(), {"pendrel://duplicates"});
-    ASSERT_TRUE(second.waitForFinished(15000));
+    ASSERT_TRUE(second.waitForFinished(testsupport::kHangMs));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0) << second.readAll().toStdString();
 

@@ -23,7 +23,7 @@ TEST(FirstRun, BuildsTheAppAndItsToolsAndNoTestOrBenchmark) {
     QProcess ninja;
     ninja.start(QStringLiteral("ninja"),
                 QStringList{"-C", PENDREL_BINARY_DIR, "-t", "commands"} + names);
-    ASSERT_TRUE(ninja.waitForFinished(60000));
+    ASSERT_TRUE(ninja.waitForFinished(testsupport::kHangMs));
     ASSERT_EQ(ninja.exitCode(), 0) << ninja.readAllStandardError().toStdString();
     const QString commands = QString::fromUtf8(ninja.readAllStandardOutput());
     EXPECT_GT(commands.size(), 0);

@@ -28,7 +28,7 @@ Ran runWithoutDisplay(const QString& program, const QStringList& args) {
     QProcess process;
     process.setProcessEnvironment(withoutDisplay());
     process.start(program, args);
-    EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
+    EXPECT_TRUE(process.waitForFinished(testsupport::kHangMs)) << program.toStdString();
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << program.toStdString();
     return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError()),
             QString::fromLocal8Bit(process.readAllStandardOutput())};

@@ -66,7 +66,7 @@ TEST(SingleInstance, ASecondLaunchOfTheAppHandsOverItsUrlAndExitsZero) {
     QProcess second;
     second.setProcessChannelMode(QProcess::MergedChannels);
     second.start(testsupport::appBinary(), {"pendrel://duplicates"});
-    const bool secondEnded = second.waitForFinished(30000);
+    const bool secondEnded = second.waitForFinished(testsupport::kHangMs);
     if (!secondEnded)
         second.kill();
     ASSERT_TRUE(secondEnded) << "first: " << first.readAll().toStdString()
@@ -257,7 +257,7 @@ TEST(SingleInstance, TheAppStartsWhenNoFolderCanHoldItsSocket) {
                    app.state() == QProcess::NotRunning;
         },
         180000);
-    second.waitForFinished(30000);
+    second.waitForFinished(testsupport::kHangMs);
     const bool stayedUp = app.state() == QProcess::Running;
     app.kill();
     app.waitForFinished();

@@ -25,7 +25,8 @@ bool git(const QString& repo, const QStringList& args) {
     QProcess p;
     p.setWorkingDirectory(repo);
     p.start(QStringLiteral("git"), args);
-    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return p.waitForFinished(testsupport::kHangMs) && p.exitStatus() == QProcess::NormalExit &&
+           p.exitCode() == 0;
 }
 
 // The check over everything in the folder, staged as a commit would take it.
@@ -35,7 +36,7 @@ Outcome check(const QString& repo) {
     QProcess p;
     p.start(QStringLiteral("bash"),
             {QStringLiteral(PENDREL_SOURCE_DIR "/tools/check-tree.sh"), repo});
-    if (!p.waitForFinished(60000))
+    if (!p.waitForFinished(testsupport::kHangMs))
         return {};
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
 }

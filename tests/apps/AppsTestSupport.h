@@ -23,7 +23,7 @@ namespace appstest {
 inline qint64 onDisk(const QString& path) {
     QProcess du;
     du.start(QStringLiteral("du"), {QStringLiteral("-s"), QStringLiteral("-B1"), path});
-    du.waitForFinished(30000);
+    du.waitForFinished(testsupport::kHangMs);
     return du.readAllStandardOutput().split('\t').value(0).toLongLong();
 }
 

@@ -23,7 +23,7 @@ constexpr const char* kEditorID = "com.example.editor";
 std::optional<UninstallOutcome> uninstallAndWait(AppUninstaller& service) {
     std::optional<UninstallOutcome> outcome;
     service.uninstall([&](const UninstallOutcome& o) { outcome = o; });
-    testsupport::waitFor([&] { return outcome.has_value(); }, 20000);
+    testsupport::waitFor([&] { return outcome.has_value(); });
     return outcome;
 }
 
@@ -316,7 +316,8 @@ struct BundleChild {
         if (!outcome)
             return false;
         // The event loop of the uninstall may already have seen it end.
-        EXPECT_TRUE(child.state() == QProcess::NotRunning || child.waitForFinished(5000));
+        EXPECT_TRUE(child.state() == QProcess::NotRunning ||
+                    child.waitForFinished(testsupport::kHangMs));
         EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
         EXPECT_TRUE(outcome->appRemoved);
         EXPECT_TRUE(QFileInfo::exists(m.trashFiles() + "/Child.app"));

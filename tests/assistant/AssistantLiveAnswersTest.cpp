@@ -153,7 +153,7 @@ TEST_F(AssistantRoutingTest, TheWindowKeepsRunningWhileDeveloperDataIsMeasured) 
     rig.assistant->ask("docker size", SystemSnapshot{}, std::nullopt);
     bool ticked = false;
     QTimer::singleShot(20, [&] { ticked = true; });
-    EXPECT_TRUE(testsupport::waitFor([&] { return ticked; }, 30'000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return ticked; }));
     EXPECT_TRUE(rig.assistant->thinking()) << "the answer waits for the measurement";
     release.release();
     EXPECT_TRUE(testsupport::waitFor([&] { return !rig.assistant->thinking(); }));

@@ -19,7 +19,7 @@ using Runner = void (AutomationStore::*)(AutomationStore::Done);
 AutomationStore::Outcome outcome(AutomationStore& store, Runner runner) {
     std::optional<AutomationStore::Outcome> got;
     (store.*runner)([&](const AutomationStore::Outcome& o) { got = o; });
-    EXPECT_TRUE(testsupport::waitFor([&] { return got.has_value(); }, 20000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return got.has_value(); }));
     return got.value_or(AutomationStore::Outcome{});
 }
 
@@ -149,7 +149,7 @@ TEST(AutomationRunners, ADeveloperScanThatOverrunsTheWaitCleansWhatWasMeasured) 
     EXPECT_TRUE(text.endsWith(" of developer caches.")) << text.toStdString();
     gate->release(100);
     dev.scanner->cancelScan();
-    EXPECT_TRUE(testsupport::waitFor([&] { return !dev.scanner->isScanning(); }, 20000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return !dev.scanner->isScanning(); }));
     WorkPools::waitForDone(20000);
 }
 

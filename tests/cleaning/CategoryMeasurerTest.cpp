@@ -279,7 +279,7 @@ TEST(CategoryMeasurer, AVolumeMountedInsideARowCountsWhatDuXCounts) {
 
     QProcess du;
     du.start("du", {"-sxB1", root + "/cache"});
-    ASSERT_TRUE(du.waitForFinished(30000));
+    ASSERT_TRUE(du.waitForFinished(testsupport::kHangMs));
     const qint64 duX = du.readAllStandardOutput().split('\t').value(0).toLongLong();
     ASSERT_GT(duX, 0);
 

@@ -22,15 +22,15 @@ namespace cleaningtest {
 inline CleanResult cleanAndWait(const CleanupScanner& scanner, const QSet<QString>& ids) {
     auto result = std::make_shared<std::optional<CleanResult>>();
     scanner.clean(ids, [result](const CleanResult& r) { *result = r; });
-    EXPECT_TRUE(testsupport::waitFor([&result] { return result->has_value(); }, 30000));
+    EXPECT_TRUE(testsupport::waitFor([&result] { return result->has_value(); }));
     return result->value_or(CleanResult());
 }
 
 // Measures every row as the screen's scan does and waits (running the event loop) until it is done.
 inline void measureAndWait(CleanupScanner& scanner) {
     scanner.scan();
-    EXPECT_TRUE(testsupport::waitFor(
-        [&scanner] { return scanner.state().phase == ScanPhase::Done; }, 30000));
+    EXPECT_TRUE(
+        testsupport::waitFor([&scanner] { return scanner.state().phase == ScanPhase::Done; }));
 }
 
 inline void writeFile(const QString& path, qsizetype bytes = 100) {
@@ -73,7 +73,7 @@ inline FindSum findSum(const QStringList& arguments) {
     QProcess find;
     find.start("find", QStringList(arguments) << "-printf"
                                               << "%D:%i %b %y\\n");
-    EXPECT_TRUE(find.waitForFinished(30000));
+    EXPECT_TRUE(find.waitForFinished(testsupport::kHangMs));
     FindSum sum;
     QSet<QByteArray> seen;
     for (const QByteArray& line : find.readAllStandardOutput().split('\n')) {

@@ -200,7 +200,7 @@ TEST(LargeFilesWalk, TheListEqualsFindsTopEntriesOnAGeneratedTree) {
     QProcess find;
     find.start("find", {root, "-mindepth", "1", "-name", ".*", "-prune", "-o", "-type", "f",
                         "-printf", "%b %p\\n"});
-    ASSERT_TRUE(find.waitForFinished(30000));
+    ASSERT_TRUE(find.waitForFinished(testsupport::kHangMs));
     QList<std::pair<qint64, QByteArray>> peer;
     for (const QByteArray& line : find.readAllStandardOutput().split('\n')) {
         const qsizetype space = line.indexOf(' ');

@@ -16,10 +16,10 @@ QString runTool(const QString& tool, const QStringList& args, const QString& wor
     QProcess p;
     p.setWorkingDirectory(workDir);
     p.start(tool, args);
-    EXPECT_TRUE(p.waitForStarted(10000));
+    EXPECT_TRUE(p.waitForStarted(testsupport::kHangMs));
     p.write(input);
     p.closeWriteChannel();
-    EXPECT_TRUE(p.waitForFinished(30000));
+    EXPECT_TRUE(p.waitForFinished(testsupport::kHangMs));
     return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
 }
 

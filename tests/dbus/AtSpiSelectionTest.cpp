@@ -102,14 +102,12 @@ TEST(AtSpiSelection, ASectionChangeTellsTheOldRowUnselectedAndTheNewOneSelected)
     // A later launch opens the window (the first comes up in the tray) and then hands a link over.
     const auto handOver = [&](const QStringList& args) {
         std::unique_ptr<QProcess> later(launch(args));
-        return later->waitForFinished(60000) && later->exitCode() == 0;
+        return later->waitForFinished(testsupport::kHangMs) && later->exitCode() == 0;
     };
-    ASSERT_TRUE(testsupport::waitFor(
-        [&] {
-            return first->readAllStandardOutput().contains("showing section") ||
-                   first->state() == QProcess::NotRunning;
-        },
-        60000));
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        return first->readAllStandardOutput().contains("showing section") ||
+               first->state() == QProcess::NotRunning;
+    }));
     ASSERT_TRUE(handOver({}));
     QTest::qWait(1500); // the window is up and its rows are known to the bridge
     listener.heard.clear();
@@ -122,11 +120,9 @@ TEST(AtSpiSelection, ASectionChangeTellsTheOldRowUnselectedAndTheNewOneSelected)
         }
         return false;
     };
-    const bool told = testsupport::waitFor(
-        [&] {
-            return heardAs(QStringLiteral("Duplicates"), 1) && heardAs(QStringLiteral("Home"), 0);
-        },
-        20000);
+    const bool told = testsupport::waitFor([&] {
+        return heardAs(QStringLiteral("Duplicates"), 1) && heardAs(QStringLiteral("Home"), 0);
+    });
     QStringList log;
     for (const SelectionListener::Heard& h : std::as_const(listener.heard))
         log << h.name + QLatin1Char('=') + QString::number(h.selected);

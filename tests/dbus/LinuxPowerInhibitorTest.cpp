@@ -218,7 +218,7 @@ TEST_F(LinuxPowerInhibitorTest, RefusedOrSilentLogindGivesNoAssertion) {
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(inhibitor->acquire(PowerInhibitor::Kind::IdleSleep, kName).isValid());
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_LT(clock.elapsed(), testsupport::kAtOnceMs);
 }
 
 TEST_F(LinuxPowerInhibitorTest, KeepAwakeHoldsAndReleasesThroughTheBus) {

@@ -42,7 +42,7 @@ struct Vault {
             std::make_unique<SecureNotesStore>(CacheFolder(AppSupportFolder(dir)), keychain, clock);
     }
     bool settle() {
-        return testsupport::waitFor([&] { return !store->isBusy(); }, 20000);
+        return testsupport::waitFor([&] { return !store->isBusy(); });
     }
     QString indexPath() const { return dir + QStringLiteral("/secure-notes-index.json"); }
     SecureNote add(const QString& title, const QString& secret) {

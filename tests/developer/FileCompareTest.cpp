@@ -59,7 +59,7 @@ struct Rig {
         settle();
     }
     void settle() {
-        ASSERT_TRUE(testsupport::waitFor([this] { return !screen.compareBusy(); }, 10000));
+        ASSERT_TRUE(testsupport::waitFor([this] { return !screen.compareBusy(); }));
     }
 };
 
@@ -233,7 +233,7 @@ TEST(FileCompare, APipeADeviceOrAFolderOnASideCannotBeComparedAndNeverHangs) {
                   "“" + named + "” isn't a regular file, so it can't be compared.");
         EXPECT_FALSE(rig.screen.compareIdenticalBytes()) << "no verdict";
     }
-    EXPECT_LT(clock.elapsed(), 8000);
+    EXPECT_LT(clock.elapsed(), testsupport::kAtOnceMs);
 }
 
 // A run that ends after a newer one never overwrites the newer pair's result.

@@ -172,8 +172,7 @@ TEST(DuplicateFinder, KeepOneOfEachPublishesOnceAfterEveryMove) {
             write(QStringLiteral("%1/%2-%3").arg(dir).arg(i, 4, 10, QLatin1Char('0')).arg(copy),
                   bytes(1100, i + 10));
     f.finder.scan(dir);
-    ASSERT_TRUE(
-        testsupport::waitFor([&] { return f.finder.state().phase == ScanPhase::Done; }, 30000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return f.finder.state().phase == ScanPhase::Done; }));
     ASSERT_EQ(f.finder.groups().size(), groups);
     f.trash->failFor(dir + "/0007-b", "Permission denied");
     f.trash->failFor(dir + "/2999-b", "Read-only file system");

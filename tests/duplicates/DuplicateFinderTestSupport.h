@@ -56,7 +56,7 @@ inline DuplicateFinder::TrashResult keptOneOfEach(DuplicateFinder& finder) {
         QObject::connect(&finder, &DuplicateFinder::keptOneOfEach,
                          [&ended](const DuplicateFinder::TrashResult& r) { ended = r; });
     finder.keepOneOfEach();
-    EXPECT_TRUE(testsupport::waitFor([&] { return ended.has_value(); }, 20000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return ended.has_value(); }));
     QObject::disconnect(c);
     return ended.value_or(DuplicateFinder::TrashResult{});
 }

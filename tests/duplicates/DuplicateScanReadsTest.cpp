@@ -177,7 +177,8 @@ TEST(DuplicateScan, TheSearchHoldsNoneOfTheAppsDescriptors) {
             std::unique_lock<std::mutex> guard(lock);
             inside.insert(std::this_thread::get_id());
             changed.notify_all();
-            changed.wait_for(guard, std::chrono::seconds(10), [&] { return released; });
+            changed.wait_for(guard, std::chrono::milliseconds(testsupport::kHangMs),
+                             [&] { return released; });
         }
         return ::pread(fd, buffer, size_t(want), offset);
     };
@@ -186,8 +187,8 @@ TEST(DuplicateScan, TheSearchHoldsNoneOfTheAppsDescriptors) {
     {
         // Two threads reading: one of them is a helper, which has its own table by now.
         std::unique_lock<std::mutex> guard(lock);
-        EXPECT_TRUE(
-            changed.wait_for(guard, std::chrono::seconds(10), [&] { return inside.size() >= 2; }));
+        EXPECT_TRUE(changed.wait_for(guard, std::chrono::milliseconds(testsupport::kHangMs),
+                                     [&] { return inside.size() >= 2; }));
     }
     ::close(pipeEnds[1]);
     struct pollfd end = {pipeEnds[0], POLLIN, 0};

@@ -49,7 +49,7 @@ QStringList keptBestOfEach(SimilarPhotoFinder& finder) {
         &finder, &SimilarPhotoFinder::keptBestOfEach, [&](const QStringList& e) { ended = e; });
     finder.keepBestOfEach();
     EXPECT_TRUE(finder.cleaning().has_value());
-    EXPECT_TRUE(testsupport::waitFor([&] { return ended.has_value(); }, 20000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return ended.has_value(); }));
     QObject::disconnect(counting);
     QObject::disconnect(ending);
     EXPECT_EQ(published, 1);

@@ -99,8 +99,8 @@ public:
     QString place() const override { return m_place; }
     QStringList measure() override {
         m_scanner.scan(m_place);
-        EXPECT_TRUE(testsupport::waitFor([&] { return m_scanner.state().phase == ScanPhase::Done; },
-                                         30000));
+        EXPECT_TRUE(
+            testsupport::waitFor([&] { return m_scanner.state().phase == ScanPhase::Done; }));
         QStringList shown;
         for (const BigFile& f : m_scanner.files())
             shown << f.path();
@@ -126,7 +126,7 @@ public:
     QStringList measure() override {
         m_finder.scan(m_place);
         EXPECT_TRUE(
-            testsupport::waitFor([&] { return m_finder.state().phase == ScanPhase::Done; }, 30000));
+            testsupport::waitFor([&] { return m_finder.state().phase == ScanPhase::Done; }));
         QStringList shown;
         for (const auto& g : m_finder.groups())
             shown << g.files.mid(1);
@@ -156,7 +156,7 @@ public:
         QObject::connect(&m_finder, &DuplicateFinder::keptOneOfEach,
                          [&](const DuplicateFinder::TrashResult& r) { ended = r; });
         m_finder.keepOneOfEach();
-        EXPECT_TRUE(testsupport::waitFor([&] { return ended.has_value(); }, 30000));
+        EXPECT_TRUE(testsupport::waitFor([&] { return ended.has_value(); }));
         return ended ? Acted{ended->errors, ended->freedBytes} : Acted{};
     }
 };
@@ -175,7 +175,7 @@ public:
         QObject::connect(&m_finder, &SimilarPhotoFinder::keptBestOfEach,
                          [&](const QStringList& errors) { ended = errors; });
         m_finder.keepBestOfEach();
-        EXPECT_TRUE(testsupport::waitFor([&] { return ended.has_value(); }, 30000));
+        EXPECT_TRUE(testsupport::waitFor([&] { return ended.has_value(); }));
         return ended ? Acted{*ended, -1} : Acted{};
     }
 };
@@ -216,7 +216,7 @@ public:
     Acted act() override {
         std::optional<UninstallOutcome> outcome;
         m_service->uninstall([&](const UninstallOutcome& o) { outcome = o; });
-        EXPECT_TRUE(testsupport::waitFor([&] { return outcome.has_value(); }, 30000));
+        EXPECT_TRUE(testsupport::waitFor([&] { return outcome.has_value(); }));
         if (!outcome)
             return {};
         // A bundle that stays keeps its leftovers: they stay with it, on its one line.

@@ -33,7 +33,7 @@ public:
     QStringList measure() override {
         m_organizer.makePlan();
         EXPECT_TRUE(testsupport::waitFor(
-            [&] { return m_organizer.state().kind == OrganizerState::Kind::Ready; }, 30000));
+            [&] { return m_organizer.state().kind == OrganizerState::Kind::Ready; }));
         QStringList shown;
         for (const OrganizerMove& move : m_organizer.selectedMoves())
             shown << move.sourcePath;
@@ -42,7 +42,7 @@ public:
     Acted act() override {
         EXPECT_TRUE(m_organizer.applySelected());
         EXPECT_TRUE(testsupport::waitFor(
-            [&] { return m_organizer.state().kind == OrganizerState::Kind::Finished; }, 30000));
+            [&] { return m_organizer.state().kind == OrganizerState::Kind::Finished; }));
         return {m_organizer.history().value(0).failures, -1};
     }
 

@@ -79,7 +79,7 @@ public:
     Acted act() override {
         std::optional<AutomationStore::Outcome> got;
         ((*m_store).*m_runner)([&](const AutomationStore::Outcome& o) { got = o; });
-        EXPECT_TRUE(testsupport::waitFor([&] { return got.has_value(); }, 60000));
+        EXPECT_TRUE(testsupport::waitFor([&] { return got.has_value(); }));
         // The one line of a run counts the items that stayed: "…; N skipped."
         const QString text = got ? got->text : QString();
         const int skipped = QRegularExpression(QStringLiteral("; (\\d+) skipped\\."))

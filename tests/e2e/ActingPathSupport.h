@@ -113,12 +113,21 @@ public:
     virtual bool addLike(const QString& item, int k);
 };
 
+// Rounds of the race rows for each flow. A sanitizer's build runs a round several times slower;
+// its eight rounds of sixty pairs still swap every kind of item under every flow's act hundreds
+// of times, and the plain build runs twenty.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr int kRaceRounds = 8;
+#else
+inline constexpr int kRaceRounds = 20;
+#endif
+
 struct Flow {
     const char* name;
     std::function<std::unique_ptr<Subject>(e2e::Home&)> make;
     QList<Change> changes = allChanges();
     // Race rounds of 60 pairs under SwappedDuringAct.
-    int raceRounds = 20;
+    int raceRounds = kRaceRounds;
 };
 
 // What stood at a path: its identity, and for a regular file its bytes or a link its target.
@@ -169,7 +178,7 @@ inline std::map<QString, Seen> tree(const QString& root, bool withContent,
 inline qint64 blocksOf(const QString& path) {
     QProcess du;
     du.start(QStringLiteral("du"), {QStringLiteral("-sxB1"), path});
-    du.waitForFinished(30000);
+    du.waitForFinished(testsupport::kHangMs);
     return du.readAllStandardOutput().split('\t').value(0).toLongLong();
 }
 

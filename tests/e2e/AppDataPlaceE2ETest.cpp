@@ -76,13 +76,13 @@ QStringList trashed(const HomeLayout& layout) {
 // Measures every row, as the screen does, then cleans them all; returns what was cleaned.
 CleanResult scanAndCleanAll(DiskCleanupScanner& scanner) {
     scanner.scan();
-    EXPECT_TRUE(testsupport::waitFor([&] { return !scanner.isScanning(); }, 30000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return !scanner.isScanning(); }));
     QSet<QString> ids;
     for (const CleanCategory& row : scanner.categories())
         ids.insert(row.id);
     auto result = std::make_shared<std::optional<CleanResult>>();
     scanner.clean(ids, [result](const CleanResult& r) { *result = r; });
-    EXPECT_TRUE(testsupport::waitFor([&] { return result->has_value(); }, 30000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return result->has_value(); }));
     return result->value_or(CleanResult());
 }
 

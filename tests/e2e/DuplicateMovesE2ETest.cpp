@@ -47,8 +47,7 @@ TEST(DuplicateMovesE2E, KeepingOneOfEachMovesNothingThroughAFolderSwappedForALin
     }
     DuplicateFinder finder(std::make_shared<FreedesktopTrash>(layout.trashDir()));
     finder.scan(searched);
-    ASSERT_TRUE(
-        testsupport::waitFor([&] { return finder.state().phase == ScanPhase::Done; }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return finder.state().phase == ScanPhase::Done; }));
     ASSERT_EQ(finder.groups().size(), 1);
 
     swapForLink(searched + "/trip", mine);
@@ -56,7 +55,7 @@ TEST(DuplicateMovesE2E, KeepingOneOfEachMovesNothingThroughAFolderSwappedForALin
     QObject::connect(&finder, &DuplicateFinder::keptOneOfEach,
                      [&](const DuplicateFinder::TrashResult& r) { ended = r; });
     finder.keepOneOfEach();
-    ASSERT_TRUE(testsupport::waitFor([&] { return ended.has_value(); }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return ended.has_value(); }));
     EXPECT_EQ(ended->freedBytes, 0);
     ASSERT_EQ(ended->errors.size(), 1);
     EXPECT_TRUE(ended->errors.first().contains(ActingText::folderChanged()))
@@ -81,8 +80,7 @@ TEST(DuplicateMovesE2E, KeepingTheBestPhotoMovesNothingThroughAFolderSwappedForA
     }
     SimilarPhotoFinder finder(std::make_shared<FreedesktopTrash>(layout.trashDir()));
     finder.scan(searched);
-    ASSERT_TRUE(
-        testsupport::waitFor([&] { return finder.state().phase == ScanPhase::Done; }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return finder.state().phase == ScanPhase::Done; }));
     ASSERT_EQ(finder.groups().size(), 1);
 
     swapForLink(searched + "/trip", mine);

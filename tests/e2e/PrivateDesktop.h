@@ -157,6 +157,12 @@ protected:
         xcb_flush(m_own);
     }
 
+    // The bundle this test's windows run from; another test's windows, running beside it, come
+    // from a bundle of its own.
+    QString bundle() const {
+        return m_program.left(m_program.indexOf(QLatin1String("/Contents/")));
+    }
+
     X11RunningApplications::Deps desktop() const {
         X11RunningApplications::Deps deps;
         deps.display = m_x.display();

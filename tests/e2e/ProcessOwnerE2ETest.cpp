@@ -69,7 +69,7 @@ TEST_F(OtherUsersWindow, IsNeverOfferedNorAskedAndOursIsOfferedAndQuits) {
     ProcApplicationProcesses processes(processDeps);
     QList<qint64> bundlePids;
     for (const AppProcess& p : processes.list()) {
-        if (p.bundlePath.endsWith(QLatin1String("/Hog.app")))
+        if (QFileInfo(p.bundlePath).canonicalFilePath() == QFileInfo(bundle()).canonicalFilePath())
             bundlePids.append(p.pid);
     }
     EXPECT_EQ(bundlePids, QList<qint64>{ourPid});

@@ -42,8 +42,7 @@ TEST(StorageFiguresE2E, GrowthAndDiskMapAgreeWithDuOnTheHome) {
 
     StorageGrowthScanner growth(layout);
     growth.scan();
-    ASSERT_TRUE(
-        testsupport::waitFor([&] { return growth.state().phase == ScanPhase::Done; }, 20'000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return growth.state().phase == ScanPhase::Done; }));
     const auto bucket = [&](const char* id) {
         for (const StorageGrowthScanner::Bucket& b : growth.buckets())
             if (b.id == QLatin1String(id))
@@ -88,7 +87,7 @@ TEST(StorageFiguresE2E, TheMailBucketHoldsWhatTheMailScreenFinds) {
     if (const QString tool = QStandardPaths::findExecutable("du"); !tool.isEmpty()) {
         QProcess p;
         p.start(tool, {"-s", "-B1", mail});
-        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_TRUE(p.waitForFinished(testsupport::kHangMs));
         EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).section('\t', 0, 0).toLongLong(),
                   du);
     }
@@ -103,8 +102,7 @@ TEST(StorageFiguresE2E, TheMailBucketHoldsWhatTheMailScreenFinds) {
 
     StorageGrowthScanner growth(h.layout);
     growth.scan();
-    ASSERT_TRUE(
-        testsupport::waitFor([&] { return growth.state().phase == ScanPhase::Done; }, 20'000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return growth.state().phase == ScanPhase::Done; }));
     qint64 bucket = -1;
     for (const StorageGrowthScanner::Bucket& b : growth.buckets())
         if (b.id == QLatin1String("mail"))

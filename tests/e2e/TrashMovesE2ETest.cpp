@@ -14,8 +14,7 @@ namespace {
 
 void scanAndWait(CleanupScanner& scanner) {
     scanner.scan();
-    ASSERT_TRUE(
-        testsupport::waitFor([&] { return scanner.state().phase == ScanPhase::Done; }, 30000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return scanner.state().phase == ScanPhase::Done; }));
 }
 
 } // namespace

@@ -199,7 +199,7 @@ TEST(AtomicFile, ReadsOnlyRegularFilesAndNeverWaits) {
     QElapsedTimer clock;
     clock.start();
     const auto fifo = AtomicFile::read(dir + "/fifo");
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_LT(clock.elapsed(), testsupport::kAtOnceMs);
     EXPECT_EQ(fifo.status, Status::Failed);
     EXPECT_FALSE(fifo.error.isEmpty());
     EXPECT_EQ(AtomicFile::read(dir + "/folder").status, Status::Failed);

@@ -51,7 +51,7 @@ QString makeAwkwardTree() {
 qint64 findTotal(const QString& root) {
     QProcess find;
     find.start("find", {root, "-printf", "%D %i %b\\n"});
-    EXPECT_TRUE(find.waitForFinished(30000));
+    EXPECT_TRUE(find.waitForFinished(testsupport::kHangMs));
     QSet<QByteArray> seen;
     qint64 blocks = 0;
     for (const QByteArray& line : find.readAllStandardOutput().split('\n')) {

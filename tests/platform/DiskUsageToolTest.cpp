@@ -44,13 +44,13 @@ TEST(DuDiskUsage, AgreesWithTheWalkerAndFailsToZero) {
 TEST(DuDiskUsage, SlowToolIsStoppedByTimeoutOrCancel) {
     const QString dir = testsupport::freshDir("du-slow");
     const QString tool = dir + "/slow-du";
-    writeFile(tool, "#!/bin/sh\nexec sleep 30\n");
+    writeFile(tool, "#!/bin/sh\nexec sleep 600\n");
     QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(DuDiskUsage(tool, 300).sizeOf(dir, CancelToken()), 0);
-    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_LT(timer.elapsed(), testsupport::kAtOnceMs);
 
     CancelToken cancel;
     QThread* canceller = QThread::create([cancel] {
@@ -60,7 +60,7 @@ TEST(DuDiskUsage, SlowToolIsStoppedByTimeoutOrCancel) {
     canceller->start();
     timer.restart();
     EXPECT_EQ(DuDiskUsage(tool).sizeOf(dir, cancel), 0);
-    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_LT(timer.elapsed(), testsupport::kAtOnceMs);
     canceller->wait();
     delete canceller;
 }

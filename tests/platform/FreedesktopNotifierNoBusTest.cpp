@@ -1,4 +1,5 @@
 #include "platform/FreedesktopNotifier.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <QDBusConnection>
@@ -19,5 +20,5 @@ TEST(FreedesktopNotifier, WithoutABusNothingIsSentAndNothingWaits) {
     notifier.post({"automation-x", "Pendrel · Docker cleanup", "Docker unused data pruned.", true});
     notifier.post({"automation-y", "Pendrel · Docker cleanup", "Again.", false});
     EXPECT_EQ(lookups, 2);
-    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_LT(timer.elapsed(), testsupport::kAtOnceMs);
 }

@@ -90,7 +90,7 @@ TEST(LinuxDocumentText, DamagedFilesGiveNothingOrTextButNeverHang) {
         QByteArray noise(4096, 'x');
         EXPECT_EQ(reader.extract(write(dir + "/garbage." + suffix, noise)), std::nullopt) << suffix;
     }
-    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_LT(clock.elapsed(), testsupport::kHangMs);
 }
 
 TEST(LinuxDocumentText, RefusesWhatIsNotAPlainFileAndArchivesThatBalloon) {

@@ -1,4 +1,5 @@
 #include "platform/LinuxPowerInhibitor.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
@@ -17,7 +18,7 @@ TEST(LinuxPowerInhibitorNoBus, RefusesQuickly) {
         inhibitor.acquire(PowerInhibitor::Kind::DisplaySleep, "Pendrel Keep Awake").isValid());
     EXPECT_FALSE(
         inhibitor.acquire(PowerInhibitor::Kind::IdleSleep, "Pendrel Keep Awake").isValid());
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_LT(clock.elapsed(), testsupport::kAtOnceMs);
     EXPECT_EQ(inhibitor.heldCount(), 0);
     inhibitor.release(1); // nothing held: ignored
 }

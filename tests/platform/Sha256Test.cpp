@@ -73,7 +73,7 @@ TEST(Sha256, AnythingButAReadableRegularFileDigestsToNothingWithoutWaiting) {
     EXPECT_EQ(Sha256::ofFile(dir), std::nullopt);
     EXPECT_EQ(Sha256::ofFile(dir + "/missing"), std::nullopt);
     EXPECT_EQ(Sha256::ofFile(QString()), std::nullopt);
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_LT(clock.elapsed(), testsupport::kAtOnceMs);
     EXPECT_FALSE(RegularFile(fifo).isOpen());
     EXPECT_FALSE(RegularFile::isRegular(fifo));
 

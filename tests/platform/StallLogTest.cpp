@@ -28,11 +28,13 @@ double field(const QString& line, const QString& key) {
     return match.hasMatch() ? match.captured(1).toDouble() : -1;
 }
 
-// The lines that report a gap of at least `ms`.
-QStringList gapsOver(const QStringList& log, double ms) {
+// The lines that report a gap of at least `ms` in which the main thread used as much CPU: the
+// gaps of its own making, not those of a loaded machine that left it waiting for a core.
+QStringList blockedOver(const QStringList& log, double ms) {
     QStringList out;
     for (const QString& line : log)
-        if (field(line, QStringLiteral("late_ms")) >= ms)
+        if (field(line, QStringLiteral("late_ms")) >= ms &&
+            field(line, QStringLiteral("cpu_ms")) >= ms)
             out << line;
     return out;
 }
@@ -48,7 +50,7 @@ void busyFor(double ms) {
 void turnLoopFor(int ms) {
     QElapsedTimer clock;
     clock.start();
-    testsupport::waitFor([&] { return clock.elapsed() >= ms; }, ms + 1000);
+    testsupport::waitFor([&] { return clock.elapsed() >= ms; });
 }
 
 TEST(TickLateness, CountsWhatEachTickCameBeyondItsIntervalAndKeepsTheLongest) {
@@ -86,7 +88,7 @@ TEST(StallLog, ABlockedMainThreadIsOneGapOnDiskAtOnceAndTheLongestAtTheEnd) {
     EXPECT_TRUE(during.first().contains(QStringLiteral(" start tick_ms=5 logged_over_ms=50")))
         << during.first().toStdString();
     EXPECT_FALSE(during.join(QLatin1Char('\n')).contains(QStringLiteral("earlier run")));
-    const QStringList gaps = gapsOver(during, 100);
+    const QStringList gaps = blockedOver(during, 100);
     ASSERT_EQ(gaps.size(), 1) << during.join(QLatin1Char('\n')).toStdString();
     EXPECT_GE(field(gaps.first(), QStringLiteral("cpu_ms")), 100) << gaps.first().toStdString();
     EXPECT_TRUE(

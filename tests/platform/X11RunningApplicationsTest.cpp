@@ -159,18 +159,26 @@ protected:
         free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); // a round trip
     }
 
-    // The windows named in _NET_CLOSE_WINDOW requests that reached the window manager.
-    QList<xcb_window_t> closeRequests() {
+    // The windows named in _NET_CLOSE_WINDOW requests that reached the window manager: once
+    // `expected` have come, and whatever else comes while the server is given a moment more.
+    QList<xcb_window_t> closeRequests(qsizetype expected) {
         QList<xcb_window_t> windows;
-        testsupport::waitFor([] { return false; }, 300);
-        while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
-            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
-                const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
-                if (message->type == ewmh._NET_CLOSE_WINDOW)
-                    windows.append(message->window);
+        const auto read = [&] {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+                if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                    const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
+                    if (message->type == ewmh._NET_CLOSE_WINDOW)
+                        windows.append(message->window);
+                }
+                free(event);
             }
-            free(event);
-        }
+        };
+        testsupport::waitFor([&] {
+            read();
+            return windows.size() >= expected;
+        });
+        testsupport::waitFor([] { return false; }, 300);
+        read();
         return windows;
     }
 
@@ -251,7 +259,7 @@ TEST_F(XvfbTest, ReadsTheClientListAndClosesOnlyTheAppsNormalWindows) {
     EXPECT_EQ(apps[0].startTicks, 8u); // pinned as it was listed
 
     EXPECT_EQ(backend.requestQuit(apps[0]), ProcessAct::Done);
-    EXPECT_EQ(closeRequests(), QList<xcb_window_t>{page});
+    EXPECT_EQ(closeRequests(1), QList<xcb_window_t>{page});
     EXPECT_EQ(backend.requestQuit(apps[2]), ProcessAct::Gone); // nothing on the task bar to close
     RunningApplication self = apps[0];
     self.pid = 4000009;
@@ -265,7 +273,7 @@ TEST_F(XvfbTest, ReadsTheClientListAndClosesOnlyTheAppsNormalWindows) {
     RunningApplication reused = apps[0];
     reused.startTicks = 99;
     EXPECT_EQ(backend.requestQuit(reused), ProcessAct::Gone);
-    EXPECT_TRUE(closeRequests().isEmpty());
+    EXPECT_TRUE(closeRequests(0).isEmpty());
 
     publish({page, dialog, notes, own}, own);
     EXPECT_EQ(backend.frontmostApplicationName(), QStringLiteral("Pendrel"));
@@ -292,7 +300,7 @@ TEST_F(XvfbTest, WithoutTheServersClientPidsNoWindowIsTakenOnItsClaimAlone) {
     editor.startTicks = 8;
     editor.regular = true;
     EXPECT_EQ(backend.requestQuit(editor), ProcessAct::Gone);
-    EXPECT_TRUE(closeRequests().isEmpty());
+    EXPECT_TRUE(closeRequests(0).isEmpty());
 
     // The same desktop where the server can tell: confirmed, listed, and nothing unchecked.
     X11RunningApplications seeing(options({4000001}));
@@ -363,7 +371,7 @@ TEST_F(XvfbTest, AWindowWithoutItsPidBelongsToTheProcessThatMadeIt) {
 
     // Seen as its own process, it can be asked to quit like any other.
     EXPECT_EQ(backend.requestQuit(apps[0]), ProcessAct::Done);
-    EXPECT_EQ(closeRequests(), QList<xcb_window_t>{window});
+    EXPECT_EQ(closeRequests(1), QList<xcb_window_t>{window});
 }
 
 } // namespace

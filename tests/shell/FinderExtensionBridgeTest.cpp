@@ -33,14 +33,8 @@ protected:
     // Destroying the context ends the observation, and a route still pending from this test is
     // drained so that it cannot reach the next one.
     void TearDown() override {
-        pause(FinderExtensionBridge::kRouteDelayMs + 50);
+        settled();
         context.reset();
-    }
-
-    static void pause(int ms) {
-        QElapsedTimer t;
-        t.start();
-        testsupport::waitFor([&] { return t.elapsed() >= ms; }, ms + 1000);
     }
 
     void open(const QString& link) {
@@ -53,7 +47,7 @@ protected:
         bool drained = false;
         QTimer::singleShot(FinderExtensionBridge::kRouteDelayMs + 20, Qt::PreciseTimer,
                            QCoreApplication::instance(), [&drained] { drained = true; });
-        testsupport::waitFor([&drained] { return drained; }, 10000);
+        testsupport::waitFor([&drained] { return drained; });
         return posts;
     }
 

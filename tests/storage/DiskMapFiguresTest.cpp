@@ -299,7 +299,7 @@ TEST(DiskMapMeasure, AnItemIsDoneOnceTheToolHasSizedItsFullFolders) {
     std::thread measuring([&] {
         nodes = DiskMapMeasurer(options).measureItems(home, {{"Apps"}, {"Games"}}, tally);
     });
-    const bool asked = testsupport::waitFor([&] { return !du->asked().isEmpty(); }, 20'000);
+    const bool asked = testsupport::waitFor([&] { return !du->asked().isEmpty(); });
     EXPECT_EQ(tally.finished(), 0); // whichever item ended first waits for the tool
     du->release();
     measuring.join();

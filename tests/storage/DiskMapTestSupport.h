@@ -88,9 +88,9 @@ inline DiskMapScanner::Request requestFor(const QString& home) {
     return request;
 }
 
-// Whether the scanner stops scanning within 20 seconds.
+// Whether the scanner stops scanning (false only once the hang guard passed).
 inline bool settled(DiskMapScanner& scanner) {
-    return testsupport::waitFor([&] { return !scanner.state().isRunning(); }, 20'000);
+    return testsupport::waitFor([&] { return !scanner.state().isRunning(); });
 }
 
 // One measuring walk of path, with what its tally saw beside the tree it gave.

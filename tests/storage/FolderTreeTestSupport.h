@@ -29,10 +29,10 @@ inline FolderTree::Listed listed(const QString& name, const QString& path, bool 
     return item;
 }
 
-// Whether the tree has listed its folder and measured every row within 20 seconds.
+// Whether the tree has listed its folder and measured every row (false only once the hang guard
+// passed).
 inline bool settled(const FolderTree& tree) {
-    return testsupport::waitFor([&] { return !tree.isListing() && tree.measuringCount() == 0; },
-                                20'000);
+    return testsupport::waitFor([&] { return !tree.isListing() && tree.measuringCount() == 0; });
 }
 
 // Lets every job already handed to the pool finish and deliver.

@@ -188,9 +188,15 @@ TEST(OrganizerRun, ACopyCutShortIsCleanedUpAtTheNextStart) {
     EXPECT_TRUE(OrganizerFiles::exists(OrganizerFiles::partialPath(dl + "/Other/a.bin")));
 
     FolderOrganizer organizer(layout);
+    // As first published: a loaded machine may settle the step before the test looks again.
+    qsizetype interruptedAtFirst = -1;
+    QObject::connect(&organizer, &FolderOrganizer::historyChanged, &organizer, [&] {
+        if (interruptedAtFirst < 0 && !organizer.history().isEmpty())
+            interruptedAtFirst = organizer.history().first().interrupted.size();
+    });
     readHistory(organizer);
     ASSERT_EQ(organizer.history().size(), 1);
-    EXPECT_EQ(organizer.history().first().interrupted.size(), 4);
+    EXPECT_EQ(interruptedAtFirst, 4);
     organizer.waitForWork();
     ASSERT_TRUE(
         testsupport::waitFor([&] { return organizer.history().first().interrupted.isEmpty(); }));

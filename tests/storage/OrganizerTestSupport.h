@@ -121,7 +121,7 @@ inline void planNow(FolderOrganizer& organizer) {
 inline void readHistory(FolderOrganizer& organizer) {
     QSignalSpy published(&organizer, &FolderOrganizer::historyChanged);
     organizer.loadHistory();
-    ASSERT_TRUE(published.wait(20'000));
+    ASSERT_TRUE(published.wait(testsupport::kHangMs));
 }
 
 // An empty journal of this home with a fresh id.

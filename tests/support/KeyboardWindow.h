@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/TestSupport.h"
 #include "ui-kit/Themed.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ struct KeyboardWindow {
     void show() {
         widget.show();
         widget.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&widget));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&widget, testsupport::kHangMs));
     }
     // Focus as Tab gives it: the window marked as moved by keyboard, the change settled.
     void tabTo(QWidget* w) {

@@ -15,7 +15,8 @@ public:
     ~PrivateXServer() { stop(); }
 
     // Starts the server with one screen of this size ("320x240x24") and any further options;
-    // false when Xvfb is not installed or did not come up within 10 s. display() then names it
+    // false when Xvfb is not installed or did not come up before the hang guard. display() then
+    // names it
     // (":5").
     bool start(const char* screen, const QStringList& options = {}) {
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
@@ -25,12 +26,10 @@ public:
                        QStringList{"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", screen} +
                            options);
         QByteArray number;
-        waitFor(
-            [&] {
-                number += m_server.readAllStandardOutput();
-                return number.contains('\n') || m_server.state() == QProcess::NotRunning;
-            },
-            10000);
+        waitFor([&] {
+            number += m_server.readAllStandardOutput();
+            return number.contains('\n') || m_server.state() == QProcess::NotRunning;
+        });
         if (!number.contains('\n'))
             return false;
         m_display = ':' + number.trimmed();
@@ -41,9 +40,9 @@ public:
         if (m_server.state() == QProcess::NotRunning)
             return;
         m_server.terminate();
-        if (!m_server.waitForFinished(5000))
+        if (!m_server.waitForFinished(testsupport::kHangMs))
             m_server.kill();
-        m_server.waitForFinished(2000);
+        m_server.waitForFinished(kHangMs);
     }
 
     const QByteArray& display() const { return m_display; }

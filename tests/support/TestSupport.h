@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
+#include <QThread>
+#include <QTimer>
 
 namespace testsupport {
 
@@ -45,13 +47,34 @@ inline QString write(const QString& path, const QByteArray& bytes) {
     return path;
 }
 
-// Processes events until condition holds or timeoutMs passes; returns the condition's value.
-inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000) {
+// How long a wait for a state may take before the test counts as hung. Tests wait for states,
+// never for a time a loaded machine can miss: this bound only turns a hang into a failure that
+// says where, and is far above what any state takes on the slowest machine the suite runs on
+// (ASan, CI at several times this machine's load). Every wait of the suite is bounded by it.
+constexpr int kHangMs = 60'000;
+
+// The most a call that must not wait on a timeout of its own (a bus's 25 s, a blocking open, a
+// tool that never ends) may take on a loaded machine. It tells such a wait from none at all, and
+// is never a measure of speed.
+constexpr int kAtOnceMs = 10'000;
+
+// Processes events until condition holds; returns the condition's value, false only once
+// timeoutMs (the hang guard unless a test proves that something stays away) has passed. Between
+// two looks it sleeps until an event comes, or 5 ms at most for a state another thread sets, so
+// that a waiting test leaves the cores to the tests that work.
+inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = kHangMs) {
     QDeadlineTimer deadline(timeoutMs);
+    const bool mainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+    QTimer wake;
+    if (mainThread)
+        wake.start(5);
     while (!condition()) {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (mainThread)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        else
+            QThread::msleep(1);
     }
     return true;
 }

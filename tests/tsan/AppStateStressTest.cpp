@@ -24,7 +24,7 @@ void hammer(AppState& app, int rounds) {
 
 bool settled(
     const AppState& app, const std::function<bool()>& extra = [] { return true; }) {
-    return waitFor([&] { return !app.isFreeingMemory() && extra(); }, 10'000);
+    return waitFor([&] { return !app.isFreeingMemory() && extra(); });
 }
 
 } // namespace

@@ -103,7 +103,7 @@ TEST(DiskMapStress, SupersededAndCancelledScansLeaveOneResult) {
             scanner.cancel();
     }
     scanner.scan();
-    ASSERT_TRUE(testsupport::waitFor([&] { return !scanner.state().isRunning(); }, 60'000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !scanner.state().isRunning(); }));
     WorkPools::waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(scanner.state().phase, ScanPhase::Done);

@@ -60,12 +60,10 @@ TEST(ScanJobStress, RestartsDeliverAndDestructionStayOrdered) {
         }
         service->m_job.waitForDone();
         // The newest scan is never cancelled, so its rows always arrive.
-        ASSERT_TRUE(testsupport::waitFor(
-            [&] {
-                return service->m_side == 100 && !service->m_rows.empty() &&
-                       service->m_rows.front() == 49'000;
-            },
-            10'000));
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            return service->m_side == 100 && !service->m_rows.empty() &&
+                   service->m_rows.front() == 49'000;
+        }));
         EXPECT_EQ(service->m_rows.size(), 200u);
     }
     WorkPools::waitForDone();

@@ -139,7 +139,7 @@ TEST(FocusRing, ThePickersFileDialogRingsItsToolButtonsAndItsDefaultButtonInBoth
                              testsupport::freshDir(QStringLiteral("ring-dialog")));
     dialog->show();
     dialog->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get(), testsupport::kHangMs));
     auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(field, nullptr);
     QList<QWidget*> controls;

@@ -1,5 +1,6 @@
 #include "platform/UserDefaults.h"
 #include "shell/ScreenState.h"
+#include "support/TestSupport.h"
 #include "ui-kit/QKModeHost.h"
 #include "ui-kit/SegmentedControl.h"
 #include "ui-kit/TextSize.h"
@@ -107,7 +108,7 @@ TEST(ModeHost, ARebuiltPaneHandsTheFocusToTheOneReplacingIt) {
     column->addWidget(new QPushButton(QStringLiteral("footer"), &window));
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, testsupport::kHangMs));
 
     auto* first = host->pane()->findChild<QPushButton*>("next");
     first->setFocus(Qt::TabFocusReason);

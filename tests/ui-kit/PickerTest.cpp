@@ -227,7 +227,7 @@ TEST(Picker, TheDialogClosesItsCompletionListBeforeItGoes) {
         const std::unique_ptr<QFileDialog> dialog =
             QKPicker::makeDialog(nullptr, QKPicker::Kind::Folder, QStringLiteral("Choose"), folder);
         dialog->open();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get(), testsupport::kHangMs));
         auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_TRUE(field && field->completer());
         field->setText(folder + "/alpha");

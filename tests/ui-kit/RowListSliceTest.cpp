@@ -1,5 +1,6 @@
 // How a fitted list of hundreds of rows opens: the rows it measures before it first paints, and
 // the batches and slices in which the rest follow.
+#include "support/TestSupport.h"
 #include "ui-kit/RowListSupport.h"
 
 #include <gtest/gtest.h>
@@ -44,12 +45,13 @@ TEST(RowList, AFittedListMeasuresOneBatchBeforeItFirstPaints) {
         }
     });
     p.scroll.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return setUpsAtFirstPaint >= 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return setUpsAtFirstPaint >= 0; }, testsupport::kHangMs));
     EXPECT_GT(heightAtFirstPaint, p.scroll.viewport()->height()) << "a screen of rows and more";
     // Each row measured once, and those painted set up once more.
     EXPECT_LE(setUpsAtFirstPaint, 2 * QKRowList::kBatchRows);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.list->visualRect(p.at(kRows - 1)).isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.list->visualRect(p.at(kRows - 1)).isEmpty(); },
+                                testsupport::kHangMs));
     settle();
     EXPECT_EQ(p.list->height(), p.heightsSum()) << "the list took every batch in";
     EXPECT_EQ(p.list->visualRect(p.at(kRows - 1)).bottom() + 1, p.list->height());
@@ -73,8 +75,8 @@ TEST(RowList, CostlyRowsComeInBatchesOfTheirTime) {
     });
     turns.start(0);
     p.scroll.show();
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return !p.list->visualRect(p.at(kRows - 1)).isEmpty(); }, 20'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.list->visualRect(p.at(kRows - 1)).isEmpty(); },
+                                testsupport::kHangMs));
     turns.stop();
     EXPECT_LT(most, QKRowList::kBatchRows) << "the batches shrink to the rows' cost";
     settle();
@@ -100,7 +102,7 @@ TEST(RowList, RowsOutOfSightAreEstimatedUntilTheyComeIntoSight) {
     });
     p.delegate->slowMs = kRowMs;
     p.scroll.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return measuredAtFirstPaint >= 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return measuredAtFirstPaint >= 0; }, testsupport::kHangMs));
     // 300 points of page show a dozen rows at most, measured once at each width the page tried.
     EXPECT_LE(measuredAtFirstPaint, 30);
     EXPECT_TRUE(lastPlacedAtFirstPaint) << "every row has an estimated place";
@@ -120,9 +122,9 @@ TEST(RowList, RowsOutOfSightAreEstimatedUntilTheyComeIntoSight) {
                 allInSightMeasured = allInSightMeasured && p.delegate->isMeasured(p.at(row));
     });
     QScrollBar* page = p.scroll.verticalScrollBar();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->maximum() > 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->maximum() > 0; }, testsupport::kHangMs));
     page->setValue(page->maximum());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bottomSeen; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bottomSeen; }, testsupport::kHangMs));
     EXPECT_TRUE(allInSightMeasured);
 
     // The slices hold the loop about kSliceMs each: a timer due at every turn counts the rows.
@@ -134,7 +136,7 @@ TEST(RowList, RowsOutOfSightAreEstimatedUntilTheyComeIntoSight) {
         seen = p.delegate->rowsMeasured();
     });
     turns.start(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p.list->allRowsMeasured(); }, 30'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.list->allRowsMeasured(); }, testsupport::kHangMs));
     turns.stop();
     EXPECT_LE(most, QKRowList::kSliceMs / kRowMs + 12) << "a slice, and the rows in sight";
     settleRows(p);
@@ -185,7 +187,7 @@ TEST(RowList, RowsInSightAreMeasuredOnceAtTheWidthThePageGives) {
         sincePaint.start(); // the paint itself is still to come
     });
     openInWindow(p, window);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return firstSliceMs >= 0; }, 30'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstSliceMs >= 0; }, testsupport::kHangMs));
     ASSERT_TRUE(p.scroll.verticalScrollBar()->isVisible());
     EXPECT_GT(inSight.size(), 3);
     EXPECT_TRUE(inSightMeasured) << "no row in sight is painted at an estimated height";
@@ -198,5 +200,5 @@ TEST(RowList, RowsInSightAreMeasuredOnceAtTheWidthThePageGives) {
     // Timed from before the paint, so a busy machine only makes it later; a slice due before the
     // frame is done (even one due at the layout, a frame before it) comes at once after it.
     EXPECT_GE(firstSliceMs, QKRowList::kFrameMs - 2) << "no slice before the frame is done";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p.list->allRowsMeasured(); }, 30'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.list->allRowsMeasured(); }, testsupport::kHangMs));
 }

@@ -1,6 +1,7 @@
 // The long-list pieces of the kit: a list of rows drawn by one stamp widget, its height, its
 // changes and its buttons.
 #include "support/AccessibleAudit.h"
+#include "support/TestSupport.h"
 #include "ui-kit/RowListSupport.h"
 
 #include <gtest/gtest.h>
@@ -151,7 +152,7 @@ TEST(RowList, TheCurrentRowIsRingedOnlyWhenTheKeyboardBroughtTheFocus) {
     page.model.reset({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
     page.scroll.show();
     page.scroll.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&page.scroll));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page.scroll, testsupport::kHangMs));
     settle();
     page.list->setCurrentIndex(page.at(1));
     const QImage plain = page.list->grab().toImage();

@@ -179,7 +179,7 @@ TEST(SecureNotesStore, AKeyringThatDoesNotAnswerTimesOutAndWhatWaitsBehindItNeve
                               [&](Outcome o) { saved = o; }));
     std::optional<Outcome> deleted;
     ASSERT_TRUE(v.store->deleteNote(kA, v.store.get(), [&](Outcome o) { deleted = o; }));
-    ASSERT_TRUE(testsupport::waitFor([&] { return saved && deleted && !reads.isEmpty(); }, 2000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return saved && deleted && !reads.isEmpty(); }));
     EXPECT_EQ(reads.first(), std::pair(Keychain::Read::Status::Failed, true));
     EXPECT_EQ(*saved, Outcome::TimedOut);
     EXPECT_EQ(*deleted, Outcome::TimedOut);
@@ -202,7 +202,7 @@ TEST(SecureNotesStore, ACreateThatTimesOutSaysSoAndAppearsIfTheKeyringAnswersLat
     std::optional<Outcome> outcome;
     v.store->create(QStringLiteral("late"), v.store.get(),
                     [&](Outcome o, const std::optional<SecureNote>&) { outcome = o; });
-    ASSERT_TRUE(testsupport::waitFor([&] { return outcome.has_value(); }, 2000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return outcome.has_value(); }));
     EXPECT_EQ(*outcome, Outcome::TimedOut);
     EXPECT_EQ(v.store->lastError(), SecureNotesText::createTimedOut());
     EXPECT_TRUE(v.store->notes().isEmpty());

@@ -214,11 +214,15 @@ TEST(AppState, TheFirstSampleWaitsForItsDelay) {
     AppState::Options options;
     options.makeSampler = FakeSnapshotSampler::factory(state);
     options.firstSampleDelayMs = 150;
+    QElapsedTimer clock;
+    clock.start();
     AppState app(options);
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     EXPECT_EQ(state->samples, 0);
     EXPECT_FALSE(app.snapshot());
     ASSERT_TRUE(waitFor([&] { return app.hasFirstSample(); }));
+    // However slow the machine, never before its delay (a coarse timer may come 5 % early).
+    EXPECT_GE(clock.elapsed(), 140);
 }
 
 TEST(AppState, FreeMemoryWaitsForTheRunningSampleAndGoesFirst) {
@@ -269,7 +273,7 @@ TEST(AppState, QuittingNeverWaitsLongForASampleThatDoesNotReturn) {
     QElapsedTimer clock;
     clock.start();
     app.reset();
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_LT(clock.elapsed(), testsupport::kAtOnceMs);
     EXPECT_EQ(state->samplersAlive, 1) << "the stuck job keeps its sampler";
 
     // When the read finally returns, the result goes to no one and the sampler is freed.

@@ -55,7 +55,8 @@ TEST(UntrustedKernelFiles, FifosInPlaceOfValueFilesNeverHoldUpASample) {
 
     auto sampler = std::make_shared<SystemStatsSampler>(environment(root));
     auto sample = std::async(std::launch::async, [sampler] { return sampler->takeSample(); });
-    const bool finished = sample.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    const bool finished = sample.wait_for(std::chrono::milliseconds(testsupport::kHangMs)) ==
+                          std::future_status::ready;
     if (!finished)
         unblock(fifos);
     ASSERT_TRUE(finished) << "the sample waited on a FIFO";

@@ -2,6 +2,7 @@
 // was seen in, also where the control stands in a part that keeps a scheme of its own.
 #include "app/shots/SceneWalk.h"
 #include "platform/UserDefaults.h"
+#include "support/TestSupport.h"
 #include "ui-kit/Themed.h"
 #include "ui-kit/ThemeSettings.h"
 
@@ -58,7 +59,7 @@ TEST(SceneWalkRings, AFaintRingIsReportedInTheScenesAppearanceNotItsPartsScheme)
         (new QVBoxLayout(&window))->addWidget(part);
         window.show();
         window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, testsupport::kHangMs));
 
         SceneWalk::Walk walk;
         walk.checkFocusLook(&window, faint, QStringLiteral("planted"));

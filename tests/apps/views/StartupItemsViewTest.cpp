@@ -182,7 +182,7 @@ TEST(StartupItemsView, ASwitchMovesTheItemAndAFailureShowsTheAlert) {
     // Turned from the keyboard, the row it was in is rebuilt: the focus is on the new row's
     // switch, so Space turns the item straight back.
     view.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view, testsupport::kHangMs));
     off->toggle()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(off->toggle(), Qt::Key_Space);
     QCoreApplication::processEvents();

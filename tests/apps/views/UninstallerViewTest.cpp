@@ -121,7 +121,7 @@ TEST(UninstallerView, NoAppIsPickedUntilTheUserPicksOneAfterAnUninstallToo) {
     QTest::keyClick(sheet->confirmButton(), Qt::Key_Space);
     ASSERT_TRUE(testsupport::waitFor([&] { return shown.screen.uninstallResult().has_value(); }));
     window.widget.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.widget));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.widget, testsupport::kHangMs));
     ASSERT_TRUE(testsupport::waitFor(
         [&] { return service->apps().size() == 2 && !service->state().isRunning(); }));
     QApplication::processEvents();

@@ -177,7 +177,8 @@ TEST(TimelineView, ASearchKeystrokeTouchesNoWidgetPerRow) {
     ASSERT_EQ(s.shown(), PendrelTimelineStore::kCapacity);
     // The rows are laid out a batch per turn of the event loop.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !s.list()->visualRect(s.model()->index(s.shown() - 1)).isEmpty(); }));
+        [&] { return !s.list()->visualRect(s.model()->index(s.shown() - 1)).isEmpty(); },
+        testsupport::kHangMs));
     QCoreApplication::processEvents();
     const qsizetype widgets = s.view.findChildren<QWidget*>().size();
     EXPECT_LT(widgets, 100) << "no widget per entry";
@@ -206,12 +207,10 @@ TEST(TimelineView, AgesMoveOnOnlyOnTheRowsOnScreen) {
     // The rows out of sight are measured after the list first shows, and the page takes the
     // list's height in while the list lays its rows out at theirs, a batch per turn of the event
     // loop: the rows on screen are counted once all that is done.
-    ASSERT_TRUE(testsupport::waitFor(
-        [&] {
-            QCoreApplication::processEvents();
-            return s.list()->allRowsMeasured() && s.laidOut();
-        },
-        30'000));
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        QCoreApplication::processEvents();
+        return s.list()->allRowsMeasured() && s.laidOut();
+    }));
     const QRect seen = s.list()->viewport()->visibleRegion().boundingRect();
     ASSERT_FALSE(seen.isEmpty());
     int lastSeen = 0;

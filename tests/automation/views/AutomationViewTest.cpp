@@ -216,7 +216,7 @@ TEST(AutomationView, ControlsPressedFromTheKeyboardKeepTheFocusWhileTheRunGoesOn
     Screen s(&env);
     OpenAtEnd open{gate};
     s.view->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(s.view.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s.view.get(), testsupport::kHangMs));
     EXPECT_EQ(s.view->accessibleName(), "Automation");
     AutomationRuleRow* docker = ruleRow(*s.view, "weekly-docker");
 

@@ -2,6 +2,7 @@
 // pointer when it is too narrow for its texts.
 #include "developer/views/CompareDropZone.h"
 #include "support/Find.h"
+#include "support/TestSupport.h"
 #include "ui-kit/QKLineLabel.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ TEST(CompareDropZone, ACutNameOrFolderIsWholeInTheTooltipAndToAReader) {
     zone.setFile(QUrl::fromLocalFile(folder + QLatin1Char('/') + name));
     zone.resize(900, zone.sizeHint().height());
     zone.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&zone));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&zone, testsupport::kHangMs));
     EXPECT_EQ(tipOf(zone), QString()) << "nothing is cut, so nothing to offer";
 
     zone.resize(160, zone.height());

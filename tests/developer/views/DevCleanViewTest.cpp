@@ -190,7 +190,7 @@ TEST(DevCleanView, FirstShowingMeasuresOncePreselectsAndCleansToTheTrash) {
         EXPECT_EQ(rig.scanner->state().phase, Kind::Running);
         EXPECT_EQ(rig.screen.devSelected().size(), 17);
         EXPECT_FALSE(rig.screen.devSelected().contains("dev-ollama"));
-        ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }, 20000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }));
         const QLabel* safe = Find::part<QLabel>(*view, "hubSafeLine");
         EXPECT_TRUE(safe->isVisibleTo(view.get()));
         EXPECT_TRUE(safe->text().startsWith("Safe recovery available · "));
@@ -229,12 +229,12 @@ TEST(DevCleanView, FirstShowingMeasuresOncePreselectsAndCleansToTheTrash) {
     rig.du->setSize(models, 0); // what the tool reports for the emptied folder
     EXPECT_TRUE(view->isCleaning());
     EXPECT_FALSE(clean(modelsPane(*view))->isEnabled());
-    ASSERT_TRUE(testsupport::waitFor([&] { return rig.screen.devResult().has_value(); }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return rig.screen.devResult().has_value(); }));
     EXPECT_TRUE(rig.screen.devResult()->startsWith("Freed "));
     EXPECT_FALSE(rig.screen.devResult()->contains("skipped"));
     EXPECT_TRUE(QFileInfo::exists(npm));
     EXPECT_FALSE(QFileInfo::exists(ollama));
-    ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }));
     const QSet<QString> safeTicks = QSet<QString>(ticks).subtract({"dev-ollama"});
 
     // The cleanup pane's clean takes the npm cache it lists.
@@ -242,9 +242,9 @@ TEST(DevCleanView, FirstShowingMeasuresOncePreselectsAndCleansToTheTrash) {
     clean(cleanupPane(*view))->click();
     QTest::keyClicks((sheet = view->confirmation()->sheet())->entryField(), "0042");
     sheet->confirmButton()->click();
-    ASSERT_TRUE(testsupport::waitFor([&] { return rig.screen.devResult().has_value(); }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return rig.screen.devResult().has_value(); }));
     EXPECT_FALSE(QFileInfo::exists(npm));
-    ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }));
     EXPECT_EQ(rig.screen.devSelected(), safeTicks);
     EXPECT_FALSE(view->isCleaning());
     // The clean empties each model folder but keeps the folder itself: an emptied folder holds
@@ -266,14 +266,13 @@ TEST(DevCleanView, FirstShowingMeasuresOncePreselectsAndCleansToTheTrash) {
     Find::part<QPushButton>(cleanupPane(*view), "devRescan")->click();
     EXPECT_FALSE(rig.screen.devResult().has_value());
     EXPECT_EQ(rig.screen.devSelected(), safeTicks);
-    ASSERT_TRUE(
-        testsupport::waitFor([&] { return rig.scanner->state().phase == Kind::Running; }, 30'000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return rig.scanner->state().phase == Kind::Running; }));
     EXPECT_FALSE(clean(cleanupPane(*view))->isEnabled());
     EXPECT_FALSE(clean(modelsPane(*view))->isEnabled());
     EXPECT_TRUE(Find::part<QPushButton>(cleanupPane(*view), "devRescan")->isEnabled());
     rig.du->setSize(models, 90'112);
     rig.du->release();
-    ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }));
     EXPECT_EQ(titles(rowsOf(cleanupPane(*view))), QStringList({"Ollama models", "npm cache"}));
     EXPECT_TRUE(clean(cleanupPane(*view))->isEnabled());
     // The model row asks to be checked first and is no longer ticked: its pane offers nothing.

@@ -74,7 +74,7 @@ struct Screen {
         settle();
     }
     void settle() {
-        ASSERT_TRUE(testsupport::waitFor([this] { return !state.compareBusy(); }, 10000));
+        ASSERT_TRUE(testsupport::waitFor([this] { return !state.compareBusy(); }));
     }
     bool visible(QWidget* w) const { return w->isVisibleTo(view.get()); }
     template <typename T> T* part(const char* name) const { return Find::part<T>(*view, name); }

@@ -109,7 +109,7 @@ TEST(FileCompareView, ALineDiffShowsItsCountsRowsAndTheExplanation) {
     // Pressed from the keyboard: while the button is off the focus waits on the screen, not on
     // the next control, and comes back to the button once the explanation is in.
     s.view->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(s.view.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s.view.get(), testsupport::kHangMs));
     explain->setFocus(Qt::TabFocusReason);
     QTest::keyClick(explain, Qt::Key_Space);
     EXPECT_EQ(explain->label(), QStringLiteral("Reading…"));
@@ -167,8 +167,7 @@ TEST(FileCompareView, AFirstRunShowsTheRowsKnownAheadAndKeepsThePlaceInThem) {
     EXPECT_EQ(list->model()->rowCount(), s.state.compareRows().size());
     EXPECT_EQ(list->currentIndex().row(), 120);
     // The result's panels resize the list, which lays its rows out again, in batches.
-    EXPECT_TRUE(
-        testsupport::waitFor([&] { return list->indexAt(QPoint(0, 0)).isValid(); }, 30'000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return list->indexAt(QPoint(0, 0)).isValid(); }));
     EXPECT_EQ(list->indexAt(QPoint(0, 0)).row(), 100);
 
     // The next pair shows none of the last pair's rows before its own.
@@ -209,7 +208,7 @@ TEST(FileCompareView, TabReachesTheDiffAndTheKeysWalkItsRows) {
     QListView* list = s.part<QListView>("diffList");
     const QImage untouched = list->grab().toImage();
     s.view->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(s.view.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s.view.get(), testsupport::kHangMs));
 
     s.zone(Side::Right)->setFocus(Qt::TabFocusReason);
     for (int i = 0; i < 10 && QApplication::focusWidget() != list; ++i)

@@ -146,7 +146,7 @@ TEST(DuplicatesView, ShownAgainTheGroupsAreLookedAtAgain) {
 TEST(DuplicatesView, CleanAllConfirmedFromTheKeyboardKeepsTheFocusWhileCopiesAreMoved) {
     Screen s;
     s.view->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(s.view.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s.view.get(), testsupport::kHangMs));
     EXPECT_EQ(s.view->accessibleName(), "Duplicates");
     s.view->scanFolder(sampleFolder());
     ASSERT_TRUE(s.scanned());
@@ -186,7 +186,7 @@ TEST(DuplicatesView, AFileNamedWithBytesThatAreNotUtf8ShowsItself) {
     tile.resize(tile.sizeHint());
     auto* thumb = tile.findChild<PhotoPicture*>();
     ASSERT_NE(thumb, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([thumb] { return thumb->hasImage(); }, 30'000));
+    ASSERT_TRUE(QTest::qWaitFor([thumb] { return thumb->hasImage(); }, testsupport::kHangMs));
     const QColor shown =
         thumb->grab().toImage().pixelColor(thumb->width() / 2, thumb->height() / 2);
     EXPECT_GT(shown.red(), 180);

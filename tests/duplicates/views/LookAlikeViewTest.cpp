@@ -119,7 +119,8 @@ TEST(PhotoThumb, ThePictureIsDecodedOffTheMainThreadAndArrivesLater) {
     EXPECT_TRUE(thumb.isLoading());
     EXPECT_FALSE(thumb.hasImage()) << "decoded inside the constructor, on the main thread";
     QSignalSpy loaded(&thumb, &PhotoThumb::imageLoaded);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !thumb.isLoading() && !other.isLoading(); }, 30'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !thumb.isLoading() && !other.isLoading(); },
+                                testsupport::kHangMs));
     EXPECT_TRUE(thumb.hasImage());
     EXPECT_EQ(loaded.count(), 1);
     EXPECT_FALSE(other.hasImage());

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -57,7 +58,7 @@ private:
     // window below the X focus.
     void waitForTheHandBack() {
         const QByteArray mine = QByteArray::number(quint64(m_window.winId()));
-        const QDeadlineTimer deadline(5000);
+        const QDeadlineTimer deadline(testsupport::kHangMs);
         QByteArray focus;
         while ((focus = xFocus()) != mine && !deadline.hasExpired())
             QThread::msleep(10);
@@ -107,7 +108,7 @@ private:
 // line `from` of the app's side), the path is typed into it with real key events.
 bool openAndType(const Desktop& desktop, AppSide& app, const QString& typed, qsizetype from) {
     desktop.keys({QStringLiteral("key"), QStringLiteral("space")});
-    if (app.waitFor(QStringLiteral("focus fileNameEdit"), from, 20000) < 0)
+    if (app.waitFor(QStringLiteral("focus fileNameEdit"), from) < 0)
         return false;
     desktop.keys({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), typed});
     return true;
@@ -140,13 +141,20 @@ TEST(PickerFocusE2E, DISABLED_TheAppsSide) {
     });
     QObject::connect(qApp, &QApplication::focusChanged, &window, [](QWidget*, QWidget* now) {
         say(QStringLiteral("focus ") + (now ? now->objectName() : QStringLiteral("none")));
+        auto* edit = qobject_cast<QLineEdit*>(now);
+        if (edit && edit->objectName() == QLatin1String("fileNameEdit") &&
+            !edit->property("told").toBool()) {
+            edit->setProperty("told", true);
+            QObject::connect(edit, &QLineEdit::textChanged, edit,
+                             [](const QString& text) { say(QStringLiteral("text ") + text); });
+        }
     });
     Teller teller(window);
     qApp->installEventFilter(&teller);
     window.resize(400, 200);
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 60000));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, testsupport::kHangMs));
     choose->setFocus(Qt::TabFocusReason);
     say(QStringLiteral("ready"));
     QEventLoop loop;
@@ -167,35 +175,36 @@ TEST(PickerFocusE2E, TabMovesTheFocusAfterAPathTypedIntoThePickerIsAcceptedWithR
 
     AppSide app;
     startSide(app, desktop, kAppSide);
-    ASSERT_GE(app.waitFor(QStringLiteral("ready"), 0, 60000), 0) << app.log();
+    ASSERT_GE(app.waitFor(QStringLiteral("ready"), 0), 0) << app.log();
 
     constexpr int kAccepts = 3;
     for (int accept = 0; accept < kAccepts; ++accept) {
         const std::string which = "accept " + std::to_string(accept + 1) + ":\n";
         const qsizetype from = app.lines.size();
         ASSERT_TRUE(openAndType(desktop, app, typed, from)) << which << app.log();
-        ASSERT_TRUE(poll([&] { return app.listOpen(from); }, 5000))
+        ASSERT_TRUE(poll([&] { return app.listOpen(from); }))
             << which << "the completion list did not open over the typed path\n"
             << app.log();
-        QTest::qWait(300); // the list has caught up with the last key
-        ASSERT_TRUE(app.listOpen(from)) << which << app.log();
+        ASSERT_GE(app.waitFor(QStringLiteral("text ") + typed, from), 0) << which << app.log();
+        ASSERT_TRUE(poll([&] { return app.listOpen(from); })) << which << app.log();
         desktop.keys({QStringLiteral("key"), QStringLiteral("Return")});
-        ASSERT_GE(app.waitFor(QStringLiteral("chosen ") + typed, from, 10000), 0)
-            << which << app.log();
-        ASSERT_GE(app.waitFor(QStringLiteral("x-focus window"), from, 1000), 0)
+        ASSERT_GE(app.waitFor(QStringLiteral("chosen ") + typed, from), 0) << which << app.log();
+        ASSERT_GE(app.waitFor(QStringLiteral("x-focus window"), from), 0)
             << which << "the window manager did not hand the keyboard back\n"
             << app.log();
-        QTest::qWait(300);
+        ASSERT_GE(app.waitFor(QStringLiteral("focus choose"), from), 0)
+            << which << "the focus did not come back to the button\n"
+            << app.log();
         const qsizetype before = app.lines.size();
         desktop.keys({QStringLiteral("key"), QStringLiteral("Tab")});
-        EXPECT_GE(app.waitFor(QStringLiteral("focus next"), before, 5000), 0)
+        EXPECT_GE(app.waitFor(QStringLiteral("focus next"), before), 0)
             << which << "Tab moved no focus after the picker\n"
             << app.log();
         if (HasFailure())
             break;
         const qsizetype back = app.lines.size();
         desktop.keys({QStringLiteral("key"), QStringLiteral("shift+Tab")});
-        ASSERT_GE(app.waitFor(QStringLiteral("focus choose"), back, 3000), 0) << app.log();
+        ASSERT_GE(app.waitFor(QStringLiteral("focus choose"), back), 0) << app.log();
     }
     EXPECT_GT(listener.events, 0) << "the listener heard nothing from the app";
     app.process.kill();
@@ -217,20 +226,20 @@ TEST(PickerFocusE2E, AFolderTypedInFullIsTheFolderChosenWhateverTheShownFolderIs
         AppSide app;
         desktop.env.insert(QStringLiteral("PENDREL_TEST_PICKER_HOME"), home);
         startSide(app, desktop, kAppSide);
-        ASSERT_GE(app.waitFor(QStringLiteral("ready"), 0, 60000), 0) << app.log();
+        ASSERT_GE(app.waitFor(QStringLiteral("ready"), 0), 0) << app.log();
         for (const char* sub : {"Pictures", "Projects/Deep", "Projects", "Documents"}) {
             const QString typed = home + QLatin1Char('/') + QLatin1String(sub);
             const std::string which = typed.toStdString() + ":\n";
             const qsizetype from = app.lines.size();
             ASSERT_TRUE(openAndType(desktop, app, typed, from)) << which << app.log();
-            QTest::qWait(300); // the dialog has caught up with the last key
+            ASSERT_GE(app.waitFor(QStringLiteral("text ") + typed, from), 0) << which << app.log();
             desktop.keys({QStringLiteral("key"), QStringLiteral("Return")});
-            const qsizetype chosen = app.waitFor(QStringLiteral("chosen "), from, 10000);
+            const qsizetype chosen = app.waitFor(QStringLiteral("chosen "), from);
             ASSERT_GE(chosen, 0) << which << app.log();
             EXPECT_EQ(app.lines.at(chosen).toStdString(), ("chosen " + typed).toStdString())
                 << which << app.log();
-            ASSERT_GE(app.waitFor(QStringLiteral("x-focus window"), from, 5000), 0) << app.log();
-            QTest::qWait(200);
+            ASSERT_GE(app.waitFor(QStringLiteral("x-focus window"), from), 0) << app.log();
+            ASSERT_GE(app.waitFor(QStringLiteral("focus choose"), from), 0) << app.log();
         }
         app.process.kill();
         app.process.waitForFinished();

@@ -144,7 +144,8 @@ QString press(const QDBusConnection& bus, const Node& node) {
 //   show <section>   selects the section (what a click on its row does)
 //   open <kind>      opens folder (picker), file (picker), menu, sheet or alert over the window
 //   link <url>       a pendrel:// link from outside, as a second launch hands it over
-// and telling "opened <kind>", "section <id>" and, after each switch, "over <n>".
+// and telling "opened <kind>" once it is open, "section <id>", after each switch "over <n>", and
+// "gone <id>" once a section's screen is deleted.
 TEST(SwitchUnderDialogE2E, DISABLED_TheAppsSide) {
     ContentViewFixture fixture;
     const QString home = QDir::homePath();
@@ -171,13 +172,14 @@ TEST(SwitchUnderDialogE2E, DISABLED_TheAppsSide) {
             screen = new FolderBrowserView(tree, fixture.screen, &revealer, parent);
         else
             screen = new QWidget(parent);
+        QObject::connect(screen, &QObject::destroyed, [id] { say(QStringLiteral("gone ") + id); });
         shown = screen;
         return screen;
     };
     ContentView view(services, deps);
     view.resize(1100, 720);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, testsupport::kHangMs));
     QObject::connect(&view, &ContentView::selectionChanged, &view, [&](const QString& id) {
         say(QStringLiteral("section ") + id);
         QTimer::singleShot(0, &view, [&] { say(QStringLiteral("over %1").arg(openOver(view))); });
@@ -185,10 +187,15 @@ TEST(SwitchUnderDialogE2E, DISABLED_TheAppsSide) {
 
     const auto open = [&](const QString& kind) {
         // Told from the event loop, which runs inside whatever the opening runs.
-        QTimer::singleShot(300, &view, [&, kind] {
-            if (openOver(view) > 0)
-                say(QStringLiteral("opened ") + kind);
+        auto* told = new QTimer(&view);
+        told->setInterval(20);
+        QObject::connect(told, &QTimer::timeout, &view, [&view, told, kind] {
+            if (openOver(view) == 0)
+                return;
+            told->stop();
+            say(QStringLiteral("opened ") + kind);
         });
+        told->start();
         if (kind == QLatin1String("folder")) {
             qobject_cast<DuplicatesView*>(shown.data())->pickFolder();
         } else if (kind == QLatin1String("file")) {
@@ -208,6 +215,14 @@ TEST(SwitchUnderDialogE2E, DISABLED_TheAppsSide) {
             QObject::connect(alert, &QMessageBox::finished, shown, [] {});
         }
     };
+    // A screen with a list opens its menu over the first row once it has listed its folder.
+    std::function<void(const QString&)> openWhenListed = [&](const QString& kind) {
+        auto* list = shown->findChild<QListView*>(QStringLiteral("folderBrowserList"));
+        if (list && (list->model()->rowCount() == 0 ||
+                     list->visualRect(list->model()->index(0, 0)).isEmpty()))
+            return QTimer::singleShot(20, &view, [&openWhenListed, kind] { openWhenListed(kind); });
+        open(kind);
+    };
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QByteArray pending;
     QObject::connect(&input, &QSocketNotifier::activated, &view, [&] {
@@ -225,7 +240,7 @@ TEST(SwitchUnderDialogE2E, DISABLED_TheAppsSide) {
             if (word == QLatin1String("show"))
                 view.selectSection(rest);
             else if (word == QLatin1String("open"))
-                open(rest);
+                openWhenListed(rest);
             else if (word == QLatin1String("link"))
                 FinderExtensionBridge::handle(QUrl(rest), {});
         }
@@ -242,7 +257,7 @@ TEST(SwitchUnderDialogE2E, ALinkOrAReadersRowPressUnderAnOpenDialogOrMenuSwitche
         GTEST_SKIP() << missing.toStdString();
     AppSide app;
     startSide(app, desktop, kAppSide);
-    ASSERT_GE(app.waitFor(QStringLiteral("ready"), 0, 60000), 0) << app.log();
+    ASSERT_GE(app.waitFor(QStringLiteral("ready"), 0), 0) << app.log();
     const auto send = [&](const QString& line) { app.process.write((line + '\n').toUtf8()); };
 
     struct Case {
@@ -263,13 +278,11 @@ TEST(SwitchUnderDialogE2E, ALinkOrAReadersRowPressUnderAnOpenDialogOrMenuSwitche
             qsizetype from = app.lines.size();
             send(QStringLiteral("show ") + away);
             send(QStringLiteral("show ") + QLatin1String(c.section));
-            ASSERT_GE(
-                app.waitFor(QStringLiteral("section ") + QLatin1String(c.section), from, 10000), 0)
+            ASSERT_GE(app.waitFor(QStringLiteral("section ") + QLatin1String(c.section), from), 0)
                 << which << app.log();
-            QTest::qWait(500); // the screen has listed what it shows
             from = app.lines.size();
             send(QStringLiteral("open ") + QLatin1String(c.kind));
-            ASSERT_GE(app.waitFor(QStringLiteral("opened "), from, 10000), 0) << which << app.log();
+            ASSERT_GE(app.waitFor(QStringLiteral("opened "), from), 0) << which << app.log();
 
             from = app.lines.size();
             QString target;
@@ -287,12 +300,14 @@ TEST(SwitchUnderDialogE2E, ALinkOrAReadersRowPressUnderAnOpenDialogOrMenuSwitche
                 const QString refused = press(desktop.accessibility, *row);
                 ASSERT_TRUE(refused.isEmpty()) << which << refused.toStdString();
             }
-            ASSERT_GE(app.waitFor(QStringLiteral("section ") + target, from, 10000), 0)
+            ASSERT_GE(app.waitFor(QStringLiteral("section ") + target, from), 0)
                 << which << app.log();
-            const qsizetype over = app.waitFor(QStringLiteral("over "), from, 5000);
+            const qsizetype over = app.waitFor(QStringLiteral("over "), from);
             ASSERT_GE(over, 0) << which << app.log();
             EXPECT_EQ(app.lines.at(over).toStdString(), "over 0") << which << app.log();
-            QTest::qWait(300); // the screen that went is deleted
+            ASSERT_GE(app.waitFor(QStringLiteral("gone ") + QLatin1String(c.section), from), 0)
+                << which << "the screen that went was not deleted\n"
+                << app.log();
             ASSERT_EQ(app.process.state(), QProcess::Running) << "the app is gone\n"
                                                               << which << app.log();
         }

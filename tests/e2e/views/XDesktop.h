@@ -29,7 +29,8 @@ inline void say(const QString& line) {
     std::fflush(stdout);
 }
 
-inline QByteArray run(const QString& program, const QStringList& args, int timeoutMs = 5000) {
+inline QByteArray run(const QString& program, const QStringList& args,
+                      int timeoutMs = testsupport::kHangMs) {
     QProcess p;
     p.start(program, args);
     if (!p.waitForFinished(timeoutMs)) {
@@ -39,8 +40,9 @@ inline QByteArray run(const QString& program, const QStringList& args, int timeo
     return p.readAllStandardOutput().trimmed();
 }
 
-// Tries `done` every 50 ms, the event loop turning in between, for up to `timeoutMs`.
-inline bool poll(const std::function<bool()>& done, int timeoutMs) {
+// Tries `done` every 50 ms, the event loop turning in between, until it holds or the hang guard
+// passes.
+inline bool poll(const std::function<bool()>& done, int timeoutMs = testsupport::kHangMs) {
     const QDeadlineTimer deadline(timeoutMs);
     while (!done()) {
         if (deadline.hasExpired())
@@ -64,9 +66,9 @@ public:
         QDBusConnection::disconnectFromBus(session.name());
         for (auto it = m_processes.rbegin(); it != m_processes.rend(); ++it) {
             (*it)->terminate();
-            if (!(*it)->waitForFinished(3000)) {
+            if (!(*it)->waitForFinished(testsupport::kHangMs)) {
                 (*it)->kill();
-                (*it)->waitForFinished(2000);
+                (*it)->waitForFinished(testsupport::kHangMs);
             }
         }
     }
@@ -92,44 +94,37 @@ public:
                                {QStringLiteral("--session"), QStringLiteral("--nofork"),
                                 QStringLiteral("--print-address=1")});
         QByteArray address;
-        poll(
-            [&] {
-                address += bus->readAllStandardOutput();
-                return address.contains('\n') || bus->state() == QProcess::NotRunning;
-            },
-            10000);
+        poll([&] {
+            address += bus->readAllStandardOutput();
+            return address.contains('\n') || bus->state() == QProcess::NotRunning;
+        });
         if (!address.contains('\n'))
             return QStringLiteral("the session bus did not come up");
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                    QString::fromLatin1(address.trimmed()));
         launch(QStringLiteral("openbox"), {});
         QProcess* a11yLauncher = launch(launcher, {QStringLiteral("--launch-immediately")});
-        const bool managed = poll(
-            [&] {
-                return run(QStringLiteral("xprop"),
-                           {QStringLiteral("-display"), QString::fromLatin1(m_x.display()),
-                            QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                    .contains("window id");
-            },
-            10000);
+        const bool managed = poll([&] {
+            return run(QStringLiteral("xprop"),
+                       {QStringLiteral("-display"), QString::fromLatin1(m_x.display()),
+                        QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                .contains("window id");
+        });
         if (!managed)
             return QStringLiteral("the window manager did not come up");
         session = QDBusConnection::connectToBus(QString::fromLatin1(address.trimmed()),
                                                 QStringLiteral("pendrel-e2e-session"));
         QString a11y;
-        poll(
-            [&] {
-                const QDBusMessage reply =
-                    session.call(QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"),
-                                                                QStringLiteral("/org/a11y/bus"),
-                                                                QStringLiteral("org.a11y.Bus"),
-                                                                QStringLiteral("GetAddress")),
-                                 QDBus::Block, 2000);
-                if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
-                    a11y = reply.arguments().at(0).toString();
-                return !a11y.isEmpty();
-            },
-            10000);
+        poll([&] {
+            const QDBusMessage reply =
+                session.call(QDBusMessage::createMethodCall(
+                                 QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                 QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")),
+                             QDBus::Block, 2000);
+            if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+                a11y = reply.arguments().at(0).toString();
+            return !a11y.isEmpty();
+        });
         if (a11y.isEmpty())
             return QStringLiteral("the accessibility bus did not come up: ") +
                    QString::fromLocal8Bit(a11yLauncher->readAllStandardError()).trimmed();
@@ -151,7 +146,7 @@ public:
         QProcess p;
         p.setProcessEnvironment(env);
         p.start(QStringLiteral("xdotool"), args);
-        p.waitForFinished(30000);
+        p.waitForFinished(testsupport::kHangMs);
     }
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -177,8 +172,9 @@ struct AppSide {
             partial.remove(0, end + 1);
         }
     }
-    // Waits for a line that starts with `prefix`, after the first `from` lines; its index, or -1.
-    qsizetype waitFor(const QString& prefix, qsizetype from, int timeoutMs) {
+    // Waits for a line that starts with `prefix`, after the first `from` lines; its index, or -1
+    // once the side has ended or the hang guard passed.
+    qsizetype waitFor(const QString& prefix, qsizetype from, int timeoutMs = testsupport::kHangMs) {
         const QDeadlineTimer deadline(timeoutMs);
         while (true) {
             read();

@@ -290,7 +290,7 @@ TEST_F(DashboardViewTest, ACheckStartedFromTheKeyboardKeepsTheFocusOnItsButton) 
     publish(sample());
     auto view = makeView();
     view->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), testsupport::kHangMs));
     auto* section = Find::part<QWidget>(*view, "attentionSection");
     QSemaphore gate;
     measure->setHook([&](const CleanCategory&, const CancelToken&) { gate.acquire(); });
@@ -327,7 +327,7 @@ TEST_F(DashboardViewTest, TabReachesTheCardsInReadingOrder) {
     publish(troubled());
     auto view = makeView();
     view->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), testsupport::kHangMs));
     const QList<RecommendationCardView*> cards = cardViews(*view);
     ASSERT_EQ(cards.size(), 3);
 

@@ -140,7 +140,8 @@ TEST_F(HealthReportViewTest, TheOpenButtonsAreTheTabStopsAndSayWhatTheyOpen) {
     QCoreApplication::processEvents();
     const QList<QPushButton*> open = Find::parts<QPushButton>(*view, "recommendationOpen");
     ASSERT_EQ(open.size(), 1);
-    EXPECT_NE(scroll->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    EXPECT_TRUE(testsupport::waitFor([&] { return !(scroll->focusPolicy() & Qt::TabFocus); }))
+        << "the page is still a Tab stop of its own";
     QAccessibleInterface* button = QAccessible::queryAccessibleInterface(open.front());
     ASSERT_TRUE(button);
     EXPECT_EQ(button->text(QAccessible::Name), "Open Storage");
@@ -170,7 +171,7 @@ TEST_F(HealthReportViewTest, ThePagesRingStandsApartFromABackdropBesideIt) {
     window.resize(900, 1000);
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, testsupport::kHangMs));
     ASSERT_TRUE(testsupport::waitFor([&] { return !health->isChecking(); }));
     auto* scroll = window.findChild<QScrollArea*>();
     ASSERT_TRUE(scroll);

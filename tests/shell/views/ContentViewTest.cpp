@@ -110,7 +110,7 @@ TEST_F(ContentViewTest, AskingHandsTheQuestionOverLaterWithTheContextOfTheScreen
     EXPECT_EQ(view->selectedSection(), "tamso") << "the assistant is selected at once";
     EXPECT_EQ(askCount, 0) << "the question waits";
 
-    ASSERT_TRUE(testsupport::waitFor([&] { return askCount == 1; }, 30'000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return askCount == 1; }));
     EXPECT_GE(clock.elapsed(), ContentView::kAskDelayMs - 10);
     const AskCall& call = *lastAsk;
     EXPECT_EQ(call.question, "Why is my disk full?");
@@ -128,7 +128,7 @@ TEST_F(ContentViewTest, AQuestionAskedBeforeTheFirstSampleWaitsForItsFigures) {
     EXPECT_TRUE(assistant.thinking());
 
     publish(memorySample(6, 10));
-    ASSERT_TRUE(testsupport::waitFor([&] { return askCount == 1; }, 30'000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return askCount == 1; }));
     EXPECT_EQ(lastAsk->question, "How is my Mac doing?");
     EXPECT_EQ(lastAsk->snapshot.memTotalBytes, 10u);
     publish(memorySample(7, 10));
@@ -139,7 +139,7 @@ TEST_F(ContentViewTest, AskingFromASectionWithoutSubModesGivesNoDetailAndEmptyTe
     publish(memorySample(6, 10));
     view->selectSection("vault");
     post(Notifications::AskTamso, "  "); // not trimmed here: blanks are a question
-    ASSERT_TRUE(testsupport::waitFor([&] { return askCount == 1; }, 30'000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return askCount == 1; }));
     EXPECT_EQ(lastAsk->context, (TamsoScreenContext{"vault", "Privacy", std::nullopt}));
 
     view->selectSection("dashboard");
@@ -216,7 +216,7 @@ TEST_F(ContentViewTest, TheFocusFollowsAScreenThatNavigatesAway) {
         return screen;
     });
     view->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), testsupport::kHangMs));
 
     auto* go = Find::part<QPushButton>(*shownScreen(*view), "go");
     go->setFocus(Qt::TabFocusReason);

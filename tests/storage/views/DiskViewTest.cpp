@@ -102,7 +102,7 @@ struct Hub {
     }
     ~Hub() {
         view.reset();
-        testsupport::waitFor([&] { return !diskMap.state().isRunning(); }, 20'000);
+        testsupport::waitFor([&] { return !diskMap.state().isRunning(); });
     }
 };
 

@@ -250,7 +250,7 @@ TEST(FolderBrowser, RowSpinnersTurnOnlyWhileMeasuringAndAnimated) {
         hold->store(true);
         Screen s(makeHome(), tools);
         s.view.show();
-        ASSERT_TRUE(testsupport::waitFor([&] { return s.tree.measuringCount() >= 1; }, 20'000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return s.tree.measuringCount() >= 1; }));
         EXPECT_EQ(s.browser().rowsTurning(), animated);
         hold->store(false);
         ASSERT_TRUE(s.settled());

@@ -93,14 +93,14 @@ struct Screen {
     QString status() { return Find::part<QLabel>(browser(), "folderBrowserStatus")->text(); }
     QString total() { return Find::part<QLabel>(browser(), "folderBrowserTotal")->text(); }
     bool settled() {
-        return testsupport::waitFor([&] { return !tree.isListing() && tree.measuringCount() == 0; },
-                                    20'000);
+        return testsupport::waitFor(
+            [&] { return !tree.isListing() && tree.measuringCount() == 0; });
     }
     // Shown in the active window, as keys and focus need, with the listing done.
     bool shownActive() {
         view.show();
         QApplication::setActiveWindow(&view);
-        return QTest::qWaitForWindowActive(&view) && settled();
+        return QTest::qWaitForWindowActive(&view, testsupport::kHangMs) && settled();
     }
     FolderEntry entry(const QString& name) const {
         for (const FolderEntry& e : tree.entries()) {

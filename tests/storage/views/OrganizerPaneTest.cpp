@@ -262,7 +262,7 @@ TEST(OrganizerPane, ButtonsPressedFromTheKeyboardKeepTheFocusWhileTheirWorkRuns)
     pane.resize(600, 700);
     pane.show();
     pane.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&pane));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pane, testsupport::kHangMs));
 
     auto* preview = Find::part<QPushButton>(pane, "organizerPreview");
     preview->setFocus(Qt::TabFocusReason);

@@ -33,7 +33,7 @@ TEST(StorageGrowthPane, AnalysePressedFromTheKeyboardKeepsTheFocusWhileItMeasure
     pane.resize(700, 600);
     pane.show();
     pane.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&pane));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pane, testsupport::kHangMs));
     ASSERT_TRUE(testsupport::waitFor([&] { return growth.state().phase == ScanPhase::Done; }));
 
     // The button goes off while it measures: the focus waits on the pane, not on the next

@@ -1,6 +1,7 @@
 #include "storage/views/TreemapView.h"
 #include "storage/DiskMapText.h"
 #include "support/AccessibleAudit.h"
+#include "support/TestSupport.h"
 #include "ui-kit/Themed.h"
 
 #include <array>
@@ -110,7 +111,7 @@ TEST(TreemapView, TheKeyboardAndAssistiveTechnologyReachEveryTile) {
     view.resize(400, 200);
     view.setNodes({node("folder", 60, true), node("file", 30), node("empty", 10)});
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view, testsupport::kHangMs));
     QSignalSpy selected(&view, &TreemapView::selectionClicked);
     QSignalSpy entered(&view, &TreemapView::drillInRequested);
     QSignalSpy up(&view, &TreemapView::upRequested);

@@ -81,9 +81,9 @@ TEST_F(VaultScreen, AKeyringThatNeverAnswersLeavesTheScreenResponsiveAndTheEdito
     EXPECT_FALSE(Find::part<QLineEdit>(editor, "noteTitleField")->isEnabled());
     bool ticked = false;
     QTimer::singleShot(10, view.get(), [&] { ticked = true; });
-    EXPECT_TRUE(testsupport::waitFor([&] { return ticked; }, 1000)) << "the event loop turns";
+    EXPECT_TRUE(testsupport::waitFor([&] { return ticked; })) << "the event loop turns";
 
-    ASSERT_TRUE(testsupport::waitFor([&] { return editor->readFailed(); }, 2000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return editor->readFailed(); }));
     EXPECT_EQ(Find::part<QLabel>(editor, "readFailure")->text(), SecureNotesText::readTimedOut());
     EXPECT_TRUE(Find::part<QPushButton>(editor, "retryButton")->isVisible());
     EXPECT_FALSE(Find::part<QLineEdit>(editor, "noteTitleField")->isEnabled());

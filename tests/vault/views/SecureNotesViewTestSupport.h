@@ -64,7 +64,7 @@ protected:
     }
 
     // Until typing has had its pause and every keyring job has ended and been applied.
-    bool settle(int timeoutMs = 5000) {
+    bool settle(int timeoutMs = testsupport::kHangMs) {
         return testsupport::waitFor(
             [&] {
                 SecureNoteEditor* e = view ? editorOf(view.get()) : nullptr;

@@ -66,7 +66,7 @@ TEST_F(PanelTest, FreeMemoryWaitsForTheFirstSampleAndNeverReportsAGainFromNoFigu
 TEST_F(PanelTest, FreeMemoryPressedFromTheKeyboardKeepsTheFocusWhileItFrees) {
     publish();
     panel->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get(), testsupport::kHangMs));
     MenuBarButton* free = button("freeMemoryButton");
     sampler->holdRelieve = true;
     free->setFocus(Qt::TabFocusReason);

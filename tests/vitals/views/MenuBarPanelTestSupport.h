@@ -73,7 +73,7 @@ protected:
 
         panel = std::make_unique<MenuBarPanel>(*app, *keepAwake);
         panel->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get(), testsupport::kHangMs));
     }
 
     void TearDown() override {

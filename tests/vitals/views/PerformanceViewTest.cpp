@@ -122,7 +122,7 @@ TEST_F(PerformanceViewTest, OpenSensorsFromTheKeyboardTakesTheFocusToTheSensorsP
     publish(SystemSnapshot());
     auto view = makeView();
     view->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), testsupport::kHangMs));
     PerformanceOverviewPage* page = overview(*view);
     auto* open = Find::part<QPushButton>(page, "temperatureOpenSensors");
     open->setFocus(Qt::TabFocusReason);
