@@ -89,19 +89,6 @@ QImage brighter(QImage image) {
     return image;
 }
 
-// This process's peak resident memory in MB. Read from VmHWM rather than getrusage's maxrss:
-// posix_spawn starts the search from the parent's address space, and maxrss carries the
-// parent's peak (the generation of the photos) over the exec.
-long peakMegabytes() {
-    QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : file.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return (line.mid(6).trimmed().split(' ').value(0).toLong() + 1023) / 1024;
-    return -1;
-}
-
 // CPU seconds (user and system) of this process, or of its waited-for children.
 double cpuSeconds(int who) {
     struct rusage usage {};
@@ -233,7 +220,7 @@ int main(int argc, char** argv) {
     const double ms = timed.ms;
     const double cpu = timed.cpu;
     const qsizetype recordCount = timed.records;
-    const long peak = peakMegabytes();
+    const long peak = BenchProcess::ownPeakMegabytes();
 
     // Expected: photo i with photo count - copies + i, for every i below copies.
     const int copies = count / 5;
@@ -282,7 +269,7 @@ int main(int argc, char** argv) {
                  QStringLiteral("none"),
                  0,
                  median.sets.size() == sets.size(),
-                 peakMegabytes(),
+                 BenchProcess::ownPeakMegabytes(),
                  {{QStringLiteral("images_per_s"), QString::number(rate, 'f', 1)},
                   {QStringLiteral("cpu_s"), QString::number(median.cpu, 'f', 2)}}});
         }

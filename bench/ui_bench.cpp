@@ -72,6 +72,7 @@
 #include "ui-kit/Themed.h"
 
 #include "support/BenchArgs.h"
+#include "support/BenchLoop.h"
 #include "support/BenchProcess.h"
 
 #include <algorithm>
@@ -98,29 +99,11 @@
 
 namespace {
 
+using BenchLoop::spinFor;
+using BenchLoop::spinUntil;
+
 constexpr double kBudgetMs = 100;
 constexpr double kOrganizerBudgetMs = 10'000;
-
-// Turns the event loop until `done` holds; false after `ms` milliseconds. It sleeps between
-// events (a 10 ms tick wakes it to check), so the main thread's CPU time stays the app's own.
-bool spinUntil(const std::function<bool()>& done, int ms) {
-    QTimer tick;
-    tick.start(10);
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
-void spinFor(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    spinUntil([&] { return clock.elapsed() >= ms; }, ms + 1000);
-}
 
 // The event loop's latency on the main thread, and when the screen settles after an action: a
 // timer due every 5 ms notes the most any tick came late between start() and the end (the longest
@@ -269,16 +252,6 @@ void resetPeak() {
         f.write("5");
 }
 
-long peakMb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return (line.mid(6).trimmed().split(' ').first().toLong() + 1023) / 1024;
-    return -1;
-}
-
 // CPU time the calling thread has used.
 double threadCpuMs() {
     return double(ThreadUse::now().cpuNs) / 1e6;
@@ -295,7 +268,7 @@ void result(const char* job, std::optional<double> shownMs, const StallMeter::Fi
          QStringLiteral("budget"),
          kBudgetMs,
          same && shownMs.has_value() && figures.settledMs.has_value(),
-         peakMb(),
+         BenchProcess::ownPeakMegabytes(),
          {{QStringLiteral("stall_ms"), QString::number(figures.stallMs, 'f', 0)},
           {QStringLiteral("settled_ms"),
            QString::number(figures.settledMs.value_or(-1), 'f', 0)}}});
@@ -629,7 +602,8 @@ void organizerCase(const QString& root) {
     const bool same = planned && applied && undone;
     result("ui_organizer", painted.ms(), figures, same);
     BenchProcess::printResult({QStringLiteral("ui_organizer_total"), applyMs + undoMs,
-                               QStringLiteral("budget"), kOrganizerBudgetMs, same, peakMb()});
+                               QStringLiteral("budget"), kOrganizerBudgetMs, same,
+                               BenchProcess::ownPeakMegabytes()});
 }
 
 void diffCase(const QString& root) {
@@ -802,7 +776,7 @@ void openingResult(const QString& id, std::optional<double> shownMs,
          QStringLiteral("budget"),
          kBudgetMs,
          shownMs.has_value(),
-         peakMb(),
+         BenchProcess::ownPeakMegabytes(),
          {{QStringLiteral("stall_ms"), QString::number(figures.stallMs, 'f', 0)},
           {QStringLiteral("settled_ms"),
            QString::number(figures.settledMs.value_or(-1), 'f', 0)}}});
@@ -861,43 +835,28 @@ int main(int argc, char** argv) {
           BenchArgs::number(QStringLiteral("--entry-chars"),
                             QStringLiteral("the length of each timeline answer (1000)"))},
          QStringLiteral("How long the window takes to show the result of each heavy action.")});
-    if (parsed.exitNow)
-        return *parsed.exitNow;
-    const QStringList only =
-        parsed.text(QStringLiteral("--only")).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (const QString& job : only)
-        if (!jobs.contains(job) && !tweakJobs.contains(job))
-            return parsed.usageError(QStringLiteral("no job ") + job);
-    SandboxEnvironment sandbox;
-    if (!sandbox.isValid()) {
-        std::fprintf(stderr, "ui_bench: could not create a sandbox folder\n");
-        return 1;
-    }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QPA_PLATFORMTHEME", "");
+    const BenchLoop::Start start(parsed, jobs + tweakJobs, "ui_bench");
+    if (start.exit)
+        return *start.exit;
     QApplication app(argc, argv);
-    const QString root = sandbox.root() + QStringLiteral("/bench");
-    QDir().mkpath(root);
-    const auto wanted = [&](const char* job) {
-        return only.isEmpty() || only.contains(QLatin1String(job));
-    };
-    if (wanted("settings"))
+    const QString& root = start.root;
+    if (start.wanted("settings"))
         settingsCase();
-    if (wanted("duplicates") || wanted("cleanall"))
-        duplicatesCase(root, wanted("duplicates"), wanted("cleanall"));
+    if (start.wanted("duplicates") || start.wanted("cleanall"))
+        duplicatesCase(root, start.wanted("duplicates"), start.wanted("cleanall"));
     const int chars = parsed.number(QStringLiteral("--entry-chars"), 1000);
-    if (wanted("timelineopen"))
+    if (start.wanted("timelineopen"))
         timelineOpenCase(chars);
-    if (wanted("timeline"))
+    if (start.wanted("timeline"))
         timelineCase(chars);
-    if (wanted("organizer"))
+    if (start.wanted("organizer"))
         organizerCase(root);
-    if (wanted("diff"))
+    if (start.wanted("diff"))
         diffCase(root);
-    if (wanted("folder"))
+    if (start.wanted("folder"))
         folderCase(root);
-    if (wanted("sections"))
+    if (start.wanted("sections"))
         sectionsCase();
-    tweaksCases(root, wanted("tweakswitch"), wanted("tweaksrestore"));
+    tweaksCases(root, start.wanted("tweakswitch"), start.wanted("tweaksrestore"));
     return 0;
 }

@@ -25,6 +25,7 @@
 #include "ui-kit/QKPicker.h"
 
 #include "support/BenchArgs.h"
+#include "support/BenchLoop.h"
 #include "support/BenchProcess.h"
 
 #include <algorithm>
@@ -42,6 +43,9 @@
 #include <vector>
 
 namespace {
+
+using BenchLoop::spinFor;
+using BenchLoop::spinUntil;
 
 constexpr double kStallBudgetMs = 50;
 
@@ -72,39 +76,10 @@ private:
     TickLateness m_lateness{5};
 };
 
-// Turns the event loop until `done` holds; false after `ms` milliseconds.
-bool spinUntil(const std::function<bool()>& done, int ms) {
-    QTimer tick;
-    tick.start(5);
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
-void spinFor(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    spinUntil([&] { return clock.elapsed() >= ms; }, ms + 1000);
-}
-
-long peakMb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return (line.mid(6).trimmed().split(' ').first().toLong() + 1023) / 1024;
-    return -1;
-}
-
 void result(const char* job, double stallMs, bool same, BenchProcess::Result::Extra extra = {}) {
     BenchProcess::printResult({QString::fromLatin1(job), stallMs, QStringLiteral("budget"),
-                               kStallBudgetMs, same, peakMb(), std::move(extra)});
+                               kStallBudgetMs, same, BenchProcess::ownPeakMegabytes(),
+                               std::move(extra)});
 }
 
 // Jobs that keep every thread of both background pools asleep, each for 200 ms at a time and
@@ -252,29 +227,14 @@ int main(int argc, char** argv) {
          {BenchArgs::text(QStringLiteral("--only"), QStringLiteral("JOB[,JOB…]"),
                           QStringLiteral("only these of: ") + jobs.join(QLatin1Char(' ')))},
          QStringLiteral("How long the window waits on the background pools and on a picker.")});
-    if (parsed.exitNow)
-        return *parsed.exitNow;
-    const QStringList only =
-        parsed.text(QStringLiteral("--only")).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (const QString& job : only)
-        if (!jobs.contains(job))
-            return parsed.usageError(QStringLiteral("no job ") + job);
-    SandboxEnvironment sandbox;
-    if (!sandbox.isValid()) {
-        std::fprintf(stderr, "ui_wait_bench: could not create a sandbox folder\n");
-        return 1;
-    }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QPA_PLATFORMTHEME", "");
+    const BenchLoop::Start start(parsed, jobs, "ui_wait_bench");
+    if (start.exit)
+        return *start.exit;
     QApplication app(argc, argv);
-    const QString root = sandbox.root() + QStringLiteral("/bench");
-    QDir().mkpath(root);
-    const auto wanted = [&](const char* job) {
-        return only.isEmpty() || only.contains(QLatin1String(job));
-    };
-    if (wanted("pickerclose"))
+    const QString& root = start.root;
+    if (start.wanted("pickerclose"))
         pickerCloseCase(root);
-    if (wanted("busypools"))
+    if (start.wanted("busypools"))
         busyPoolsCase();
     return 0;
 }

@@ -135,6 +135,19 @@ inline std::pair<long, long> peakAndCpu(const QStringList& argv) {
     return {(usage.ru_maxrss + 1023) / 1024, ms(usage.ru_utime) + ms(usage.ru_stime)};
 }
 
+// This process's own peak resident memory in MB (-1: unknown). Read from VmHWM rather than
+// getrusage's maxrss: posix_spawn starts a child from the parent's address space, and maxrss
+// carries the parent's peak over the exec.
+inline long ownPeakMegabytes() {
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return (line.mid(6).trimmed().split(' ').value(0).toLong() + 1023) / 1024;
+    return -1;
+}
+
 inline long peakMegabytes(const QStringList& argv) {
     return peakAndCpu(argv).first;
 }

@@ -103,6 +103,18 @@ Measurement talliedAll(const QStringList& locations, int threads, const CancelTo
     return total;
 }
 
+// Each location of a row until the measure is cancelled, with its direct entries that hold another
+// mount: a clean passes those over, so no figure counts them.
+template <typename Each>
+void eachLocation(const QStringList& locations, const QList<QByteArray>& mounts,
+                  const CancelToken& cancel, Each each) {
+    for (const QString& location : locations) {
+        if (cancel.isCancelled())
+            return;
+        each(location, MountRoot::entriesHoldingMounts(location, mounts));
+    }
+}
+
 void countFile(Tally& t, const Entry& e, bool list) {
     if (!e.repeatLink)
         t.bytes += e.allocatedBytes;
@@ -325,49 +337,48 @@ Measurement CategoryMeasurer::oldFiles(const CleanCategory& category,
 
 Measurement CategoryMeasurer::quickMeasure(const CleanCategory& category,
                                            const CancelToken& cancel) const {
-    const QList<QByteArray> mounts = m_options.mountPoints();
     Measurement total;
-    for (const QString& location : category.locations) {
-        if (cancel.isCancelled())
-            break;
-        const std::set<std::string> held = MountRoot::entriesHoldingMounts(location, mounts);
-        // The entries a clean would move out of it, listed with the blocks of the location itself
-        // (the clean leaves those behind) and of whatever another mount holds.
-        qint64 kept = 0;
-        bool isFolder = false;
-        std::vector<QString> heldPaths;
-        Measurement entries = tallied(location, 1, cancel, [&](const Entry& e, Tally& t) {
-            if (e.depth == 0) {
-                isFolder = e.isDirectory();
-                if (isFolder)
-                    kept += e.allocatedBytes;
-                else
-                    t.items.push_back(listed(e));
-                return Action::Continue;
-            }
-            if (held.count(std::string(e.name))) {
-                heldPaths.push_back(e.path());
-                return Action::SkipChildren;
-            }
-            t.items.push_back(listed(e));
-            return Action::SkipChildren;
-        });
-        if (entries.items.isEmpty())
-            continue;
-        if (!isFolder) {
-            total.sizeBytes += duSize(location, cancel);
-            total.fileCount += 1;
-            total.items += entries.items;
-            continue;
-        }
-        // The tool's figure for the location counts its own blocks too, and those of entries the
-        // clean leaves: neither is freed.
-        for (const QString& path : heldPaths)
-            kept += duSize(path, cancel);
-        total.sizeBytes += std::max<qint64>(duSize(location, cancel) - kept, 0);
-        total.fileCount += int(entries.items.size());
-        total.items += entries.items;
-    }
+    eachLocation(category.locations, m_options.mountPoints(), cancel,
+                 [&](const QString& location, const std::set<std::string>& held) {
+                     // The entries a clean would move out of it, listed with the blocks of the
+                     // location itself (the clean leaves those behind) and of whatever another
+                     // mount holds.
+                     qint64 kept = 0;
+                     bool isFolder = false;
+                     std::vector<QString> heldPaths;
+                     Measurement entries =
+                         tallied(location, 1, cancel, [&](const Entry& e, Tally& t) {
+                             if (e.depth == 0) {
+                                 isFolder = e.isDirectory();
+                                 if (isFolder)
+                                     kept += e.allocatedBytes;
+                                 else
+                                     t.items.push_back(listed(e));
+                                 return Action::Continue;
+                             }
+                             if (held.count(std::string(e.name))) {
+                                 heldPaths.push_back(e.path());
+                                 return Action::SkipChildren;
+                             }
+                             t.items.push_back(listed(e));
+                             return Action::SkipChildren;
+                         });
+                     if (entries.items.isEmpty())
+                         return;
+                     if (!isFolder) {
+                         total.sizeBytes += duSize(location, cancel);
+                         total.fileCount += 1;
+                         total.items += entries.items;
+                         return;
+                     }
+                     // The tool's figure for the location counts its own blocks too, and those of
+                     // entries the clean leaves: neither is freed.
+                     for (const QString& path : heldPaths)
+                         kept += duSize(path, cancel);
+                     total.sizeBytes += std::max<qint64>(duSize(location, cancel) - kept, 0);
+                     total.fileCount += int(entries.items.size());
+                     total.items += entries.items;
+                 });
     return total;
 }
 
@@ -381,53 +392,53 @@ Measurement CategoryMeasurer::measureTree(const CleanCategory& category,
         // The clean empties each location whole, packages and links included, and passes over
         // only what is or holds a protected folder or another mount: the figure is what it will
         // take. The location's direct entries are what it acts on.
-        const QList<QByteArray> mounts = m_options.mountPoints();
         Measurement total;
-        for (const QString& location : category.locations) {
-            if (cancel.isCancelled())
-                break;
-            const std::set<std::string> held = MountRoot::entriesHoldingMounts(location, mounts);
-            const qsizetype rootLength = NativePath::encode(QDir::cleanPath(location)).size();
-            int keptDepth = 0;
-            for (const QString& pattern : category.keptBelow)
-                keptDepth = std::max(keptDepth, int(pattern.count(QLatin1Char('/'))) + 1);
-            // Where an entry stands against what the row keeps, by its names below the location
-            // (parent: those of the folder holding it); nothing deeper than a pattern reaches is.
-            const auto kept = [&](const Entry& e, bool parent) {
-                if (e.depth - (parent ? 1 : 0) > keptDepth)
-                    return CleanCategory::Kept::No;
-                const QString below = NativePath::decode(
-                    QByteArray(e.folder.data(), qsizetype(e.folder.size())).mid(rootLength + 1));
-                QStringList names = below.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-                if (!parent)
-                    names.append(e.fileName());
-                return category.keeps(names);
-            };
-            add(total, tallied(location, threads(), cancel, [&](const Entry& e, Tally& t) {
-                    if (e.depth == 0) {
-                        if (!e.isDirectory()) {
-                            WholeSize::add(t, e);
-                            t.items.push_back(listed(e));
+        eachLocation(
+            category.locations, m_options.mountPoints(), cancel,
+            [&](const QString& location, const std::set<std::string>& held) {
+                const qsizetype rootLength = NativePath::encode(QDir::cleanPath(location)).size();
+                int keptDepth = 0;
+                for (const QString& pattern : category.keptBelow)
+                    keptDepth = std::max(keptDepth, int(pattern.count(QLatin1Char('/'))) + 1);
+                // Where an entry stands against what the row keeps, by its names below the location
+                // (parent: those of the folder holding it); nothing deeper than a pattern reaches
+                // is.
+                const auto kept = [&](const Entry& e, bool parent) {
+                    if (e.depth - (parent ? 1 : 0) > keptDepth)
+                        return CleanCategory::Kept::No;
+                    const QString below =
+                        NativePath::decode(QByteArray(e.folder.data(), qsizetype(e.folder.size()))
+                                               .mid(rootLength + 1));
+                    QStringList names = below.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+                    if (!parent)
+                        names.append(e.fileName());
+                    return category.keeps(names);
+                };
+                add(total, tallied(location, threads(), cancel, [&](const Entry& e, Tally& t) {
+                        if (e.depth == 0) {
+                            if (!e.isDirectory()) {
+                                WholeSize::add(t, e);
+                                t.items.push_back(listed(e));
+                            }
+                            return Action::Continue;
                         }
+                        if (e.isMount() || (e.depth == 1 && held.count(std::string(e.name))))
+                            return Action::SkipChildren;
+                        if (e.isDirectory() && isProtected(m_protected, e, true))
+                            return Action::SkipChildren;
+                        // What the row keeps stays, and so do the folders holding it: neither
+                        // counts, and what else those folders hold is taken entry by entry.
+                        const CleanCategory::Kept state = kept(e, false);
+                        if (state == CleanCategory::Kept::Itself)
+                            return Action::SkipChildren;
+                        if (state == CleanCategory::Kept::Holds)
+                            return Action::Continue;
+                        if (e.depth == 1 || kept(e, true) == CleanCategory::Kept::Holds)
+                            t.items.push_back(listed(e));
+                        WholeSize::add(t, e);
                         return Action::Continue;
-                    }
-                    if (e.isMount() || (e.depth == 1 && held.count(std::string(e.name))))
-                        return Action::SkipChildren;
-                    if (e.isDirectory() && isProtected(m_protected, e, true))
-                        return Action::SkipChildren;
-                    // What the row keeps stays, and so do the folders holding it: neither counts,
-                    // and what else those folders hold is taken entry by entry.
-                    const CleanCategory::Kept state = kept(e, false);
-                    if (state == CleanCategory::Kept::Itself)
-                        return Action::SkipChildren;
-                    if (state == CleanCategory::Kept::Holds)
-                        return Action::Continue;
-                    if (e.depth == 1 || kept(e, true) == CleanCategory::Kept::Holds)
-                        t.items.push_back(listed(e));
-                    WholeSize::add(t, e);
-                    return Action::Continue;
-                }));
-        }
+                    }));
+            });
         return total;
     }
     // Aged rows move the listed files one by one; a package is not taken apart.

@@ -31,6 +31,13 @@ Status row(int level) {
     }
 }
 
+// What live vitals say while today's check is not complete, and the step that completes it.
+QString liveVitalsSoFar(int level, const QString& step) {
+    return (level == 0 ? QStringLiteral("Live vitals look good. ")
+                       : QStringLiteral("Live vitals need attention. ")) +
+           step + QStringLiteral(" for the full picture.");
+}
+
 } // namespace
 
 Status status(int score) {
@@ -91,10 +98,7 @@ QString countLine(int cards, bool checkComplete, int level) {
     if (checkComplete)
         return level == 0 ? QStringLiteral("Nothing needs you today.")
                           : QStringLiteral("Today's check is done; live vitals need attention.");
-    return level == 0 ? QStringLiteral("Live vitals look good. Complete today's check for the "
-                                       "full picture.")
-                      : QStringLiteral("Live vitals need attention. Complete today's check for "
-                                       "the full picture.");
+    return liveVitalsSoFar(level, QStringLiteral("Complete today's check"));
 }
 
 QString lastCheckedLine(const QDateTime& when, const QLocale& locale) {
@@ -121,10 +125,7 @@ QString attentionEmptyMessage(bool checkComplete, int level) {
     if (checkComplete)
         return level == 0 ? QStringLiteral("Everything Pendrel checked looks good.")
                           : QStringLiteral("Live vitals need attention; the tiles below say why.");
-    return level == 0 ? QStringLiteral("Live vitals look good. Check temporary files and large "
-                                       "files for the full picture.")
-                      : QStringLiteral("Live vitals need attention. Check temporary files and "
-                                       "large files for the full picture.");
+    return liveVitalsSoFar(level, QStringLiteral("Check temporary files and large files"));
 }
 
 PENDREL_TEXT(attentionCheckNow, "Check now")

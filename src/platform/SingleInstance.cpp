@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -310,46 +311,39 @@ SingleInstance::Result SingleInstance::start(const QString& message, int timeout
         m_error = SingleInstanceText::notAnswering();
         return Result::Failed;
     };
+    // A delivery that was taken or ran out of time ends the hand-over, and so does one to be
+    // tried again once the deadline has passed; any other leaves the next way to be tried.
+    auto ends = [&](Attempt attempt) -> std::optional<Result> {
+        if (attempt == Attempt::Delivered)
+            return Result::HandedOver;
+        if (attempt == Attempt::TimedOut || (attempt == Attempt::Retry && !waitAgain()))
+            return failed();
+        return std::nullopt;
+    };
     for (;;) {
         QStringList passedOver;
         bool nameForeign = name.isEmpty();
         if (!name.isEmpty()) {
-            switch (deliver(name, line, deadline)) {
-            case Attempt::Delivered:
-                return Result::HandedOver;
-            case Attempt::TimedOut:
-                return failed();
-            case Attempt::Retry:
-                if (!waitAgain())
-                    return failed();
+            const Attempt atName = deliver(name, line, deadline);
+            if (const std::optional<Result> ended = ends(atName))
+                return *ended;
+            if (atName == Attempt::Retry)
                 continue;
-            case Attempt::Foreign:
-                passedOver.append(QStringLiteral("%1 is held by another user").arg(shown(name)));
+            if (atName == Attempt::Foreign || atName == Attempt::Unusable) {
+                passedOver.append((atName == Attempt::Foreign
+                                       ? QStringLiteral("%1 is held by another user")
+                                       : QStringLiteral("%1 cannot be used"))
+                                      .arg(shown(name)));
                 nameForeign = true;
-                break;
-            case Attempt::Unusable:
-                passedOver.append(QStringLiteral("%1 cannot be used").arg(shown(name)));
-                nameForeign = true;
-                break;
-            case Attempt::NotListening:
-            case Attempt::BecamePrimary:
-                break;
             }
         }
         // Nobody of this user answers at the name; one may at a socket file (an instance that
         // found the name held by another user, or one of an earlier build).
-        switch (deliverToFolders(line, deadline, &passedOver)) {
-        case Attempt::Delivered:
-            return Result::HandedOver;
-        case Attempt::TimedOut:
-            return failed();
-        case Attempt::Retry:
-            if (!waitAgain())
-                return failed();
+        const Attempt atFolder = deliverToFolders(line, deadline, &passedOver);
+        if (const std::optional<Result> ended = ends(atFolder))
+            return *ended;
+        if (atFolder == Attempt::Retry)
             continue;
-        default:
-            break;
-        }
         QString why;
         const Attempt lead = takeLead(nameForeign, &why);
         if (lead == Attempt::Retry) {

@@ -15,6 +15,14 @@ constexpr qint64 kMaxBytes = std::numeric_limits<qint64>::max();
 
 SystemSnapshot::SystemSnapshot() : memTotalBytes(physicalMemoryBytes()) {}
 
+SystemSnapshot::SystemSnapshot(quint64 memTotal, quint64 memUsed, quint64 memCached,
+                               quint64 memFree, double cpu, qint64 diskTotal, qint64 diskFree,
+                               std::optional<qint64> diskUsed, std::optional<int> battery,
+                               bool charging)
+    : memUsedBytes(memUsed), memTotalBytes(memTotal), memCachedBytes(memCached),
+      memFreeBytes(memFree), cpuPercent(cpu), diskFreeBytes(diskFree), diskTotalBytes(diskTotal),
+      diskUsedBytes(diskUsed), batteryPercent(battery), batteryCharging(charging) {}
+
 quint64 SystemSnapshot::physicalMemoryBytes() {
     return MachineInfo::physicalMemoryBytes();
 }

@@ -18,6 +18,14 @@
 // `memUsedBytes` = wired + active + compressed is everything else.
 struct SystemSnapshot {
     SystemSnapshot();
+    // A sample of these figures alone, as a fake or a screenshot scene builds one: memory (total,
+    // used, reclaimable caches, free), the CPU's busy share, the home volume (size, free, and used
+    // where measured) and the battery where there is one; the rest as in the empty snapshot, but
+    // for the memory total, which is the one given.
+    SystemSnapshot(quint64 memTotal, quint64 memUsed, quint64 memCached, quint64 memFree,
+                   double cpu, qint64 diskTotal, qint64 diskFree,
+                   std::optional<qint64> diskUsed = std::nullopt,
+                   std::optional<int> battery = std::nullopt, bool charging = false);
 
     quint64 memUsedBytes = 0;       // wired + active + compressed
     quint64 memTotalBytes = 0;      // physical memory

@@ -87,6 +87,15 @@ struct Machine {
         write(path + QStringLiteral("/Contents/MacOS/") + name, QByteArray(payloadBytes, 'x'));
         return path;
     }
+    // The Editor in the system folder, with a cache of `cacheBytes` and a settings file it left;
+    // its bundle's path.
+    QString editorWithTwoLeftovers(int cacheBytes) {
+        const QString path =
+            bundle(system, QStringLiteral("Editor"), QStringLiteral("com.example.editor"));
+        write(caches() + "/com.example.editor/blob", QByteArray(cacheBytes, 'c'));
+        write(preferences() + "/Editor.conf", QByteArray(100, 'p'));
+        return path;
+    }
     QString support() const { return layout.dataHome(); }
     QString preferences() const { return layout.configHome(); }
     QString caches() const { return layout.cacheHome(); }

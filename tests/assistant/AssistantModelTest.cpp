@@ -8,12 +8,7 @@ using namespace assistanttest;
 namespace {
 
 SystemSnapshot hotMachine() {
-    SystemSnapshot s;
-    s.memUsedBytes = 6'420'000'000;
-    s.memTotalBytes = 16'000'000'000;
-    s.cpuPercent = 87.9;
-    s.diskFreeBytes = 41'300'000'000;
-    s.diskTotalBytes = 494'380'000'000;
+    SystemSnapshot s(16'000'000'000, 6'420'000'000, 0, 0, 87.9, 494'380'000'000, 41'300'000'000);
     s.thermal.pressure = ThermalSnapshot::Pressure::Serious;
     s.thermal.cpuCelsius = 71.6;
     s.topCPUProcesses = {{QUuid::createUuid(), "cc1plus", 99.7, 0},

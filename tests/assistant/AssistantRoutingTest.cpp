@@ -140,10 +140,7 @@ TEST_F(AssistantRoutingTest, TheCatalogAnswersWithTheLiveReplyAndTheScreenTheUse
 // indexers, the display server and compositor, sound, backups and browsers, by the names the
 // process list shows.
 TEST_F(AssistantRoutingTest, TheGlossaryExplainsThisSystemsOwnProcesses) {
-    const struct {
-        const char* question;
-        const char* start;
-    } rows[] = {
+    expectOpenings({
         {"what is kworker/u16:2", "kworker threads are the kernel itself"},
         {"what is kswapd0 doing", "kswapd is the kernel freeing memory"},
         {"what is systemd", "systemd starts everything else on this system."},
@@ -169,24 +166,14 @@ TEST_F(AssistantRoutingTest, TheGlossaryExplainsThisSystemsOwnProcesses) {
         {"what is cc1plus", "cc1plus is the C++ compiler at work"},
         {"what is google-chrome", "Chrome is known for using a lot of memory"},
         {"what is mds_stores", "mds_stores is Spotlight's indexer"},
-    };
-    const SystemSnapshot snapshot = busyMachine();
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.question);
-        const TamsoMessage answer = rig.askAndWait(row.question, snapshot);
-        EXPECT_TRUE(answer.text.startsWith(QString::fromUtf8(row.start)))
-            << answer.text.toStdString();
-    }
+    });
 }
 
 // The process list shows a command's name as the kernel keeps it, cut to 15 characters; a program
 // is named by a family's key ("gvfsd-"), by an instance number, and in any case; the longest key
 // that names it answers.
 TEST_F(AssistantRoutingTest, TheGlossaryKnowsAProgramByTheNameTheProcessListShows) {
-    const struct {
-        const char* question;
-        const char* start;
-    } rows[] = {
+    expectOpenings({
         // Cut to 15: the key it was cut from answers, also where it ends in a dash or where a
         // shorter key would name the program but for what follows its dash.
         {"what is gnome-keyring-d", "gnome-keyring-daemon keeps the passwords"},
@@ -204,14 +191,7 @@ TEST_F(AssistantRoutingTest, TheGlossaryKnowsAProgramByTheNameTheProcessListShow
         // An instance number, and the case the list shows.
         {"what is kwalletd6", "kwalletd keeps the passwords"},
         {"what is NetworkManager", "NetworkManager connects the computer"},
-    };
-    const SystemSnapshot snapshot = busyMachine();
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.question);
-        const TamsoMessage answer = rig.askAndWait(row.question, snapshot);
-        EXPECT_TRUE(answer.text.startsWith(QString::fromUtf8(row.start)))
-            << answer.text.toStdString();
-    }
+    });
 }
 
 // The everyday programs of a desktop (shells, terminals, file managers, editors, a browser's

@@ -5,6 +5,7 @@
 #include "assistant/AssistantTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <QList>
@@ -43,12 +44,7 @@ inline void PrintTo(const ActionSpec& a, std::ostream* os) {
 inline const ActionSpec openStorage{"Open Storage", "disk", K::OpenFeature, std::nullopt};
 
 inline SystemSnapshot busyMachine() {
-    SystemSnapshot s;
-    s.memUsedBytes = 6'000'000'000;
-    s.memTotalBytes = 8'000'000'000;
-    s.cpuPercent = 64;
-    s.diskFreeBytes = 120'000'000'000;
-    s.diskTotalBytes = 500'000'000'000;
+    SystemSnapshot s(8'000'000'000, 6'000'000'000, 0, 0, 64, 500'000'000'000, 120'000'000'000);
     s.thermal.pressure = ThermalSnapshot::Pressure::Fair;
     s.topProcesses = {{QUuid::createUuid(), "Firefox", 2'000'000'000, 0},
                       {QUuid::createUuid(), "code", 900'000'000, 0}};
@@ -74,6 +70,21 @@ protected:
     void SetUp() override {
         rig.notifications.observe(Notifications::RunSearch, &observer,
                                   [this](const QString& text) { searches.append(text); });
+    }
+
+    // A question and the first words of its answer, asked on a busy machine.
+    struct Opening {
+        const char* question;
+        const char* start;
+    };
+    void expectOpenings(std::initializer_list<Opening> rows) {
+        const SystemSnapshot snapshot = busyMachine();
+        for (const Opening& row : rows) {
+            SCOPED_TRACE(row.question);
+            const TamsoMessage answer = rig.askAndWait(row.question, snapshot);
+            EXPECT_TRUE(answer.text.startsWith(QString::fromUtf8(row.start)))
+                << answer.text.toStdString();
+        }
     }
 };
 

@@ -40,6 +40,14 @@ inline void writeFile(const QString& path, qsizetype bytes = 100) {
     f.write(QByteArray(bytes, 'x'));
 }
 
+// A file of this length whose blocks are all reserved on the disk, without writing them.
+inline void allocated(const QString& path, qint64 bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(::posix_fallocate(f.handle(), 0, bytes), 0) << path.toStdString();
+}
+
 // Sets a file's access and modification times to so many days ago.
 inline void age(const QString& path, double accessDaysAgo, double modifyDaysAgo) {
     const qint64 now = QDateTime::currentSecsSinceEpoch();

@@ -30,14 +30,6 @@ void sparse(const QString& path, qint64 bytes) {
     ASSERT_TRUE(f.resize(bytes));
 }
 
-// A file of this length whose blocks are all reserved on the disk, without writing them.
-void allocated(const QString& path, qint64 bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(::posix_fallocate(f.handle(), 0, bytes), 0) << path.toStdString();
-}
-
 // What the disk holds for a file: st_blocks × 512.
 qint64 blocksOf(const QString& path) {
     struct stat st {};

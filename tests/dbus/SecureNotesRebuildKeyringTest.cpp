@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <utility>
 
 namespace {
 
@@ -65,6 +66,17 @@ struct Vault {
         return value;
     }
     std::optional<SecureNote> listed(const QUuid& id) const { return store->note(id); }
+    // Two notes, then their index cut short as a failed write leaves it, and the store opened
+    // again over it.
+    std::pair<SecureNote, SecureNote> addTwoAndCutTheIndex() {
+        std::pair<SecureNote, SecureNote> notes{
+            add(QStringLiteral("Router"), QStringLiteral("first secret")),
+            add(QStringLiteral("Mail"), QStringLiteral("second secret"))};
+        QFile index(indexPath());
+        EXPECT_TRUE(index.resize(60));
+        reopen();
+        return notes;
+    }
 };
 
 } // namespace
@@ -73,12 +85,7 @@ TEST(SecureNotesRebuildKeyring, ATruncatedIndexShowsItsLineAndBothNotesComeBackF
     if (!keyringAvailable())
         GTEST_SKIP() << "no throw-away Secret Service (tools/keyring-session.sh)";
     Vault v(QStringLiteral("dbus-vault-rebuild"));
-    const SecureNote first = v.add(QStringLiteral("Router"), QStringLiteral("first secret"));
-    const SecureNote second = v.add(QStringLiteral("Mail"), QStringLiteral("second secret"));
-
-    QFile index(v.indexPath());
-    ASSERT_TRUE(index.resize(60));
-    v.reopen();
+    const auto [first, second] = v.addTwoAndCutTheIndex();
     EXPECT_TRUE(v.store->notes().isEmpty());
     ASSERT_TRUE(v.store->setAside().has_value());
     const QString line = SetAsideText::line(*v.store->setAside());
@@ -121,11 +128,7 @@ TEST(SecureNotesRebuildKeyring, NotesALostIndexNamedAreOfferedAfterDismissANewNo
     if (!keyringAvailable())
         GTEST_SKIP() << "no throw-away Secret Service (tools/keyring-session.sh)";
     Vault v(QStringLiteral("dbus-vault-offered"));
-    const SecureNote first = v.add(QStringLiteral("Router"), QStringLiteral("first secret"));
-    const SecureNote second = v.add(QStringLiteral("Mail"), QStringLiteral("second secret"));
-    QFile index(v.indexPath());
-    ASSERT_TRUE(index.resize(60));
-    v.reopen();
+    const auto [first, second] = v.addTwoAndCutTheIndex();
     v.store->lookForUnlisted();
     ASSERT_TRUE(v.settle());
     EXPECT_TRUE(v.store->offersRebuild());

@@ -8,12 +8,7 @@
 namespace {
 
 SystemSnapshot calmSnapshot() {
-    SystemSnapshot s;
-    s.memTotalBytes = 10'000'000'000;
-    s.memUsedBytes = 5'000'000'000;
-    s.cpuPercent = 0;
-    s.diskFreeBytes = 250'000'000'000;
-    s.diskTotalBytes = 500'000'000'000;
+    SystemSnapshot s(10'000'000'000, 5'000'000'000, 0, 0, 0, 500'000'000'000, 250'000'000'000);
     s.thermal.pressure = ThermalSnapshot::Pressure::Nominal;
     return s;
 }

@@ -3,10 +3,7 @@
 #include "shell/WorkPools.h"
 #include "storage/DiskMapTestSupport.h"
 #include "storage/FolderTree.h"
-#include "support/TestMount.h"
 
-#include <cerrno>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <QSignalSpy>
@@ -119,17 +116,10 @@ TEST(DiskMapScan, VisibleFoldersOfEveryNameAreMeasuredAndListed) {
 // as `du -x` has it: the map counts the video once, under Videos, has no item for the mirror and
 // nothing of the volume; the browser lists the mirror as a mount.
 TEST(DiskMapScan, ABindMountedFolderIsCountedOnceAndAVolumeInsideNotAtAll) {
-    const QString home = testsupport::freshDir("scan-mirror");
-    makeFile(home + "/Videos/video.bin", 64 * 4096);
-    makeFile(home + "/Documents/report.txt", 4096);
-    makeDir(home + "/Mirror");
-    makeDir(home + "/Documents/volume");
-    testsupport::Mount mirror({home + "/Mirror"}, home + "/Videos");
-    if (!mirror.ok)
-        GTEST_SKIP() << "cannot bind-mount here: " << std::strerror(errno);
-    testsupport::Mount volume({home + "/Documents/volume"});
-    ASSERT_TRUE(volume.ok);
-    makeFile(home + "/Documents/volume/inside.bin", 32 * 4096);
+    const MirroredHome mirrored("scan-mirror");
+    if (!mirrored.ok)
+        GTEST_SKIP() << "cannot bind-mount here: " << mirrored.why;
+    const QString& home = mirrored.home;
 
     const auto outcome = DiskMapScanner::runScan(requestFor(home), CancelToken(), {});
     ASSERT_TRUE(std::holds_alternative<DiskMapResult>(outcome));

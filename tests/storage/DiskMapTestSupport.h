@@ -5,15 +5,21 @@
 #include "storage/DiskMapMeasurer.h"
 #include "storage/DiskMapScanner.h"
 #include "storage/DiskMapTally.h"
+#include "support/TestMount.h"
 #include "support/TestSupport.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <set>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -128,5 +134,31 @@ inline const MapNode* childNamed(const MapNode& node, const QString& name) {
     }
     return nullptr;
 }
+
+// A home whose Videos hold a video, with a mirror of Videos bound at Mirror and a volume mounted
+// at Documents/volume holding a file: two other mounts, as `du -x` has them. ok is false where
+// this machine allows no bind mount, with the reason in why.
+struct MirroredHome {
+    QString home;
+    qint64 documentsBytes = 0; // less the volume's place, measured before the volume hides it
+    std::optional<testsupport::Mount> mirror, volume;
+    bool ok = false;
+    std::string why;
+
+    explicit MirroredHome(const QString& name) : home(testsupport::freshDir(name)) {
+        makeFile(home + "/Videos/video.bin", 64 * 4096);
+        makeFile(home + "/Documents/report.txt", 4096);
+        makeDir(home + "/Mirror");
+        makeDir(home + "/Documents/volume");
+        documentsBytes = duOf(home + "/Documents").bytes - duOf(home + "/Documents/volume").bytes;
+        if (!mirror.emplace(QStringList{home + "/Mirror"}, home + "/Videos").ok) {
+            why = std::strerror(errno);
+            return;
+        }
+        ok = volume.emplace(QStringList{home + "/Documents/volume"}).ok;
+        EXPECT_TRUE(ok);
+        makeFile(home + "/Documents/volume/inside.bin", 32 * 4096);
+    }
+};
 
 } // namespace diskmaptest

@@ -6,11 +6,8 @@
 #include "storage/FolderBrowserText.h"
 #include "storage/FolderTree.h"
 #include "storage/FolderTreeTestSupport.h"
-#include "support/TestMount.h"
 #include "support/TestSupport.h"
 
-#include <cerrno>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <QThreadPool>
 
@@ -126,20 +123,12 @@ TEST(FolderTreeService, AFileOfSeveralRowsCountsOnceInTheTotal) {
 // A mirror of Videos bound into home shows as a mount, measured never and counted nothing, so
 // the video counts once in the total; a volume mounted inside a folder counts nothing in it.
 TEST(FolderTreeService, AMountIsARowOfItsOwnThatCountsNothing) {
-    const QString home = testsupport::freshDir("tree-mirror");
-    makeFile(home + "/Videos/video.bin", 64 * 4096);
-    makeFile(home + "/Documents/report.txt", 4096);
-    makeDir(home + "/Mirror");
-    makeDir(home + "/Documents/volume");
+    const MirroredHome mirrored("tree-mirror");
+    if (!mirrored.ok)
+        GTEST_SKIP() << "cannot bind-mount here: " << mirrored.why;
+    const QString& home = mirrored.home;
     // Below the volume's place, the folder's own blocks are hidden by it as well.
-    const qint64 documents =
-        duOf(home + "/Documents").bytes - duOf(home + "/Documents/volume").bytes;
-    testsupport::Mount mirror({home + "/Mirror"}, home + "/Videos");
-    if (!mirror.ok)
-        GTEST_SKIP() << "cannot bind-mount here: " << std::strerror(errno);
-    testsupport::Mount volume({home + "/Documents/volume"});
-    ASSERT_TRUE(volume.ok);
-    makeFile(home + "/Documents/volume/inside.bin", 32 * 4096);
+    const qint64 documents = mirrored.documentsBytes;
 
     FolderTree tree(HomeLayout::forHome(home));
     tree.open(home);

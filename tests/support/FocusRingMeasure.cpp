@@ -84,6 +84,19 @@ RingSides ringAsTabShowsIt(QWidget* control, QWidget* elsewhere) {
     return ringSides(plain, window->grab(place).toImage(), 3.0);
 }
 
+RingSides ringOnKeyboardFocus(QWidget& window) {
+    window.show();
+    QApplication::processEvents();
+    const QImage plain = window.grab().toImage();
+    window.setAttribute(Qt::WA_KeyboardFocusChange);
+    window.activateWindow();
+    window.setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    if (!window.hasFocus())
+        return {};
+    return ringSides(plain, window.grab().toImage(), 3.0);
+}
+
 } // namespace testsupport
 
 #endif

@@ -32,4 +32,8 @@ RingSides ringSides(const QImage& plain, const QImage& focused, double ratio);
 // Nothing seen when the control does not take the focus. The window must be active.
 RingSides ringAsTabShowsIt(QWidget* control, QWidget* elsewhere);
 
+// ringSides at 3:1 for the ring a window of its own wears once the keyboard gives it the focus,
+// against the same window shown unfocused. Nothing seen when it does not take the focus.
+RingSides ringOnKeyboardFocus(QWidget& window);
+
 } // namespace testsupport

@@ -269,17 +269,8 @@ void many(const QString& home, const QString& folder, const QString& pattern, in
 
 SystemSnapshot everydayLaptop() {
     constexpr quint64 GB = 1'000'000'000ULL;
-    SystemSnapshot s;
-    s.memTotalBytes = 16 * GB;
-    s.memUsedBytes = 7'870'000'000;
-    s.memCachedBytes = 5'200'000'000;
-    s.memFreeBytes = 2'930'000'000;
-    s.cpuPercent = 4.0;
-    s.diskTotalBytes = qint64(494 * GB);
-    s.diskFreeBytes = qint64(182 * GB);
-    s.diskUsedBytes = qint64(312 * GB);
-    s.batteryPercent = 82;
-    s.batteryCharging = true;
+    SystemSnapshot s(16 * GB, 7'870'000'000, 5'200'000'000, 2'930'000'000, 4.0, qint64(494 * GB),
+                     qint64(182 * GB), qint64(312 * GB), 82, true);
     addMemory(s, "firefox", 1'900'000'000, 4101);
     addMemory(s, "code", 1'200'000'000, 5120);
     addCpu(s, "firefox", 3.1, 4101);
@@ -289,19 +280,11 @@ SystemSnapshot everydayLaptop() {
 }
 
 void addMemory(SystemSnapshot& s, const char* name, quint64 bytes, qint64 pid) {
-    ProcessMemoryInfo p;
-    p.name = QString::fromUtf8(name);
-    p.memoryBytes = bytes;
-    p.pid = pid;
-    s.topProcesses.append(p);
+    s.topProcesses.append({.name = QString::fromUtf8(name), .memoryBytes = bytes, .pid = pid});
 }
 
 void addCpu(SystemSnapshot& s, const char* name, double percent, qint64 pid) {
-    ProcessCPUInfo p;
-    p.name = QString::fromUtf8(name);
-    p.cpuPercent = percent;
-    p.pid = pid;
-    s.topCPUProcesses.append(p);
+    s.topCPUProcesses.append({.name = QString::fromUtf8(name), .cpuPercent = percent, .pid = pid});
 }
 
 std::unique_ptr<PendrelApp> makeApp() {

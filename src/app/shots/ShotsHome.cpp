@@ -30,17 +30,8 @@ using Shots::addMemory;
 
 // A laptop under strain: memory nearly full, the disk nearly full, running hot.
 SystemSnapshot strainedLaptop() {
-    SystemSnapshot s;
-    s.memTotalBytes = 16 * GB;
-    s.memUsedBytes = 15'050'000'000;
-    s.memCachedBytes = 600'000'000;
-    s.memFreeBytes = 350'000'000;
-    s.cpuPercent = 78.4;
-    s.diskTotalBytes = qint64(512 * GB);
-    s.diskFreeBytes = qint64(21 * GB);
-    s.diskUsedBytes = qint64(465 * GB);
-    s.batteryPercent = 41;
-    s.batteryCharging = false;
+    SystemSnapshot s(16 * GB, 15'050'000'000, 600'000'000, 350'000'000, 78.4, qint64(512 * GB),
+                     qint64(21 * GB), qint64(465 * GB), 41, false);
     addMemory(s, "code", 6'200'000'000, 5120);
     addMemory(s, "firefox", 2'900'000'000, 5301);
     addCpu(s, "cargo", 312.0, 6001);
@@ -53,15 +44,8 @@ SystemSnapshot strainedLaptop() {
 
 // A quiet desktop with room everywhere.
 SystemSnapshot quietDesktop() {
-    SystemSnapshot s;
-    s.memTotalBytes = 32 * GB;
-    s.memUsedBytes = 9'400'000'000;
-    s.memCachedBytes = 14'000'000'000;
-    s.memFreeBytes = 8'600'000'000;
-    s.cpuPercent = 6.2;
-    s.diskTotalBytes = qint64(2'000 * GB);
-    s.diskFreeBytes = qint64(1'210 * GB);
-    s.diskUsedBytes = qint64(690 * GB);
+    SystemSnapshot s(32 * GB, 9'400'000'000, 14'000'000'000, 8'600'000'000, 6.2, qint64(2'000 * GB),
+                     qint64(1'210 * GB), qint64(690 * GB));
     addMemory(s, "firefox", 1'800'000'000, 4101);
     s.thermal.pressure = ThermalSnapshot::Pressure::Nominal;
     s.thermal.cpuCelsius = 44.0;

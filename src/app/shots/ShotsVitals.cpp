@@ -54,17 +54,9 @@ void fillFanSpeeds(ThermalSnapshot& t) {
 
 // High CPU from an export, serious pressure, one fan near its maximum, battery running down.
 SystemSnapshot hotLaptop() {
-    SystemSnapshot s;
-    s.memTotalBytes = 16 * GB;
-    s.memUsedBytes = 14'700 * MB;
-    s.memCachedBytes = 900 * MB;
-    s.memFreeBytes = 400 * MB;
-    s.cpuPercent = 91.4;
-    s.diskTotalBytes = qint64(512 * GB);
-    s.diskFreeBytes = qint64(44 * GB);
-    s.diskUsedBytes = qint64(442 * GB); // ext4 keeps the other 26 GB for root
-    s.batteryPercent = 34;
-    s.batteryCharging = false;
+    // Of its 512 GB disk, 442 GB are used and 44 GB free: ext4 keeps the other 26 GB for root.
+    SystemSnapshot s(16 * GB, 14'700 * MB, 900 * MB, 400 * MB, 91.4, qint64(512 * GB),
+                     qint64(44 * GB), qint64(442 * GB), 34, false);
     addCpu(s, "ffmpeg", 312.0);
     addCpu(s, "firefox-esr", 48.2);
     addCpu(s, "code", 21.7);
@@ -92,14 +84,8 @@ SystemSnapshot hotLaptop() {
 
 // Nothing exposed: no sensors, no fans, no thermal zones, no battery.
 SystemSnapshot fanlessMachine() {
-    SystemSnapshot s;
-    s.memTotalBytes = 8 * GB;
-    s.memUsedBytes = 3'100 * MB;
-    s.memCachedBytes = 3'400 * MB;
-    s.memFreeBytes = 1'500 * MB;
-    s.cpuPercent = 12.0;
-    s.diskTotalBytes = qint64(256 * GB);
-    s.diskFreeBytes = qint64(41 * GB);
+    SystemSnapshot s(8 * GB, 3'100 * MB, 3'400 * MB, 1'500 * MB, 12.0, qint64(256 * GB),
+                     qint64(41 * GB));
     addCpu(s, "firefox-esr", 6.5);
     addCpu(s, "gnome-shell", 2.1);
     addMemory(s, "firefox-esr", 1'400 * MB, 2201);
@@ -111,14 +97,8 @@ SystemSnapshot fanlessMachine() {
 
 // A desktop at rest: cool sensors, two fans idle, on mains power (no battery).
 SystemSnapshot idleDesktop() {
-    SystemSnapshot s;
-    s.memTotalBytes = 64 * GB;
-    s.memUsedBytes = 9'800 * MB;
-    s.memCachedBytes = 30 * GB;
-    s.memFreeBytes = 24 * GB;
-    s.cpuPercent = 3.2;
-    s.diskTotalBytes = qint64(2'000 * GB);
-    s.diskFreeBytes = qint64(1'210 * GB);
+    SystemSnapshot s(64 * GB, 9'800 * MB, 30 * GB, 24 * GB, 3.2, qint64(2'000 * GB),
+                     qint64(1'210 * GB));
     addCpu(s, "gnome-shell", 1.4);
     addCpu(s, "Xorg", 0.8);
     addMemory(s, "code", 1'900 * MB, 2301);

@@ -88,10 +88,7 @@ TEST(UninstallerView, LoadsOnShowFiltersAndKeepsTheSelectionWhileSearching) {
 
 TEST(UninstallerView, TicksMoveTheTotalAndConfirmingWritesTheResultLine) {
     Machine m;
-    const QString bundle =
-        m.bundle(m.system, QStringLiteral("Editor"), QStringLiteral("com.example.editor"));
-    write(m.caches() + "/com.example.editor/blob", QByteArray(90000, 'c'));
-    write(m.preferences() + "/Editor.conf", QByteArray(100, 'p'));
+    const QString bundle = m.editorWithTwoLeftovers(90000);
     auto service = m.service();
     ScreenState screen;
     auto view = std::make_unique<UninstallerView>(screen, *service);

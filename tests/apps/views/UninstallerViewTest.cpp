@@ -52,10 +52,7 @@ struct KeyboardScreen {
 // it stands under, and no stop of its own between the uninstall button and the first row's box.
 TEST(UninstallerView, TheLeftoverListIsNamedAndTabPassesItForItsRows) {
     Machine m;
-    const QString bundle =
-        m.bundle(m.system, QStringLiteral("Editor"), QStringLiteral("com.example.editor"));
-    write(m.caches() + "/com.example.editor/blob", QByteArray(9000, 'c'));
-    write(m.preferences() + "/Editor.conf", QByteArray(100, 'p'));
+    const QString bundle = m.editorWithTwoLeftovers(9000);
     auto service = m.service();
     KeyboardScreen shown(*service);
     UninstallerView* view = shown.view;

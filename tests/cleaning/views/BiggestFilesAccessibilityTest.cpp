@@ -1,5 +1,6 @@
 // The biggest-files list as a screen reader follows it across scans: the row it was on never
 // keeps the name of a file from the folder scanned before.
+#include "cleaning/CleaningTestSupport.h"
 #include "cleaning/LargeFilesScanner.h"
 #include "cleaning/views/BiggestFilesPane.h"
 #include "fakes/FakeFileRevealer.h"
@@ -19,17 +20,7 @@
 #include <QListView>
 #include <QTest>
 
-namespace {
-
-// A file of this length whose blocks are all reserved on the disk, without writing them.
-void allocated(const QString& path, qint64 bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(::posix_fallocate(f.handle(), 0, bytes), 0);
-}
-
-} // namespace
+using cleaningtest::allocated;
 
 TEST(BiggestFilesAccessibility, AfterAnotherScanTheFocusedRowIsToldAsTheNewFile) {
     const QString first = testsupport::freshDir("biggest-a11y-first");

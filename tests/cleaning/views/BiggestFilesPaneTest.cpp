@@ -39,14 +39,6 @@ namespace {
 
 constexpr qint64 MB = 1'048'576;
 
-// A file of this length whose blocks are all reserved on the disk, without writing them.
-void allocated(const QString& path, qint64 bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(::posix_fallocate(f.handle(), 0, bytes), 0);
-}
-
 struct Rig {
     QString folder = testsupport::freshDir("biggest");
     std::shared_ptr<FakeTrash> trash =

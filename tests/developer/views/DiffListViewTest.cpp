@@ -50,18 +50,10 @@ TEST(DiffListView, TheRingStandsApartFromEveryKindsColourInBothThemes) {
             view.setModel(&model);
             view.setItemDelegate(new DiffRowDelegate(&view));
             view.resize(500, 300);
-            view.show();
-            QCoreApplication::processEvents();
-            const QImage plain = view.grab().toImage();
-            view.setAttribute(Qt::WA_KeyboardFocusChange);
-            view.activateWindow();
-            view.setFocus(Qt::TabFocusReason);
-            QCoreApplication::processEvents();
+            const testsupport::RingSides sides = testsupport::ringOnKeyboardFocus(view);
             ASSERT_TRUE(view.hasFocus());
             const std::string what =
                 rawValue(accent).toStdString() + (scheme == ColorScheme::Dark ? " dark" : " light");
-            const testsupport::RingSides sides =
-                testsupport::ringSides(plain, view.grab().toImage(), 3.0);
             EXPECT_GE(sides.seen, 2 * (view.width() + view.height())) << what;
             EXPECT_LE(sides.faint * 8, sides.seen + sides.faint) << what;
         }

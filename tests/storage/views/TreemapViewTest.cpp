@@ -218,18 +218,10 @@ TEST(TreemapView, TheRingOnTheSelectedTileShowsAgainstItsOutlineAndFill) {
             other.category = DiskMapCategory::DownloadsLimbo;
             view.setNodes({big, other, node("small", 100)});
             view.setSelection(big);
-            view.show();
-            QCoreApplication::processEvents();
-            const QImage plain = view.grab().toImage();
-            view.setAttribute(Qt::WA_KeyboardFocusChange);
-            view.activateWindow();
-            view.setFocus(Qt::TabFocusReason);
-            QCoreApplication::processEvents();
+            const testsupport::RingSides sides = testsupport::ringOnKeyboardFocus(view);
             ASSERT_TRUE(view.hasFocus());
             const QString what =
                 rawValue(category) + (scheme == ColorScheme::Dark ? " dark" : " light");
-            const testsupport::RingSides sides =
-                testsupport::ringSides(plain, view.grab().toImage(), 3.0);
             EXPECT_GE(sides.seen, 4 * view.height()) << what.toStdString();
             EXPECT_LE(sides.faint * 8, sides.seen + sides.faint) << what.toStdString();
         }
