@@ -138,8 +138,12 @@ void TweaksService::finishSwitch(const QString& id, std::optional<bool> readBack
         m_pending.remove(id);
     if (readBack)
         m_states.insert(id, *readBack);
+    // A change whose result could not be read leaves the switch on its last reading: say so,
+    // rather than let it look as if the change had not been made.
     if (error)
         setLastError(error);
+    else if (!readBack && m_runner)
+        setLastError(TweaksText::stateNotReadBack());
     emit statesChanged();
     emit pendingChanged();
 }

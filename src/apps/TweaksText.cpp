@@ -22,6 +22,8 @@ QString toolMissing(const QString& tool) {
         .arg(tool);
 }
 PENDREL_TEXT(changeNotSaved, "The defaults tool couldn't save that change.")
+PENDREL_TEXT(stateNotReadBack, "The defaults tool couldn't read that setting back, so its "
+                               "switch shows what it last read.")
 PENDREL_TEXT(saving, "Saving…")
 QString restoring(int done, int total) {
     if (total <= 0)

@@ -19,6 +19,9 @@ QString storeLine();
 QString toolMissing(const QString& tool);
 // What the error alert says when the defaults tool refused a change without saying why.
 QString changeNotSaved();
+// What the error alert says when the change went through but the tool could not read the setting
+// back, so the switch shows what was last read instead of what the change made.
+QString stateNotReadBack();
 // What a switch says (to assistive technology, beside its turning indicator) while the tool has
 // not answered yet.
 QString saving();

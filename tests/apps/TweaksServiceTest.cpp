@@ -220,6 +220,18 @@ TEST_F(TweaksServiceTest, TheStateAfterASwitchIsTheOneReadBack) {
     applyAndWait("ss-jpg", false);
     EXPECT_TRUE(service.isOn("ss-jpg"));
     EXPECT_EQ(service.lastError(), QString("refused"));
+    // One that stores the change and then cannot read it back: the switch keeps its last
+    // reading, and says why instead of passing for a change that was not made.
+    runner->setHandler([](const QString&, const QStringList& args) {
+        if (args.value(0) != "read")
+            return FakeToolRunner::succeeded({});
+        ToolResult crashed;
+        crashed.started = true;
+        return crashed;
+    });
+    applyAndWait("finder-hidden", true);
+    EXPECT_FALSE(service.isOn("finder-hidden"));
+    EXPECT_EQ(service.lastError(), TweaksText::stateNotReadBack());
 }
 
 // The calls return while the tool is still running: the tweak is pending (the state asked for)
