@@ -468,7 +468,9 @@ void watchScrollAreas() {
     QObject::connect(app, &QApplication::focusChanged, app, [](QWidget* old, QWidget* now) {
         showRing(old, false);
         showRing(now, true);
-        if (now && shows(now))
+        // Focus a press gave lands where the pointer is, already in view; moving the page now
+        // would take the control from under the pointer before the release, and lose the click.
+        if (now && shows(now) && QGuiApplication::mouseButtons() == Qt::NoButton)
             bringIntoView(now);
     });
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -366,6 +367,10 @@ void QKRowList::keyPressEvent(QKeyEvent* event) {
 void QKRowList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QListView::currentChanged(current, previous);
     if (m_height != Height::Fitted || !current.isValid())
+        return;
+    // A row made current by a press lies under the pointer: the page stays put until the release,
+    // as a list that scrolls itself does, so the click ends on the row it began on.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
         return;
     // A fitted list never scrolls: the page it lies in brings the current row into view.
     for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {

@@ -96,12 +96,16 @@ struct Screen {
                     return {i, ChatMessageRow::chipName(a)};
         return {-1, {}};
     }
-    // Clicks a button where the list draws it.
+    // Clicks a button where the list draws it, as a pointer does: the release comes at the same
+    // place of the screen as the press, wherever the page has moved the list in between.
     void click(int i, const QString& button) {
         QCoreApplication::processEvents(); // the list lays its rows out
         const QRect at = delegate()->actionRect(row(i), button);
         ASSERT_FALSE(at.isEmpty()) << button.toStdString();
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, at.center());
+        QWidget* viewport = list()->viewport();
+        const QPoint pointer = viewport->mapToGlobal(at.center());
+        QTest::mousePress(viewport, Qt::LeftButton, {}, at.center());
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, viewport->mapFromGlobal(pointer));
     }
     void clickChip(const QString& label) {
         const auto [i, button] = chip(label);

@@ -2,6 +2,7 @@
 // privacy card.
 #include "assistant/views/ChatScreen.h"
 #include "support/Find.h"
+#include "ui-kit/QKFocusRing.h"
 #include "ui-kit/QKProminentButton.h"
 #include "ui-kit/QKSpinner.h"
 
@@ -223,19 +224,22 @@ TEST(TamsoAIView, CancellingAnApprovalKeepsTheListsPlace) {
     EXPECT_EQ(s.list()->currentIndex(), s.row(last)) << "the chip's row is the keyboard's place";
 }
 
-// A chip clicked while a question is being typed does what it says, wherever the conversation
-// stands, and the words typed wait in the field.
+// A chip clicked while a question is being typed in a field reached from the keyboard does what
+// it says: the press takes the keyboard to the list, yet the page stays under the pointer, so the
+// release ends on the chip pressed. The words typed wait in the field.
 TEST(TamsoAIView, AChipClickedAfterTypingIsTakenAndTheTypingKept) {
     Screen s(QStringLiteral("chat-chip-after-typing"));
+    QKFocusRing::watchScrollAreas(); // as the app does from its start
     QScrollBar* bar = openLongChat(s);
     TamsoAIView* v = s.view.get();
     v->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(v));
     ASSERT_GT(bar->maximum(), 0);
-    bar->setValue(bar->maximum());
     auto* field = Find::part<QLineEdit>(v, "questionField");
-    QTest::mouseClick(field, Qt::LeftButton);
+    for (int i = 0; i < 40 && !field->hasFocus(); ++i)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : v, Qt::Key_Tab);
     ASSERT_TRUE(field->hasFocus());
+    bar->setValue(bar->maximum());
     QTest::keyClicks(field, "why is my mac");
     QTest::keyClick(field, Qt::Key_Left);
     QTest::keyClick(field, Qt::Key_End);
@@ -244,6 +248,7 @@ TEST(TamsoAIView, AChipClickedAfterTypingIsTakenAndTheTypingKept) {
     s.clickChip(QStringLiteral("Open Organizer"));
     ASSERT_TRUE(s.rig.assistant->pendingAction()) << "the chip was taken";
     EXPECT_EQ(s.rig.assistant->pendingAction()->label, "Open Organizer");
+    EXPECT_EQ(bar->value(), bar->maximum());
     QMessageBox* dialog = Find::maybe<QMessageBox>(v, "approvalDialog");
     ASSERT_NE(dialog, nullptr);
     QTest::keyClick(dialog, Qt::Key_Escape);
