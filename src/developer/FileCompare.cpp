@@ -157,10 +157,12 @@ FileCompare::Outcome FileCompare::run(const QString& first, const QString& secon
     const bool bothDocuments = docs.contains(e1) && docs.contains(e2);
 
     // A pipe, a device or a socket (or a link to one) has no contents to compare: reading one
-    // would wait on a writer or never end.
+    // would wait on a writer or never end. A side gone since it was picked says so instead.
     for (const QString& side : {first, second}) {
         if (!RegularFile::isRegular(side)) {
-            outcome.error = FileCompareText::notAFile(QFileInfo(side).fileName());
+            const QFileInfo file(side);
+            outcome.error = file.exists() ? FileCompareText::notAFile(file.fileName())
+                                          : FileCompareText::gone(file.fileName());
             return outcome;
         }
     }
@@ -185,7 +187,7 @@ FileCompare::Outcome FileCompare::run(const QString& first, const QString& secon
         const TextFile r1 = DocumentDiff::readText(first, lineLimit, textByteLimit, cancel);
         const TextFile r2 = DocumentDiff::readText(second, lineLimit, textByteLimit, cancel);
         if (r1.status == TextFile::Status::NotText || r2.status == TextFile::Status::NotText) {
-            outcome.error = QStringLiteral("One of the files couldn't be read as text.");
+            outcome.error = FileCompareText::notText();
             return outcome;
         }
         if (r1.status == TextFile::Status::OverLimit || r2.status == TextFile::Status::OverLimit)

@@ -115,6 +115,10 @@ QString notAFile(const QString& name) {
     return QStringLiteral("“%1” isn't a regular file, so it can't be compared.").arg(name);
 }
 
+QString gone(const QString& name) {
+    return QStringLiteral("“%1” is no longer there, so it can't be compared.").arg(name);
+}
+
 QString sizeLine(std::optional<qint64> bytes) {
     return QStringLiteral("Size: ") + formatBytes(bytes.value_or(0));
 }
@@ -128,6 +132,7 @@ QString modifiedLine(const QDateTime& when, const QLocale& locale) {
            locale.toString(when.time(), time);
 }
 
+PENDREL_TEXT(notText, "One of the files couldn't be read as text.")
 PENDREL_TEXT(windowTitle, "Compare")
 PENDREL_TEXT(filePickerTitle, "Choose a file")
 PENDREL_TEXT(title, "Compare two files")

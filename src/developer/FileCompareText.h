@@ -30,6 +30,10 @@ bool offersExplanation(CompareMode mode, const DiffSummary& summary);
 
 // The error of a side that is not a regular file (a pipe, a device, a socket, or a link to one).
 QString notAFile(const QString& name);
+// The error of a side gone since it was picked (moved, renamed or deleted, or a link whose
+// target went).
+QString gone(const QString& name);
+QString notText(); // "One of the files couldn't be read as text."
 
 // The result area, the first that applies: the error, "Pick two files", or the mode's page.
 enum class ResultPage { Error, Pick, Text, Image, Facts };

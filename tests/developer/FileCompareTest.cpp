@@ -207,8 +207,8 @@ TEST(FileCompare, ATextThatIsNotUtf8AsAWholeIsAnErrorThatKeepsTheLastResult) {
     EXPECT_TRUE(rig.screen.compareRows().isEmpty());
 }
 
-// A pipe, a device or a folder: no verdict, the compare says why, and never waits on one.
-TEST(FileCompare, APipeADeviceOrAFolderOnASideCannotBeComparedAndNeverHangs) {
+// A pipe, a device, a folder or a file gone: no verdict, the compare says why, never waiting.
+TEST(FileCompare, APipeADeviceAFolderOrAGoneFileCannotBeComparedAndNeverHangs) {
     Rig rig;
     const QString dir = testsupport::freshDir("odd");
     const QString fifo = dir + "/pipe.txt";
@@ -218,19 +218,19 @@ TEST(FileCompare, APipeADeviceOrAFolderOnASideCannotBeComparedAndNeverHangs) {
     const QString fifoDoc = dir + "/pipe.docx";
     ASSERT_TRUE(::mkfifo(QFile::encodeName(fifoDoc).constData(), 0600) == 0 &&
                 QDir().mkpath(dir + "/folder.txt"));
+    const QString notAFile = "” isn't a regular file, so it can't be compared.";
     QElapsedTimer clock;
     clock.start();
-    const QList<std::tuple<QString, QString, QString>> pairs{
-        {fifo, text, "pipe.txt"},
-        {text, dir + "/zero.bin", "zero.bin"},
-        {fifoDoc, testsupport::fixture("developer/terms-plain.docx"), "pipe.docx"},
-        {text, dir + "/folder.txt", "folder.txt"},
-        {dir + "/folder.txt", fifo, "folder.txt"},
-    };
-    for (const auto& [left, right, named] : pairs) {
+    for (const auto& [left, right, error] : QList<std::tuple<QString, QString, QString>>{
+             {fifo, text, "“pipe.txt" + notAFile},
+             {text, dir + "/zero.bin", "“zero.bin" + notAFile},
+             {fifoDoc, testsupport::fixture("developer/terms-plain.docx"), "“pipe.docx" + notAFile},
+             {text, dir + "/folder.txt", "“folder.txt" + notAFile},
+             {dir + "/folder.txt", fifo, "“folder.txt" + notAFile},
+             {text, dir + "/gone.txt", "“gone.txt” is no longer there, so it can't be compared."},
+         }) {
         rig.pair(left, right);
-        EXPECT_EQ(rig.screen.compareError(),
-                  "“" + named + "” isn't a regular file, so it can't be compared.");
+        EXPECT_EQ(rig.screen.compareError(), error);
         EXPECT_FALSE(rig.screen.compareIdenticalBytes()) << "no verdict";
     }
     EXPECT_LT(clock.elapsed(), testsupport::kAtOnceMs);
