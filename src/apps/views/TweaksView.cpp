@@ -133,6 +133,8 @@ void TweaksView::showProgress() {
     const std::optional<TweaksService::Progress> restoring =
         m_service ? m_service->restoring() : std::nullopt;
     m_progress->setVisible(restoring.has_value());
+    // A second Restore all would do nothing while one runs: the button says so by waiting.
+    m_restore->setEnabled(!restoring);
     if (restoring)
         m_progressText->setText(TweaksText::restoring(restoring->done, restoring->total));
 }

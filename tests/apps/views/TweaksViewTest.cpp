@@ -162,8 +162,8 @@ TEST_F(TweaksViewTest, ASwitchShowsItsPendingStateUntilTheToolAnswers) {
     EXPECT_FALSE(gate->guardExpired() || refusing->guardExpired());
 }
 
-// Restore all with every switch on returns at once and counts its switches under its button;
-// the switches show the reading after it.
+// Restore all with every switch on returns at once and counts its switches under its button,
+// which waits disabled until the run ends; the switches show the reading after it.
 TEST_F(TweaksViewTest, RestoreAllShowsItsProgressThenTheStatesReadBack) {
     for (const Tweak& t : service.tweaks())
         store(QString(), {"write", t.domain, t.key, t.onFlag, t.onValue});
@@ -173,9 +173,10 @@ TEST_F(TweaksViewTest, RestoreAllShowsItsProgressThenTheStatesReadBack) {
     auto gate = std::make_shared<FakeToolRunner::Gate>();
     runner->setHandler(FakeToolRunner::gated(gate, store, {"write", "delete"}));
     auto* progress = Find::part<QLabel>(view, "restoreProgressText");
+    auto* restore = Find::part<QPushButton>(view, "restoreAllButton");
     EXPECT_FALSE(visible(view, "restoreProgress"));
-    QTest::mouseClick(Find::part<QPushButton>(view, "restoreAllButton"), Qt::LeftButton);
-    EXPECT_TRUE(visible(view, "restoreProgress"));
+    QTest::mouseClick(restore, Qt::LeftButton);
+    EXPECT_TRUE(visible(view, "restoreProgress") && !restore->isEnabled());
     EXPECT_EQ(progress->text(), QString("Restoring defaults… 0 of 39"));
     EXPECT_TRUE(toggle(view, "misc-crash")->isChecked() == false &&
                 row(view, "misc-crash")->isPending());
@@ -184,6 +185,7 @@ TEST_F(TweaksViewTest, RestoreAllShowsItsProgressThenTheStatesReadBack) {
         [&] { return progress->text() == QString("Restoring defaults… 2 of 39"); }));
     gate->open();
     ASSERT_TRUE(testsupport::waitFor([&] { return !visible(view, "restoreProgress"); }));
+    EXPECT_TRUE(restore->isEnabled());
     for (TweakRow* r : rows(view)) {
         EXPECT_FALSE(r->isPending()) << r->tweak().id.toStdString();
         EXPECT_FALSE(Find::part<ToggleSwitch>(r, "tweakSwitch")->isChecked())
