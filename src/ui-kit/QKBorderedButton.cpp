@@ -1,6 +1,7 @@
 #include "ui-kit/QKBorderedButton.h"
 
 #include "ui-kit/QKButtonFace.h"
+#include "ui-kit/QKForeground.h"
 
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -14,8 +15,17 @@ QKBorderedButton::QKBorderedButton(const QString& text, QWidget* parent)
 QColor QKBorderedButton::paintFace(QPainter& p, bool focusRing) const {
     const QKButtonFace::State state{
         .enabled = isEnabled(), .down = isDown(), .hovered = underMouse(), .focusRing = focusRing};
-    return QKButtonFace::paintBordered(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), palette(),
-                                       state, QKButtonFace::radius(isSmall()));
+    const QColor ink =
+        QKButtonFace::paintBordered(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), palette(),
+                                    state, QKButtonFace::radius(isSmall()));
+    // A button given a foreground of its own (a destructive one is red) writes its label in it,
+    // faded as the face fades it.
+    const std::optional<QKForeground::Style> style = QKForeground::of(this);
+    if (!style)
+        return ink;
+    QColor own = QKForeground::color(*style, palette());
+    own.setAlphaF(own.alphaF() * ink.alphaF());
+    return own;
 }
 
 void QKBorderedButton::paintEvent(QPaintEvent*) {

@@ -88,6 +88,13 @@ QColor QKForeground::color(Style style, const QPalette& inherited) {
     return primary;
 }
 
+std::optional<QKForeground::Style> QKForeground::of(const QWidget* widget) {
+    const QVariant v = widget ? widget->property(kProperty) : QVariant();
+    if (!v.isValid())
+        return std::nullopt;
+    return Style(v.toInt());
+}
+
 void QKForeground::apply(QWidget* widget, Style style) {
     if (!widget)
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <QColor>
 #include <QPalette>
 
@@ -18,4 +19,6 @@ struct QKForeground {
     // Sets the widget's text roles (WindowText, Text, ButtonText) to the style and keeps them
     // right whenever the inherited palette or the parent changes.
     static void apply(QWidget* widget, Style style);
+    // The style apply() gave the widget, if any.
+    static std::optional<Style> of(const QWidget* widget);
 };

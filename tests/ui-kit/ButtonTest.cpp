@@ -1,8 +1,10 @@
 // The kit's push buttons side by side: a bordered secondary action and a filled main one line up
 // at every text size, and a bordered button keeps its padding and its outline.
 #include "platform/UserDefaults.h"
+#include "ui-kit/Color.h"
 #include "ui-kit/QKBorderedButton.h"
 #include "ui-kit/QKBuild.h"
+#include "ui-kit/QKForeground.h"
 #include "ui-kit/QKProminentButton.h"
 #include "ui-kit/TextSize.h"
 #include "ui-kit/Themed.h"
@@ -52,4 +54,20 @@ TEST(BorderedButton, DrawsItsOutlineAndFadesWhenDisabled) {
     EXPECT_NE(enabled, disabled);
     EXPECT_EQ(button.sizeHint(), QKBorderedButton(QStringLiteral("Check now")).sizeHint())
         << "disabling changes the look, not the size";
+
+    // A destructive one writes its label in red, faded when disabled as the others are.
+    QKForeground::apply(&button, QKForeground::Red);
+    const QColor red = QKForeground::color(QKForeground::Red, button.palette());
+    auto reddish = [&](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += Color::contrast(QColor(image.pixel(x, y)), red) < 1.3;
+        return count;
+    };
+    EXPECT_EQ(reddish(disabled), 0);
+    button.setEnabled(true);
+    EXPECT_GT(reddish(button.grab().toImage()), 10);
+    button.setEnabled(false);
+    EXPECT_NE(button.grab().toImage(), disabled);
 }
