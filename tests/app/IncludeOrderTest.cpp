@@ -185,7 +185,6 @@ TEST(IncludeOrder, IncludesAgainstTheOrderAreCaught) {
           "\"shell/Catalog.h\"\n");
     write(root + "/fakes/FakeScanner.h", "#include \"cleaning/Scanner.h\"\n");
     EXPECT_EQ(violations(root, order), QStringList());
-
     // Up the layers (a core folder to one the order puts above it, or beside it), into another
     // subsystem's widgets, into the screenshot scenes, and out of the folder by "../".
     write(root + "/vitals/Text.h", "#include \"shell/Catalog.h\"\n");
