@@ -75,6 +75,13 @@ struct Launch {
     std::thread thread;
 };
 
+// A launch on another thread, waited for while this thread serves the running instance.
+Result launched(const SingleInstance::Deps& places, const QString& message) {
+    Launch launch(places, message);
+    EXPECT_TRUE(testsupport::waitFor([&] { return launch.finished.load(); }));
+    return launch.result;
+}
+
 bool isSocket(const QString& path) {
     struct stat st {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISSOCK(st.st_mode);
@@ -101,9 +108,8 @@ TEST(SingleInstance, TheSecondHandsItsMessageToTheFirst) {
     EXPECT_EQ(mode(base + "/data"), 0700);
     EXPECT_EQ(mode(base + "/data/Pendrel"), 0700);
     QSignalSpy received(&first, &SingleInstance::messageReceived);
-    Launch second(folders, "pendrel://storage/screenshots");
-    ASSERT_TRUE(testsupport::waitFor([&] { return received.count() == 1 && second.finished; }));
-    EXPECT_EQ(second.result, Result::HandedOver);
+    EXPECT_EQ(launched(placesFor(folders), "pendrel://storage/screenshots"), Result::HandedOver);
+    ASSERT_TRUE(testsupport::waitFor([&] { return received.count() == 1; }));
     EXPECT_EQ(received.at(0).at(0).toString(), "pendrel://storage/screenshots");
 }
 
@@ -141,9 +147,7 @@ TEST(SingleInstance, AFileOrADeadSocketAtTheSocketsPlaceIsReplaced) {
         ASSERT_TRUE(testsupport::waitFor([&] { return isSocket(socket); }));
         SingleInstance::Deps folderOnly = placesFor(folders);
         folderOnly.name.clear();
-        Launch byFile(folderOnly, "pendrel://by-file");
-        ASSERT_TRUE(testsupport::waitFor([&] { return byFile.finished.load(); }));
-        EXPECT_EQ(byFile.result, Result::HandedOver);
+        EXPECT_EQ(launched(folderOnly, "pendrel://by-file"), Result::HandedOver);
         EXPECT_EQ(received.last().at(0).toString(), "pendrel://by-file");
     }
 }
@@ -201,11 +205,7 @@ TEST(SingleInstance, ANameHeldByAnotherUserIsNeverHandedALink) {
         EXPECT_FALSE(first.socketPath().isEmpty());
         EXPECT_TRUE(first.errorString().contains("another")) << first.errorString().toStdString();
         QSignalSpy received(&first, &SingleInstance::messageReceived);
-        {
-            Launch second(folders, "pendrel://storage");
-            ASSERT_TRUE(testsupport::waitFor([&] { return second.finished.load(); }));
-            EXPECT_EQ(second.result, Result::HandedOver);
-        }
+        EXPECT_EQ(launched(places, "pendrel://storage"), Result::HandedOver);
         ASSERT_TRUE(testsupport::waitFor([&] { return received.count() == 1; }));
         EXPECT_EQ(received.at(0).at(0).toString(), "pendrel://storage");
     }
@@ -278,9 +278,7 @@ TEST(SingleInstance, ALaunchAfterTheSocketWasRemovedStillReachesTheRunningInstan
         } else {
             ASSERT_TRUE(QFile::remove(first.socketPath()));
         }
-        Launch second(folders, "pendrel://storage");
-        ASSERT_TRUE(testsupport::waitFor([&] { return second.finished.load(); }));
-        EXPECT_EQ(second.result, Result::HandedOver);
+        EXPECT_EQ(launched(placesFor(folders), "pendrel://storage"), Result::HandedOver);
         ASSERT_TRUE(testsupport::waitFor([&] { return received.count() == 1; }));
         EXPECT_EQ(received.at(0).at(0).toString(), "pendrel://storage");
         EXPECT_TRUE(testsupport::waitFor(

@@ -68,6 +68,18 @@ struct TreeCheck : ::testing::Test {
     }
 };
 
+// The check passes the tree as it stands.
+void expectTidy(const QString& repo) {
+    const Outcome tidy = check(repo);
+    EXPECT_EQ(tidy.status, 0) << qPrintable(tidy.report);
+}
+
+// The check fails, with this many faults.
+void expectRefused(const Outcome& outcome, qsizetype faults) {
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.lines().size(), faults) << qPrintable(outcome.report);
+}
+
 // Each of the lines first..last of file is reported once, saying what.
 void expectEachLine(const Outcome& outcome, const QString& file, int first, int last,
                     const QString& what) {
@@ -80,8 +92,7 @@ void expectEachLine(const Outcome& outcome, const QString& file, int first, int 
 
 TEST_F(TreeCheck, RefusesWhatACarelessCommitTakesInAndPassesATidyTree) {
     const QString repo = tidyRepository("tidy");
-    const Outcome tidy = check(repo);
-    EXPECT_EQ(tidy.status, 0) << qPrintable(tidy.report);
+    expectTidy(repo);
     write(repo + "/--help/out.txt", "a benchmark's output\n");
     write(repo + "/tests/app/Walk.cpp", "");
     write(repo + "/tests/fixtures/big.bin", QByteArray(256 * 1024 + 1, 'x'));
@@ -104,7 +115,6 @@ TEST_F(TreeCheck, RefusesWhatACarelessCommitTakesInAndPassesATidyTree) {
           "busy(QString::fromUtf8(\"Preparing…\"));\n"
           "part(new QLabel(this)).name(QStringLiteral(\"two words\"));\n");
     const Outcome careless = check(repo);
-    EXPECT_EQ(careless.status, 1);
     // What is not listed (a thread handed in, a comment, an object or a part's name, Worker.h:3,
     // Pair.cpp:2, Dial.cpp:2, 3 and 5) is not reported: the count holds them.
     const struct {
@@ -127,8 +137,7 @@ TEST_F(TreeCheck, RefusesWhatACarelessCommitTakesInAndPassesATidyTree) {
                    {"src/vitals/views/Dial.cpp:4", "<Screen>Text.h"}}; // a word ending in "…"
     for (const auto& r : refused)
         EXPECT_EQ(careless.reports(r.where, r.what), 1) << r.where << qPrintable(careless.report);
-    EXPECT_EQ(careless.lines().size(), qsizetype(std::size(refused)))
-        << qPrintable(careless.report);
+    expectRefused(careless, qsizetype(std::size(refused)));
 }
 
 TEST_F(TreeCheck, TheTrashIsReachedOnlyThroughTheActingPathAndEachCallerHasItsRow) {
@@ -137,17 +146,15 @@ TEST_F(TreeCheck, TheTrashIsReachedOnlyThroughTheActingPathAndEachCallerHasItsRo
     write(repo + "/src/cleaning/Cleaner.cpp", "const ItemActor actor(trash);\n");
     write(repo + "/src/cleaning/CleanerText.cpp", "return ActingText::changedSinceMeasured();\n");
     write(repo + "/tests/e2e/ActingPathE2ETest.cpp", "// src/cleaning/Cleaner.cpp\n");
-    const Outcome tidy = check(repo);
-    EXPECT_EQ(tidy.status, 0) << qPrintable(tidy.report);
+    expectTidy(repo);
     write(repo + "/src/duplicates/Sweep.cpp", "// eraseEntry( in a comment\n"
                                               "trash->moveEntry(fd, name, st, path, &e);\n"
                                               "trash->eraseEntry(fd, name, &e);\n");
     write(repo + "/src/storage/Mover.cpp", "Reached r = ItemActor::reach(item);\n");
     const Outcome round = check(repo);
-    EXPECT_EQ(round.status, 1);
+    expectRefused(round, 3);
     expectEachLine(round, "src/duplicates/Sweep.cpp", 2, 3, "acting path");
     EXPECT_EQ(round.reports("src/storage/Mover.cpp", "no row"), 1);
-    EXPECT_EQ(round.lines().size(), 3) << qPrintable(round.report);
 }
 
 TEST_F(TreeCheck, NothingIsRemovedOrMovedRoundTheActingPath) {
@@ -158,8 +165,7 @@ TEST_F(TreeCheck, NothingIsRemovedOrMovedRoundTheActingPath) {
                                            "actor.moveToTrash(items, options);\n"
                                            "bool remove(const QString& id);\n"
                                            "std::remove(v.begin(), v.end(), x);\n");
-    const Outcome tidy = check(repo);
-    EXPECT_EQ(tidy.status, 0) << qPrintable(tidy.report);
+    expectTidy(repo);
     const QStringList planted = {"::unlink(path);",
                                  "unlinkat(fd, name, 0);",
                                  "::rmdir(path);",
@@ -181,9 +187,8 @@ TEST_F(TreeCheck, NothingIsRemovedOrMovedRoundTheActingPath) {
     write(repo + "/src/cleaning/Sweeper.cpp",
           ("// ::unlink( in a comment\n" + planted.join(QLatin1Char('\n'))).toUtf8());
     const Outcome round = check(repo);
-    EXPECT_EQ(round.status, 1);
+    expectRefused(round, planted.size());
     expectEachLine(round, "src/cleaning/Sweeper.cpp", 2, int(planted.size()) + 1, "acting path");
-    EXPECT_EQ(round.lines().size(), planted.size()) << qPrintable(round.report);
 }
 
 TEST_F(TreeCheck, ProcessesAreSignalledAndClosedOnlyThroughTheProcessActor) {
@@ -192,8 +197,7 @@ TEST_F(TreeCheck, ProcessesAreSignalledAndClosedOnlyThroughTheProcessActor) {
           "::kill(pid_t(pid), sig);\n::syscall(SYS_pidfd_send_signal, fd, sig, nullptr, 0);\n"
           "static constexpr char closeName[] = \"_NET_CLOSE_WINDOW\";\n");
     write(repo + "/src/platform/ToolRunner.cpp", "process.kill();\nm_tool->kill();\n");
-    const Outcome tidy = check(repo);
-    EXPECT_EQ(tidy.status, 0) << qPrintable(tidy.report);
+    expectTidy(repo);
     write(repo + "/src/vitals/Reaper.cpp",
           "// kill( in a comment\n"
           "::kill(pid, SIGTERM);\n"
@@ -204,9 +208,8 @@ TEST_F(TreeCheck, ProcessesAreSignalledAndClosedOnlyThroughTheProcessActor) {
           "xcb_send_event(c, 0, root, mask, deleteWindow);\n"
           "process.kill();\n");
     const Outcome round = check(repo);
-    EXPECT_EQ(round.status, 1);
+    expectRefused(round, 6);
     expectEachLine(round, "src/vitals/Reaper.cpp", 2, 7, "ProcessActor");
-    EXPECT_EQ(round.lines().size(), 6) << qPrintable(round.report);
 }
 
 // The rules that keep the code's shape: a source split by what it holds before it grows long, a
@@ -226,8 +229,7 @@ TEST_F(TreeCheck, HoldsLengthLayoutWordingAndThreadsWhereverTheyAreWritten) {
           "const char* url = \"pendrel://tamso\"; // \"Open the file\" in a comment\n");
     write(repo + "/src/vitals/SamplerText.cpp",
           "PENDREL_TEXT(failed, \"Memory could not be read.\")\n");
-    const Outcome tidy = check(repo);
-    EXPECT_EQ(tidy.status, 0) << qPrintable(tidy.report);
+    expectTidy(repo);
     write(repo + "/src/vitals/Long.cpp", lines(501));
     write(repo + "/tests/vitals/LongTest.cpp", lines(401));
     write(repo + "/src/vitals/views/Panel.cpp", "column({0, 0, 0, 0}, {part(m_name)}).on(this);\n"
@@ -253,8 +255,7 @@ TEST_F(TreeCheck, HoldsLengthLayoutWordingAndThreadsWhereverTheyAreWritten) {
     EXPECT_EQ(careless.reports("Sampler.cpp:2:", "<Screen>Text.h"), 1); // a service's sentence
     EXPECT_EQ(careless.reports("Reader.h:1:", "use ScanJob"), 1);
     expectEachLine(careless, "src/vitals/Reader.h", 4, 5, "use ScanJob");
-    EXPECT_EQ(careless.lines().size(), 10) << qPrintable(careless.report);
-    EXPECT_EQ(careless.status, 1);
+    expectRefused(careless, 10);
 }
 
 // A dialog or menu that runs a loop of its own spins events under the screen that owns it, which
@@ -268,8 +269,7 @@ TEST_F(TreeCheck, NoEventLoopRunsButTheApplicationsOwn) {
                                           "menu->popup(at);\n"
                                           "// dialog->exec() in a comment is no loop\n"
                                           "processEvents(QEventLoop::AllEvents, 20);\n");
-    const Outcome tidy = check(repo);
-    EXPECT_EQ(tidy.status, 0) << qPrintable(tidy.report);
+    expectTidy(repo);
     write(repo + "/src/ui-kit/Picker.cpp", "if (dialog->exec() != QDialog::Accepted)\n"
                                            "menu.exec(m_list->mapToGlobal(at));\n"
                                            "QMenu::exec(actions, at);\n"
@@ -277,9 +277,8 @@ TEST_F(TreeCheck, NoEventLoopRunsButTheApplicationsOwn) {
                                            "auto yes = QMessageBox::question(this, t, m);\n"
                                            "QString file = QFileDialog::getOpenFileName(this);\n");
     const Outcome careless = check(repo);
-    EXPECT_EQ(careless.status, 1);
+    expectRefused(careless, 6);
     expectEachLine(careless, "src/ui-kit/Picker.cpp", 1, 6, "nested event loop");
-    EXPECT_EQ(careless.lines().size(), 6) << qPrintable(careless.report);
 }
 
 // Qt paints with its global pool: the app's work runs on pools of its own, made in one file, and
@@ -294,8 +293,7 @@ TEST_F(TreeCheck, QtsGlobalPoolIsLeftToQt) {
           "EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);\n");
     // A planted case in a test of this check is text, not a call.
     write(repo + "/tests/app/PlantTest.cpp", "write(path, \"QtConcurrent::run(f);\");\n");
-    const Outcome tidy = check(repo);
-    EXPECT_EQ(tidy.status, 0) << qPrintable(tidy.report);
+    expectTidy(repo);
     write(repo + "/src/storage/Sizes.cpp", "auto* pool = QThreadPool::globalInstance();\n"
                                            "pool->start(job);\n");
     write(repo + "/src/app/shots/Scene.cpp", "QThreadPool::globalInstance()->waitForDone();\n");
@@ -303,9 +301,8 @@ TEST_F(TreeCheck, QtsGlobalPoolIsLeftToQt) {
           "QThreadPool :: globalInstance()->waitForDone(100);\n");
     write(repo + "/bench/sizes_bench.cpp", "const auto f = QtConcurrent::run(measure);\n");
     const Outcome used = check(repo);
-    EXPECT_EQ(used.status, 1);
+    expectRefused(used, 4);
     for (const char* file : {"src/storage/Sizes.cpp", "src/app/shots/Scene.cpp",
                              "tests/storage/SizesTest.cpp", "bench/sizes_bench.cpp"})
         expectEachLine(used, file, 1, 1, "global pool");
-    EXPECT_EQ(used.lines().size(), 4) << qPrintable(used.report);
 }

@@ -192,17 +192,19 @@ TEST_F(DeepLinkTest, OtherHostsOpenTheirSectionOrHome) {
         {"pendrel://ho st/x", nullptr},
         {"pendrel://[bad/x", nullptr},
     };
-    Pairs expected;
-    int opened = 0;
     for (const auto& row : rows) {
+        posts.clear();
+        activations = 0;
         open(QString::fromUtf8(row.link));
-        if (row.section) {
-            expected.push_back({Notifications::OpenSection, QString::fromUtf8(row.section)});
-            ++opened;
-        }
+        EXPECT_EQ(pairs(posts),
+                  row.section
+                      ? Pairs({{Notifications::OpenSection, QString::fromUtf8(row.section)}})
+                      : Pairs())
+            << row.link;
+        EXPECT_EQ(activations, row.section ? 1 : 0) << row.link;
     }
-    EXPECT_EQ(pairs(settled()), expected);
-    EXPECT_EQ(activations, opened);
+    posts.clear();
+    EXPECT_TRUE(settled().empty()) << "only storage links schedule a mode";
 }
 
 TEST_F(DeepLinkTest, AnEmptyActivationIsAllowed) {

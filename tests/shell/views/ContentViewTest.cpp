@@ -170,23 +170,9 @@ TEST_F(ContentViewTest, ClickingARowSelectsItsSection) {
     EXPECT_EQ(built.count("about"), 1);
 }
 
-TEST_F(ContentViewTest, AScreenMayNavigateAwayFromInsideItsOwnHandler) {
-    showWithScreens([](const QString& id, QWidget* parent) -> QWidget* {
-        auto* button = new QPushButton(id, parent);
-        QObject::connect(button, &QPushButton::clicked, [] {
-            NotificationCenter::defaultCenter().post(Notifications::OpenSection, "about");
-        });
-        return button;
-    });
-    QPointer<QWidget> home = shownScreen(*view);
-    QTest::mouseClick(qobject_cast<QPushButton*>(home.data()), Qt::LeftButton);
-    EXPECT_EQ(view->selectedSection(), "about");
-    flushDeletes();
-    EXPECT_TRUE(home.isNull());
-}
-
-// A screen that sends the user on from the keyboard hands the focus to the screen it opens, at
-// its first control, not to whatever follows the card; a row chosen in the sidebar keeps it.
+// A screen may navigate away from inside its own handler; it goes once the handler is done. A
+// screen that sends the user on from the keyboard hands the focus to the screen it opens, at its
+// first control, not to whatever follows the card; a row chosen in the sidebar keeps it.
 TEST_F(ContentViewTest, TheFocusFollowsAScreenThatNavigatesAway) {
     showWithScreens([](const QString& id, QWidget* parent) -> QWidget* {
         auto* screen = new QWidget(parent);
@@ -203,13 +189,16 @@ TEST_F(ContentViewTest, TheFocusFollowsAScreenThatNavigatesAway) {
     });
     view->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), testsupport::kHangMs));
-    auto* go = Find::part<QPushButton>(*shownScreen(*view), "go");
+    QPointer<QWidget> first = shownScreen(*view);
+    auto* go = Find::part<QPushButton>(*first, "go");
     go->setFocus(Qt::TabFocusReason);
     QTest::keyClick(go, Qt::Key_Space);
     ASSERT_EQ(view->selectedSection(), "about");
     QWidget* about = shownScreen(*view);
     ASSERT_EQ(about->objectName(), "screen-about");
     EXPECT_EQ(QApplication::focusWidget(), Find::part<QPushButton>(*about, "go"));
+    flushDeletes();
+    EXPECT_TRUE(first.isNull());
     SidebarRow* home = sidebarRow(*view, "dashboard");
     home->setFocus(Qt::TabFocusReason);
     QTest::keyClick(home, Qt::Key_Space);

@@ -20,17 +20,11 @@
 namespace {
 
 QStringList rowTitles(const QWidget& content) {
-    QStringList titles;
-    for (SidebarRow* row : sidebarRows(content))
-        titles.append(row->title());
-    return titles;
+    return testsupport::strings(sidebarRows(content), &SidebarRow::title);
 }
 
 QStringList catalogIds() {
-    QStringList ids;
-    for (const QKFeature& f : QKFeature::all())
-        ids.append(f.id);
-    return ids;
+    return testsupport::strings(QKFeature::all(), &QKFeature::id);
 }
 
 struct SidebarTest : ::testing::Test, ContentViewFixture {};
