@@ -51,8 +51,15 @@ TEST_F(ContentViewTest, StartsOnHomeAndBuildsOnlyTheScreenShown) {
     ASSERT_NE(shownScreen(*view), nullptr);
     EXPECT_EQ(shownScreen(*view)->objectName(), "screen-dashboard");
     QPointer<QWidget> home = shownScreen(*view);
+    view->show();
+    SidebarRow* about = sidebarRow(*view, "about");
+    QTest::mouseClick(about, Qt::LeftButton);
+    EXPECT_EQ(view->selectedSection(), "about");
+    EXPECT_TRUE(about->isChecked()) << "assistive technology reads the selected row as checked";
+    // The section shown chosen again, by its row or by name, stays as it is.
+    QTest::mouseClick(about, Qt::LeftButton);
     view->selectSection("about");
-    view->selectSection("about");
+    EXPECT_TRUE(about->isSelected());
     EXPECT_EQ(built, QStringList({"dashboard", "about"}));
     flushDeletes();
     EXPECT_TRUE(home.isNull()) << "the screen left behind is dropped";
@@ -157,22 +164,6 @@ TEST_F(ContentViewTest, AnUnknownStorageModeSelectsTheHubAndLeavesItsMode) {
     EXPECT_EQ(screen.diskMode(), DiskMode::DiskMap);
 }
 
-TEST_F(ContentViewTest, ClickingARowSelectsItsSection) {
-    view->show();
-    SidebarRow* about = sidebarRow(*view, "about");
-    QTest::mouseClick(about, Qt::LeftButton);
-    EXPECT_EQ(view->selectedSection(), "about");
-    EXPECT_TRUE(about->isSelected());
-    EXPECT_TRUE(about->isChecked()) << "assistive technology reads the selected row as checked";
-    // Clicking the selected row again keeps it selected.
-    QTest::mouseClick(about, Qt::LeftButton);
-    EXPECT_TRUE(about->isSelected());
-    EXPECT_EQ(built.count("about"), 1);
-}
-
-// A screen may navigate away from inside its own handler; it goes once the handler is done. A
-// screen that sends the user on from the keyboard hands the focus to the screen it opens, at its
-// first control, not to whatever follows the card; a row chosen in the sidebar keeps it.
 TEST_F(ContentViewTest, TheFocusFollowsAScreenThatNavigatesAway) {
     showWithScreens([](const QString& id, QWidget* parent) -> QWidget* {
         auto* screen = new QWidget(parent);
