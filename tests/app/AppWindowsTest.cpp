@@ -97,7 +97,6 @@ TEST(SettingsWindow, ALowScreenGetsAScrollingFormInsideItsWorkArea) {
     EXPECT_TRUE(low.contains(settings->frameGeometry())) << "frame reaches past the work area";
     EXPECT_LE(settings->height(), low.height());
     EXPECT_GT(scrollRange(settings), 0) << "the rest scrolls";
-
     // Placed near the bottom of a taller area, a form that grows is moved up, not cut off.
     const QRect tall(0, 0, 1440, 900);
     setStep(0);
@@ -139,7 +138,6 @@ TEST(SettingsWindow, FitsOnlyWhenTheFormChangesAndThenFallsQuiet) {
         EXPECT_LE(opening, 2) << step;
         fresh.settingsWindow()->hide();
     }
-
     PendrelApp app(PendrelApp::Options{.useSystemTray = false});
     SettingsWindow* settings = app.settingsWindow();
     setStep(2);
@@ -148,7 +146,6 @@ TEST(SettingsWindow, FitsOnlyWhenTheFormChangesAndThenFallsQuiet) {
     app.openSettings();
     QTest::qWait(400); // shown, the late frame fit done
     EXPECT_LE(fits, 2) << "opening fits before the showing and once the frame is known";
-
     // Left open, nothing changes, so nothing is fitted or laid out again.
     LayoutRequests requests;
     form(settings)->installEventFilter(&requests);
@@ -156,7 +153,6 @@ TEST(SettingsWindow, FitsOnlyWhenTheFormChangesAndThenFallsQuiet) {
     QTest::qWait(300);
     EXPECT_EQ(fits, 0);
     EXPECT_EQ(requests.count, 0) << "the window keeps laying itself out";
-
     // A text size change is one fit, and no second one follows it.
     setStep(4);
     ASSERT_TRUE(testsupport::waitFor([&fits] { return fits > 0; }));
@@ -182,7 +178,6 @@ TEST(TextSizeKeys, WorkInTheSettingsWindowWithTheMainWindowClosed) {
     QTest::keyClick(settings, Qt::Key_0, Qt::ControlModifier);
     EXPECT_EQ(storedStep(), 2);
     settings->hide();
-
     // The main window and its View menu use the very same commands: one key, one step.
     MainWindow* window = app.mainWindow();
     window->show();
@@ -201,7 +196,6 @@ TEST(SettingsWindow, IsNamedAndClosesWithEscapeOrControlW) {
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->role(), QAccessible::Window);
     EXPECT_EQ(read->text(QAccessible::Name), "Pendrel Settings");
-
     settings.show();
     ASSERT_TRUE(settings.isVisible());
     QTest::keyClick(form(&settings), Qt::Key_Escape);
@@ -219,10 +213,10 @@ struct TrayTest : ::testing::Test {
     FakeTrayHost tray{false};
     std::unique_ptr<PendrelApp> app;
 
-    void launch(RunMode mode) {
+    void launch(RunMode mode, int graceMs = 0) {
         RunModeManager::shared()->setMode(mode);
         app = std::make_unique<PendrelApp>(
-            PendrelApp::Options{.trayHost = &tray, .trayGoneGraceMs = 0});
+            PendrelApp::Options{.trayHost = &tray, .trayGoneGraceMs = graceMs});
         app->launch();
     }
     void TearDown() override {
@@ -238,12 +232,10 @@ TEST_F(TrayTest, ATrayThatComesAfterLaunchIsUsedAndTheNoTrayRulesEnd) {
     EXPECT_FALSE(app->hasMenuBarExtra());
     EXPECT_TRUE(app->mainWindow()->isVisible()) << "without a tray the window is the way in";
     EXPECT_TRUE(QApplication::quitOnLastWindowClosed());
-
     tray.setAvailable(true);
     ASSERT_TRUE(app->hasMenuBarExtra());
     EXPECT_FALSE(QApplication::quitOnLastWindowClosed()) << "the menu-bar mode holds now";
     EXPECT_FALSE(app->menuBarExtra()->icon().isNull());
-
     // A later change of mode follows what is there now.
     RunModeManager::shared()->setMode(RunMode::WindowOnly);
     EXPECT_TRUE(QApplication::quitOnLastWindowClosed());
@@ -256,12 +248,10 @@ TEST_F(TrayTest, ATrayThatGoesAwayBringsTheWindowBackSoTheAppStaysReachable) {
     launch(RunMode::MenuBar);
     ASSERT_TRUE(app->hasMenuBarExtra());
     EXPECT_FALSE(app->mainWindow()->isVisible()) << "the menu-bar mode keeps the window back";
-
     tray.setAvailable(false);
     EXPECT_FALSE(app->hasMenuBarExtra());
     EXPECT_TRUE(QApplication::quitOnLastWindowClosed());
     EXPECT_TRUE(testsupport::waitFor([&] { return app->mainWindow()->isVisible(); }));
-
     // Back again: the icon returns, and with a window open nothing else changes.
     tray.setAvailable(true);
     EXPECT_TRUE(app->hasMenuBarExtra());
@@ -270,10 +260,7 @@ TEST_F(TrayTest, ATrayThatGoesAwayBringsTheWindowBackSoTheAppStaysReachable) {
 
 TEST_F(TrayTest, ATrayBackWithinTheGraceTimeLeavesTheWindowAlone) {
     tray.setAvailable(true);
-    RunModeManager::shared()->setMode(RunMode::MenuBar);
-    app = std::make_unique<PendrelApp>(
-        PendrelApp::Options{.trayHost = &tray, .trayGoneGraceMs = 200});
-    app->launch();
+    launch(RunMode::MenuBar, 200);
     tray.setAvailable(false);
     tray.setAvailable(true); // a panel restarting
     QTest::qWait(300);
@@ -304,17 +291,14 @@ TEST_F(TrayTest, TheMenuBarPanelIsReachedFromTheAppAndClosesAsAPopup) {
     extra->togglePanel();
     QWidget* panel = extra->panel();
     ASSERT_TRUE(panel->isVisible());
-
     QAccessibleInterface* root = QAccessible::queryAccessibleInterface(qApp);
     ASSERT_NE(root, nullptr);
     bool found = false;
     for (int i = 0; i < root->childCount(); ++i)
         found = found || root->child(i)->object() == panel;
     EXPECT_TRUE(found) << "the panel is not among the application's accessible windows";
-
     QTest::keyClick(panel, Qt::Key_Escape);
     EXPECT_FALSE(panel->isVisible());
-
     QTest::qWait(400); // past the guard that keeps a closing click from reopening it
     extra->togglePanel();
     ASSERT_TRUE(panel->isVisible());

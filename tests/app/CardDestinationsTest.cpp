@@ -91,7 +91,6 @@ TEST(CardDestinations, ReviewFilesOpensBiggestFilesOnTheFilesTheCardCounted) {
     }));
     EXPECT_EQ(review->text(), "Review files");
     review->click();
-
     EXPECT_EQ(real.window()->contentView()->selectedSection(), "folders");
     EXPECT_EQ(real.services().screen->folderMode(), FoldersMode::Biggest);
     const LargeFilesScanner& largeFiles = *real.services().largeFiles;
@@ -112,14 +111,12 @@ TEST(CardDestinations, WhereDidItGoOpensMailInTheHubsMailMode) {
     RealApp real;
     real.services().screen->setDiskMode(DiskMode::Growth);
     real.window()->contentView()->selectSection("disk");
-
     QPushButton* open = nullptr;
     ASSERT_TRUE(testsupport::waitFor([&] {
         open = real.shown<QPushButton>("open-mail");
         return open != nullptr;
     }));
     open->click();
-
     EXPECT_EQ(real.services().screen->diskMode(), DiskMode::Mail);
     EXPECT_EQ(real.window()->contentView()->selectedSection(), "disk");
     EXPECT_TRUE(testsupport::waitFor([&] { return real.shows(CleanerPaneText::mail().title); }));

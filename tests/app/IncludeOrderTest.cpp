@@ -78,15 +78,13 @@ private:
 struct Include {
     QString file;
     QString target;
-    // Written with "../": found next to the including file, past the include roots and so past
-    // the layer it would be checked against.
-    bool climbs = false;
 };
 
-// Every include of a project header under root, with its file relative to root.
+// Every include of a project header under root, with its file relative to root. One that climbs
+// out by "../" the tree check refuses (rule 4).
 QList<Include> includesUnder(const QString& root) {
     // Both forms: a header named with <…> is looked up in the include roots too, so one that is
-    // the project's own, or climbs out by "../", is held to the order like any other.
+    // the project's own is held to the order like any other.
     static const QRegularExpression line(
         QStringLiteral("^\\s*#\\s*include\\s*(?:\"([^\"]+)\"|<([^>]+)>)"),
         QRegularExpression::MultilineOption);
@@ -102,9 +100,7 @@ QList<Include> includesUnder(const QString& root) {
         for (auto m = line.globalMatch(text); m.hasNext();) {
             const QRegularExpressionMatch match = m.next();
             const QString target = match.hasCaptured(1) ? match.captured(1) : match.captured(2);
-            if (target.startsWith(QLatin1String("../")) || target.contains(QLatin1String("/../")))
-                found.append({relative, target, true});
-            else if (QFile::exists(root + QLatin1Char('/') + target))
+            if (QFile::exists(root + QLatin1Char('/') + target))
                 found.append({relative, target});
         }
     }
@@ -116,10 +112,7 @@ QStringList violations(const QString& root, const FolderOrder& order) {
     const Layers layers(order);
     QStringList bad;
     for (const Include& inc : includesUnder(root)) {
-        if (inc.climbs)
-            bad << inc.file + QStringLiteral(" -> ") + inc.target +
-                       QStringLiteral(" (by the include root instead)");
-        else if (!layers.allowed(layerOf(inc.file), layerOf(inc.target)))
+        if (!layers.allowed(layerOf(inc.file), layerOf(inc.target)))
             bad << inc.file + QStringLiteral(" -> ") + inc.target;
     }
     return bad;
@@ -185,28 +178,22 @@ TEST(IncludeOrder, IncludesAgainstTheOrderAreCaught) {
           "\"shell/Catalog.h\"\n");
     write(root + "/fakes/FakeScanner.h", "#include \"cleaning/Scanner.h\"\n");
     EXPECT_EQ(violations(root, order), QStringList());
-
     // Up the layers (a core folder to one the order puts above it, or beside it), into another
-    // subsystem's widgets, into the screenshot scenes, and out of the folder by "../".
+    // subsystem's widgets and into the screenshot scenes.
     write(root + "/vitals/Text.h", "#include \"shell/Catalog.h\"\n");
     write(root + "/cleaning/Health.h", "#include \"home/Check.h\"\n");
     write(root + "/shell/views/Row.h", "#include \"vitals/views/Panel.h\"\n");
     write(root + "/ui-kit/Badge.h", "#include \"vitals/Sampler.h\"\n");
     write(root + "/shell/Screens.h", "#include \"app/shots/Harness.h\"\n");
     write(root + "/fakes/FakePanel.h", "#include \"vitals/views/Panel.h\"\n");
-    write(root + "/vitals/Gauge.h", "#include \"../shell/Catalog.h\"\n");
-    write(root + "/vitals/Knob.h", "#include <../shell/shell/Catalog.h>\n#include <QString>\n");
-    write(root + "/vitals/Dial.h", "#include <shell/Catalog.h>\n");
+    write(root + "/vitals/Dial.h", "#include <shell/Catalog.h>\n#include <QString>\n");
     const QStringList bad = violations(root, order);
-    EXPECT_EQ(bad.size(), 9) << qPrintable(bad.join('\n'));
+    EXPECT_EQ(bad.size(), 7) << qPrintable(bad.join('\n'));
     EXPECT_TRUE(bad.contains("vitals/Text.h -> shell/Catalog.h"));
     EXPECT_TRUE(bad.contains("cleaning/Health.h -> home/Check.h"));
     EXPECT_TRUE(bad.contains("shell/views/Row.h -> vitals/views/Panel.h"));
     EXPECT_TRUE(bad.contains("ui-kit/Badge.h -> vitals/Sampler.h"));
     EXPECT_TRUE(bad.contains("shell/Screens.h -> app/shots/Harness.h"));
     EXPECT_TRUE(bad.contains("fakes/FakePanel.h -> vitals/views/Panel.h"));
-    EXPECT_TRUE(bad.contains("vitals/Gauge.h -> ../shell/Catalog.h (by the include root instead)"));
-    EXPECT_TRUE(
-        bad.contains("vitals/Knob.h -> ../shell/shell/Catalog.h (by the include root instead)"));
     EXPECT_TRUE(bad.contains("vitals/Dial.h -> shell/Catalog.h"));
 }

@@ -44,7 +44,6 @@ TEST(NoDisplay, TheAppSaysSoAndNamesAToolThatRunsWithoutOne) {
     EXPECT_TRUE(app.errors.startsWith("Pendrel needs a graphical desktop and none was found "
                                       "(DISPLAY is not set); start it from a desktop session."))
         << app.errors.toStdString();
-
     const QString shots = QStringLiteral(PENDREL_BINARY_DIR "/src/pendrel-shots");
     if (!QFileInfo(shots).isExecutable()) {
         // Nothing is named that is not there.

@@ -28,32 +28,13 @@
 
 TEST(PendrelApp, CreatesEveryServiceOnceInOrderWithSevenProcessWide) {
     PendrelApp app(PendrelApp::Options{.useSystemTray = false});
-    EXPECT_EQ(app.creationOrder(), QStringList({"AppState",
-                                                "TamsoAssistant",
-                                                "SpotlightSearch",
-                                                "RunModeManager",
-                                                "UpdaterManager",
-                                                "DuplicateFinder",
-                                                "SimilarPhotoFinder",
-                                                "LargeFilesScanner",
-                                                "SecureNotesStore",
-                                                "Permissions",
-                                                "HealthCheck",
-                                                "FolderTree",
-                                                "DiskCleanupScanner",
-                                                "DevCleanupScanner",
-                                                "MailCleanupScanner",
-                                                "ScreenshotCleanupScanner",
-                                                "StorageGrowthScanner",
-                                                "DiskMapScanner",
-                                                "FolderOrganizer",
-                                                "AppUninstaller",
-                                                "TweaksService",
-                                                "StartupItems",
-                                                "ScreenState",
-                                                "AutomationStore",
-                                                "PerformanceAutopilot",
-                                                "KeepAwakeManager"}));
+    EXPECT_EQ(app.creationOrder().join(' '),
+              "AppState TamsoAssistant SpotlightSearch RunModeManager UpdaterManager "
+              "DuplicateFinder SimilarPhotoFinder LargeFilesScanner SecureNotesStore "
+              "Permissions HealthCheck FolderTree DiskCleanupScanner DevCleanupScanner "
+              "MailCleanupScanner ScreenshotCleanupScanner StorageGrowthScanner "
+              "DiskMapScanner FolderOrganizer AppUninstaller TweaksService StartupItems "
+              "ScreenState AutomationStore PerformanceAutopilot KeepAwakeManager");
     const Services& s = app.services();
     EXPECT_EQ(s.runMode, RunModeManager::shared());
     EXPECT_EQ(s.updater, UpdaterManager::shared());
@@ -62,7 +43,6 @@ TEST(PendrelApp, CreatesEveryServiceOnceInOrderWithSevenProcessWide) {
     EXPECT_EQ(s.automation, AutomationStore::shared());
     EXPECT_EQ(s.autopilot, PerformanceAutopilot::shared());
     EXPECT_EQ(s.keepAwake, KeepAwakeManager::shared());
-
     // A second app object (as after a restart of the scenes) shares the seven and owns the rest.
     PendrelApp again(PendrelApp::Options{.useSystemTray = false});
     EXPECT_EQ(again.services().keepAwake, s.keepAwake);
@@ -134,13 +114,11 @@ TEST(PendrelApp, AWindowOpenedAgainAfterClosingStartsOnHomeWithFreshContent) {
     window->show();
     window->contentView()->selectSection("performance");
     QPointer<ContentView> first = window->contentView();
-
     // Hiding (as at launch in the menu-bar modes) keeps the content as it is.
     window->hide();
     window->show();
     EXPECT_EQ(window->contentView(), first.data());
     EXPECT_EQ(window->contentView()->selectedSection(), "performance");
-
     window->close();
     app.openMainWindow();
     EXPECT_TRUE(first.isNull()) << "the closed window's content is gone at once";
@@ -165,21 +143,17 @@ TEST(PendrelApp, WithoutATrayTheWindowIsShownAndClosingItQuitsWhateverTheMode) {
     app.mainWindow()->hide();
 }
 
-TEST(PendrelApp, ReopenWithAVisibleWindowChangesNothing) {
-    PendrelApp app(PendrelApp::Options{.useSystemTray = false});
-    app.mainWindow()->show();
-    const int shows = app.wireAutomationCount();
-    app.handleMessage("reopen");
-    EXPECT_EQ(app.wireAutomationCount(), shows);
-    app.mainWindow()->hide();
-}
-
+// An XEmbed tray icon is a shown top-level widget of its own; it is no way into the app. With
+// the window shown, reopening changes nothing.
 TEST(PendrelApp, ReopenLooksAtTheAppsOwnWindowsOnly) {
     PendrelApp app(PendrelApp::Options{.useSystemTray = false});
-    // An XEmbed tray icon is a shown top-level widget of its own; it is no way into the app.
     QWidget trayIconWindow;
     trayIconWindow.show();
     app.handleMessage("reopen");
+    EXPECT_TRUE(app.mainWindow()->isVisible());
+    const int shows = app.wireAutomationCount();
+    app.handleMessage("reopen");
+    EXPECT_EQ(app.wireAutomationCount(), shows);
     EXPECT_TRUE(app.mainWindow()->isVisible());
     app.mainWindow()->hide();
 }

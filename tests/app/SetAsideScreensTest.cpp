@@ -27,12 +27,7 @@
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
+using testsupport::write;
 
 QMessageBox* setAsideAlert(const QWidget& screen) {
     QCoreApplication::processEvents();
@@ -61,7 +56,7 @@ void expectLineUntilDismissed(const QWidget& screen, Store& store, const QString
 TEST(SetAsideScreens, TheTimelineTheSettingsAndTheAutomationRulesSayWhatTheyKeptAside) {
     const QString root = testsupport::freshDir(QStringLiteral("set-aside-screens"));
     {
-        writeFile(root + "/data/timeline.v1.json", "[{\"id\":");
+        write(root + "/data/timeline.v1.json", "[{\"id\":");
         PendrelTimelineStore timeline(CacheFolder(AppSupportFolder(root + "/data")),
                                       std::make_shared<FakeClock>());
         PendrelTimelineView view(timeline);
@@ -71,7 +66,7 @@ TEST(SetAsideScreens, TheTimelineTheSettingsAndTheAutomationRulesSayWhatTheyKept
         EXPECT_EQ(setAsideAlert(again), nullptr) << "said once";
     }
     {
-        writeFile(root + "/config/defaults.json", "{\"run.mode\":");
+        write(root + "/config/defaults.json", "{\"run.mode\":");
         UserDefaults defaults(root + "/config/defaults.json");
         SettingsView view(nullptr, nullptr, defaults);
         view.show();
@@ -96,7 +91,7 @@ TEST(SetAsideScreens, TheTimelineTheSettingsAndTheAutomationRulesSayWhatTheyKept
 TEST(SetAsideScreens, TheAppsListAndTheDiskHistorySayWhatTheyKeptAside) {
     {
         appstest::Machine m;
-        writeFile(m.layout.appSupportDir() + "/apps.json", "[1,2");
+        write(m.layout.appSupportDir() + "/apps.json", "[1,2");
         std::unique_ptr<AppUninstaller> service = m.service();
         ScreenState screen;
         UninstallerView view(screen, *service);
@@ -109,7 +104,7 @@ TEST(SetAsideScreens, TheAppsListAndTheDiskHistorySayWhatTheyKeptAside) {
     {
         const HomeLayout layout = HomeLayout::forHome(testsupport::freshDir("set-aside-disk"));
         const QString data = layout.home() + "/data";
-        writeFile(data + "/disk-trend.json", "{}");
+        write(data + "/disk-trend.json", "{}");
         auto samples = std::make_shared<FakeSamplerState>();
         AppState appState(FakeSnapshotSampler::appStateOptions(samples));
         DiskTrend trend(appState, CacheFolder(AppSupportFolder(data)),
@@ -135,7 +130,7 @@ TEST(SetAsideScreens, AnOrganizerJournalPassedOverIsSaidWhereItWasLeft) {
     FolderOrganizer organizer(layout);
     const QString journal =
         organizer.journalDirectory() + "/11111111-2222-4333-8444-555555555555.json";
-    writeFile(journal, "{\"id\":");
+    write(journal, "{\"id\":");
     OrganizerPane pane(organizer);
     pane.show();
     organizer.loadHistory();

@@ -42,10 +42,28 @@ SingleInstance::Deps appPlaces(const QProcessEnvironment& env) {
     return places;
 }
 
+// Starts the app with args in env, its output merged, into the file log when one is named.
+void startApp(QProcess& p, const QStringList& args, const QString& log = {},
+              const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    if (!log.isEmpty()) {
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.setStandardOutputFile(log);
+    }
+    p.start(testsupport::appBinary(), args);
+}
+
+QByteArray readLog(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 } // namespace
 
 // The real executable, in this test's sandboxed home; its socket is removed under it before the
-// second launch, which must still reach it rather than become a second instance.
+// second launch, which must still reach it rather than become a second instance, and the first
+// then shows the linked section.
 TEST(SingleInstance, ASecondLaunchOfTheAppHandsOverItsUrlAndExitsZero) {
     if (!QFile::exists(testsupport::appBinary()))
         GTEST_SKIP() << "the app is not built";
@@ -56,16 +74,13 @@ TEST(SingleInstance, ASecondLaunchOfTheAppHandsOverItsUrlAndExitsZero) {
         SingleInstance::socketPathIn(SingleInstance::Deps::system().folders.first());
     QFile::remove(socket);
     QProcess first;
-    first.setProcessChannelMode(QProcess::MergedChannels);
-    first.start(testsupport::appBinary(), {});
+    startApp(first, {});
     ASSERT_TRUE(first.waitForStarted());
     ASSERT_TRUE(testsupport::waitFor([&] { return QFile::exists(socket); }, 180000))
         << first.readAll().toStdString();
     ASSERT_TRUE(QFile::remove(socket));
-
     QProcess second;
-    second.setProcessChannelMode(QProcess::MergedChannels);
-    second.start(testsupport::appBinary(), {"pendrel://duplicates"});
+    startApp(second, {"pendrel://duplicates"});
     const bool secondEnded = second.waitForFinished(testsupport::kHangMs);
     if (!secondEnded)
         second.kill();
@@ -73,21 +88,20 @@ TEST(SingleInstance, ASecondLaunchOfTheAppHandsOverItsUrlAndExitsZero) {
                              << "\nsecond: " << second.readAll().toStdString();
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0) << second.readAll().toStdString();
-
     QByteArray log;
     EXPECT_TRUE(testsupport::waitFor(
         [&] {
             log += first.readAll();
-            return log.contains("handed over \"pendrel://duplicates\"");
+            return log.contains("handed over \"pendrel://duplicates\"") &&
+                   log.contains("Pendrel: showing section duplicates");
         },
         180000))
         << log.toStdString();
     first.kill();
     first.waitForFinished();
-
     // Killed without cleaning up: the next launch still becomes the running instance.
     QProcess third;
-    third.start(testsupport::appBinary(), {});
+    startApp(third, {});
     ASSERT_TRUE(third.waitForStarted());
     EXPECT_FALSE(third.waitForFinished(1500)) << "it should stay up as the primary instance";
     third.kill();
@@ -106,21 +120,10 @@ TEST(SingleInstance, NoRemovalOfItsFoldersLetsASecondInstanceStart) {
     env.insert("XDG_RUNTIME_DIR", runtime);
     const SingleInstance::Deps places = appPlaces(env);
     ASSERT_EQ(places.folders.first(), runtime + "/pendrel");
-    const QString logs = testsupport::freshDir("removal-logs");
-    auto start = [&](QProcess& p, const QString& link, const QString& log) {
-        p.setProcessEnvironment(env);
-        p.setStandardInputFile(QProcess::nullDevice());
-        p.setStandardOutputFile(logs + "/" + log);
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(testsupport::appBinary(), link.isEmpty() ? QStringList() : QStringList{link});
-    };
-    auto read = [&](const QString& log) {
-        QFile f(logs + "/" + log);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-
+    const QString logs = testsupport::freshDir("removal-logs") + "/";
+    auto read = [&](const QString& log) { return readLog(logs + log); };
     QProcess first;
-    start(first, {}, "first.log");
+    startApp(first, {}, logs + "first.log", env);
     ASSERT_TRUE(testsupport::waitFor(
         [&] {
             return nameListening(places.name) &&
@@ -128,7 +131,6 @@ TEST(SingleInstance, NoRemovalOfItsFoldersLetsASecondInstanceStart) {
         },
         180000))
         << read("first.log").toStdString();
-
     for (const bool wholeRuntime : {false, true}) {
         SCOPED_TRACE(wholeRuntime ? "runtime folder removed" : "socket folder removed");
         ASSERT_TRUE(QDir(wholeRuntime ? runtime : places.folders.first()).removeRecursively());
@@ -136,8 +138,8 @@ TEST(SingleInstance, NoRemovalOfItsFoldersLetsASecondInstanceStart) {
         std::vector<std::unique_ptr<QProcess>> launches;
         for (int i = 0; i < 8; ++i) {
             launches.push_back(std::make_unique<QProcess>());
-            start(*launches.back(), QString("pendrel://%1%2").arg(round).arg(i),
-                  QString("%1%2.log").arg(round).arg(i));
+            startApp(*launches.back(), {QString("pendrel://%1%2").arg(round).arg(i)},
+                     logs + QString("%1%2.log").arg(round).arg(i), env);
         }
         for (int i = 0; i < 8; ++i) {
             QProcess& p = *launches[size_t(i)];
@@ -167,23 +169,15 @@ TEST(SingleInstance, TwoHundredLaunchesAtOnceLoseNoLink) {
     ::getrlimit(RLIMIT_NOFILE, &files);
     files.rlim_cur = files.rlim_max;
     ::setrlimit(RLIMIT_NOFILE, &files);
-
     constexpr int launches = 200;
     const QString logs = testsupport::freshDir("storm");
     std::vector<std::unique_ptr<QProcess>> processes;
+    auto log = [&](int i) { return readLog(logs + QStringLiteral("/%1.log").arg(i)); };
     for (int i = 0; i < launches; ++i) {
-        auto p = std::make_unique<QProcess>();
-        p->setStandardInputFile(QProcess::nullDevice());
-        p->setStandardOutputFile(logs + QStringLiteral("/%1.log").arg(i));
-        p->setProcessChannelMode(QProcess::MergedChannels);
-        p->start(testsupport::appBinary(), {QStringLiteral("pendrel://storm-%1").arg(i)});
-        processes.push_back(std::move(p));
+        processes.push_back(std::make_unique<QProcess>());
+        startApp(*processes.back(), {QStringLiteral("pendrel://storm-%1").arg(i)},
+                 logs + QStringLiteral("/%1.log").arg(i));
     }
-    auto log = [&](int i) {
-        QFile f(logs + QStringLiteral("/%1.log").arg(i));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-
     // All but one hand over and leave; the one left is the running instance.
     auto stillRunning = [&] {
         QList<int> left;
@@ -204,7 +198,6 @@ TEST(SingleInstance, TwoHundredLaunchesAtOnceLoseNoLink) {
     }
     ASSERT_EQ(running.size(), 1) << "more than one instance runs";
     const int primary = running.first();
-
     // It got every link exactly once: its own and the 199 handed to it.
     QByteArray seen;
     const bool all = testsupport::waitFor(
@@ -232,22 +225,17 @@ TEST(SingleInstance, TheAppStartsWhenNoFolderCanHoldItsSocket) {
     QDir().mkpath(runtime);
     const QString data = base + "/data";
     QDir().mkpath(data + "/Pendrel/run/pendrel.sock");
-
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_RUNTIME_DIR", runtime);
     env.insert("XDG_DATA_HOME", data);
     QProcess app;
-    app.setProcessEnvironment(env);
-    app.setProcessChannelMode(QProcess::MergedChannels);
-    app.start(testsupport::appBinary(), {});
+    startApp(app, {}, {}, env);
     ASSERT_TRUE(app.waitForStarted());
     const QString name = appPlaces(env).name;
     ASSERT_TRUE(testsupport::waitFor([&] { return nameListening(name); }, 180000))
         << app.readAll().toStdString();
     QProcess second;
-    second.setProcessEnvironment(env);
-    second.setProcessChannelMode(QProcess::MergedChannels);
-    second.start(testsupport::appBinary(), {"pendrel://duplicates"});
+    startApp(second, {"pendrel://duplicates"}, {}, env);
     // A loaded machine may take a while to start the app: wait for its word, not a fixed time.
     QByteArray output;
     const bool handed = testsupport::waitFor(

@@ -12,12 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimer>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -30,14 +27,23 @@ using Result = SingleInstance::Result;
 
 namespace {
 
-// A socket file at path that nobody listens on, as a crashed run leaves it.
-void leaveDeadSocket(const QString& path) {
+// A socket bound at path, not yet listening; -1 when it could not be bound.
+int boundSocket(const QString& path) {
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     const QByteArray native = QFile::encodeName(path);
     std::memcpy(addr.sun_path, native.constData(), size_t(native.size()));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+// A socket file at path that nobody listens on, as a crashed run leaves it.
+void leaveDeadSocket(const QString& path) {
+    const int fd = boundSocket(path);
+    ASSERT_GE(fd, 0);
     ::close(fd);
 }
 
@@ -55,23 +61,26 @@ SingleInstance::Deps placesFor(const QStringList& folders) {
 // Runs start() on another thread, as a second launch would be another process: the calling
 // thread keeps the primary's event loop going.
 struct Launch {
-    explicit Launch(QStringList folders, QString message, int timeoutMs = 10000)
-        : thread([this, folders, message, timeoutMs] {
-              SingleInstance instance(placesFor(folders));
+    Launch(SingleInstance::Deps places, QString message, int timeoutMs = 10000)
+        : thread([this, places, message, timeoutMs] {
+              SingleInstance instance(places);
               result = instance.start(message, timeoutMs);
               finished = true;
           }) {}
-    Launch(SingleInstance::Deps places, QString message)
-        : thread([this, places, message] {
-              SingleInstance instance(places);
-              result = instance.start(message, 10000);
-              finished = true;
-          }) {}
+    Launch(const QStringList& folders, QString message, int timeoutMs = 10000)
+        : Launch(placesFor(folders), std::move(message), timeoutMs) {}
     ~Launch() { thread.join(); }
     std::atomic<Result> result{Result::Failed};
     std::atomic<bool> finished{false};
     std::thread thread;
 };
+
+// A launch on another thread, waited for while this thread serves the running instance.
+Result launched(const SingleInstance::Deps& places, const QString& message) {
+    Launch launch(places, message);
+    EXPECT_TRUE(testsupport::waitFor([&] { return launch.finished.load(); }));
+    return launch.result;
+}
 
 bool isSocket(const QString& path) {
     struct stat st {};
@@ -99,10 +108,8 @@ TEST(SingleInstance, TheSecondHandsItsMessageToTheFirst) {
     EXPECT_EQ(mode(base + "/data"), 0700);
     EXPECT_EQ(mode(base + "/data/Pendrel"), 0700);
     QSignalSpy received(&first, &SingleInstance::messageReceived);
-
-    Launch second(folders, "pendrel://storage/screenshots");
-    ASSERT_TRUE(testsupport::waitFor([&] { return received.count() == 1 && second.finished; }));
-    EXPECT_EQ(second.result, Result::HandedOver);
+    EXPECT_EQ(launched(placesFor(folders), "pendrel://storage/screenshots"), Result::HandedOver);
+    ASSERT_TRUE(testsupport::waitFor([&] { return received.count() == 1; }));
     EXPECT_EQ(received.at(0).at(0).toString(), "pendrel://storage/screenshots");
 }
 
@@ -117,7 +124,6 @@ TEST(SingleInstance, AFileOrADeadSocketAtTheSocketsPlaceIsReplaced) {
     EXPECT_EQ(first.socketPath(), socket) << first.errorString().toStdString();
     EXPECT_TRUE(isSocket(socket));
     QSignalSpy received(&first, &SingleInstance::messageReceived);
-
     for (const bool dead : {false, true}) {
         SCOPED_TRACE(dead ? "dead socket" : "plain file");
         ASSERT_TRUE(QFile::remove(socket));
@@ -141,9 +147,7 @@ TEST(SingleInstance, AFileOrADeadSocketAtTheSocketsPlaceIsReplaced) {
         ASSERT_TRUE(testsupport::waitFor([&] { return isSocket(socket); }));
         SingleInstance::Deps folderOnly = placesFor(folders);
         folderOnly.name.clear();
-        Launch byFile(folderOnly, "pendrel://by-file");
-        ASSERT_TRUE(testsupport::waitFor([&] { return byFile.finished.load(); }));
-        EXPECT_EQ(byFile.result, Result::HandedOver);
+        EXPECT_EQ(launched(folderOnly, "pendrel://by-file"), Result::HandedOver);
         EXPECT_EQ(received.last().at(0).toString(), "pendrel://by-file");
     }
 }
@@ -196,17 +200,12 @@ TEST(SingleInstance, ANameHeldByAnotherUserIsNeverHandedALink) {
             ::kill(squatter, SIGKILL);
             ::waitpid(squatter, nullptr, 0);
         });
-
         SingleInstance first(places);
         EXPECT_EQ(first.start("reopen", 5000), Result::Primary);
         EXPECT_FALSE(first.socketPath().isEmpty());
         EXPECT_TRUE(first.errorString().contains("another")) << first.errorString().toStdString();
         QSignalSpy received(&first, &SingleInstance::messageReceived);
-        {
-            Launch second(folders, "pendrel://storage");
-            ASSERT_TRUE(testsupport::waitFor([&] { return second.finished.load(); }));
-            EXPECT_EQ(second.result, Result::HandedOver);
-        }
+        EXPECT_EQ(launched(places, "pendrel://storage"), Result::HandedOver);
         ASSERT_TRUE(testsupport::waitFor([&] { return received.count() == 1; }));
         EXPECT_EQ(received.at(0).at(0).toString(), "pendrel://storage");
     }
@@ -231,23 +230,17 @@ TEST(SingleInstance, AnInstanceThatGoesAwayBeforeAnsweringIsReplacedNotLost) {
     QDir().mkpath(folder);
     ::chmod(QFile::encodeName(folder).constData(), 0700);
     // An instance that takes the connection and dies without answering.
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    const QByteArray path = QFile::encodeName(SingleInstance::socketPathIn(folder));
-    std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    const int listener = boundSocket(SingleInstance::socketPathIn(folder));
     ASSERT_EQ(::listen(listener, 4), 0);
     std::thread dying([listener] {
         const int connection = ::accept(listener, nullptr, nullptr);
         ::close(connection);
         ::close(listener);
     });
-
     SingleInstance next(placesFor(QStringList{folder}));
     EXPECT_EQ(next.start("pendrel://duplicates", 5000), Result::Primary)
         << next.errorString().toStdString();
-    EXPECT_EQ(next.socketPath(), QFile::decodeName(path));
+    EXPECT_EQ(next.socketPath(), SingleInstance::socketPathIn(folder));
     dying.join();
 }
 
@@ -259,7 +252,6 @@ TEST(SingleInstance, AnInstanceThatHasBegunQuittingIsFollowedOnlyOnceItHasGone) 
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     QCoreApplication::exec();
     EXPECT_FALSE(QFile::exists(SingleInstance::socketPathIn(folders[0])));
-
     // Nobody takes the message now, and nobody writes beside the instance still saving: the
     // launch waits for it to end, then starts itself.
     Launch next(folders, "pendrel://duplicates", 5000);
@@ -286,10 +278,7 @@ TEST(SingleInstance, ALaunchAfterTheSocketWasRemovedStillReachesTheRunningInstan
         } else {
             ASSERT_TRUE(QFile::remove(first.socketPath()));
         }
-
-        Launch second(folders, "pendrel://storage");
-        ASSERT_TRUE(testsupport::waitFor([&] { return second.finished.load(); }));
-        EXPECT_EQ(second.result, Result::HandedOver);
+        EXPECT_EQ(launched(placesFor(folders), "pendrel://storage"), Result::HandedOver);
         ASSERT_TRUE(testsupport::waitFor([&] { return received.count() == 1; }));
         EXPECT_EQ(received.at(0).at(0).toString(), "pendrel://storage");
         EXPECT_TRUE(testsupport::waitFor(
@@ -323,14 +312,12 @@ TEST(SingleInstance, PlacesThatCannotHoldThePrivateSocketArePassedOver) {
     const QString open = base + "/open";
     QDir().mkpath(open);
     ::chmod(QFile::encodeName(open).constData(), 0755);
-
     ASSERT_GT(QFile::encodeName(SingleInstance::socketPathIn(tooLong)).size(), 107);
     SingleInstance instance(placesFor(QStringList{tooLong, blocked, notAFolder, linked, open}));
     ASSERT_EQ(instance.start("reopen", 2000), Result::Primary);
     EXPECT_EQ(instance.socketPath(), SingleInstance::socketPathIn(open));
     EXPECT_EQ(mode(open), 0700);
     EXPECT_TRUE(QFileInfo(SingleInstance::socketPathIn(blocked)).isDir()) << "left as it was";
-
     // A folder of another user is never used (root can make one).
     if (::geteuid() == 0) {
         const QString foreign = base + "/foreign";

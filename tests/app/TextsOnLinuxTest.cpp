@@ -19,32 +19,13 @@ namespace {
 // The names that do not exist here, matched as whole words, case as written: the other system's
 // maker, its programs and services, its folders and keys, and its name for the sensor chips.
 const QStringList& otherSystemNames() {
-    static const QStringList names = {"Apple",
-                                      "Xcode",
-                                      "iOS",
-                                      "CocoaPods",
-                                      "iCloud",
-                                      "Finder",
-                                      "Dock",
-                                      "Spotlight",
-                                      "Safari",
-                                      "Time Machine",
-                                      "macOS",
-                                      "Launchpad",
-                                      "System Settings",
-                                      "System Preferences",
-                                      "Activity Monitor",
-                                      "Keychain Access",
-                                      "Mission Control",
-                                      "TextEdit",
-                                      "TestFlight",
-                                      "App Store",
-                                      "SMC",
-                                      "Movies",
-                                      "Library/",
-                                      "Photos Library",
-                                      "Cmd-",
-                                      "\u2318"};
+    static const QStringList names =
+        QString::fromUtf8(
+            "Apple|Xcode|iOS|CocoaPods|iCloud|Finder|Dock|Spotlight|Safari|Time Machine|"
+            "macOS|Launchpad|System Settings|System Preferences|Activity Monitor|"
+            "Keychain Access|Mission Control|TextEdit|TestFlight|App Store|SMC|Movies|"
+            "Library/|Photos Library|Cmd-|\u2318")
+            .split(u'|');
     return names;
 }
 

@@ -159,7 +159,6 @@ TEST(TrayLabel, BadgeFollowsKeepAwakeLive) {
     Services services;
     services.appState = &app;
     services.keepAwake = &keepAwake;
-
     MenuBarExtra extra(services, MenuBarExtra::Options{.systemTray = false});
     QSignalSpy changed(&extra, &MenuBarExtra::iconChanged);
     const auto shows = [&](bool badge) {
@@ -173,16 +172,13 @@ TEST(TrayLabel, BadgeFollowsKeepAwakeLive) {
     };
     EXPECT_FALSE(extra.badgeShown());
     EXPECT_TRUE(shows(false));
-
     keepAwake.start();
     EXPECT_TRUE(extra.badgeShown());
     EXPECT_TRUE(shows(true));
     EXPECT_EQ(changed.count(), 1);
-
     keepAwake.stop(KeepAwakeManager::turnedOffNote());
     EXPECT_FALSE(extra.badgeShown());
     EXPECT_TRUE(shows(false));
-
     // A refused start never shows the badge.
     onPower = false;
     keepAwake.start();

@@ -60,15 +60,39 @@ QString tidyRepository(const QString& name) {
     return repo;
 }
 
-} // namespace
+// Every rule of the check keeps a planted case here; the check needs git to read the index.
+struct TreeCheck : ::testing::Test {
+    void SetUp() override {
+        if (QStandardPaths::findExecutable("git").isEmpty())
+            GTEST_SKIP() << "git is not installed";
+    }
+};
 
-TEST(TreeCheck, RefusesWhatACarelessCommitTakesInAndPassesATidyTree) {
-    if (QStandardPaths::findExecutable("git").isEmpty())
-        GTEST_SKIP() << "git is not installed";
-    const QString repo = tidyRepository("tidy");
+// The check passes the tree as it stands.
+void expectTidy(const QString& repo) {
     const Outcome tidy = check(repo);
     EXPECT_EQ(tidy.status, 0) << qPrintable(tidy.report);
+}
 
+// The check fails, with this many faults.
+void expectRefused(const Outcome& outcome, qsizetype faults) {
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.lines().size(), faults) << qPrintable(outcome.report);
+}
+
+// Each of the lines first..last of file is reported once, saying what.
+void expectEachLine(const Outcome& outcome, const QString& file, int first, int last,
+                    const QString& what) {
+    for (int line = first; line <= last; ++line)
+        EXPECT_EQ(outcome.reports(QStringLiteral("%1:%2:").arg(file).arg(line), what), 1)
+            << line << qPrintable(outcome.report);
+}
+
+} // namespace
+
+TEST_F(TreeCheck, RefusesWhatACarelessCommitTakesInAndPassesATidyTree) {
+    const QString repo = tidyRepository("tidy");
+    expectTidy(repo);
     write(repo + "/--help/out.txt", "a benchmark's output\n");
     write(repo + "/tests/app/Walk.cpp", "");
     write(repo + "/tests/fixtures/big.bin", QByteArray(256 * 1024 + 1, 'x'));
@@ -91,64 +115,49 @@ TEST(TreeCheck, RefusesWhatACarelessCommitTakesInAndPassesATidyTree) {
           "busy(QString::fromUtf8(\"Preparing…\"));\n"
           "part(new QLabel(this)).name(QStringLiteral(\"two words\"));\n");
     const Outcome careless = check(repo);
-    EXPECT_EQ(careless.status, 1);
-    const QStringList lines = careless.lines();
-    const auto reports = [&](const QString& path, const QString& what) {
-        return careless.reports(path, what);
-    };
-    EXPECT_EQ(reports("--help/out.txt", "starts with '-'"), 1) << qPrintable(careless.report);
-    EXPECT_EQ(reports("--help", "top-level entry"), 1);
-    EXPECT_EQ(reports("notes.txt", "top-level entry"), 1);
-    EXPECT_EQ(reports("tests/app/Walk.cpp", "empty"), 1);
-    EXPECT_EQ(reports("tests/fixtures/big.bin", "over 262144"), 1);
-    EXPECT_EQ(reports("src/vitals/Caf", "outside printable ASCII"), 1);
-    EXPECT_EQ(reports("src/vitals/Dial.h:1", "\"../\""), 1);
-    EXPECT_EQ(reports("src/vitals/Knob.h:1", "\"../\""), 1);
-    EXPECT_EQ(reports("src/developer/Pair.cpp:4", "use ScanJob"), 1);
-    EXPECT_EQ(reports("src/developer/Pair.cpp:3", "global pool"), 1);
-    EXPECT_EQ(reports("src/developer/Pair.cpp:5", "global pool"), 1);
-    EXPECT_EQ(reports("src/vitals/Worker.h:1", "use ScanJob"), 1);
-    EXPECT_EQ(reports("src/vitals/Worker.h:2", "use ScanJob"), 1);
-    EXPECT_EQ(lines.filter("Worker.h:3").size(), 0); // a thread handed in starts nothing
-    EXPECT_EQ(lines.filter("Pair.cpp:2").size(), 0); // the comment
-    EXPECT_EQ(reports("src/vitals/views/Dial.cpp:1", "<Screen>Text.h"), 1);
-    EXPECT_EQ(reports("src/vitals/views/Dial.cpp:4", "<Screen>Text.h"), 1); // a word ending in "…"
-    EXPECT_EQ(lines.filter("Dial.cpp:2").size(), 0);                        // an object name
-    EXPECT_EQ(lines.filter("Dial.cpp:3").size(), 0);                        // the comment
-    EXPECT_EQ(lines.filter("Dial.cpp:5").size(), 0);                        // a part's name
-    EXPECT_EQ(lines.size(), 15) << qPrintable(careless.report);
+    // What is not listed (a thread handed in, a comment, an object or a part's name, Worker.h:3,
+    // Pair.cpp:2, Dial.cpp:2, 3 and 5) is not reported: the count holds them.
+    const struct {
+        const char* where;
+        const char* what;
+    } refused[] = {{"--help/out.txt", "starts with '-'"},
+                   {"--help", "top-level entry"},
+                   {"notes.txt", "top-level entry"},
+                   {"tests/app/Walk.cpp", "empty"},
+                   {"tests/fixtures/big.bin", "over 262144"},
+                   {"src/vitals/Caf", "outside printable ASCII"},
+                   {"src/vitals/Dial.h:1", "\"../\""},
+                   {"src/vitals/Knob.h:1", "\"../\""},
+                   {"src/developer/Pair.cpp:4", "use ScanJob"},
+                   {"src/developer/Pair.cpp:3", "global pool"},
+                   {"src/developer/Pair.cpp:5", "global pool"},
+                   {"src/vitals/Worker.h:1", "use ScanJob"},
+                   {"src/vitals/Worker.h:2", "use ScanJob"},
+                   {"src/vitals/views/Dial.cpp:1", "<Screen>Text.h"},
+                   {"src/vitals/views/Dial.cpp:4", "<Screen>Text.h"}}; // a word ending in "…"
+    for (const auto& r : refused)
+        EXPECT_EQ(careless.reports(r.where, r.what), 1) << r.where << qPrintable(careless.report);
+    expectRefused(careless, qsizetype(std::size(refused)));
 }
 
-TEST(TreeCheck, TheTrashIsReachedOnlyThroughTheActingPathAndEachCallerHasItsRow) {
-    if (QStandardPaths::findExecutable("git").isEmpty())
-        GTEST_SKIP() << "git is not installed";
+TEST_F(TreeCheck, TheTrashIsReachedOnlyThroughTheActingPathAndEachCallerHasItsRow) {
     const QString repo = tidyRepository("acting");
     write(repo + "/src/platform/ItemActor.cpp", "m_trash->moveEntry(fd, name, st, path, &e);\n");
     write(repo + "/src/cleaning/Cleaner.cpp", "const ItemActor actor(trash);\n");
     write(repo + "/src/cleaning/CleanerText.cpp", "return ActingText::changedSinceMeasured();\n");
     write(repo + "/tests/e2e/ActingPathE2ETest.cpp", "// src/cleaning/Cleaner.cpp\n");
-    ASSERT_TRUE(git(repo, {"add", "."}));
-    const Outcome tidy = check(repo);
-    EXPECT_EQ(tidy.status, 0) << qPrintable(tidy.report);
-
+    expectTidy(repo);
     write(repo + "/src/duplicates/Sweep.cpp", "// eraseEntry( in a comment\n"
                                               "trash->moveEntry(fd, name, st, path, &e);\n"
                                               "trash->eraseEntry(fd, name, &e);\n");
     write(repo + "/src/storage/Mover.cpp", "Reached r = ItemActor::reach(item);\n");
-    ASSERT_TRUE(git(repo, {"add", "--", "."}));
     const Outcome round = check(repo);
-    EXPECT_EQ(round.status, 1);
-    const QStringList lines = round.report.split('\n', Qt::SkipEmptyParts);
-    EXPECT_EQ(lines.filter("src/duplicates/Sweep.cpp:2").filter("acting path").size(), 1)
-        << qPrintable(round.report);
-    EXPECT_EQ(lines.filter("src/duplicates/Sweep.cpp:3").filter("acting path").size(), 1);
-    EXPECT_EQ(lines.filter("src/storage/Mover.cpp").filter("no row").size(), 1);
-    EXPECT_EQ(lines.size(), 3) << qPrintable(round.report);
+    expectRefused(round, 3);
+    expectEachLine(round, "src/duplicates/Sweep.cpp", 2, 3, "acting path");
+    EXPECT_EQ(round.reports("src/storage/Mover.cpp", "no row"), 1);
 }
 
-TEST(TreeCheck, NothingIsRemovedOrMovedRoundTheActingPath) {
-    if (QStandardPaths::findExecutable("git").isEmpty())
-        GTEST_SKIP() << "git is not installed";
+TEST_F(TreeCheck, NothingIsRemovedOrMovedRoundTheActingPath) {
     const QString repo = tidyRepository("removals");
     write(repo + "/src/platform/AtomicFile.cpp", "::rename(tmp, target);\n::unlink(tmp);\n");
     write(repo + "/src/app/shots/ShotsX.cpp", "QDir(base).removeRecursively();\n");
@@ -156,9 +165,7 @@ TEST(TreeCheck, NothingIsRemovedOrMovedRoundTheActingPath) {
                                            "actor.moveToTrash(items, options);\n"
                                            "bool remove(const QString& id);\n"
                                            "std::remove(v.begin(), v.end(), x);\n");
-    const Outcome tidy = check(repo);
-    EXPECT_EQ(tidy.status, 0) << qPrintable(tidy.report);
-
+    expectTidy(repo);
     const QStringList planted = {"::unlink(path);",
                                  "unlinkat(fd, name, 0);",
                                  "::rmdir(path);",
@@ -180,26 +187,17 @@ TEST(TreeCheck, NothingIsRemovedOrMovedRoundTheActingPath) {
     write(repo + "/src/cleaning/Sweeper.cpp",
           ("// ::unlink( in a comment\n" + planted.join(QLatin1Char('\n'))).toUtf8());
     const Outcome round = check(repo);
-    EXPECT_EQ(round.status, 1);
-    for (int line = 2; line <= planted.size() + 1; ++line)
-        EXPECT_EQ(
-            round.reports(QStringLiteral("src/cleaning/Sweeper.cpp:%1:").arg(line), "acting path"),
-            1)
-            << qPrintable(planted.at(line - 2)) << qPrintable(round.report);
-    EXPECT_EQ(round.lines().size(), planted.size()) << qPrintable(round.report);
+    expectRefused(round, planted.size());
+    expectEachLine(round, "src/cleaning/Sweeper.cpp", 2, int(planted.size()) + 1, "acting path");
 }
 
-TEST(TreeCheck, ProcessesAreSignalledAndClosedOnlyThroughTheProcessActor) {
-    if (QStandardPaths::findExecutable("git").isEmpty())
-        GTEST_SKIP() << "git is not installed";
+TEST_F(TreeCheck, ProcessesAreSignalledAndClosedOnlyThroughTheProcessActor) {
     const QString repo = tidyRepository("processes");
     write(repo + "/src/platform/ProcessActor.cpp",
           "::kill(pid_t(pid), sig);\n::syscall(SYS_pidfd_send_signal, fd, sig, nullptr, 0);\n"
           "static constexpr char closeName[] = \"_NET_CLOSE_WINDOW\";\n");
     write(repo + "/src/platform/ToolRunner.cpp", "process.kill();\nm_tool->kill();\n");
-    const Outcome tidy = check(repo);
-    EXPECT_EQ(tidy.status, 0) << qPrintable(tidy.report);
-
+    expectTidy(repo);
     write(repo + "/src/vitals/Reaper.cpp",
           "// kill( in a comment\n"
           "::kill(pid, SIGTERM);\n"
@@ -210,20 +208,14 @@ TEST(TreeCheck, ProcessesAreSignalledAndClosedOnlyThroughTheProcessActor) {
           "xcb_send_event(c, 0, root, mask, deleteWindow);\n"
           "process.kill();\n");
     const Outcome round = check(repo);
-    EXPECT_EQ(round.status, 1);
-    for (int line = 2; line <= 7; ++line)
-        EXPECT_EQ(
-            round.reports(QStringLiteral("src/vitals/Reaper.cpp:%1:").arg(line), "ProcessActor"), 1)
-            << line << qPrintable(round.report);
-    EXPECT_EQ(round.lines().size(), 6) << qPrintable(round.report);
+    expectRefused(round, 6);
+    expectEachLine(round, "src/vitals/Reaper.cpp", 2, 7, "ProcessActor");
 }
 
 // The rules that keep the code's shape: a source split by what it holds before it grows long, a
 // screen's layout declared and its words in its text table, and no thread of a class's own
 // however its declaration is laid out.
-TEST(TreeCheck, HoldsLengthLayoutWordingAndThreadsWhereverTheyAreWritten) {
-    if (QStandardPaths::findExecutable("git").isEmpty())
-        GTEST_SKIP() << "git is not installed";
+TEST_F(TreeCheck, HoldsLengthLayoutWordingAndThreadsWhereverTheyAreWritten) {
     const QString repo = tidyRepository("shape");
     const auto lines = [](int count) { return QByteArray("int x;\n").repeated(count); };
     write(repo + "/src/vitals/Fits.cpp", lines(500));
@@ -237,9 +229,7 @@ TEST(TreeCheck, HoldsLengthLayoutWordingAndThreadsWhereverTheyAreWritten) {
           "const char* url = \"pendrel://tamso\"; // \"Open the file\" in a comment\n");
     write(repo + "/src/vitals/SamplerText.cpp",
           "PENDREL_TEXT(failed, \"Memory could not be read.\")\n");
-    const Outcome tidy = check(repo);
-    EXPECT_EQ(tidy.status, 0) << qPrintable(tidy.report);
-
+    expectTidy(repo);
     write(repo + "/src/vitals/Long.cpp", lines(501));
     write(repo + "/tests/vitals/LongTest.cpp", lines(401));
     write(repo + "/src/vitals/views/Panel.cpp", "column({0, 0, 0, 0}, {part(m_name)}).on(this);\n"
@@ -260,21 +250,17 @@ TEST(TreeCheck, HoldsLengthLayoutWordingAndThreadsWhereverTheyAreWritten) {
     EXPECT_EQ(careless.reports("src/vitals/Long.cpp", "501 lines, over 500"), 1)
         << qPrintable(careless.report);
     EXPECT_EQ(careless.reports("tests/vitals/LongTest.cpp", "401 lines, over 400"), 1);
-    for (const char* line : {"Panel.cpp:2:", "Panel.cpp:3:", "Panel.cpp:4:"})
-        EXPECT_EQ(careless.reports(line, "QKLayout"), 1) << line;
+    expectEachLine(careless, "src/vitals/views/Panel.cpp", 2, 4, "QKLayout");
     EXPECT_EQ(careless.reports("Panel.cpp:5:", "<Screen>Text.h"), 1);   // a plain literal in a view
     EXPECT_EQ(careless.reports("Sampler.cpp:2:", "<Screen>Text.h"), 1); // a service's sentence
-    for (const char* line : {"Reader.h:1:", "Reader.h:4:", "Reader.h:5:"})
-        EXPECT_EQ(careless.reports(line, "use ScanJob"), 1) << line;
-    EXPECT_EQ(careless.lines().size(), 10) << qPrintable(careless.report);
-    EXPECT_EQ(careless.status, 1);
+    EXPECT_EQ(careless.reports("Reader.h:1:", "use ScanJob"), 1);
+    expectEachLine(careless, "src/vitals/Reader.h", 4, 5, "use ScanJob");
+    expectRefused(careless, 10);
 }
 
 // A dialog or menu that runs a loop of its own spins events under the screen that owns it, which
 // a section switch can then destroy while the loop still runs on it: only the app's loop runs.
-TEST(TreeCheck, NoEventLoopRunsButTheApplicationsOwn) {
-    if (QStandardPaths::findExecutable("git").isEmpty())
-        GTEST_SKIP() << "git is not installed";
+TEST_F(TreeCheck, NoEventLoopRunsButTheApplicationsOwn) {
     const QString repo = tidyRepository("loops");
     write(repo + "/src/app/main.cpp", "return app.exec();\n");
     write(repo + "/src/platform/LoginItem.cpp",
@@ -283,9 +269,7 @@ TEST(TreeCheck, NoEventLoopRunsButTheApplicationsOwn) {
                                           "menu->popup(at);\n"
                                           "// dialog->exec() in a comment is no loop\n"
                                           "processEvents(QEventLoop::AllEvents, 20);\n");
-    const Outcome tidy = check(repo);
-    EXPECT_EQ(tidy.status, 0) << qPrintable(tidy.report);
-
+    expectTidy(repo);
     write(repo + "/src/ui-kit/Picker.cpp", "if (dialog->exec() != QDialog::Accepted)\n"
                                            "menu.exec(m_list->mapToGlobal(at));\n"
                                            "QMenu::exec(actions, at);\n"
@@ -293,20 +277,14 @@ TEST(TreeCheck, NoEventLoopRunsButTheApplicationsOwn) {
                                            "auto yes = QMessageBox::question(this, t, m);\n"
                                            "QString file = QFileDialog::getOpenFileName(this);\n");
     const Outcome careless = check(repo);
-    EXPECT_EQ(careless.status, 1);
-    for (int line = 1; line <= 6; ++line) {
-        const QString where = QStringLiteral("src/ui-kit/Picker.cpp:%1:").arg(line);
-        EXPECT_EQ(careless.reports(where, "nested event loop"), 1) << qPrintable(careless.report);
-    }
-    EXPECT_EQ(careless.lines().size(), 6) << qPrintable(careless.report);
+    expectRefused(careless, 6);
+    expectEachLine(careless, "src/ui-kit/Picker.cpp", 1, 6, "nested event loop");
 }
 
 // Qt paints with its global pool: the app's work runs on pools of its own, made in one file, and
 // nothing else in the sources, the tests or the benchmarks names Qt's pool or QtConcurrent (which
 // runs on it), but the test that checks Qt's pool is left free.
-TEST(TreeCheck, QtsGlobalPoolIsLeftToQt) {
-    if (QStandardPaths::findExecutable("git").isEmpty())
-        GTEST_SKIP() << "git is not installed";
+TEST_F(TreeCheck, QtsGlobalPoolIsLeftToQt) {
     const QString repo = tidyRepository("global-pool");
     write(repo + "/src/shell/WorkPools.h", "QThreadPool* pool(WorkPool kind);\n");
     write(repo + "/src/shell/WorkPools.cpp", "QThreadPool computing;\n"
@@ -315,9 +293,7 @@ TEST(TreeCheck, QtsGlobalPoolIsLeftToQt) {
           "EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);\n");
     // A planted case in a test of this check is text, not a call.
     write(repo + "/tests/app/PlantTest.cpp", "write(path, \"QtConcurrent::run(f);\");\n");
-    const Outcome tidy = check(repo);
-    EXPECT_EQ(tidy.status, 0) << qPrintable(tidy.report);
-
+    expectTidy(repo);
     write(repo + "/src/storage/Sizes.cpp", "auto* pool = QThreadPool::globalInstance();\n"
                                            "pool->start(job);\n");
     write(repo + "/src/app/shots/Scene.cpp", "QThreadPool::globalInstance()->waitForDone();\n");
@@ -325,10 +301,8 @@ TEST(TreeCheck, QtsGlobalPoolIsLeftToQt) {
           "QThreadPool :: globalInstance()->waitForDone(100);\n");
     write(repo + "/bench/sizes_bench.cpp", "const auto f = QtConcurrent::run(measure);\n");
     const Outcome used = check(repo);
-    EXPECT_EQ(used.status, 1);
-    EXPECT_EQ(used.reports("src/storage/Sizes.cpp:1", "global pool"), 1) << qPrintable(used.report);
-    EXPECT_EQ(used.reports("src/app/shots/Scene.cpp:1", "global pool"), 1);
-    EXPECT_EQ(used.reports("tests/storage/SizesTest.cpp:1", "global pool"), 1);
-    EXPECT_EQ(used.reports("bench/sizes_bench.cpp:1", "global pool"), 1);
-    EXPECT_EQ(used.lines().size(), 4) << qPrintable(used.report);
+    expectRefused(used, 4);
+    for (const char* file : {"src/storage/Sizes.cpp", "src/app/shots/Scene.cpp",
+                             "tests/storage/SizesTest.cpp", "bench/sizes_bench.cpp"})
+        expectEachLine(used, file, 1, 1, "global pool");
 }

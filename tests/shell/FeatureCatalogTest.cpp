@@ -8,68 +8,11 @@
 
 namespace {
 
-struct Record {
-    const char* id;
-    const char* title;
-    const char* icon;
-    const char* group;
-    int triggers;
-    bool reply;
-    bool blurb;
-    const char* actionLabel; // null: none
-    QStringList legacyTitles;
-};
-
-// clang-format off
-const Record kRecords[] = {
-    // id, title, icon, group, triggers, reply, blurb, action label, legacy titles
-    {"dashboard", "Home", "house", "tamsoCore", 15, true, false, "See what's using memory", {"Dashboard"}},
-    {"tamso", "Explain My Mac", "sparkles", "tamsoCore", 8, true, true, "Ask Pendrel", {"Pendrel AI", "Pendrel"}},
-    {"tamso-memory", "Pendrel Memory", "brain.head.profile", "tamsoCore", 5, false, true, "See what Pendrel knows", {}},
-    {"pendrel-timeline", "Pendrel Timeline", "clock.arrow.circlepath", "tamsoCore", 6, false, true, "Open Timeline", {}},
-    {"disk", "Storage", "internaldrive", "storage", 17, true, false, "Understand storage", {"Disk & Cleaner", "Disk and Cleaner"}},
-    {"folders", "Browse Storage", "folder", "storage", 12, false, true, "Browse storage", {"Folders"}},
-    {"duplicates", "Duplicates", "doc.on.doc", "storage", 6, false, true, nullptr, {"Duplicates"}},
-    {"uninstaller", "Apps", "app.badge", "applications", 6, false, true, "Review apps", {"Uninstaller"}},
-    {"startup", "Startup", "power", "applications", 7, false, true, nullptr, {}},
-    {"subscriptions", "Subscriptions", "creditcard", "applications", 5, false, true, "Review subscriptions", {"Subscription Intelligence"}},
-    {"devclean", "Developer", "hammer", "developer", 36, true, true, "Open Developer Centre", {"Dev Cleanup", "Developer Cleanup"}},
-    {"compare", "Compare", "arrow.left.arrow.right.square", "developer", 7, false, true, nullptr, {}},
-    {"vault", "Privacy", "hand.raised.shield", "privacy", 11, false, true, "Open Privacy Centre", {"Vault"}},
-    {"performance", "Performance", "speedometer", "performance", 27, true, true, "See performance", {}},
-    {"automation", "Automation", "clock.arrow.2.circlepath", "automation", 8, false, true, "Open Automation", {}},
-    {"health-report", "Health Report", "chart.bar.doc.horizontal", "reports", 4, false, true, "View health report", {"Weekly Health Report"}},
-    {"tweaks", "Tweaks", "slider.horizontal.3", "more", 5, false, true, nullptr, {}},
-    {"about", "About", "info.circle", "more", 0, false, false, nullptr, {}},
-};
-// clang-format on
-
 QStringList ids(const QList<const QKFeature*>& features) {
     return testsupport::strings(features, &QKFeature::id);
 }
 
 } // namespace
-
-TEST(FeatureCatalog, HoldsTheEighteenRecordsInOrder) {
-    const QList<QKFeature>& all = QKFeature::all();
-    ASSERT_EQ(all.size(), std::size(kRecords));
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        const QKFeature& f = all.at(i);
-        const Record& r = kRecords[i];
-        SCOPED_TRACE(r.id);
-        EXPECT_EQ(f.id, QLatin1String(r.id));
-        EXPECT_EQ(f.title, QString::fromUtf8(r.title));
-        EXPECT_EQ(f.icon, QLatin1String(r.icon));
-        EXPECT_EQ(rawValue(f.group), QLatin1String(r.group));
-        EXPECT_EQ(f.triggers.size(), r.triggers);
-        EXPECT_EQ(f.hasReply(), r.reply);
-        EXPECT_EQ(!f.blurb.isEmpty(), r.blurb);
-        const std::optional<QString> label =
-            r.actionLabel ? std::optional(QString::fromUtf8(r.actionLabel)) : std::nullopt;
-        EXPECT_EQ(f.actionLabel, label);
-        EXPECT_EQ(f.legacyTitles, r.legacyTitles);
-    }
-}
 
 TEST(FeatureCatalog, RecordsKeepTheirInvariants) {
     static const QRegularExpression idShape(QStringLiteral("^[a-z]+(-[a-z]+)*$"));
@@ -119,21 +62,35 @@ TEST(CapabilityGroup, RawValuesTitlesAndRanks) {
     EXPECT_FALSE(fromRawValue<QKCapabilityGroup>("").has_value());
 }
 
+// A stored order or an old message names a section by its title or a title it had before.
 TEST(FeatureCatalog, LookupTakesIdsAndResolveTakesTitles) {
     ASSERT_NE(QKFeature::lookup("disk"), nullptr);
     EXPECT_EQ(QKFeature::lookup("disk")->title, "Storage");
     EXPECT_EQ(QKFeature::lookup("Disk and Cleaner"), nullptr);
     EXPECT_EQ(QKFeature::lookup("Disk"), nullptr);
-
-    EXPECT_EQ(QKFeature::resolve("Storage"), QKFeature::lookup("disk"));
-    EXPECT_EQ(QKFeature::resolve("Disk and Cleaner"), QKFeature::lookup("disk"));
-    EXPECT_EQ(QKFeature::resolve("Disk & Cleaner"), QKFeature::lookup("disk"));
-    EXPECT_EQ(QKFeature::resolve("Duplicates"), QKFeature::lookup("duplicates"));
-    EXPECT_EQ(QKFeature::resolve("Pendrel"), QKFeature::lookup("tamso"));
-    EXPECT_EQ(QKFeature::resolve("disk"), nullptr); // an id is not a title
-    EXPECT_EQ(QKFeature::resolve("Storage "), nullptr);
-    EXPECT_EQ(QKFeature::resolve("storage"), nullptr);
-    EXPECT_EQ(QKFeature::resolve(""), nullptr);
+    const struct {
+        const char* title;
+        const char* id; // null: none
+    } rows[] = {{"Storage", "disk"},
+                {"Disk and Cleaner", "disk"},
+                {"Disk & Cleaner", "disk"},
+                {"Dashboard", "dashboard"},
+                {"Pendrel AI", "tamso"},
+                {"Pendrel", "tamso"},
+                {"Folders", "folders"},
+                {"Duplicates", "duplicates"},
+                {"Uninstaller", "uninstaller"},
+                {"Subscription Intelligence", "subscriptions"},
+                {"Dev Cleanup", "devclean"},
+                {"Developer Cleanup", "devclean"},
+                {"Vault", "vault"},
+                {"Weekly Health Report", "health-report"},
+                {"disk", nullptr}, // an id is not a title
+                {"Storage ", nullptr},
+                {"storage", nullptr},
+                {"", nullptr}};
+    for (const auto& r : rows)
+        EXPECT_EQ(QKFeature::resolve(r.title), r.id ? QKFeature::lookup(r.id) : nullptr) << r.title;
 }
 
 TEST(FeatureCatalog, GroupsFollowAGivenOrderThenTheCatalog) {

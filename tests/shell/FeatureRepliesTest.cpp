@@ -13,9 +13,8 @@ SystemSnapshot calmSnapshot() {
     return s;
 }
 
-using testsupport::memoryRow;
-
 using testsupport::cpuRow;
+using testsupport::memoryRow;
 
 FanReading fan(int id, const char* name, int rpm, std::optional<int> max) {
     FanReading f;
@@ -46,7 +45,6 @@ TEST(FeatureReplies, WhyIsMyMacSlowNamesWhatIsStrainedOrThatNothingIs) {
     EXPECT_EQ(FeatureReplies::explain(s),
               "Your Mac is healthy. CPU load is 12%. You are using 5 GB of your 10 GB of memory. "
               "Nothing here is slowing it down right now.");
-
     // A busy processor names the app behind it; memory above 70 % its biggest user; a disk
     // under a tenth free says so.
     s.cpuPercent = 97;
@@ -58,7 +56,6 @@ TEST(FeatureReplies, WhyIsMyMacSlowNamesWhatIsStrainedOrThatNothingIs) {
               "the main load. You are using 7.1 GB of your 10 GB of memory. The biggest memory "
               "user right now is Safari at 1.5 GB. Quitting it would free the most. Your disk is "
               "over 90% full, and the system slows down when storage is this tight.");
-
     // Warm but idle: the headline carries the heat, and nothing is called fine.
     s = calmSnapshot();
     s.thermal.pressure = ThermalSnapshot::Pressure::Fair;
@@ -72,35 +69,26 @@ TEST(FeatureReplies, HomeNamesTheBiggestUserAndHintsOnlyAboveSeventyPercent) {
     s.cpuPercent = 12.4;
     EXPECT_EQ(FeatureReplies::dashboard(s),
               "Your Mac is healthy. You are using 5 GB of 10 GB. CPU load is 12%.");
-
     s.topProcesses = {memoryRow("Safari", 1'500'000'000)};
     s.memUsedBytes = 7'000'000'000; // exactly 70 %
     EXPECT_EQ(FeatureReplies::dashboard(s),
               "Your Mac is healthy. You are using 7 GB of 10 GB. The biggest memory user right "
               "now is Safari at 1.5 GB. CPU load is 12%.");
-
     s.memUsedBytes = 7'100'000'000;
     EXPECT_TRUE(FeatureReplies::dashboard(s).endsWith(
         "Safari at 1.5 GB. Quitting it would free the most. CPU load is 12%."));
-
     s.memTotalBytes = 0; // no total: no ratio, no hint, no division
     EXPECT_FALSE(FeatureReplies::dashboard(s).contains("Quitting"));
-}
-
-TEST(FeatureReplies, HomeKeepsPercentSignsInProcessNames) {
-    SystemSnapshot s = calmSnapshot();
+    // A name's percent signs are its own, never placeholders.
     s.topProcesses = {memoryRow("odd%1%2name", 2'000'000'000)};
     EXPECT_TRUE(FeatureReplies::dashboard(s).contains("is odd%1%2name at 2 GB."));
 }
 
-TEST(FeatureReplies, StorageStatesFreeAndTotal) {
+TEST(FeatureReplies, StorageAndACoolIdleMachinesPerformanceStateTheFigures) {
     EXPECT_EQ(FeatureReplies::disk(calmSnapshot()),
               "You have 250 GB free of 500 GB. Pendrel explains what is using space before "
               "anything is deleted — including database .bak files. Safe cleanup goes to the "
               "Trash so you can undo.");
-}
-
-TEST(FeatureReplies, PerformanceOnACoolIdleMachineIsThreeSentences) {
     EXPECT_EQ(FeatureReplies::performance(calmSnapshot()),
               "CPU is at 0% and thermal pressure is cool. No fans are reported on this Mac. "
               "The system reports no thermal pressure.");
@@ -115,7 +103,6 @@ TEST(FeatureReplies, PerformanceNamesTheFastestFanFirstOnTies) {
     EXPECT_EQ(FeatureReplies::performance(s),
               "CPU is at 37% and thermal pressure is cool. CPU temperature is around 52°C. "
               "Left fan is at 2000 RPM (gentle). The system reports no thermal pressure.");
-
     // Speeds known without fan rows: neither a fan sentence nor "no fans".
     s.thermal.fans.clear();
     EXPECT_EQ(FeatureReplies::performance(s),
@@ -129,21 +116,17 @@ TEST(FeatureReplies, PerformanceNamesTheMainLoadOnlyWhenBusyOrWarm) {
     s.cpuPercent = 50.0;
     EXPECT_TRUE(
         FeatureReplies::performance(s).endsWith(" The system reports no thermal pressure."));
-
     s.cpuPercent = 50.1;
     EXPECT_EQ(FeatureReplies::performance(s),
               "CPU is at 50% and thermal pressure is cool. No fans are reported on this Mac. "
               "ffmpeg looks like the main load.");
-
     s.cpuPercent = 10;
     s.thermal.pressure = ThermalSnapshot::Pressure::Serious;
     EXPECT_TRUE(FeatureReplies::performance(s).endsWith(" ffmpeg looks like the main load."));
-
     s.topCPUProcesses.clear(); // warm but nobody to blame
     EXPECT_TRUE(FeatureReplies::performance(s).endsWith(
         "is hot. No fans are reported on this Mac. Your Mac is under real thermal pressure. "
         "Performance may be limited until it cools."));
-
     // The first sentence already says the pressure is unknown; it is not said twice.
     s.thermal.pressure = ThermalSnapshot::Pressure::Unknown;
     EXPECT_TRUE(FeatureReplies::performance(s).endsWith(

@@ -170,10 +170,12 @@ TEST_F(DeepLinkTest, AssistantLinksAskTheQuestionOfTheFirstQItem) {
     }
 }
 
+// Other hosts open their section or Home, and nothing follows later (only storage links schedule
+// a mode); a foreign, missing or malformed scheme changes nothing.
 TEST_F(DeepLinkTest, OtherHostsOpenTheirSectionOrHome) {
     const struct {
         const char* link;
-        const char* section;
+        const char* section; // null: nothing
     } rows[] = {
         {"pendrel://duplicates", "duplicates"},
         {"pendrel://Duplicates/whatever?q=1", "duplicates"},
@@ -182,23 +184,27 @@ TEST_F(DeepLinkTest, OtherHostsOpenTheirSectionOrHome) {
         {"pendrel:", "dashboard"},
         {"pendrel:storage/screenshots", "dashboard"}, // a path, not a host
         {"pendrel:///screenshots", "dashboard"},
+        {"https://storage/screenshots", nullptr},
+        {"file:///tmp/x", nullptr},
+        {"storage/screenshots", nullptr},
+        {"", nullptr},
+        {"pendrelx://storage", nullptr},
+        {"pendrel://ho st/x", nullptr},
+        {"pendrel://[bad/x", nullptr},
     };
-    Pairs expected;
     for (const auto& row : rows) {
+        posts.clear();
+        activations = 0;
         open(QString::fromUtf8(row.link));
-        expected.push_back({Notifications::OpenSection, QString::fromUtf8(row.section)});
+        EXPECT_EQ(pairs(posts),
+                  row.section
+                      ? Pairs({{Notifications::OpenSection, QString::fromUtf8(row.section)}})
+                      : Pairs())
+            << row.link;
+        EXPECT_EQ(activations, row.section ? 1 : 0) << row.link;
     }
-    // Nothing follows later either: only storage links schedule a mode.
-    EXPECT_EQ(pairs(settled()), expected);
-    EXPECT_EQ(activations, static_cast<int>(std::size(rows)));
-}
-
-TEST_F(DeepLinkTest, ForeignMissingOrMalformedSchemesChangeNothing) {
-    for (const char* link : {"https://storage/screenshots", "file:///tmp/x", "storage/screenshots",
-                             "", "pendrelx://storage", "pendrel://ho st/x", "pendrel://[bad/x"})
-        open(QString::fromUtf8(link));
-    EXPECT_TRUE(settled().empty());
-    EXPECT_EQ(activations, 0);
+    posts.clear();
+    EXPECT_TRUE(settled().empty()) << "only storage links schedule a mode";
 }
 
 TEST_F(DeepLinkTest, AnEmptyActivationIsAllowed) {

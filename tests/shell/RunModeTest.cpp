@@ -124,16 +124,13 @@ TEST(Permissions, ProbeTriesThePrivacyDatabaseThenTheBookmarks) {
                                        return readable.contains(p);
                                    },
                                    [&](const QString& p) { return readOk.contains(p); }};
-
     readable = {tcc};
     readOk = {tcc};
     EXPECT_TRUE(Permissions::probeFullDiskAccessIn(home, access));
     EXPECT_EQ(touched, QStringList({tcc})) << "the bookmarks are not touched";
-
     readable = {tcc, bookmarks};
     readOk = {bookmarks}; // the database is readable but the read fails
     EXPECT_TRUE(Permissions::probeFullDiskAccessIn(home, access));
-
     readable = {};
     EXPECT_FALSE(Permissions::probeFullDiskAccessIn(home, access));
 }
@@ -147,7 +144,6 @@ TEST(Permissions, RealFilesUnderATemporaryHomeAndTheLinuxAnswer) {
     f.write("<plist/>");
     f.close();
     EXPECT_TRUE(Permissions::probeFullDiskAccessIn(home, Permissions::FileAccess::real()));
-
     Permissions perms([] { return true; });
     EXPECT_TRUE(perms.hasFullDiskAccess());
     EXPECT_TRUE(Permissions::shared()->hasFullDiskAccess()) << "no such gate on Linux";

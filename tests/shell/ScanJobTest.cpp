@@ -52,7 +52,6 @@ TEST(ScanJob, DeliverRunsLaterOnTheMainThreadAndSkipsAGoneReceiver) {
     ASSERT_TRUE(testsupport::waitFor([&] { return !kept->got.empty(); }));
     EXPECT_EQ(deliveredOn, QThread::currentThread());
     EXPECT_EQ(kept->got, std::vector<int>{1});
-
     bool called = false;
     ScanJob::deliver([&called] { called = true; });
     EXPECT_FALSE(called);

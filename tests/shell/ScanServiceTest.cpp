@@ -70,42 +70,29 @@ private:
 
 } // namespace
 
-TEST(ScanService, AScanReportsItsStepsThenItsResultAndEndsDoneOrFailed) {
+// A scan reports its steps, then its result, and ends done or failed. The slot is where a
+// service's state lives: each change is announced once, in order, with the progress the service
+// kept and the failure sentence; a cancel of an idle slot announces nothing.
+TEST(ScanService, TheSlotKeepsAndAnnouncesTheState) {
+    using State = Counter::Slot::State;
     Counter counter;
     EXPECT_EQ(counter.slot().phase(), Counter::Slot::Phase::Idle);
     EXPECT_EQ(counter.slot().generation(), 0u);
-
     counter.slot().start({3, nullptr});
     EXPECT_EQ(counter.slot().phase(), Counter::Slot::Phase::Running);
     EXPECT_EQ(counter.slot().generation(), 1u);
     ASSERT_TRUE(testsupport::waitFor([&] { return !counter.results.empty(); }));
     EXPECT_EQ(counter.steps, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(counter.slot().phase(), Counter::Slot::Phase::Done);
-    EXPECT_TRUE(counter.slot().sentence().isEmpty());
-
-    counter.slot().start({-1, nullptr});
-    ASSERT_TRUE(testsupport::waitFor([&] { return counter.results.size() == 2; }));
-    EXPECT_EQ(counter.slot().phase(), Counter::Slot::Phase::Failed);
-    EXPECT_EQ(counter.slot().sentence(), "Could not count.");
-}
-
-// The slot is where a service's state lives: each change is announced once, in order, with the
-// progress the service kept and the failure sentence; a cancel of an idle slot announces nothing.
-TEST(ScanService, TheSlotKeepsAndAnnouncesTheState) {
-    using State = Counter::Slot::State;
-    Counter counter;
-    counter.slot().start({3, nullptr});
-    ASSERT_TRUE(testsupport::waitFor([&] { return !counter.results.empty(); }));
     EXPECT_EQ(counter.published, (std::vector<State>{State::running(0), State::running(1),
                                                      State::running(3), State::done()}));
     EXPECT_EQ(counter.slot().state(), State::done());
-
     counter.published.clear();
     counter.slot().start({-1, nullptr});
     ASSERT_TRUE(testsupport::waitFor([&] { return counter.results.size() == 2; }));
     EXPECT_EQ(counter.published,
               (std::vector<State>{State::running(0), State::failed("Could not count.")}));
-
+    EXPECT_EQ(counter.slot().phase(), Counter::Slot::Phase::Failed);
+    EXPECT_EQ(counter.slot().sentence(), "Could not count.");
     counter.published.clear();
     counter.slot().cancel();
     counter.slot().cancel();

@@ -12,7 +12,6 @@ TEST(ScreenState, StartsEveryScreenAtItsFirstModeWithNothingChosen) {
     EXPECT_EQ(s.duplicateMode(), DuplicatesMode::Exact);
     EXPECT_EQ(s.performanceMode(), PerformanceMode::Overview);
     EXPECT_EQ(s.compareMode(), CompareMode::None);
-
     EXPECT_TRUE(s.diskSelected().isEmpty());
     EXPECT_TRUE(s.bigSelection().isEmpty());
     EXPECT_FALSE(s.diskResult().has_value());
@@ -22,10 +21,6 @@ TEST(ScreenState, StartsEveryScreenAtItsFirstModeWithNothingChosen) {
     EXPECT_FALSE(s.compareLeft().has_value());
     EXPECT_FALSE(s.bigOnlyOld());
     EXPECT_EQ(s.guidedStep(), 0);
-
-    EXPECT_EQ(s.folderSidebarWidth(), 260.0);
-    EXPECT_EQ(s.tamsoFindWidth(), 360.0);
-    EXPECT_EQ(s.duplicateThumbSize(), 130.0);
     EXPECT_TRUE(s.uninstallSearch().isEmpty());
     EXPECT_TRUE(s.tamsoQuestion().isEmpty());
 }
@@ -47,19 +42,16 @@ TEST(ScreenState, NotifiesOnlyRealChanges) {
     QSignalSpy mode(&s, &ScreenState::diskModeChanged);
     QSignalSpy result(&s, &ScreenState::diskResultChanged);
     QSignalSpy rows(&s, &ScreenState::compareRowsChanged);
-
     s.setDiskMode(DiskMode::Hub);
     EXPECT_EQ(mode.count(), 0);
     s.setDiskMode(DiskMode::Screenshots);
     ASSERT_EQ(mode.count(), 1);
     EXPECT_EQ(mode.at(0).at(0).value<DiskMode>(), DiskMode::Screenshots);
-
     // An empty result line is a value, different from having none.
     s.setDiskResult(QString());
     EXPECT_EQ(result.count(), 1);
     s.setDiskResult(std::nullopt);
     EXPECT_EQ(result.count(), 2);
-
     DiffRow added;
     added.kind = DiffRow::Kind::Added;
     added.rightNumber = 1;

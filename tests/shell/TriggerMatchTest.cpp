@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-TEST(TriggerMatch, WordPhrasesMatchOnlyAsWholeWords) {
+// A phrase of letters matches only as whole words; any other phrase as a substring.
+TEST(TriggerMatch, WordPhrasesMatchOnlyAsWholeWordsOtherPhrasesAsSubstrings) {
     const struct {
         const char* question;
         const char* trigger;
@@ -28,20 +29,6 @@ TEST(TriggerMatch, WordPhrasesMatchOnlyAsWholeWords) {
         {"the HEAT is on", "heat", true},
         {"caffeinate -d", "caffeinate", true},
         {"ÜBER slow", "über", true}, // full lower-casing on both sides
-    };
-    for (const auto& row : rows)
-        EXPECT_EQ(QKFeature::matchesTrigger(QString::fromUtf8(row.question),
-                                            QString::fromUtf8(row.trigger)),
-                  row.matches)
-            << row.question << " / " << row.trigger;
-}
-
-TEST(TriggerMatch, OtherPhrasesMatchAsSubstrings) {
-    const struct {
-        const char* question;
-        const char* trigger;
-        bool matches;
-    } rows[] = {
         {"need more disk space", "disk space", true},
         {"mydisk spacey", "disk space", true},
         {"delete node_modules please", "node_modules", true},

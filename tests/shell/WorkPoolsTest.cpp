@@ -49,13 +49,11 @@ TEST(WorkPools, BackgroundWorkThatFillsTheAppsPoolsLeavesQtsPoolFree) {
         testsupport::waitFor([&] { return sleepers->asleep == sleepers->started; }, 10'000);
     EXPECT_TRUE(allAsleep) << sleepers->asleep << " of " << sleepers->started << " started";
     EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
-
     // What Qt hands its pool meanwhile (the pieces of a fill) runs at once.
     std::atomic<bool> ran{false};
     QThreadPool::globalInstance()->start([&ran] { ran = true; });
     EXPECT_TRUE(testsupport::waitFor([&] { return ran.load(); }, 10'000));
     EXPECT_FALSE(WorkPools::waitForDone(0)) << "the sleepers still run";
-
     sleepers->wake();
     EXPECT_TRUE(WorkPools::waitForDone(30'000));
     QThreadPool::globalInstance()->waitForDone();

@@ -60,7 +60,6 @@ TEST(SceneWalkRings, AFaintRingIsReportedInTheScenesAppearanceNotItsPartsScheme)
         window.show();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window, testsupport::kHangMs));
-
         SceneWalk::Walk walk;
         walk.checkFocusLook(&window, faint, QStringLiteral("planted"));
         const QString report = walk.faintFocus.report();

@@ -17,6 +17,8 @@
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QWidget>
+#include <string>
+#include <utility>
 
 namespace SceneWalk {
 
@@ -109,28 +111,19 @@ TEST(SceneWalk, EveryScreenPassesTheReaderKeyboardAndLargeTextChecks) {
     const Walk& walk = walkOfEveryScene();
     EXPECT_GT(walk.scenes, 200) << "the harness handed over fewer scenes than it renders";
     EXPECT_GT(walk.largestScenes, 40);
-    EXPECT_TRUE(walk.unreadable.empty())
-        << "controls without a role or name, or text that exposes none:\n"
-        << walk.unreadable.report().toStdString();
-    EXPECT_TRUE(walk.cut.empty()) << "text cut short at the largest text size:\n"
-                                  << walk.cut.report().toStdString();
-    EXPECT_TRUE(walk.wide.empty())
-        << "pages wider than " << SceneWalk::kWidestPage << " px at the largest text size:\n"
-        << walk.wide.report().toStdString();
-    EXPECT_TRUE(walk.unreachable.empty()) << "controls Tab never reaches:\n"
-                                          << walk.unreachable.report().toStdString();
-    EXPECT_TRUE(walk.backwards.empty()) << "Tab order against reading order:\n"
-                                        << walk.backwards.report().toStdString();
-    EXPECT_TRUE(walk.noFocusLook.empty()) << "controls that do not show focus:\n"
-                                          << walk.noFocusLook.report().toStdString();
-    EXPECT_TRUE(walk.faintFocus.empty()) << "focus looks that stand under 3:1 apart:\n"
-                                         << walk.faintFocus.report().toStdString();
-    EXPECT_TRUE(walk.actions.empty())
-        << "controls an accessible action or a key does not use as a click does:\n"
-        << walk.actions.report().toStdString();
-    EXPECT_TRUE(walk.scrollAreas.empty())
-        << "scroll areas that stop Tab before their controls, or that have no name:\n"
-        << walk.scrollAreas.report().toStdString();
-    EXPECT_TRUE(walk.overhang.empty()) << "children that leave their parent's bounds:\n"
-                                       << walk.overhang.report().toStdString();
+    const std::string wide = "pages wider than " + std::to_string(SceneWalk::kWidestPage) +
+                             " px at the largest text size";
+    const std::pair<const SceneWalk::Findings*, std::string> checks[] = {
+        {&walk.unreadable, "controls without a role or name, or text that exposes none"},
+        {&walk.cut, "text cut short at the largest text size"},
+        {&walk.wide, wide},
+        {&walk.unreachable, "controls Tab never reaches"},
+        {&walk.backwards, "Tab order against reading order"},
+        {&walk.noFocusLook, "controls that do not show focus"},
+        {&walk.faintFocus, "focus looks that stand under 3:1 apart"},
+        {&walk.actions, "controls an accessible action or a key does not use as a click does"},
+        {&walk.scrollAreas, "scroll areas that stop Tab before their controls, or have no name"},
+        {&walk.overhang, "children that leave their parent's bounds"}};
+    for (const auto& [findings, what] : checks)
+        EXPECT_TRUE(findings->empty()) << what << ":\n" << findings->report().toStdString();
 }

@@ -17,17 +17,14 @@ TEST(ShotsLock, OnlyALockFileOfOursIsWaitedFor) {
     file.close();
     const QString planted = shared.filePath(QStringLiteral("pendrel-shots-home.lock"));
     ASSERT_TRUE(QFile::link(ours, planted));
-
     EXPECT_TRUE(ShotsLock::waitsFor(ours));
     EXPECT_FALSE(ShotsLock::waitsFor(planted));
     EXPECT_FALSE(ShotsLock::waitsFor(shared.filePath(QStringLiteral("nothing.lock"))));
     EXPECT_FALSE(ShotsLock::waitsFor(shared.path()));
-
     // Taking the planted lock gives up at once, and leaves the file it points to as it was.
     QLockFile lock(planted);
     EXPECT_FALSE(ShotsLock::take(lock, planted));
     EXPECT_TRUE(QFile::exists(ours));
-
     // A free name is taken at once.
     const QString free = shared.filePath(QStringLiteral("free.lock"));
     QLockFile freeLock(free);

@@ -3,7 +3,6 @@
 #include "MainWindowTestSupport.h"
 #include "ShownScreen.h"
 
-#include "app/FeatureScreens.h"
 #include "app/MainWindow.h"
 #include "app/PendrelApp.h"
 #include "platform/NotificationCenter.h"
@@ -35,14 +34,9 @@ void flushDeletes() {
 struct ContentViewTest : ::testing::Test, ContentViewFixture {
     // The view again, over screens made by `make`, shown at the size of a small window.
     void showWithScreens(decltype(ContentView::Deps::makeScreen) make) {
-        ContentView::Deps options;
-        options.defaults = &defaults;
+        ContentView::Deps options = deps();
         options.makeScreen = std::move(make);
-        Services services;
-        services.appState = &appState;
-        services.assistant = &assistant;
-        services.screen = &screen;
-        view = std::make_unique<ContentView>(services, options);
+        view = std::make_unique<ContentView>(services(), options);
         view->resize(1000, 700);
         view->show();
     }
@@ -56,14 +50,19 @@ TEST_F(ContentViewTest, StartsOnHomeAndBuildsOnlyTheScreenShown) {
     EXPECT_EQ(built, QStringList({"dashboard"}));
     ASSERT_NE(shownScreen(*view), nullptr);
     EXPECT_EQ(shownScreen(*view)->objectName(), "screen-dashboard");
-
     QPointer<QWidget> home = shownScreen(*view);
+    view->show();
+    SidebarRow* about = sidebarRow(*view, "about");
+    QTest::mouseClick(about, Qt::LeftButton);
+    EXPECT_EQ(view->selectedSection(), "about");
+    EXPECT_TRUE(about->isChecked()) << "assistive technology reads the selected row as checked";
+    // The section shown chosen again, by its row or by name, stays as it is.
+    QTest::mouseClick(about, Qt::LeftButton);
     view->selectSection("about");
-    view->selectSection("about");
+    EXPECT_TRUE(about->isSelected());
     EXPECT_EQ(built, QStringList({"dashboard", "about"}));
     flushDeletes();
     EXPECT_TRUE(home.isNull()) << "the screen left behind is dropped";
-
     // Coming back builds the screen afresh.
     view->selectSection("dashboard");
     EXPECT_EQ(built.count("dashboard"), 2);
@@ -78,7 +77,6 @@ TEST_F(ContentViewTest, OpenSectionAcceptsCatalogIdsOnly) {
     EXPECT_EQ(view->selectedSection(), "dashboard");
     EXPECT_EQ(built.size(), 1);
     EXPECT_EQ(titles.count(), 0);
-
     post(Notifications::OpenSection, "folders");
     EXPECT_EQ(view->selectedSection(), "folders");
     EXPECT_EQ(view->title(), "Browse Storage");
@@ -103,13 +101,11 @@ TEST_F(ContentViewTest, AskingHandsTheQuestionOverLaterWithTheContextOfTheScreen
     publish(memorySample(6, 10));
     view->selectSection("disk");
     screen.setDiskMode(DiskMode::System);
-
     QElapsedTimer clock;
     clock.start();
     post(Notifications::AskTamso, "Why is my disk full?");
     EXPECT_EQ(view->selectedSection(), "tamso") << "the assistant is selected at once";
     EXPECT_EQ(askCount, 0) << "the question waits";
-
     ASSERT_TRUE(testsupport::waitFor([&] { return askCount == 1; }));
     EXPECT_GE(clock.elapsed(), ContentView::kAskDelayMs - 10);
     const AskCall& call = *lastAsk;
@@ -126,7 +122,6 @@ TEST_F(ContentViewTest, AQuestionAskedBeforeTheFirstSampleWaitsForItsFigures) {
     ASSERT_EQ(assistant.messages().size(), 2) << "but the question shows at once";
     EXPECT_EQ(assistant.messages().back().text, "How is my Mac doing?");
     EXPECT_TRUE(assistant.thinking());
-
     publish(memorySample(6, 10));
     ASSERT_TRUE(testsupport::waitFor([&] { return askCount == 1; }));
     EXPECT_EQ(lastAsk->question, "How is my Mac doing?");
@@ -141,7 +136,6 @@ TEST_F(ContentViewTest, AskingFromASectionWithoutSubModesGivesNoDetailAndEmptyTe
     post(Notifications::AskTamso, "  "); // not trimmed here: blanks are a question
     ASSERT_TRUE(testsupport::waitFor([&] { return askCount == 1; }));
     EXPECT_EQ(lastAsk->context, (TamsoScreenContext{"vault", "Privacy", std::nullopt}));
-
     view->selectSection("dashboard");
     post(Notifications::AskTamso, "");
     EXPECT_EQ(view->selectedSection(), "tamso");
@@ -164,43 +158,12 @@ TEST_F(ContentViewTest, AnUnknownStorageModeSelectsTheHubAndLeavesItsMode) {
     post(Notifications::OpenDiskMode, "Screenshots");
     EXPECT_EQ(view->selectedSection(), "disk");
     EXPECT_EQ(screen.diskMode(), DiskMode::Mail);
-
     view->selectSection("dashboard");
     post(Notifications::OpenDiskMode, "diskMap");
     EXPECT_EQ(view->selectedSection(), "disk");
     EXPECT_EQ(screen.diskMode(), DiskMode::DiskMap);
 }
 
-TEST_F(ContentViewTest, ClickingARowSelectsItsSection) {
-    view->show();
-    SidebarRow* about = sidebarRow(*view, "about");
-    QTest::mouseClick(about, Qt::LeftButton);
-    EXPECT_EQ(view->selectedSection(), "about");
-    EXPECT_TRUE(about->isSelected());
-    EXPECT_TRUE(about->isChecked()) << "assistive technology reads the selected row as checked";
-    // Clicking the selected row again keeps it selected.
-    QTest::mouseClick(about, Qt::LeftButton);
-    EXPECT_TRUE(about->isSelected());
-    EXPECT_EQ(built.count("about"), 1);
-}
-
-TEST_F(ContentViewTest, AScreenMayNavigateAwayFromInsideItsOwnHandler) {
-    showWithScreens([](const QString& id, QWidget* parent) -> QWidget* {
-        auto* button = new QPushButton(id, parent);
-        QObject::connect(button, &QPushButton::clicked, [] {
-            NotificationCenter::defaultCenter().post(Notifications::OpenSection, "about");
-        });
-        return button;
-    });
-    QPointer<QWidget> home = shownScreen(*view);
-    QTest::mouseClick(qobject_cast<QPushButton*>(home.data()), Qt::LeftButton);
-    EXPECT_EQ(view->selectedSection(), "about");
-    flushDeletes();
-    EXPECT_TRUE(home.isNull());
-}
-
-// A screen that sends the user on from the keyboard hands the focus to the screen it opens, at
-// its first control, not to whatever follows the card; a row chosen in the sidebar keeps it.
 TEST_F(ContentViewTest, TheFocusFollowsAScreenThatNavigatesAway) {
     showWithScreens([](const QString& id, QWidget* parent) -> QWidget* {
         auto* screen = new QWidget(parent);
@@ -217,15 +180,16 @@ TEST_F(ContentViewTest, TheFocusFollowsAScreenThatNavigatesAway) {
     });
     view->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), testsupport::kHangMs));
-
-    auto* go = Find::part<QPushButton>(*shownScreen(*view), "go");
+    QPointer<QWidget> first = shownScreen(*view);
+    auto* go = Find::part<QPushButton>(*first, "go");
     go->setFocus(Qt::TabFocusReason);
     QTest::keyClick(go, Qt::Key_Space);
     ASSERT_EQ(view->selectedSection(), "about");
     QWidget* about = shownScreen(*view);
     ASSERT_EQ(about->objectName(), "screen-about");
     EXPECT_EQ(QApplication::focusWidget(), Find::part<QPushButton>(*about, "go"));
-
+    flushDeletes();
+    EXPECT_TRUE(first.isNull());
     SidebarRow* home = sidebarRow(*view, "dashboard");
     home->setFocus(Qt::TabFocusReason);
     QTest::keyClick(home, Qt::Key_Space);
@@ -255,10 +219,4 @@ TEST(MainWindowTitle, FollowsTheSectionShown) {
     EXPECT_NE(qobject_cast<AboutView*>(shownScreen(*window->contentView())), nullptr);
     window->contentView()->selectSection("nonsense");
     EXPECT_EQ(window->windowTitle(), "Home");
-}
-
-TEST(FeatureScreensAbout, TheAboutRecordBuildsTheAboutScreen) {
-    const Services none;
-    std::unique_ptr<QWidget> screen(FeatureScreens::build("about", none));
-    EXPECT_NE(qobject_cast<AboutView*>(screen.get()), nullptr);
 }

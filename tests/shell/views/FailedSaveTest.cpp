@@ -44,17 +44,14 @@ const QString prefix = QStringLiteral("Could not save the setting: ");
 
 TEST_F(ReadOnlySettings, TheLookSettingsShowWhatIsStoredAndWhy) {
     ThemePicker picker(defaults);
-    auto* error = picker.findChild<QKIconLabel*>("themeSaveError");
-    ASSERT_TRUE(error);
+    auto* error = Find::part<QKIconLabel>(picker, "themeSaveError");
     EXPECT_TRUE(error->isHidden());
-
     emit Find::part<SegmentedControl>(picker, "themeAppearance")->activated(2); // Dark
     EXPECT_EQ(Find::part<SegmentedControl>(picker, "themeAppearance")->currentIndex(), 0)
         << "still Match";
     EXPECT_FALSE(defaults.contains(ThemeKeys::Appearance));
     EXPECT_FALSE(error->isHidden());
     EXPECT_TRUE(error->text().startsWith(prefix)) << error->text().toStdString();
-
     picker.swatches().at(5)->click(); // Teal
     EXPECT_TRUE(picker.swatches().at(0)->isRinged()) << "still Blue";
     EXPECT_FALSE(picker.swatches().at(5)->isRinged());
@@ -66,16 +63,14 @@ TEST_F(ReadOnlySettings, TheRunModeGoesBackToTheStoredOneAndSaysWhy) {
     RunModeManager runMode(defaults, login);
     UpdaterManager updater(defaults);
     SettingsView view(&runMode, &updater, defaults);
-    auto* error = view.findChild<QKIconLabel*>("runModeSaveError");
-    ASSERT_TRUE(error);
+    auto* error = Find::part<QKIconLabel>(view, "runModeSaveError");
     EXPECT_TRUE(error->isHidden());
-
-    Find::part<QAbstractButton>(view, QStringLiteral("mode-") + runModeRawValue(RunMode::Login))
-        ->click();
+    const auto choice = [&](RunMode mode) {
+        return Find::part<QAbstractButton>(view, QStringLiteral("mode-") + runModeRawValue(mode));
+    };
+    choice(RunMode::Login)->click();
     EXPECT_EQ(runMode.mode(), RunMode::MenuBar);
-    EXPECT_TRUE(Find::part<QAbstractButton>(view, QStringLiteral("mode-") +
-                                                      runModeRawValue(RunMode::MenuBar))
-                    ->isChecked());
+    EXPECT_TRUE(choice(RunMode::MenuBar)->isChecked());
     EXPECT_EQ(login.current, LoginItemService::Status::NotRegistered)
         << "what is applied is what the next start will apply";
     EXPECT_FALSE(error->isHidden());
@@ -86,24 +81,21 @@ TEST_F(ReadOnlySettings, TheRunModeGoesBackToTheStoredOneAndSaysWhy) {
 
 TEST_F(ReadOnlySettings, TheTextSizeButtonsKeepTheStoredStepAndWarn) {
     TextSizeControl control(defaults);
-    ASSERT_TRUE(Find::part<QToolButton>(control, "textSizeSaveWarning")->isHidden());
+    auto* warning = Find::part<QToolButton>(control, "textSizeSaveWarning");
+    ASSERT_TRUE(warning->isHidden());
     Find::part<QToolButton>(control, "textSizeBigger")->click();
     EXPECT_FALSE(defaults.contains(ThemeKeys::FontSize));
     EXPECT_EQ(control.stepName(), "Normal");
-    EXPECT_FALSE(Find::part<QToolButton>(control, "textSizeSaveWarning")->isHidden());
-    EXPECT_TRUE(
-        Find::part<QToolButton>(control, "textSizeSaveWarning")->toolTip().startsWith(prefix));
-    EXPECT_EQ(Find::part<QToolButton>(control, "textSizeSaveWarning")->accessibleName(),
-              Find::part<QToolButton>(control, "textSizeSaveWarning")->toolTip());
+    EXPECT_FALSE(warning->isHidden());
+    EXPECT_TRUE(warning->toolTip().startsWith(prefix));
+    EXPECT_EQ(warning->accessibleName(), warning->toolTip());
 }
 
 TEST_F(ReadOnlySettings, TheAutopilotSwitchesShowWhatIsStoredAndWhy) {
     PerformanceAutopilot autopilot(defaults, std::make_shared<FakeRunningApplications>());
     PerformanceAutopilotPane pane(&autopilot);
-    auto* error = pane.findChild<QLabel*>("autopilotSaveError");
-    ASSERT_TRUE(error);
+    auto* error = Find::part<QLabel>(pane, "autopilotSaveError");
     EXPECT_TRUE(error->isHidden()) << "a start that could not store the defaults says nothing";
-
     Find::part<ToggleSwitch>(pane, "autopilotEnabled")->click();
     EXPECT_FALSE(autopilot.enabled());
     EXPECT_FALSE(Find::part<ToggleSwitch>(pane, "autopilotEnabled")->isChecked());

@@ -94,8 +94,7 @@ struct ContentViewFixture {
     // Publishes one sample through AppState, as its timer would.
     void publish(const SystemSnapshot& snapshot) {
         samples->set(snapshot);
-        const int before = appState.hasFirstSample() ? 1 : 0;
-        if (!before)
+        if (!appState.hasFirstSample())
             appState.start();
         else
             appState.sampleAndPublish();

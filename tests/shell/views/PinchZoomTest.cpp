@@ -8,41 +8,31 @@
 
 #include <gtest/gtest.h>
 #include <limits>
-#include <ostream>
 #include <QApplication>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
 
-namespace {
-
-struct StepCase {
-    int anchor;
-    double scale;
-    int expected;
-};
-
-void PrintTo(const StepCase& c, std::ostream* os) {
-    *os << "from " << c.anchor << " at scale " << c.scale;
+TEST(ZoomStep, GivesOneStepPerFullScaleStepFromTheAnchor) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    // At 1.18 the 0.99999… steps truncate to none.
+    const struct {
+        int anchor;
+        double scale;
+        int expected;
+    } rows[] = {{2, 1.19, 3},
+                {2, 1.37, 4},
+                {2, 2.0, 4},
+                {2, 0.83, 2},
+                {2, 0.82, 1},
+                {2, 1.18, 2},
+                {0, 0.1, 0},
+                {9, 1.0, 4},
+                {2, inf, 4},
+                {2, 1e300, 4},
+                {2, std::numeric_limits<double>::quiet_NaN(), 2}};
+    for (const auto& r : rows)
+        EXPECT_EQ(zoomStep(r.anchor, r.scale), r.expected) << r.anchor << " at " << r.scale;
 }
-
-class ZoomStepTest : public ::testing::TestWithParam<StepCase> {};
-
-} // namespace
-
-TEST_P(ZoomStepTest, GivesOneStepPerFullScaleStepFromTheAnchor) {
-    const StepCase& c = GetParam();
-    EXPECT_EQ(zoomStep(c.anchor, c.scale), c.expected) << c.anchor << " at " << c.scale;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Scales, ZoomStepTest,
-    ::testing::Values(StepCase{2, 1.19, 3}, StepCase{2, 1.37, 4}, StepCase{2, 2.0, 4},
-                      StepCase{2, 0.83, 2}, StepCase{2, 0.82, 1},
-                      StepCase{2, 1.18, 2}, // 0.99999… steps truncate to none
-                      StepCase{0, 0.1, 0}, StepCase{9, 1.0, 4},
-                      StepCase{2, std::numeric_limits<double>::infinity(), 4},
-                      StepCase{2, 1e300, 4},
-                      StepCase{2, std::numeric_limits<double>::quiet_NaN(), 2}));
 
 namespace {
 
@@ -67,7 +57,6 @@ TEST_F(PinchTest, StepsAreRelativeToTheSizeWhenThePinchBeganAndUndoOnTheWayBack)
     pinch.change(0.83);
     EXPECT_EQ(stored(), 2);
     pinch.end();
-
     // The next pinch starts from what is stored then.
     defaults.setValue(ThemeKeys::FontSize, 3);
     pinch.begin();
@@ -85,7 +74,6 @@ TEST_F(PinchTest, TheCardTurnsTheNativeZoomGestureIntoSteps) {
     card->setScreen(deep);
     auto* inner = new QWidget(deep); // gestures reach the widget under the pointer
     host.show();
-
     const QPointingDevice* device = QPointingDevice::primaryPointingDevice();
     auto send = [&](Qt::NativeGestureType type, qreal value) {
         QNativeGestureEvent event(type, device, 2, QPointF(5, 5), QPointF(5, 5), QPointF(5, 5),
@@ -98,7 +86,6 @@ TEST_F(PinchTest, TheCardTurnsTheNativeZoomGestureIntoSteps) {
     EXPECT_EQ(defaults.integerValue(ThemeKeys::FontSize), 3);
     send(Qt::EndNativeGesture, 0);
     EXPECT_FALSE(card->pinch().anchor().has_value());
-
     // A gesture outside the card changes nothing.
     QWidget elsewhere;
     QNativeGestureEvent zoom(Qt::ZoomNativeGesture, device, 2, QPointF(), QPointF(), QPointF(), 0.5,

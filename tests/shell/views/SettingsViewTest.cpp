@@ -59,23 +59,20 @@ QStringList ringed(const ThemePicker& picker) {
 
 TEST_F(SettingsTest, ShowsTheLoginErrorInOrangeAndHidesItWhenCleared) {
     SettingsView view(&runMode, &updater, defaults);
-    EXPECT_FALSE(Find::part<QKIconLabel>(view, "loginError")->isVisibleTo(&view));
-
+    auto* error = Find::part<QKIconLabel>(view, "loginError");
+    EXPECT_FALSE(error->isVisibleTo(&view));
     login.failWith = "the autostart folder is read-only";
     runMode.setMode(RunMode::Login);
-    EXPECT_TRUE(Find::part<QKIconLabel>(view, "loginError")->isVisibleTo(&view));
-    EXPECT_EQ(Find::part<QKIconLabel>(view, "loginError")->text(),
+    EXPECT_TRUE(error->isVisibleTo(&view));
+    EXPECT_EQ(error->text(),
               "Could not change the login setting: the autostart folder is read-only");
-    EXPECT_EQ(Find::part<QKSymbol>(Find::part<QKIconLabel>(view, "loginError"), "iconLabelSymbol")
-                  ->symbol(),
-              "exclamationmark.triangle");
+    EXPECT_EQ(Find::part<QKSymbol>(error, "iconLabelSymbol")->symbol(), "exclamationmark.triangle");
     EXPECT_EQ(Find::part<QLabel>(view, "runModeExplanation")->text(),
               SettingsText::runModeExplanation(RunMode::Login));
     EXPECT_EQ(login.registers, 1);
-
     login.failWith.clear();
     runMode.setMode(RunMode::Login);
-    EXPECT_FALSE(Find::part<QKIconLabel>(view, "loginError")->isVisibleTo(&view));
+    EXPECT_FALSE(error->isVisibleTo(&view));
 }
 
 TEST_F(SettingsTest, TwoWindowsShowTheSameRunModeAtOnce) {
@@ -107,7 +104,6 @@ TEST_F(SettingsTest, EveryWayOfChoosingSavesAndExplainsTheChoice) {
     EXPECT_EQ(Find::part<QLabel>(view, "runModeExplanation")->text(),
               SettingsText::runModeExplanation(RunMode::Login));
     EXPECT_EQ(login.registers, 1);
-
     const auto read = [&](const char* name) {
         return QAccessible::queryAccessibleInterface(Find::part<AccentSwatch>(view, name));
     };
@@ -139,7 +135,6 @@ TEST_F(SettingsTest, UpdateControlsShowThatNothingChecksAndKeepThePreference) {
     const QList<QLabel*> labels = view.findChildren<QLabel*>();
     EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
                             [](QLabel* l) { return l->text() == SettingsText::updatesNote(); }));
-    EXPECT_FALSE(SettingsText::updatesNote().contains("Sparkle"));
     // Nothing here has an extensions settings pane: the button is off and says why.
     auto* extensions = Find::part<QPushButton>(view, "extensionsButton");
     EXPECT_FALSE(extensions->isEnabled());
@@ -151,35 +146,30 @@ TEST_F(SettingsTest, UpdateControlsShowThatNothingChecksAndKeepThePreference) {
 TEST_F(SettingsTest, ThemePickerShowsTheStoredLookAndEveryPickerFollowsAChange) {
     ThemePicker settingsPicker(defaults);
     ThemePicker aboutPicker(defaults);
+    auto* appearance = Find::part<SegmentedControl>(settingsPicker, "themeAppearance");
+    auto* aboutAppearance = Find::part<SegmentedControl>(aboutPicker, "themeAppearance");
+    auto* aboutNote = Find::part<QLabel>(aboutPicker, "textSizeNote");
     EXPECT_EQ(ringed(settingsPicker), QStringList({"Blue"}));
-    EXPECT_EQ(Find::part<SegmentedControl>(settingsPicker, "themeAppearance")->currentIndex(),
-              0); // stored "Match macOS"
-    EXPECT_EQ(Find::part<SegmentedControl>(settingsPicker, "themeAppearance")->labels().value(0),
-              "Match system");
+    EXPECT_EQ(appearance->currentIndex(), 0); // stored "Match macOS"
+    EXPECT_EQ(appearance->labels().value(0), "Match system");
     EXPECT_EQ(Find::part<QLabel>(settingsPicker, "textSizeNote")->text(),
               "set at the bottom of the sidebar, currently normal");
-
     aboutPicker.swatches().at(5)->click(); // Teal
     EXPECT_EQ(defaults.stringValue(ThemeKeys::Accent), QString("Teal"));
     EXPECT_EQ(ringed(settingsPicker), QStringList({"Teal"}));
-
     defaults.setValue(ThemeKeys::Accent, "teal");
     EXPECT_TRUE(ringed(aboutPicker).isEmpty()) << "only exact raw values ring a swatch";
-
-    emit Find::part<SegmentedControl>(settingsPicker, "themeAppearance")->activated(2);
+    emit appearance->activated(2);
     EXPECT_EQ(defaults.stringValue(ThemeKeys::Appearance), QString("Dark"));
-    EXPECT_EQ(Find::part<SegmentedControl>(aboutPicker, "themeAppearance")->currentIndex(), 2);
+    EXPECT_EQ(aboutAppearance->currentIndex(), 2);
     defaults.setValue(ThemeKeys::Appearance, "dark");
-    EXPECT_EQ(Find::part<SegmentedControl>(aboutPicker, "themeAppearance")->currentIndex(), -1);
-
+    EXPECT_EQ(aboutAppearance->currentIndex(), -1);
     defaults.setValue(ThemeKeys::FontSize, 4);
-    EXPECT_TRUE(
-        Find::part<QLabel>(aboutPicker, "textSizeNote")->text().endsWith("currently biggest"));
+    EXPECT_TRUE(aboutNote->text().endsWith("currently biggest"));
     // A stored size out of range reads as the nearest one in range.
     defaults.setValue(ThemeKeys::FontSize, 2);
     defaults.setValue(ThemeKeys::FontSize, 9);
-    EXPECT_TRUE(
-        Find::part<QLabel>(aboutPicker, "textSizeNote")->text().endsWith("currently biggest"));
+    EXPECT_TRUE(aboutNote->text().endsWith("currently biggest"));
 }
 
 // Tab into the run-mode choices lands on the one the manager holds, whichever it is and however

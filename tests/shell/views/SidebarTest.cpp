@@ -20,17 +20,11 @@
 namespace {
 
 QStringList rowTitles(const QWidget& content) {
-    QStringList titles;
-    for (SidebarRow* row : sidebarRows(content))
-        titles.append(row->title());
-    return titles;
+    return testsupport::strings(sidebarRows(content), &SidebarRow::title);
 }
 
 QStringList catalogIds() {
-    QStringList ids;
-    for (const QKFeature& f : QKFeature::all())
-        ids.append(f.id);
-    return ids;
+    return testsupport::strings(QKFeature::all(), &QKFeature::id);
 }
 
 struct SidebarTest : ::testing::Test, ContentViewFixture {};
@@ -58,7 +52,6 @@ TEST(SectionOrder, NamesSectionsByIdTitleOrOldTitleAndAppendsTheRest) {
         if (!expected.contains(id))
             expected.append(id);
     EXPECT_EQ(order, expected);
-
     // Empty lines and a line with a trailing blank name nothing.
     EXPECT_EQ(sectionOrder(QString("\n\nfolders \nduplicates\n")).first(), "duplicates");
     EXPECT_EQ(sectionOrder(QString()), catalogIds());
@@ -73,7 +66,6 @@ TEST_F(SidebarTest, ReadsTheStoredOrderEachTimeItIsShown) {
     EXPECT_EQ(rowTitles(*view).mid(4, 3), QStringList({"Browse Storage", "Storage", "Duplicates"}));
     EXPECT_EQ(rowTitles(*view).first(), "Home") << "other groups keep catalog order";
     EXPECT_TRUE(sidebarRow(*view, "dashboard")->isSelected()) << "the selection survives";
-
     // A stored value that is not text counts as no order.
     defaults.setValue(kSidebarOrderKey, 42);
     view->hide();
@@ -97,7 +89,6 @@ TEST_F(SidebarTest, BeforeTheFirstSampleTheStatusLineSaysItIsReadingNotThatAllIs
     EXPECT_TRUE(read.contains("Reading your Mac's vitals…")) << read.join('|').toStdString();
     for (const QString& text : read)
         EXPECT_FALSE(text.contains("healthy") || text.contains("look good")) << text.toStdString();
-
     publish(memorySample(50, 100));
     EXPECT_EQ(status->text(), "Your Mac is healthy.");
     EXPECT_EQ(sidebar->statusDotColor(), green);
@@ -120,7 +111,6 @@ TEST_F(SidebarTest, AtTheLargestTextSizeTitlesAndLinesWrapRatherThanLoseTheirEnd
     QCoreApplication::processEvents();
     SidebarView* sidebar = sidebarOf(*view);
     auto* version = Find::part<QKClampedText>(sidebar, "versionLine");
-
     int wrapped = 0;
     for (QWidget* title : sidebar->findChildren<QWidget*>("groupTitle")) {
         EXPECT_GE(title->height(), title->heightForWidth(title->width()))
@@ -129,7 +119,6 @@ TEST_F(SidebarTest, AtTheLargestTextSizeTitlesAndLinesWrapRatherThanLoseTheirEnd
             ++wrapped;
     }
     EXPECT_GT(wrapped, 0) << "the longest group titles take two lines";
-
     for (QKClampedText* line : {Find::part<QKClampedText>(sidebar, "statusHeadline"), version}) {
         const QStringList shown = line->displayedLines(line->width());
         ASSERT_FALSE(shown.isEmpty());
@@ -161,7 +150,6 @@ TEST_F(SidebarTest, AReaderOpensASectionAsAClickDoesAndOnlyTheCurrentRowIsSelect
         return ids;
     };
     EXPECT_EQ(selectedRows(), QStringList({view->selectedSection()}));
-
     SidebarRow* other = rows.at(2);
     ASSERT_NE(other->featureId(), view->selectedSection());
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(other);
@@ -173,7 +161,6 @@ TEST_F(SidebarTest, AReaderOpensASectionAsAClickDoesAndOnlyTheCurrentRowIsSelect
     read->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(view->selectedSection(), other->featureId());
     EXPECT_EQ(selectedRows(), QStringList({other->featureId()}));
-
     // A "Toggle" asked for anyway changes nothing.
     QAccessibleInterface* first = QAccessible::queryAccessibleInterface(rows.at(0));
     first->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());

@@ -74,7 +74,6 @@ TEST(SwitchUnderDialog, EverythingOpenOverTheWindowIsDismissedBeforeTheScreenGoe
     settings.show();
     QDialog settingsDialog(&settings);
     settingsDialog.open();
-
     for (const QString& via : {QStringLiteral("row"), QStringLiteral("link")}) {
         view.selectSection(QStringLiteral("duplicates"));
         ASSERT_TRUE(testsupport::waitFor([&] { return opened.menu && opened.menu->isVisible(); }))
@@ -82,7 +81,6 @@ TEST(SwitchUnderDialog, EverythingOpenOverTheWindowIsDismissedBeforeTheScreenGoe
         ASSERT_TRUE(opened.picker && opened.picker->isVisible());
         ASSERT_TRUE(opened.sheet && opened.alert && opened.alert->isVisible());
         opened.answers = 0;
-
         if (via == QLatin1String("row"))
             view.selectRow(QStringLiteral("tamso"));
         else
