@@ -5,23 +5,17 @@
 
 #include <atomic>
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <poll.h>
-#include <QDBusConnectionInterface>
 #include <QDBusContext>
-#include <QDBusMessage>
 #include <QDBusUnixFileDescriptor>
 #include <QElapsedTimer>
 #include <QMutex>
-#include <QObject>
 #include <QSignalSpy>
-#include <QStringList>
-#include <QThread>
 #include <unistd.h>
 
 // A stand-in for logind's Manager: Inhibit hands out the write end of a pipe and keeps the read
-// end, whose hang-up shows that the client closed its inhibitor. Served from a worker thread;
-// its records are guarded for the test thread.
+// end, whose hang-up shows that the client closed its inhibitor. Its records are guarded for the
+// test thread.
 class MockLogind : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
@@ -108,9 +102,8 @@ private:
 
 namespace {
 
-// logind and the screensaver, served from a worker thread on a connection of their own, so
-// the backend's calls really travel through the private bus (descriptors included). The
-// backend reaches "logind" on the session bus here.
+// logind and the screensaver on MockBus (descriptors travel too); the backend reaches "logind"
+// on the session bus here.
 class LinuxPowerInhibitorTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -121,14 +114,6 @@ protected:
         m_bus.adopt(screenSaver);
         m_bus.serve("org.freedesktop.login1", "/org/freedesktop/login1", logind);
         serveScreenSaver(true);
-    }
-
-    void TearDown() override {
-        if (!m_bus.isOpen())
-            return;
-        m_bus.serve("org.freedesktop.login1", "/org/freedesktop/login1", logind, false);
-        serveScreenSaver(false);
-        m_bus.close();
     }
 
     void serveScreenSaver(bool on) {

@@ -22,7 +22,6 @@ using namespace acting;
 
 namespace {
 
-using cleaningtest::age;
 using cleaningtest::writeFile;
 
 // A row of a cleaner, measured and cleaned through its scanner as the screen does.
@@ -249,15 +248,7 @@ const QList<Flow>& flows() {
          },
          filesOnly()},
         {"Safe cleanup · Old downloads",
-         [](e2e::Home& h) {
-             const QString dl = h.layout.downloadsDir();
-             writeFile(dl + "/old.iso", 8000);
-             writeFile(dl + "/2023/older.pdf", 4000);
-             age(dl + "/old.iso", 400, 400);
-             age(dl + "/2023/older.pdf", 400, 400);
-             return diskRow(h, "downloads", dl);
-         },
-         filesOnly()},
+         [](e2e::Home& h) { return diskRow(h, "downloads", writeOldDownloads(h)); }, filesOnly()},
         {"Safe cleanup · Trash",
          [](e2e::Home& h) {
              for (const char* name : {"/old.txt", "/folder/inner.txt"})
@@ -286,13 +277,9 @@ const QList<Flow>& flows() {
          }},
         {"Screenshots · older than 7 days",
          [](e2e::Home& h) {
-             for (const char* name : {"/Screenshot 1.png", "/Screenshot 2.png"}) {
-                 writeFile(h.layout.desktopDir() + QString::fromLatin1(name), 4000);
-                 age(h.layout.desktopDir() + QString::fromLatin1(name), 40, 40);
-             }
              return std::make_unique<CleanerRow>(
                  std::make_unique<ScreenshotCleanupScanner>(h.layout, h.deps), "screenshots-7",
-                 h.layout.desktopDir());
+                 writeOldScreenshots(h));
          },
          filesOnly()},
         {"Mail · Thunderbird caches",

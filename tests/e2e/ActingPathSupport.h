@@ -32,11 +32,10 @@ enum class Change {
                         // while the act runs (the race rounds)
 };
 
-inline const QList<Change>& allChanges() {
-    static const QList<Change> all = {Change::NewItem,      Change::ReplacedFile,
-                                      Change::FolderToLink, Change::PlaceToLink,
-                                      Change::TrashToLink,  Change::HardLinkFromCanary,
-                                      Change::GrownInside,  Change::SwappedDuringAct};
+inline QList<Change> allChanges() {
+    QList<Change> all;
+    for (int c = 0; c <= int(Change::SwappedDuringAct); ++c)
+        all << Change(c);
     return all;
 }
 
@@ -48,25 +47,15 @@ inline QList<Change> filesOnly() {
 }
 
 inline const char* nameOf(Change c) {
-    switch (c) {
-    case Change::NewItem:
-        return "a new item where it looks";
-    case Change::ReplacedFile:
-        return "a measured file replaced";
-    case Change::FolderToLink:
-        return "a measured folder made a link";
-    case Change::PlaceToLink:
-        return "its place made a link";
-    case Change::TrashToLink:
-        return "the Trash's files made a link";
-    case Change::HardLinkFromCanary:
-        return "a measured file linked from the canary";
-    case Change::GrownInside:
-        return "a file written into a measured folder";
-    case Change::SwappedDuringAct:
-        return "measured items swapped during the act";
-    }
-    return "";
+    static const char* const names[] = {"a new item where it looks",
+                                        "a measured file replaced",
+                                        "a measured folder made a link",
+                                        "its place made a link",
+                                        "the Trash's files made a link",
+                                        "a measured file linked from the canary",
+                                        "a file written into a measured folder",
+                                        "measured items swapped during the act"};
+    return names[int(c)];
 }
 
 // What an act reported: one line per item that stayed (by its name), and what it freed (-1 for
@@ -206,6 +195,11 @@ void copyWithTimes(const QString& from, const QString& to);
 // The k-th copy of item, made in folder under the item's name with "-k" before its extension;
 // its path.
 QString copyLike(const QString& item, int k, const QString& folder);
+
+// The two old downloads (old.iso, 2023/older.pdf) and the two screenshots of 40 days on the
+// Desktop that a cleaner row and its automation runner are both tried on; the folder.
+QString writeOldDownloads(e2e::Home& h);
+QString writeOldScreenshots(e2e::Home& h);
 
 // The rows of the unattended runs (the automation runners).
 QList<Flow> runnerFlows();

@@ -142,18 +142,13 @@ void autoQuitWhileThePidChangesHands(const QString& procRoot) {
 
 } // namespace
 
-TEST(PidReuse, QuitOnTheShownRowLeavesTheNewProcessRunning) {
-    if (const std::optional<std::string> unavailable = e2e::runInPidNamespace(quitOnTheShownRow))
-        GTEST_SKIP() << *unavailable;
-}
-
-TEST(PidReuse, ApprovingTheProposalLeavesTheNewProcessRunning) {
-    if (const std::optional<std::string> unavailable = e2e::runInPidNamespace(approveTheProposal))
-        GTEST_SKIP() << *unavailable;
-}
-
-TEST(PidReuse, AutoQuitLeavesTheNewProcessRunning) {
-    if (const std::optional<std::string> unavailable =
-            e2e::runInPidNamespace(autoQuitWhileThePidChangesHands))
-        GTEST_SKIP() << *unavailable;
+// Each row's body runs in a pid namespace of its own; where none can be made, every row skips.
+TEST(PidReuse, AQuitOfTheShownProcessLeavesTheNewProcessAtItsPidRunning) {
+    for (const auto& [name, body] : {std::pair("Quit on the shown row", &quitOnTheShownRow),
+                                     std::pair("approving the proposal", &approveTheProposal),
+                                     std::pair("Auto-quit", &autoQuitWhileThePidChangesHands)}) {
+        SCOPED_TRACE(name);
+        if (const std::optional<std::string> unavailable = e2e::runInPidNamespace(body))
+            GTEST_SKIP() << *unavailable;
+    }
 }

@@ -6,20 +6,13 @@
 #include "support/TestSupport.h"
 
 #include <atomic>
-#include <fcntl.h>
-#include <gtest/gtest.h>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <unistd.h>
 
 namespace {
 
 void touch(const QString& path, int bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(QByteArray(bytes, 'x'));
+    testsupport::write(path, QByteArray(bytes, 'x'));
 }
 
 // Six items, each with folders down to depth 6 (so some are measured whole), a build folder, a
