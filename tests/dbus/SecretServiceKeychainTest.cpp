@@ -170,7 +170,6 @@ TEST_F(SecretServiceKeychainTest, SavesReadsUpdatesAndDeletesOneItemPerAccount) 
     ASSERT_TRUE(keychain.save(b, QStringLiteral("for b")));
     EXPECT_EQ(keychain.remove(b), Keychain::RemoveStatus::Removed);
     EXPECT_EQ(keychain.read(a).value, QStringLiteral("a") + QChar(0) + QStringLiteral("b"));
-
     EXPECT_EQ(keychain.remove(a), Keychain::RemoveStatus::Removed);
     EXPECT_EQ(keychain.read(a).status, Keychain::Read::Status::NotFound);
     EXPECT_TRUE(search(ours).isEmpty());

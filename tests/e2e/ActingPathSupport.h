@@ -11,11 +11,15 @@
 #include "e2e/E2ESupport.h"
 #include "support/TrashActs.h"
 
+#include <atomic>
+#include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <map>
 #include <memory>
 #include <QDirIterator>
 #include <QProcess>
+#include <thread>
 
 namespace acting {
 
@@ -119,6 +123,11 @@ struct Flow {
     int raceRounds = kRaceRounds;
 };
 
+// A flow's subject that its constructor sets up in the home.
+template <class S> std::unique_ptr<Subject> make(e2e::Home& h) {
+    return std::make_unique<S>(h);
+}
+
 // What stood at a path: its identity, and for a regular file its bytes or a link its target.
 struct Seen {
     quint64 device = 0;
@@ -174,6 +183,36 @@ inline qint64 blocksOf(const QString& path) {
 inline bool below(const QString& path, const QString& folder) {
     return path.startsWith(folder + QLatin1Char('/'));
 }
+
+// Exchanges the two paths of each pair, one pair after the other, over and over on a thread of
+// its own, from start() (which returns once every pair was exchanged once) until stop().
+class Swapper {
+public:
+    explicit Swapper(QList<std::pair<QByteArray, QByteArray>> pairs) : m_pairs(std::move(pairs)) {}
+    ~Swapper() { stop(); }
+    void start() {
+        m_thread = std::thread([this] {
+            while (!m_stop.load()) {
+                for (const auto& [a, b] : m_pairs)
+                    ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE);
+                m_passes.fetch_add(1);
+            }
+        });
+        while (m_passes.load() == 0)
+            std::this_thread::yield();
+    }
+    void stop() {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    QList<std::pair<QByteArray, QByteArray>> m_pairs;
+    std::atomic<bool> m_stop = false;
+    std::atomic<int> m_passes = 0;
+    std::thread m_thread;
+};
 
 // Makes the change; the path it is about (the new item, the replaced or linked file), if any.
 QString change(Change c, e2e::Home& home, Subject& subject, const QStringList& shown,

@@ -71,7 +71,6 @@ TEST(AutomationRunnersE2E, OldDownloadsGoToTheTrashAndTheRestStays) {
     const QString fresh = rig.downloads() + "/fresh.pdf";
     writeFile(fresh, 4000);
     const Held before = held({rig.downloads()});
-
     const QString status = rig.runNow("friday-downloads");
     const Held after = held({rig.downloads()});
     // The package stays whole; every other file unopened for 30 days went.
@@ -163,7 +162,6 @@ TEST(AutomationRunnersE2E, OldScreenshotsMoveAndTheRestStays) {
     const QString fresh = desk + "/Screenshot today.png";
     writeFile(fresh, 3000);
     const Held before = held({desk});
-
     rig.runNow("friday-screenshots");
     const Held after = held({desk});
     const QString result =
@@ -207,7 +205,6 @@ TEST(AutomationRunnersE2E, TheDockerPruneRunsTheToolFoundAndReportsItsOutput) {
     QFile args(bin + "/args");
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
     EXPECT_EQ(args.readAll().trimmed(), "system prune -f");
-
     Rig none;
     none.runNow("weekly-docker");
     EXPECT_EQ(none.told("weekly-docker"), "Docker CLI not found — skipped.");

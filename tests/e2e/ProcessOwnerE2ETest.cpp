@@ -105,14 +105,12 @@ TEST_F(OtherUsersWindow, ClaimingOurPidIsNeverOfferedNorClosedWhateverTheServerC
     ASSERT_NE(ourPid, 0) << ours.process.readAll().toStdString();
     claimPid(managedWindow(QStringLiteral("OtherUserHog")), ourPid);
     const RunningApplication claimed = pinned(ourPid);
-
     X11RunningApplications::Deps blind = desktop();
     blind.connectionPid = 0x3ffffff0; // not what the server names for our connection
     X11RunningApplications unverified(blind);
     EXPECT_FALSE(lists(unverified.applications(), ourPid));
     EXPECT_TRUE(unverified.uncheckedWindows());
     EXPECT_NE(unverified.requestQuit(claimed), ProcessAct::Done);
-
     X11RunningApplications verified(desktop());
     QList<RunningApplication> apps = verified.applications();
     EXPECT_FALSE(verified.uncheckedWindows());

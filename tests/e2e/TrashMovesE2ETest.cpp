@@ -68,7 +68,6 @@ TEST(TrashMovesE2E, EmptyingTheTrashRemovesFoldersOfMode0000AndNothingElse) {
     for (const QString& folder : {item + "/out/deep", item + "/out", item})
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(outside).constData(), 0), 0);
-
     DiskCleanupScanner scanner(layout, deps);
     scanAndWait(scanner);
     const CleanResult r = cleanAndWait(scanner, {"trash"});
