@@ -3,19 +3,14 @@
 // told as no longer selected and the row that came as selected. A test of Qt's accessibility
 // events alone passes whatever the bridge does with them; the bridge drops some, so this listens
 // where a reader listens.
+#include "AtSpi.h"
 #include "MockBus.h"
 #include "support/PrivateXServer.h"
 #include "support/TestSupport.h"
 
-#include <gtest/gtest.h>
 #include <memory>
-#include <QDBusArgument>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusVariant>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 
 namespace {
@@ -37,29 +32,9 @@ public slots:
         const QList<QVariant> args = message.arguments();
         if (args.size() < 2 || args.at(0).toString() != QLatin1String("selected"))
             return;
-        const int detail1 = args.at(1).toInt();
-        QDBusMessage ask = QDBusMessage::createMethodCall(
-            message.service(), message.path(), QStringLiteral("org.freedesktop.DBus.Properties"),
-            QStringLiteral("Get"));
-        ask << QStringLiteral("org.a11y.atspi.Accessible") << QStringLiteral("Name");
-        const QDBusMessage reply = bus.call(ask, QDBus::Block, 5000);
-        const QString name =
-            reply.arguments().isEmpty()
-                ? QString()
-                : qvariant_cast<QDBusVariant>(reply.arguments().at(0)).variant().toString();
-        heard.append({name, detail1});
+        heard.append({atspi::nameOf(bus, message.service(), message.path()), args.at(1).toInt()});
     }
 };
-
-QString a11yBusAddress() {
-    QDBusMessage ask = QDBusMessage::createMethodCall(
-        QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-        QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(ask, QDBus::Block, 10000);
-    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
-               ? reply.arguments().at(0).toString()
-               : QString();
-}
 
 } // namespace
 
@@ -69,7 +44,7 @@ TEST(AtSpiSelection, ASectionChangeTellsTheOldRowUnselectedAndTheNewOneSelected)
     testsupport::PrivateXServer x;
     if (!x.start("1280x900x24"))
         GTEST_SKIP() << "no X server to run the app on (Xvfb)";
-    const QString address = a11yBusAddress();
+    const QString address = atspi::busAddress(QDBusConnection::sessionBus(), 10000);
     if (address.isEmpty())
         GTEST_SKIP() << "no accessibility bus on this session (at-spi2-core)";
     ASSERT_TRUE(QFile::exists(testsupport::appBinary()));
@@ -77,12 +52,7 @@ TEST(AtSpiSelection, ASectionChangeTellsTheOldRowUnselectedAndTheNewOneSelected)
     SelectionListener listener;
     listener.bus = QDBusConnection::connectToBus(address, QStringLiteral("pendrel-test-a11y"));
     ASSERT_TRUE(listener.bus.isConnected());
-    // The bridge sends state changes only while a listener has asked the registry for them.
-    QDBusMessage subscribe = QDBusMessage::createMethodCall(
-        QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry"),
-        QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("RegisterEvent"));
-    subscribe << QStringLiteral("object:state-changed") << QStringList() << QString();
-    ASSERT_EQ(listener.bus.call(subscribe, QDBus::Block, 10000).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(atspi::subscribe(listener.bus, {QStringLiteral("object:state-changed")}));
     ASSERT_TRUE(listener.bus.connect(
         QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"),
         QStringLiteral("StateChanged"), &listener, SLOT(stateChanged(QDBusMessage))));

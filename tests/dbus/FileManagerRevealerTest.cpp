@@ -2,15 +2,9 @@
 #include "platform/FileRevealer.h"
 #include "support/TestSupport.h"
 
-#include <gtest/gtest.h>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusError>
 #include <QMutex>
-#include <QThread>
 
-// A stand-in for the file manager's interface, served from a worker thread on a connection of
-// its own so the call really travels through the private bus.
+// A stand-in for the file manager's interface, served on MockBus.
 class MockFileManager : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
@@ -42,15 +36,8 @@ protected:
         m_bus.open(QStringLiteral("pendrel-mock-filemanager"));
         m_bus.adopt(fileManager);
     }
-    void TearDown() override {
-        if (!m_bus.isOpen())
-            return;
-        serve(false);
-        m_bus.close();
-    }
-    void serve(bool on) {
-        m_bus.serve("org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", fileManager,
-                    on);
+    void serve() {
+        m_bus.serve("org.freedesktop.FileManager1", "/org/freedesktop/FileManager1", fileManager);
     }
 
     MockFileManager fileManager;
@@ -62,7 +49,7 @@ private:
 } // namespace
 
 TEST_F(FileManagerRevealerTest, AsksTheFileManagerToShowTheFile) {
-    serve(true);
+    serve();
     QList<QUrl> opened;
     FileManagerRevealer revealer({}, [&](const QUrl& url) {
         opened << url;

@@ -2,14 +2,10 @@
 #include "MockBus.h"
 #include "support/TestSupport.h"
 
-#include <gtest/gtest.h>
-#include <QDBusConnection>
 #include <QMutex>
-#include <QThread>
 #include <QVariantMap>
 
-// A stand-in notification server, served from a worker thread on a connection of its own so the
-// call really travels through the private bus.
+// A stand-in notification server, served on MockBus.
 class MockNotificationServer : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
@@ -52,17 +48,9 @@ protected:
             GTEST_SKIP() << MockBus::kSkipReason;
         m_bus.open(QStringLiteral("pendrel-mock-notifications"));
         m_bus.adopt(server);
-        m_bus.serve(kService, kPath, server);
-    }
-    void TearDown() override {
-        if (!m_bus.isOpen())
-            return;
-        m_bus.serve(kService, kPath, server, false);
-        m_bus.close();
+        m_bus.serve("org.freedesktop.Notifications", "/org/freedesktop/Notifications", server);
     }
 
-    static constexpr const char* kService = "org.freedesktop.Notifications";
-    static constexpr const char* kPath = "/org/freedesktop/Notifications";
     MockNotificationServer server;
 
 private:

@@ -5,23 +5,17 @@
 
 #include <atomic>
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <poll.h>
-#include <QDBusConnectionInterface>
 #include <QDBusContext>
-#include <QDBusMessage>
 #include <QDBusUnixFileDescriptor>
 #include <QElapsedTimer>
 #include <QMutex>
-#include <QObject>
 #include <QSignalSpy>
-#include <QStringList>
-#include <QThread>
 #include <unistd.h>
 
 // A stand-in for logind's Manager: Inhibit hands out the write end of a pipe and keeps the read
-// end, whose hang-up shows that the client closed its inhibitor. Served from a worker thread;
-// its records are guarded for the test thread.
+// end, whose hang-up shows that the client closed its inhibitor. Its records are guarded for the
+// test thread.
 class MockLogind : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
@@ -108,9 +102,8 @@ private:
 
 namespace {
 
-// logind and the screensaver, served from a worker thread on a connection of their own, so
-// the backend's calls really travel through the private bus (descriptors included). The
-// backend reaches "logind" on the session bus here.
+// logind and the screensaver on MockBus (descriptors travel too); the backend reaches "logind"
+// on the session bus here.
 class LinuxPowerInhibitorTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -121,14 +114,6 @@ protected:
         m_bus.adopt(screenSaver);
         m_bus.serve("org.freedesktop.login1", "/org/freedesktop/login1", logind);
         serveScreenSaver(true);
-    }
-
-    void TearDown() override {
-        if (!m_bus.isOpen())
-            return;
-        m_bus.serve("org.freedesktop.login1", "/org/freedesktop/login1", logind, false);
-        serveScreenSaver(false);
-        m_bus.close();
     }
 
     void serveScreenSaver(bool on) {
@@ -167,7 +152,6 @@ TEST_F(LinuxPowerInhibitorTest, IdleSleepHoldsALogindInhibitorUntilReleased) {
     EXPECT_EQ(logind.calls(),
               (QList<QStringList>{{"sleep:idle", "Pendrel", "Pendrel Keep Awake", "block"}}));
     EXPECT_TRUE(screenSaver.inhibits().isEmpty());
-
     // A replacement is taken while the first is still held; each is let go on its own.
     const PowerAssertion second = inhibitor->acquire(PowerInhibitor::Kind::IdleSleep, kName);
     ASSERT_TRUE(second.isValid());
@@ -176,14 +160,12 @@ TEST_F(LinuxPowerInhibitorTest, IdleSleepHoldsALogindInhibitorUntilReleased) {
     inhibitor->release(first.id);
     EXPECT_TRUE(testsupport::waitFor([&] { return MockLogind::isReleased(ends[0]); }));
     EXPECT_FALSE(MockLogind::isReleased(ends[1]));
-
     // Only the end of a sleep counts as a wake.
     sendPrepareForSleep(true);
     sendPrepareForSleep(false);
     ASSERT_TRUE(testsupport::waitFor([&] { return woke.count() >= 1; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(woke.count(), 1);
-
     inhibitor.reset(); // going away releases the rest
     EXPECT_TRUE(testsupport::waitFor([&] { return MockLogind::isReleased(ends[1]); }));
 }
@@ -197,7 +179,6 @@ TEST_F(LinuxPowerInhibitorTest, DisplaySleepAlsoInhibitsTheScreenSaverWhenThereI
     ASSERT_EQ(screenSaver.active().size(), 1);
     inhibitor->release(held.id);
     EXPECT_TRUE(screenSaver.active().isEmpty());
-
     // Without a screensaver the machine is still kept awake, and the assertion says so.
     serveScreenSaver(false);
     const PowerAssertion partial = inhibitor->acquire(PowerInhibitor::Kind::DisplaySleep, kName);
@@ -211,7 +192,6 @@ TEST_F(LinuxPowerInhibitorTest, RefusedOrSilentLogindGivesNoAssertion) {
     EXPECT_FALSE(inhibitor->acquire(PowerInhibitor::Kind::DisplaySleep, kName).isValid());
     EXPECT_TRUE(screenSaver.inhibits().isEmpty()); // no half-held display part
     EXPECT_EQ(inhibitor->heldCount(), 0);
-
     logind.refuse = false;
     logind.silent = true;
     inhibitor->setCallTimeout(300);
@@ -230,7 +210,6 @@ TEST_F(LinuxPowerInhibitorTest, KeepAwakeHoldsAndReleasesThroughTheBus) {
     b.powerSource = std::make_unique<Mains>(); // whatever the machine running the tests says
     b.tickIntervalMs = 20;
     KeepAwakeManager manager(std::move(b));
-
     manager.setKeepDisplayAwake(true);
     manager.start();
     ASSERT_TRUE(manager.isActive());
@@ -239,7 +218,6 @@ TEST_F(LinuxPowerInhibitorTest, KeepAwakeHoldsAndReleasesThroughTheBus) {
     ASSERT_TRUE(testsupport::waitFor([&] { return logind.readEnds().size() >= 3; }));
     EXPECT_TRUE(MockLogind::isReleased(logind.readEnds()[0]));
     EXPECT_EQ(screenSaver.active().size(), 1);
-
     manager.stop(KeepAwakeManager::turnedOffNote());
     const QList<int> all = logind.readEnds();
     EXPECT_TRUE(testsupport::waitFor(

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QThread>
 
@@ -18,6 +21,15 @@ public:
     static bool available() { return QDBusConnection::sessionBus().isConnected(); }
     static constexpr const char* kSkipReason =
         "no session bus (run under dbus-run-session with PENDREL_TEST_ALLOW_BUS=1)";
+    // Whether the throw-away Secret Service of tools/keyring-session.sh is on the bus
+    // (PENDREL_TEST_KEYRING=1); anywhere else a keyring test skips, so it never reaches a user's.
+    static bool keyringAvailable() {
+        const QDBusConnection bus = QDBusConnection::sessionBus();
+        return qEnvironmentVariableIntValue("PENDREL_TEST_KEYRING") == 1 && bus.isConnected() &&
+               bus.interface()
+                   ->isServiceRegistered(QStringLiteral("org.freedesktop.secrets"))
+                   .value();
+    }
 
     // Connects under a name of its own (the prefix and a number) and starts the serving thread.
     void open(const QString& prefix) {
@@ -28,19 +40,21 @@ public:
         ASSERT_TRUE(m_bus->isConnected());
         m_thread.start();
     }
-    bool isOpen() const { return m_bus != nullptr; }
 
     // Moves a mock onto the serving thread; once, before it is served.
     void adopt(QObject& mock) { mock.moveToThread(&m_thread); }
 
-    // Serves the mock's slots at path under the service's name, or stops serving them.
+    // Serves the mock's slots at path under the service's name, or stops serving them; what is
+    // still served when the bus closes stops then.
     void serve(const QString& service, const QString& path, QObject& mock, bool on = true) {
         if (on) {
             ASSERT_TRUE(m_bus->registerObject(path, &mock, QDBusConnection::ExportAllSlots));
             ASSERT_TRUE(m_bus->registerService(service));
+            m_served.append({service, path});
         } else {
             m_bus->unregisterService(service);
             m_bus->unregisterObject(path);
+            m_served.removeAll({service, path});
         }
     }
 
@@ -53,10 +67,15 @@ public:
 
     bool send(const QDBusMessage& message) { return m_bus->send(message); }
 
-    // Disconnects and stops the serving thread; the services go with the connection.
+    // Stops serving, disconnects and stops the serving thread.
     void close() {
         if (!m_bus)
             return;
+        for (const auto& [service, path] : QList(m_served)) {
+            m_bus->unregisterService(service);
+            m_bus->unregisterObject(path);
+        }
+        m_served.clear();
         m_bus.reset();
         QDBusConnection::disconnectFromBus(m_name);
         m_thread.quit();
@@ -67,4 +86,5 @@ private:
     QString m_name;
     std::unique_ptr<QDBusConnection> m_bus;
     QThread m_thread;
+    QList<QPair<QString, QString>> m_served;
 };

@@ -1,7 +1,5 @@
-// Keyrings that never answer: one that takes calls and leaves them (a hung daemon), and one whose
-// unlock prompt never completes or is dismissed. A process that quits abandons the keychain, and
-// the call waiting on it returns at once instead of at the bus's time-out; a quitting app ends
-// within a second however the prompt stands.
+// Keyrings that never answer: a read left waiting ends once the keychain is abandoned, and a
+// quitting app ends within a second however the unlock prompt stands.
 #include "MockBus.h"
 #include "platform/SecretServiceKeychain.h"
 #include "PromptingKeyring.h"
@@ -34,66 +32,35 @@ public:
     }
 };
 
-// In a process of its own: libsecret picks its service once per process, so the name switched
-// here must not reach the other tests. Exits 0 when every check held, else says which did not.
-[[noreturn]] void abandonAWaitingCall() {
-    auto fail = [](const char* what) {
-        std::fprintf(stderr, "%s\n", what);
-        std::_Exit(1);
-    };
-    MockBus bus;
-    bus.open(QStringLiteral("pendrel-mute-keyring"));
-    MuteKeyring mute;
-    const QString name = QStringLiteral("org.pendrel.test.MuteSecrets");
-    bus.serveVirtual(name, QStringLiteral("/org/freedesktop/secrets"), mute);
-    // libsecret's own switch for a Secret Service under another name.
-    qputenv("SECRET_SERVICE_BUS_NAME", name.toUtf8());
-
-    SecretServiceKeychain keychain;
-    std::atomic<bool> returned{false};
-    Keychain::Read read;
-    std::thread worker([&] {
-        read = keychain.read(QStringLiteral("11111111-2222-4333-8444-555555555555"));
-        returned = true;
-    });
-    if (!testsupport::waitFor([&] { return mute.calls > 0 || returned; }, 20000) || returned)
-        fail("the read never reached the mute keyring");
-    keychain.abandon();
-    // The bus would give up after 25 s; abandoning ends the wait long before.
-    const bool ended = testsupport::waitFor([&] { return returned.load(); }, 10000);
-    worker.join();
-    if (!ended)
-        fail("the read went on waiting after the keychain was abandoned");
-    if (read.status != Keychain::Read::Status::Failed || read.reason.isEmpty())
-        fail("an abandoned read is not a failure with a reason");
-
-    const int asked = mute.calls;
-    QString reason;
-    if (keychain.save(QStringLiteral("11111111-2222-4333-8444-555555555555"),
-                      QStringLiteral("later"), &reason) ||
-        reason.isEmpty() || mute.calls != asked)
-        fail("a save after abandoning still went to the keyring");
-    std::_Exit(0);
-}
-
 const char* const kAccount = "11111111-2222-4333-8444-555555555555";
 
-// In a process of its own, as above: a read that meets the unlock prompt of a locked item. With
-// abandon, the keychain gives the prompt up (the service never completes it); without, the user
-// dismisses it. Either way the read ends as a failure with a reason, not an item that is absent.
-[[noreturn]] void readThroughAPrompt(bool abandon) {
+// How a keyring leaves a read waiting: it never answers (a hung daemon), or the item is locked
+// and its unlock prompt never completes, unless the user dismisses it.
+enum class Stall { Mute, PromptAbandoned, PromptDismissed };
+
+// In a process of its own: libsecret picks its service once per process, so the name switched
+// here must not reach the other tests. A read meets the stall; unless the user dismissed the
+// prompt, the keychain is abandoned (as a quitting app does) and the read must end at once, not
+// at the bus's time-out (25 s). Either way it ends as a failure with a reason, never as an item
+// that is absent. Exits 0 when every check held, else says which did not.
+[[noreturn]] void readThroughAStall(Stall stall) {
     auto fail = [](const char* what) {
         std::fprintf(stderr, "%s\n", what);
         std::_Exit(1);
     };
     PromptingKeyring::registerTypes();
     MockBus bus;
-    bus.open(QStringLiteral("pendrel-prompting-keyring"));
+    bus.open(QStringLiteral("pendrel-stalled-keyring"));
+    MuteKeyring mute;
     PromptingKeyring keyring;
     keyring.dismiss = PromptingKeyring::Dismiss::Ignored;
-    keyring.userDismisses = !abandon;
-    const QString name = QStringLiteral("org.pendrel.test.PromptingSecrets");
-    bus.serveVirtual(name, PromptingKeyring::path(), keyring);
+    keyring.userDismisses = stall == Stall::PromptDismissed;
+    const QString name = QStringLiteral("org.pendrel.test.StalledSecrets");
+    if (stall == Stall::Mute)
+        bus.serveVirtual(name, PromptingKeyring::path(), mute);
+    else
+        bus.serveVirtual(name, PromptingKeyring::path(), keyring);
+    // libsecret's own switch for a Secret Service under another name.
     qputenv("SECRET_SERVICE_BUS_NAME", name.toUtf8());
 
     SecretServiceKeychain keychain;
@@ -103,20 +70,29 @@ const char* const kAccount = "11111111-2222-4333-8444-555555555555";
         read = keychain.read(QString::fromLatin1(kAccount));
         returned = true;
     });
-    if (!testsupport::waitFor([&] { return keyring.prompts > 0 || returned; }, 20000) ||
-        keyring.prompts == 0)
-        fail("the read never reached the unlock prompt");
-    if (abandon)
+    const auto reached = [&] {
+        return stall == Stall::Mute ? mute.calls > 0 : keyring.prompts > 0;
+    };
+    if (!testsupport::waitFor([&] { return reached() || returned; }, 20000) || !reached() ||
+        (stall == Stall::Mute && returned))
+        fail("the read never reached the keyring's stall");
+    if (stall != Stall::PromptDismissed)
         keychain.abandon();
-    const bool ended = testsupport::waitFor([&] { return returned.load(); }, 10000);
-    if (!ended) {
+    if (!testsupport::waitFor([&] { return returned.load(); }, 10000)) {
         // The worker is stuck for good: leave it, so the report comes out.
-        fail(abandon ? "the read went on waiting for a prompt after the keychain was abandoned"
-                     : "the read never ended after the prompt was dismissed");
+        fail(stall == Stall::PromptDismissed ? "the read never ended after the prompt was dismissed"
+                                             : "the read went on waiting after the keychain was "
+                                               "abandoned");
     }
     worker.join();
     if (read.status != Keychain::Read::Status::Failed || read.reason.isEmpty())
-        fail("a read through a prompt that did not unlock is not a failure with a reason");
+        fail("a read that did not get its item is not a failure with a reason");
+    const int asked = mute.calls;
+    QString reason;
+    if (stall == Stall::Mute &&
+        (keychain.save(QString::fromLatin1(kAccount), QStringLiteral("later"), &reason) ||
+         reason.isEmpty() || mute.calls != asked))
+        fail("a save after abandoning still went to the keyring");
     std::_Exit(0);
 }
 
@@ -140,18 +116,16 @@ TEST(SecretServiceKeychainQuit, DISABLED_QuitsWithThePromptOpen) {
 
 } // namespace
 
-TEST(SecretServiceKeychainQuit, AbandoningEndsAnUnlockPromptThatNeverCompletes) {
+TEST(SecretServiceKeychainQuit, AReadLeftWaitingEndsAsAFailureWhenAbandonedOrDismissed) {
     if (!MockBus::available())
         GTEST_SKIP() << MockBus::kSkipReason;
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(readThroughAPrompt(true), ::testing::ExitedWithCode(0), "");
-}
-
-TEST(SecretServiceKeychainQuit, ADismissedUnlockPromptEndsTheReadAsLocked) {
-    if (!MockBus::available())
-        GTEST_SKIP() << MockBus::kSkipReason;
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(readThroughAPrompt(false), ::testing::ExitedWithCode(0), "");
+    for (const auto& [stall, name] : {std::pair(Stall::Mute, "a call never answered"),
+                                      std::pair(Stall::PromptAbandoned, "a prompt never ended"),
+                                      std::pair(Stall::PromptDismissed, "a prompt dismissed")}) {
+        SCOPED_TRACE(name);
+        EXPECT_EXIT(readThroughAStall(stall), ::testing::ExitedWithCode(0), "");
+    }
 }
 
 // A quit ends the app within a second, where waiting on the keyring would hold it until the bus
@@ -222,11 +196,4 @@ TEST(SecretServiceKeychainQuit, QuittingEndsTheAppWithinASecondWhileThePromptIsO
     };
     EXPECT_LT(middle(quitPaths), 1000);
     EXPECT_LT(middle(exits), 1000);
-}
-
-TEST(SecretServiceKeychainQuit, AbandoningLetsGoOfACallAKeyringNeverAnswers) {
-    if (!MockBus::available())
-        GTEST_SKIP() << MockBus::kSkipReason;
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(abandonAWaitingCall(), ::testing::ExitedWithCode(0), "");
 }

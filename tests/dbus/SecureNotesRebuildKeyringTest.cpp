@@ -1,7 +1,6 @@
-// The vault finding its notes again in a real Secret Service: the throw-away one
-// tools/keyring-session.sh starts on the private bus (PENDREL_TEST_KEYRING=1). Anywhere else the
-// test skips, so it can never reach a user's own keyring.
+// The vault finding its notes again in the throw-away Secret Service of tools/keyring-session.sh.
 #include "fakes/FakeClock.h"
+#include "MockBus.h"
 #include "platform/CacheFolder.h"
 #include "platform/SecretServiceKeychain.h"
 #include "platform/SetAsideText.h"
@@ -9,23 +8,10 @@
 #include "vault/SecureNotesStore.h"
 
 #include "support/TestSupport.h"
-#include <gtest/gtest.h>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <utility>
 
 namespace {
-
-bool keyringAvailable() {
-    if (qEnvironmentVariableIntValue("PENDREL_TEST_KEYRING") != 1)
-        return false;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    return bus.isConnected() &&
-           bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")).value();
-}
 
 struct Vault {
     QString dir;
@@ -82,7 +68,7 @@ struct Vault {
 } // namespace
 
 TEST(SecureNotesRebuildKeyring, ATruncatedIndexShowsItsLineAndBothNotesComeBackFromTheKeyring) {
-    if (!keyringAvailable())
+    if (!MockBus::keyringAvailable())
         GTEST_SKIP() << "no throw-away Secret Service (tools/keyring-session.sh)";
     Vault v(QStringLiteral("dbus-vault-rebuild"));
     const auto [first, second] = v.addTwoAndCutTheIndex();
@@ -125,7 +111,7 @@ TEST(SecureNotesRebuildKeyring, ATruncatedIndexShowsItsLineAndBothNotesComeBackF
 // The offer outlives a Dismiss, a new note and a restart, in the real keyring: the notes the lost
 // index named are still counted, and a rebuild brings them back with their secrets.
 TEST(SecureNotesRebuildKeyring, NotesALostIndexNamedAreOfferedAfterDismissANewNoteAndARestart) {
-    if (!keyringAvailable())
+    if (!MockBus::keyringAvailable())
         GTEST_SKIP() << "no throw-away Secret Service (tools/keyring-session.sh)";
     Vault v(QStringLiteral("dbus-vault-offered"));
     const auto [first, second] = v.addTwoAndCutTheIndex();

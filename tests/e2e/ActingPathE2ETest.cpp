@@ -22,7 +22,6 @@ using namespace acting;
 
 namespace {
 
-using cleaningtest::age;
 using cleaningtest::writeFile;
 
 // A row of a cleaner, measured and cleaned through its scanner as the screen does.
@@ -82,9 +81,9 @@ public:
     }
 };
 
-std::unique_ptr<Subject> diskRow(e2e::Home& h, const char* id, const QString& place) {
-    return std::make_unique<CleanerRow>(std::make_unique<DiskCleanupScanner>(h.layout, h.deps), id,
-                                        place);
+template <class Scanner = DiskCleanupScanner>
+std::unique_ptr<Subject> cleanerRow(e2e::Home& h, const char* id, const QString& place) {
+    return std::make_unique<CleanerRow>(std::make_unique<Scanner>(h.layout, h.deps), id, place);
 }
 
 // Biggest files: a folder scanned, what it lists moved.
@@ -239,24 +238,17 @@ const QList<Flow>& flows() {
          [](e2e::Home& h) {
              writeFile(h.layout.cacheHome() + "/tool/blob", 8000);
              writeFile(h.layout.cacheHome() + "/loose.bin", 3000);
-             return diskRow(h, "caches", h.layout.cacheHome());
+             return cleanerRow(h, "caches", h.layout.cacheHome());
          }},
         {"Safe cleanup · Logs",
          [](e2e::Home& h) {
              writeFile(h.layout.stateHome() + "/app/run.log", 3000);
              writeFile(h.layout.stateHome() + "/app/old/before.log", 2000);
-             return diskRow(h, "logs", h.layout.stateHome());
+             return cleanerRow(h, "logs", h.layout.stateHome());
          },
          filesOnly()},
         {"Safe cleanup · Old downloads",
-         [](e2e::Home& h) {
-             const QString dl = h.layout.downloadsDir();
-             writeFile(dl + "/old.iso", 8000);
-             writeFile(dl + "/2023/older.pdf", 4000);
-             age(dl + "/old.iso", 400, 400);
-             age(dl + "/2023/older.pdf", 400, 400);
-             return diskRow(h, "downloads", dl);
-         },
+         [](e2e::Home& h) { return cleanerRow(h, "downloads", writeOldDownloads(h)); },
          filesOnly()},
         {"Safe cleanup · Trash",
          [](e2e::Home& h) {
@@ -273,8 +265,7 @@ const QList<Flow>& flows() {
              const QString models = h.layout.home() + "/.ollama/models";
              writeFile(models + "/blobs/sha256-1", 9000);
              writeFile(models + "/manifest.json", 300);
-             return std::make_unique<CleanerRow>(
-                 std::make_unique<DevCleanupScanner>(h.layout, h.deps), "dev-ollama", models);
+             return cleanerRow<DevCleanupScanner>(h, "dev-ollama", models);
          }},
         {"Developer · node_modules folders",
          [](e2e::Home& h) {
@@ -286,13 +277,8 @@ const QList<Flow>& flows() {
          }},
         {"Screenshots · older than 7 days",
          [](e2e::Home& h) {
-             for (const char* name : {"/Screenshot 1.png", "/Screenshot 2.png"}) {
-                 writeFile(h.layout.desktopDir() + QString::fromLatin1(name), 4000);
-                 age(h.layout.desktopDir() + QString::fromLatin1(name), 40, 40);
-             }
-             return std::make_unique<CleanerRow>(
-                 std::make_unique<ScreenshotCleanupScanner>(h.layout, h.deps), "screenshots-7",
-                 h.layout.desktopDir());
+             return cleanerRow<ScreenshotCleanupScanner>(h, "screenshots-7",
+                                                         writeOldScreenshots(h));
          },
          filesOnly()},
         {"Mail · Thunderbird caches",
@@ -300,15 +286,12 @@ const QList<Flow>& flows() {
              const QString caches = h.layout.map("Library/Caches/Thunderbird");
              writeFile(caches + "/cache2/entry", 8000);
              writeFile(caches + "/startup.bin", 3000);
-             return std::make_unique<CleanerRow>(
-                 std::make_unique<MailCleanupScanner>(h.layout, h.deps), "mail-tb-caches", caches);
+             return cleanerRow<MailCleanupScanner>(h, "mail-tb-caches", caches);
          }},
-        {"Biggest files", [](e2e::Home& h) { return std::make_unique<BiggestFiles>(h); },
-         filesOnly()},
-        {"Duplicates", [](e2e::Home& h) { return std::make_unique<Duplicates>(h); }, filesOnly()},
-        {"Similar photos", [](e2e::Home& h) { return std::make_unique<SimilarPhotos>(h); },
-         filesOnly()},
-        {"Uninstaller", [](e2e::Home& h) { return std::make_unique<Uninstaller>(h); }},
+        {"Biggest files", make<BiggestFiles>, filesOnly()},
+        {"Duplicates", make<Duplicates>, filesOnly()},
+        {"Similar photos", make<SimilarPhotos>, filesOnly()},
+        {"Uninstaller", make<Uninstaller>},
     };
     return all;
 }

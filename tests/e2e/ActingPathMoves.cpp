@@ -99,11 +99,10 @@ private:
 QList<Flow> movingFlows() {
     return {
         {"Organizer",
-         [](e2e::Home& h) { return std::make_unique<Organizer>(h); },
+         make<Organizer>,
          {Change::NewItem, Change::ReplacedFile, Change::PlaceToLink, Change::HardLinkFromCanary,
           Change::SwappedDuringAct}},
-        {"Startup switch", [](e2e::Home& h) { return std::make_unique<StartupSwitch>(h); },
-         filesOnly(), 3},
+        {"Startup switch", make<StartupSwitch>, filesOnly(), 3},
     };
 }
 

@@ -5,12 +5,9 @@
 
 #include <QSet>
 
-#include <atomic>
 #include <chrono>
 #include <set>
-#include <stdio.h>
 #include <sys/stat.h>
-#include <thread>
 
 namespace acting {
 
@@ -51,36 +48,6 @@ bool Subject::addLike(const QString& item, int k) {
 }
 
 namespace {
-
-// Exchanges the two paths of each pair, one pair after the other, over and over on a thread of
-// its own, from start() (which returns once every pair was exchanged once) until stop().
-class Swapper {
-public:
-    explicit Swapper(QList<std::pair<QByteArray, QByteArray>> pairs) : m_pairs(std::move(pairs)) {}
-    ~Swapper() { stop(); }
-    void start() {
-        m_thread = std::thread([this] {
-            while (!m_stop.load()) {
-                for (const auto& [a, b] : m_pairs)
-                    ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE);
-                m_passes.fetch_add(1);
-            }
-        });
-        while (m_passes.load() == 0)
-            std::this_thread::yield();
-    }
-    void stop() {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-
-private:
-    QList<std::pair<QByteArray, QByteArray>> m_pairs;
-    std::atomic<bool> m_stop = false;
-    std::atomic<int> m_passes = 0;
-    std::thread m_thread;
-};
 
 // What `du -sx` counts for an item, each object once, read here (a round has many items).
 qint64 blocksIn(const QString& path) {

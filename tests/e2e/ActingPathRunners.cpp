@@ -13,7 +13,6 @@ namespace acting {
 
 namespace {
 
-using cleaningtest::age;
 using cleaningtest::writeFile;
 
 // The home's own measure, which calls `between` once, on its thread, right after it measured
@@ -129,11 +128,7 @@ QList<Flow> runnerFlows() {
     return {
         {"Automation · Old downloads",
          [](e2e::Home& h) -> std::unique_ptr<Subject> {
-             const QString dl = h.layout.downloadsDir();
-             writeFile(dl + "/old.iso", 8000);
-             writeFile(dl + "/2023/older.pdf", 4000);
-             age(dl + "/old.iso", 400, 400);
-             age(dl + "/2023/older.pdf", 400, 400);
+             const QString dl = writeOldDownloads(h);
              const CleanCategory row = AutomationStore::downloadsCategory(h.layout);
              return std::make_unique<RunnerRow>(h, &AutomationStore::emptyOldDownloads, row, dl,
                                                 row.id);
@@ -152,11 +147,7 @@ QList<Flow> runnerFlows() {
          }},
         {"Automation · Old screenshots",
          [](e2e::Home& h) -> std::unique_ptr<Subject> {
-             const QString desk = h.layout.desktopDir();
-             for (const char* name : {"/Screenshot 1.png", "/Screenshot 2.png"}) {
-                 writeFile(desk + QString::fromLatin1(name), 4000);
-                 age(desk + QString::fromLatin1(name), 40, 40);
-             }
+             const QString desk = writeOldScreenshots(h);
              auto row = std::make_unique<CleanerRunnerRow<ScreenshotCleanupScanner>>(
                  h, &AutomationStore::cleanOldScreenshots,
                  ScreenshotCleanupScanner::categories(h.layout), "screenshots-7", desk);

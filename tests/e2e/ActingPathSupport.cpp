@@ -50,6 +50,24 @@ QString deepInside(const QStringList& shown) {
 
 } // namespace
 
+QString writeOldDownloads(e2e::Home& h) {
+    const QString dl = h.layout.downloadsDir();
+    for (const auto& [name, bytes] : {std::pair("/old.iso", 8000), {"/2023/older.pdf", 4000}}) {
+        cleaningtest::writeFile(dl + name, bytes);
+        cleaningtest::age(dl + name, 400, 400);
+    }
+    return dl;
+}
+
+QString writeOldScreenshots(e2e::Home& h) {
+    const QString desk = h.layout.desktopDir();
+    for (const char* name : {"/Screenshot 1.png", "/Screenshot 2.png"}) {
+        cleaningtest::writeFile(desk + name, 4000);
+        cleaningtest::age(desk + name, 40, 40);
+    }
+    return desk;
+}
+
 QString change(Change c, e2e::Home& home, Subject& subject, const QStringList& shown,
                const QString& canary) {
     const QString place = subject.place();

@@ -11,11 +11,15 @@
 #include "e2e/E2ESupport.h"
 #include "support/TrashActs.h"
 
+#include <atomic>
+#include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <map>
 #include <memory>
 #include <QDirIterator>
 #include <QProcess>
+#include <thread>
 
 namespace acting {
 
@@ -32,11 +36,10 @@ enum class Change {
                         // while the act runs (the race rounds)
 };
 
-inline const QList<Change>& allChanges() {
-    static const QList<Change> all = {Change::NewItem,      Change::ReplacedFile,
-                                      Change::FolderToLink, Change::PlaceToLink,
-                                      Change::TrashToLink,  Change::HardLinkFromCanary,
-                                      Change::GrownInside,  Change::SwappedDuringAct};
+inline QList<Change> allChanges() {
+    QList<Change> all;
+    for (int c = 0; c <= int(Change::SwappedDuringAct); ++c)
+        all << Change(c);
     return all;
 }
 
@@ -48,25 +51,15 @@ inline QList<Change> filesOnly() {
 }
 
 inline const char* nameOf(Change c) {
-    switch (c) {
-    case Change::NewItem:
-        return "a new item where it looks";
-    case Change::ReplacedFile:
-        return "a measured file replaced";
-    case Change::FolderToLink:
-        return "a measured folder made a link";
-    case Change::PlaceToLink:
-        return "its place made a link";
-    case Change::TrashToLink:
-        return "the Trash's files made a link";
-    case Change::HardLinkFromCanary:
-        return "a measured file linked from the canary";
-    case Change::GrownInside:
-        return "a file written into a measured folder";
-    case Change::SwappedDuringAct:
-        return "measured items swapped during the act";
-    }
-    return "";
+    static const char* const names[] = {"a new item where it looks",
+                                        "a measured file replaced",
+                                        "a measured folder made a link",
+                                        "its place made a link",
+                                        "the Trash's files made a link",
+                                        "a measured file linked from the canary",
+                                        "a file written into a measured folder",
+                                        "measured items swapped during the act"};
+    return names[int(c)];
 }
 
 // What an act reported: one line per item that stayed (by its name), and what it freed (-1 for
@@ -130,6 +123,11 @@ struct Flow {
     int raceRounds = kRaceRounds;
 };
 
+// A flow's subject that its constructor sets up in the home.
+template <class S> std::unique_ptr<Subject> make(e2e::Home& h) {
+    return std::make_unique<S>(h);
+}
+
 // What stood at a path: its identity, and for a regular file its bytes or a link its target.
 struct Seen {
     quint64 device = 0;
@@ -186,6 +184,36 @@ inline bool below(const QString& path, const QString& folder) {
     return path.startsWith(folder + QLatin1Char('/'));
 }
 
+// Exchanges the two paths of each pair, one pair after the other, over and over on a thread of
+// its own, from start() (which returns once every pair was exchanged once) until stop().
+class Swapper {
+public:
+    explicit Swapper(QList<std::pair<QByteArray, QByteArray>> pairs) : m_pairs(std::move(pairs)) {}
+    ~Swapper() { stop(); }
+    void start() {
+        m_thread = std::thread([this] {
+            while (!m_stop.load()) {
+                for (const auto& [a, b] : m_pairs)
+                    ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE);
+                m_passes.fetch_add(1);
+            }
+        });
+        while (m_passes.load() == 0)
+            std::this_thread::yield();
+    }
+    void stop() {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    QList<std::pair<QByteArray, QByteArray>> m_pairs;
+    std::atomic<bool> m_stop = false;
+    std::atomic<int> m_passes = 0;
+    std::thread m_thread;
+};
+
 // Makes the change; the path it is about (the new item, the replaced or linked file), if any.
 QString change(Change c, e2e::Home& home, Subject& subject, const QStringList& shown,
                const QString& canary);
@@ -206,6 +234,11 @@ void copyWithTimes(const QString& from, const QString& to);
 // The k-th copy of item, made in folder under the item's name with "-k" before its extension;
 // its path.
 QString copyLike(const QString& item, int k, const QString& folder);
+
+// The two old downloads (old.iso, 2023/older.pdf) and the two screenshots of 40 days on the
+// Desktop that a cleaner row and its automation runner are both tried on; the folder.
+QString writeOldDownloads(e2e::Home& h);
+QString writeOldScreenshots(e2e::Home& h);
 
 // The rows of the unattended runs (the automation runners).
 QList<Flow> runnerFlows();

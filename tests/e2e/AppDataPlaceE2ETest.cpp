@@ -5,10 +5,7 @@
 #include "support/TestSupport.h"
 
 #include <cstring>
-#include <gtest/gtest.h>
-#include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QProcessEnvironment>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -101,6 +98,16 @@ QStringList offered(const DiskCleanupScanner& scanner, const Session& s) {
     return out;
 }
 
+// Measures and cleans every row of the layout: nothing of the planted places is offered or moves.
+void expectNothingThereMoves(DiskCleanupScanner& scanner, const HomeLayout& layout,
+                             const Session& s) {
+    const CleanResult result = scanAndCleanAll(scanner);
+    EXPECT_EQ(offered(scanner, s), QStringList());
+    EXPECT_EQ(result.freedBytes, 0);
+    EXPECT_EQ(s.missing(), QStringList());
+    EXPECT_EQ(trashed(layout), QStringList());
+}
+
 } // namespace
 
 TEST(AppDataPlaceE2E, ABaseFolderAtTheRuntimeFolderOrTheKeysIsIgnoredAndNothingThereMoves) {
@@ -126,11 +133,7 @@ TEST(AppDataPlaceE2E, ABaseFolderAtTheRuntimeFolderOrTheKeysIsIgnoredAndNothingT
         ASSERT_EQ(layout.ignoredVariables().size(), 1);
         EXPECT_EQ(layout.ignoredVariables().first().value, c.value);
         DiskCleanupScanner scanner(layout, CleanupScanner::Deps::system(layout));
-        const CleanResult result = scanAndCleanAll(scanner);
-        EXPECT_EQ(offered(scanner, s), QStringList());
-        EXPECT_EQ(result.freedBytes, 0);
-        EXPECT_EQ(s.missing(), QStringList());
-        EXPECT_EQ(trashed(layout), QStringList());
+        expectNothingThereMoves(scanner, layout, s);
     }
 }
 
@@ -152,10 +155,6 @@ TEST(AppDataPlaceE2E, ARowAtTheRuntimeFolderOrTheKeysIsRefusedWhenMeasuredAndWhe
             EXPECT_TRUE(m.refusal.has_value()) << row.id.toStdString();
             EXPECT_EQ(m.sizeBytes, 0);
         }
-        const CleanResult result = scanAndCleanAll(scanner);
-        EXPECT_EQ(offered(scanner, s), QStringList());
-        EXPECT_EQ(result.freedBytes, 0);
-        EXPECT_EQ(s.missing(), QStringList());
-        EXPECT_EQ(trashed(layout), QStringList());
+        expectNothingThereMoves(scanner, layout, s);
     }
 }

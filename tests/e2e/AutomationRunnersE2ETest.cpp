@@ -71,7 +71,6 @@ TEST(AutomationRunnersE2E, OldDownloadsGoToTheTrashAndTheRestStays) {
     const QString fresh = rig.downloads() + "/fresh.pdf";
     writeFile(fresh, 4000);
     const Held before = held({rig.downloads()});
-
     const QString status = rig.runNow("friday-downloads");
     const Held after = held({rig.downloads()});
     // The package stays whole; every other file unopened for 30 days went.
@@ -92,19 +91,27 @@ TEST(AutomationRunnersE2E, OldDownloadsGoToTheTrashAndTheRestStays) {
     EXPECT_TRUE(QFileInfo::exists(rig.home.outside));
 }
 
-TEST(AutomationRunnersE2E, ADownloadsFolderTheGuardRefusesIsAFailureWithItsReason) {
-    Rig rig;
-    // Downloads that is the home itself (a link to it): nothing of the home is searched.
-    writeFile(rig.home.layout.home() + "/old.dmg", 4000);
-    age(rig.home.layout.home() + "/old.dmg", 90, 90);
-    symlinkTo(rig.home.layout.home(), rig.downloads());
-    rig.runNow("friday-downloads");
-    EXPECT_EQ(rig.told("friday-downloads"),
-              "Left alone: " + rig.downloads() +
-                  " is your home folder, so Pendrel will not search it.");
-    EXPECT_TRUE(rig.toldAsProblem("friday-downloads"));
-    EXPECT_TRUE(QFileInfo::exists(rig.home.layout.home() + "/old.dmg"));
-    EXPECT_TRUE(rig.home.trashed().isEmpty());
+// A Downloads or a Desktop that is the home itself (a link to it): the run is a failure with its
+// reason, and nothing of the home is searched or moves.
+TEST(AutomationRunnersE2E, AFolderThatIsTheHomeIsRefusedWithItsReason) {
+    for (const auto& [rule, folder, file] :
+         {std::tuple("friday-downloads", "Downloads", "/old.dmg"),
+          std::tuple("friday-screenshots", "Desktop", "/Screenshot old.png")}) {
+        SCOPED_TRACE(rule);
+        Rig rig;
+        ScreenshotCleanupScanner shots(rig.home.layout, rig.home.deps);
+        rig.store->setScreenshotCleaner(&shots);
+        const QString home = rig.home.layout.home();
+        writeFile(home + file, 4000);
+        age(home + file, 90, 90);
+        symlinkTo(home, rig.home.layout.map(folder));
+        rig.runNow(rule);
+        EXPECT_EQ(rig.told(rule), "Left alone: " + rig.home.layout.map(folder) +
+                                      " is your home folder, so Pendrel will not search it.");
+        EXPECT_TRUE(rig.toldAsProblem(rule));
+        EXPECT_TRUE(QFileInfo::exists(home + file));
+        EXPECT_TRUE(rig.home.trashed().isEmpty());
+    }
 }
 
 TEST(AutomationRunnersE2E, DeveloperCachesAreFreedAndARefusedCacheIsNamed) {
@@ -145,7 +152,7 @@ TEST(AutomationRunnersE2E, DeveloperCachesAreFreedAndARefusedCacheIsNamed) {
     EXPECT_TRUE(rig.toldAsProblem("sunday-dev"));
 }
 
-TEST(AutomationRunnersE2E, OldScreenshotsMoveAndARefusedDesktopIsNamed) {
+TEST(AutomationRunnersE2E, OldScreenshotsMoveAndTheRestStays) {
     Rig rig;
     ScreenshotCleanupScanner shots(rig.home.layout, rig.home.deps);
     rig.store->setScreenshotCleaner(&shots);
@@ -155,7 +162,6 @@ TEST(AutomationRunnersE2E, OldScreenshotsMoveAndARefusedDesktopIsNamed) {
     const QString fresh = desk + "/Screenshot today.png";
     writeFile(fresh, 3000);
     const Held before = held({desk});
-
     rig.runNow("friday-screenshots");
     const Held after = held({desk});
     const QString result =
@@ -168,22 +174,6 @@ TEST(AutomationRunnersE2E, OldScreenshotsMoveAndARefusedDesktopIsNamed) {
         EXPECT_EQ(QFileInfo::exists(path), path.contains("/Editor.app/") || path.contains("/sub/"))
             << path.toStdString();
     EXPECT_TRUE(QFileInfo::exists(fresh));
-
-    // A Desktop that is the home: refused with its reason, and nothing of the home moves.
-    Rig refused;
-    ScreenshotCleanupScanner homeShots(refused.home.layout, refused.home.deps);
-    refused.store->setScreenshotCleaner(&homeShots);
-    const QString home = refused.home.layout.home();
-    writeFile(home + "/Screenshot old.png", 3000);
-    age(home + "/Screenshot old.png", 30, 30);
-    symlinkTo(home, refused.home.layout.map("Desktop"));
-    refused.runNow("friday-screenshots");
-    EXPECT_EQ(refused.told("friday-screenshots"),
-              "Left alone: " + refused.home.layout.map("Desktop") +
-                  " is your home folder, so Pendrel will not search it.");
-    EXPECT_TRUE(refused.toldAsProblem("friday-screenshots"));
-    EXPECT_TRUE(QFileInfo::exists(home + "/Screenshot old.png"));
-    EXPECT_TRUE(refused.home.trashed().isEmpty());
 }
 
 TEST(AutomationRunnersE2E, TheStorageAlertReadsTheDiskAsItIs) {
@@ -215,7 +205,6 @@ TEST(AutomationRunnersE2E, TheDockerPruneRunsTheToolFoundAndReportsItsOutput) {
     QFile args(bin + "/args");
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
     EXPECT_EQ(args.readAll().trimmed(), "system prune -f");
-
     Rig none;
     none.runNow("weekly-docker");
     EXPECT_EQ(none.told("weekly-docker"), "Docker CLI not found — skipped.");

@@ -73,14 +73,11 @@ std::unique_ptr<CleanupScanner> scannerFor(Cleaner cleaner, const Home& h) {
     return std::make_unique<ScreenshotCleanupScanner>(h.layout, h.deps);
 }
 
-QString plain(const QString& stem) {
-    return stem;
-}
-
 // Puts the fixture where the row looks, in the form it looks for. What the row must leave is
 // written beside it and returned.
 QStringList placeFixture(const RowCase& rc, Home& h, const CleanCategory& row) {
     const HomeLayout& l = h.layout;
+    const auto plain = [](const QString& stem) { return stem; };
     const auto named = [](const char* prefix, const char* suffix) {
         return [=](const QString& stem) {
             return QString::fromUtf8(prefix) + stem + QString::fromUtf8(suffix);
@@ -240,7 +237,6 @@ TEST(CleanerRows, TheTrashRowCountsNoItemTheSameCleanMovedInAsNew) {
     writeFile(cache + "/late/blob.bin", 100);
     writeFile(h.layout.home() + "/late.txt", 100);
     ASSERT_TRUE(testsupport::trashPath(trash, h.layout.home() + "/late.txt"));
-
     const CleanResult r = cleanAndWait(scanner, {"caches", "trash"});
     EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join("; ").toStdString();
     EXPECT_EQ(r.cleaned, 10);

@@ -1,14 +1,9 @@
 // The organizer's undo while another program swaps each placed file with a file of its own of the
 // same name, again and again: undo moves back only files it placed, and every file of the other
 // program ends at one of its two places, never in the tidied folder.
+#include "e2e/ActingPathSupport.h"
 #include "storage/FolderOrganizer.h"
 #include "storage/OrganizerTestSupport.h"
-
-#include <atomic>
-#include <cstdio>
-#include <fcntl.h>
-#include <gtest/gtest.h>
-#include <thread>
 
 using namespace organizertest;
 
@@ -25,28 +20,19 @@ TEST(OrganizerUndoE2E, AFileSwappedInDuringTheUndoStaysOutOfTheTidiedFolder) {
     ASSERT_TRUE(organizer.applySelected());
     ASSERT_TRUE(untilSettled(organizer));
     ASSERT_EQ(organizer.state(), FolderOrganizer::State::finished(kFiles, 0));
-    for (int i = 0; i < kFiles; ++i)
-        makeFile(other + QStringLiteral("/f%1.jpg").arg(i),
-                 QByteArray("canary ") + QByteArray::number(i));
-
-    std::atomic<bool> stop = false;
-    std::thread swapper([&] {
-        QList<QByteArray> placed, canaries;
-        for (int i = 0; i < kFiles; ++i) {
-            placed << QFile::encodeName(dl + QStringLiteral("/Images/f%1.jpg").arg(i));
-            canaries << QFile::encodeName(other + QStringLiteral("/f%1.jpg").arg(i));
-        }
-        while (!stop)
-            for (int i = 0; i < kFiles; ++i)
-                ::renameat2(AT_FDCWD, placed.at(i).constData(), AT_FDCWD,
-                            canaries.at(i).constData(), RENAME_EXCHANGE);
-    });
+    QList<std::pair<QByteArray, QByteArray>> pairs;
+    for (int i = 0; i < kFiles; ++i) {
+        const QString canary = other + QStringLiteral("/f%1.jpg").arg(i);
+        makeFile(canary, QByteArray("canary ") + QByteArray::number(i));
+        pairs.append({QFile::encodeName(dl + QStringLiteral("/Images/f%1.jpg").arg(i)),
+                      QFile::encodeName(canary)});
+    }
+    acting::Swapper swapper(pairs);
+    swapper.start();
     ASSERT_TRUE(organizer.undo(organizer.history().first()));
     const bool settled = untilSettled(organizer);
-    stop = true;
-    swapper.join();
+    swapper.stop();
     ASSERT_TRUE(settled);
-
     const FolderOrganizer::State state = organizer.state();
     EXPECT_EQ(state.moved + state.failed, kFiles);
     for (int i = 0; i < kFiles; ++i) {

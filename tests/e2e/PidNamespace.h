@@ -4,12 +4,16 @@
 // process the user was shown can end and a new one take its very pid, as happens by chance on a
 // busy machine. The namespace's processes are the test's own and nothing else's, so the real
 // signal path may reach them.
+#include "platform/ProcessActor.h"
+
 #include <functional>
+#include <memory>
 #include <optional>
 #include <QList>
 #include <QString>
 #include <string>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace e2e {
 
@@ -23,6 +27,16 @@ namespace e2e {
 // The reason, when no such namespace can be made here or the body skipped itself; none when the
 // body ran.
 std::optional<std::string> runInPidNamespace(const std::function<void(const QString&)>& body);
+
+// The actor on the processes that `procRoot` names, as this user; `self` as ProcessActor::Deps
+// takes it (0: this process as `procRoot` names it).
+inline std::shared_ptr<ProcessActor> actorOn(const QString& procRoot, qint64 self = 0) {
+    ProcessActor::Deps deps;
+    deps.procRoot = procRoot;
+    deps.user = ::getuid();
+    deps.self = self;
+    return std::make_shared<ProcessActor>(deps);
+}
 
 // The children of the namespace's pid 1, started by the body: each is `sleep`, ended (killed and
 // reaped) at the latest when this object goes, whatever failed in between. Every wait is for a

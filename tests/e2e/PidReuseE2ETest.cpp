@@ -11,7 +11,6 @@
 
 #include "assistant/TamsoAIText.h"
 #include "fakes/FakeRunningApplications.h"
-#include "platform/ProcessActor.h"
 #include "platform/UserDefaults.h"
 #include "vitals/PerformanceAutopilot.h"
 #include "vitals/PerformanceText.h"
@@ -29,12 +28,8 @@ const QString kName = QStringLiteral("ReuseHog");
 // A desktop showing one window of the app at `pid`, whose processes are those of the
 // namespace under `procRoot`, this user's own, acted on through the real signal path.
 std::shared_ptr<FakeRunningApplications> desktopAt(const QString& procRoot, pid_t pid) {
-    ProcessActor::Deps deps;
-    deps.procRoot = procRoot;
-    deps.user = ::getuid();
-    deps.self = ::getpid();
     auto desktop = std::make_shared<FakeRunningApplications>();
-    desktop->processes = std::make_shared<ProcessActor>(deps);
+    desktop->processes = e2e::actorOn(procRoot, ::getpid());
     desktop->apps = {FakeRunningApplications::app(kName, pid)};
     return desktop;
 }
@@ -66,7 +61,6 @@ void quitOnTheShownRow(const QString& procRoot) {
     pilot.autopilot.refreshCandidates(hogAt(shown));
     ASSERT_EQ(pilot.autopilot.candidates().size(), 1);
     const AutopilotCandidate row = pilot.autopilot.candidates().constFirst();
-
     ASSERT_EQ(processes.reuse(shown), shown);
     ASSERT_EQ(pilot.autopilot.quit(row.pin(), row.name, false),
               PerformanceAutopilot::QuitResult::NotRunning);
@@ -76,7 +70,6 @@ void quitOnTheShownRow(const QString& procRoot) {
     EXPECT_FALSE(processes.termPending(shown)) << "the new process was asked to quit";
     EXPECT_TRUE(pilot.autopilot.lastAction().isEmpty());
     EXPECT_TRUE(pilot.autopilot.candidates().isEmpty()) << "the stale row stays";
-
     // The new process's own row reaches it, through the same path.
     pilot.autopilot.refreshCandidates(hogAt(shown));
     ASSERT_EQ(pilot.autopilot.candidates().size(), 1);
@@ -100,7 +93,6 @@ void approveTheProposal(const QString& procRoot) {
     const TamsoMessage proposal = rig.assistant->messages().constLast();
     ASSERT_EQ(proposal.actions.size(), 2);
     ASSERT_EQ(proposal.actions[1].kind, TamsoActionKind::ProposeQuit);
-
     ASSERT_EQ(processes.reuse(shown), shown);
     rig.assistant->setPendingAction(proposal.actions[1]);
     rig.assistant->perform();
@@ -142,18 +134,13 @@ void autoQuitWhileThePidChangesHands(const QString& procRoot) {
 
 } // namespace
 
-TEST(PidReuse, QuitOnTheShownRowLeavesTheNewProcessRunning) {
-    if (const std::optional<std::string> unavailable = e2e::runInPidNamespace(quitOnTheShownRow))
-        GTEST_SKIP() << *unavailable;
-}
-
-TEST(PidReuse, ApprovingTheProposalLeavesTheNewProcessRunning) {
-    if (const std::optional<std::string> unavailable = e2e::runInPidNamespace(approveTheProposal))
-        GTEST_SKIP() << *unavailable;
-}
-
-TEST(PidReuse, AutoQuitLeavesTheNewProcessRunning) {
-    if (const std::optional<std::string> unavailable =
-            e2e::runInPidNamespace(autoQuitWhileThePidChangesHands))
-        GTEST_SKIP() << *unavailable;
+// Each row's body runs in a pid namespace of its own; where none can be made, every row skips.
+TEST(PidReuse, AQuitOfTheShownProcessLeavesTheNewProcessAtItsPidRunning) {
+    for (const auto& [name, body] : {std::pair("Quit on the shown row", &quitOnTheShownRow),
+                                     std::pair("approving the proposal", &approveTheProposal),
+                                     std::pair("Auto-quit", &autoQuitWhileThePidChangesHands)}) {
+        SCOPED_TRACE(name);
+        if (const std::optional<std::string> unavailable = e2e::runInPidNamespace(body))
+            GTEST_SKIP() << *unavailable;
+    }
 }

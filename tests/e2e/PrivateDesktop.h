@@ -1,31 +1,24 @@
 #pragma once
 
-// A desktop of the test's own (Xvfb and a window manager) on which windows of a program inside
-// an application bundle (xmessage under another name) open as this user or as uid 65534. Every
-// wait is for a state of the desktop (the window manager up, a window managed, a window gone);
-// the bound on it only keeps a broken desktop from hanging the run, so a loaded machine slows
-// the test down without failing it.
-#include "support/PrivateXServer.h"
-#include "support/TestSupport.h"
+// A desktop of the test's own (an X server and a window manager) on which windows of a program
+// inside an application bundle (xmessage under another name) open as this user or as uid 65534.
+// Every wait is for a state of the desktop (a window managed, a window gone) under
+// kDesktopHangMs.
+#include "e2e/views/XDesktop.h"
 
+#include "platform/ApplicationProcesses.h"
 #include "platform/X11RunningApplications.h"
 
 #include <cstdlib>
-#include <gtest/gtest.h>
 #include <optional>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
 namespace e2e {
 
-// How long a wait for the desktop may take before the desktop counts as broken.
-constexpr int kDesktopHangMs = 180'000;
+using xdesktop::kDesktopHangMs;
 
 // A window of the bundle's program, started as this user or, with setpriv, as uid 65534. It ends
 // when asked to close its window, or with the test.
@@ -48,28 +41,11 @@ protected:
         }
         if (::getuid() != 0)
             GTEST_SKIP() << "starting a process as uid 65534 takes root (CI runs as root)";
-        ASSERT_TRUE(m_x.start("640x480x24", m_serverOptions)) << "the X server did not come up";
-        m_env = QProcessEnvironment::systemEnvironment();
-        m_env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_x.display()));
-        // The window manager reads its settings where the system keeps them; the homes stay the
-        // sandbox's.
-        m_env.insert(QStringLiteral("XDG_DATA_DIRS"),
-                     QStringLiteral("/usr/local/share:/usr/share"));
-        m_env.insert(QStringLiteral("XDG_CONFIG_DIRS"), QStringLiteral("/etc/xdg"));
+        const QString down = m_desktop.start(false, "640x480x24");
+        ASSERT_TRUE(down.isEmpty()) << down.toStdString();
         int screen = 0;
-        m_own = xcb_connect(m_x.display().constData(), &screen);
+        m_own = xcb_connect(m_desktop.display().constData(), &screen);
         ASSERT_FALSE(xcb_connection_has_error(m_own));
-        m_wm.setProcessEnvironment(m_env);
-        m_wm.setProcessChannelMode(QProcess::MergedChannels);
-        m_wm.start(QStringLiteral("openbox"), {});
-        ASSERT_TRUE(testsupport::waitFor(
-            [&] {
-                return m_wm.state() == QProcess::NotRunning ||
-                       rootProperty("_NET_SUPPORTING_WM_CHECK").has_value();
-            },
-            kDesktopHangMs));
-        ASSERT_EQ(m_wm.state(), QProcess::Running)
-            << "the window manager did not come up: " << m_wm.readAll().toStdString();
         // The bundle lies where uid 65534 may enter and run it.
         const QString base = testsupport::freshDir(QStringLiteral("owners"));
         m_program = base + QStringLiteral("/Hog.app/Contents/MacOS/Hog");
@@ -88,16 +64,12 @@ protected:
     void TearDown() override {
         if (m_own)
             xcb_disconnect(m_own);
-        if (m_wm.state() != QProcess::NotRunning) {
-            m_wm.kill();
-            m_wm.waitForFinished(kDesktopHangMs);
-        }
     }
 
     // Starts the bundle's window titled `title`, as the other user when `other`; its pid once
     // the window manager lists the window, 0 when the program ended first.
     qint64 open(BundleWindow& window, const QString& title, bool other) {
-        window.process.setProcessEnvironment(m_env);
+        window.process.setProcessEnvironment(m_desktop.env);
         window.process.setProcessChannelMode(QProcess::MergedChannels);
         const QStringList args{QStringLiteral("-title"), title, title};
         if (other)
@@ -165,14 +137,11 @@ protected:
 
     X11RunningApplications::Deps desktop() const {
         X11RunningApplications::Deps deps;
-        deps.display = m_x.display();
+        deps.display = m_desktop.display();
         return deps;
     }
 
-    QStringList m_serverOptions; // further options of the X server, set before SetUp
-    testsupport::PrivateXServer m_x;
-    QProcessEnvironment m_env;
-    QProcess m_wm;
+    xdesktop::Desktop m_desktop;
     QString m_program;
     xcb_connection_t* m_own = nullptr;
 
@@ -205,6 +174,18 @@ private:
         return values;
     }
 };
+
+// The application at `pid`, pinned by its start time as a listing would pin it.
+inline RunningApplication pinned(qint64 pid) {
+    const std::optional<quint64> start =
+        ProcApplicationProcesses::startTicksOf(QStringLiteral("/proc"), pid);
+    EXPECT_TRUE(start) << pid;
+    RunningApplication app;
+    app.pid = pid;
+    app.startTicks = start.value_or(0);
+    app.regular = true;
+    return app;
+}
 
 inline bool lists(const QList<RunningApplication>& apps, qint64 pid) {
     for (const RunningApplication& app : apps) {

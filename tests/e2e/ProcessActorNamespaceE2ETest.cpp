@@ -6,13 +6,10 @@
 // /proc the same request reaches the listed process.
 #include "e2e/PidNamespace.h"
 
-#include "platform/ProcessActor.h"
-
 #include <csignal>
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <unistd.h>
 
 namespace {
 
@@ -47,14 +44,6 @@ pid_t outerPidOf(const QString& outerRoot, pid_t pid) {
     return 0;
 }
 
-ProcessActor actorOn(const QString& procRoot) {
-    ProcessActor::Deps deps;
-    deps.procRoot = procRoot;
-    deps.user = ::getuid();
-    deps.self = ::getpid();
-    return ProcessActor(deps);
-}
-
 void signalThroughEachView(const QString& procRoot) {
     NamespaceProcesses processes(procRoot);
     const pid_t listed = processes.start();
@@ -67,26 +56,23 @@ void signalThroughEachView(const QString& procRoot) {
     // Here, that number is another process of the test's own.
     ASSERT_EQ(processes.startAt(outer), outer);
 
-    const ProcessActor outerView = actorOn(outerRoot);
-    const std::optional<ProcessPin> pin = outerView.pin(outer);
+    const auto outerView = e2e::actorOn(outerRoot, ::getpid());
+    const std::optional<ProcessPin> pin = outerView->pin(outer);
     ASSERT_TRUE(pin) << "the outer /proc shows the listed process as the user's own";
-    EXPECT_EQ(outerView.signal(*pin, SIGTERM), ProcessAct::NotDelivered);
+    EXPECT_EQ(outerView->signal(*pin, SIGTERM), ProcessAct::NotDelivered);
     EXPECT_FALSE(processes.termPending(outer)) << "the process holding that pid here was signalled";
     EXPECT_FALSE(processes.termPending(listed));
 
     // Nor does the outer view take this very process for another.
-    ProcessActor::Deps byDefault;
-    byDefault.procRoot = outerRoot;
-    byDefault.user = ::getuid();
     const pid_t self = outerPidOf(outerRoot, ::getpid());
     ASSERT_GT(self, 0);
-    EXPECT_FALSE(ProcessActor(byDefault).pin(self));
-    EXPECT_TRUE(outerView.pin(self)) << "with another pid for itself, the actor would act on it";
+    EXPECT_FALSE(e2e::actorOn(outerRoot)->pin(self));
+    EXPECT_TRUE(outerView->pin(self)) << "with another pid for itself, the actor would act on it";
 
-    const ProcessActor ownView = actorOn(procRoot);
-    const std::optional<ProcessPin> own = ownView.pin(listed);
+    const auto ownView = e2e::actorOn(procRoot, ::getpid());
+    const std::optional<ProcessPin> own = ownView->pin(listed);
     ASSERT_TRUE(own);
-    EXPECT_EQ(ownView.signal(*own, SIGTERM), ProcessAct::Done);
+    EXPECT_EQ(ownView->signal(*own, SIGTERM), ProcessAct::Done);
     EXPECT_TRUE(processes.termPending(listed));
     EXPECT_FALSE(processes.termPending(outer));
     EXPECT_TRUE(processes.running(listed));

@@ -8,7 +8,6 @@
 #include "e2e/PrivateDesktop.h"
 #include "support/ProcessRows.h"
 
-#include "platform/ApplicationProcesses.h"
 #include "platform/UserDefaults.h"
 #include "vitals/PerformanceAutopilot.h"
 #include "vitals/SystemSnapshot.h"
@@ -75,17 +74,11 @@ TEST_F(OtherUsersWindow, IsNeverOfferedNorAskedAndOursIsOfferedAndQuits) {
     EXPECT_EQ(bundlePids, QList<qint64>{ourPid});
 
     // Asked for by its pin anyway, the other user's window is refused, said so, and stays open.
-    const std::optional<quint64> theirStart =
-        ProcApplicationProcesses::startTicksOf(QStringLiteral("/proc"), theirPid);
-    ASSERT_TRUE(theirStart);
-    RunningApplication forged;
-    forged.pid = theirPid;
-    forged.startTicks = *theirStart;
+    RunningApplication forged = pinned(theirPid);
     forged.localizedName = QStringLiteral("Xmessage");
-    forged.regular = true;
     EXPECT_EQ(windows->requestQuit(forged), ProcessAct::NotOurs);
-    EXPECT_FALSE(processes.requestQuit({theirPid, 1, *theirStart, {}, {}}));
-    EXPECT_FALSE(processes.forceQuit({theirPid, 1, *theirStart, {}, {}}));
+    EXPECT_FALSE(processes.requestQuit({theirPid, 1, forged.startTicks, {}, {}}));
+    EXPECT_FALSE(processes.forceQuit({theirPid, 1, forged.startTicks, {}, {}}));
     EXPECT_EQ(autopilot.quit(forged.pin(), QStringLiteral("Xmessage"), false),
               PerformanceAutopilot::QuitResult::Refused);
     EXPECT_FALSE(theirs.process.waitForFinished(1000));
@@ -111,21 +104,13 @@ TEST_F(OtherUsersWindow, ClaimingOurPidIsNeverOfferedNorClosedWhateverTheServerC
     const qint64 ourPid = open(ours, QStringLiteral("OurHog"), false);
     ASSERT_NE(ourPid, 0) << ours.process.readAll().toStdString();
     claimPid(managedWindow(QStringLiteral("OtherUserHog")), ourPid);
-    const std::optional<quint64> ourStart =
-        ProcApplicationProcesses::startTicksOf(QStringLiteral("/proc"), ourPid);
-    ASSERT_TRUE(ourStart);
-    RunningApplication claimed;
-    claimed.pid = ourPid;
-    claimed.startTicks = *ourStart;
-    claimed.regular = true;
-
+    const RunningApplication claimed = pinned(ourPid);
     X11RunningApplications::Deps blind = desktop();
     blind.connectionPid = 0x3ffffff0; // not what the server names for our connection
     X11RunningApplications unverified(blind);
     EXPECT_FALSE(lists(unverified.applications(), ourPid));
     EXPECT_TRUE(unverified.uncheckedWindows());
     EXPECT_NE(unverified.requestQuit(claimed), ProcessAct::Done);
-
     X11RunningApplications verified(desktop());
     QList<RunningApplication> apps = verified.applications();
     EXPECT_FALSE(verified.uncheckedWindows());

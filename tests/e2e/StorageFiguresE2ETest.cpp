@@ -23,6 +23,17 @@ const MapNode* item(const MapNode& root, const QString& name) {
     return nullptr;
 }
 
+// The bytes of each "Where did it go?" bucket, by its id, once its scan is done.
+QMap<QString, qint64> growthBuckets(const HomeLayout& layout) {
+    StorageGrowthScanner growth(layout);
+    growth.scan();
+    EXPECT_TRUE(testsupport::waitFor([&] { return growth.state().phase == ScanPhase::Done; }));
+    QMap<QString, qint64> buckets;
+    for (const StorageGrowthScanner::Bucket& b : growth.buckets())
+        buckets[b.id] = b.bytes;
+    return buckets;
+}
+
 } // namespace
 
 TEST(StorageFiguresE2E, GrowthAndDiskMapAgreeWithDuOnTheHome) {
@@ -40,17 +51,9 @@ TEST(StorageFiguresE2E, GrowthAndDiskMapAgreeWithDuOnTheHome) {
                      QFile::encodeName(home + "/LinkA/movie.bin").constData()),
               0);
 
-    StorageGrowthScanner growth(layout);
-    growth.scan();
-    ASSERT_TRUE(testsupport::waitFor([&] { return growth.state().phase == ScanPhase::Done; }));
-    const auto bucket = [&](const char* id) {
-        for (const StorageGrowthScanner::Bucket& b : growth.buckets())
-            if (b.id == QLatin1String(id))
-                return b.bytes;
-        return qint64(-1);
-    };
-    EXPECT_EQ(bucket("downloads"), duOf(layout.downloadsDir()).bytes);
-    EXPECT_EQ(bucket("photos"), duOf(layout.picturesDir()).bytes);
+    const QMap<QString, qint64> buckets = growthBuckets(layout);
+    EXPECT_EQ(buckets.value("downloads", -1), duOf(layout.downloadsDir()).bytes);
+    EXPECT_EQ(buckets.value("photos", -1), duOf(layout.picturesDir()).bytes);
 
     for (int scan = 0; scan < 3; ++scan) {
         SCOPED_TRACE(scan);
@@ -100,12 +103,5 @@ TEST(StorageFiguresE2E, TheMailBucketHoldsWhatTheMailScreenFinds) {
     EXPECT_EQ(e2e::rowOf(screen, "mail-tb-local").sizeBytes, screenBytes);
     EXPECT_EQ(screenBytes + allocated(mail), du);
 
-    StorageGrowthScanner growth(h.layout);
-    growth.scan();
-    ASSERT_TRUE(testsupport::waitFor([&] { return growth.state().phase == ScanPhase::Done; }));
-    qint64 bucket = -1;
-    for (const StorageGrowthScanner::Bucket& b : growth.buckets())
-        if (b.id == QLatin1String("mail"))
-            bucket = b.bytes;
-    EXPECT_EQ(bucket, du);
+    EXPECT_EQ(growthBuckets(h.layout).value("mail", -1), du);
 }

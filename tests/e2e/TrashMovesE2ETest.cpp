@@ -1,23 +1,11 @@
 // The disk cleaner through its real measurer, cleaner and freedesktop Trash in a sandboxed home:
 // a folder above the logs swapped for a link while they move, and a Trash holding folders of
 // mode 0000 emptied.
-#include "cleaning/CleaningTestSupport.h"
-#include "cleaning/CleanupScanner.h"
-#include "platform/FreedesktopTrash.h"
-#include "platform/HomeLayout.h"
+#include "e2e/E2ESupport.h"
 #include "platform/ItemActor.h"
 #include "support/TrashActs.h"
 
-using namespace cleaningtest;
-
-namespace {
-
-void scanAndWait(CleanupScanner& scanner) {
-    scanner.scan();
-    ASSERT_TRUE(testsupport::waitFor([&] { return scanner.state().phase == ScanPhase::Done; }));
-}
-
-} // namespace
+using namespace e2e;
 
 TEST(TrashMovesE2E, LogsMoveOnlyFromTheFoldersTheScanWalkedWhileOneIsSwappedForALink) {
     const HomeLayout layout = HomeLayout::forHome(testsupport::freshDir("e2e-swap"));
@@ -80,7 +68,6 @@ TEST(TrashMovesE2E, EmptyingTheTrashRemovesFoldersOfMode0000AndNothingElse) {
     for (const QString& folder : {item + "/out/deep", item + "/out", item})
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(outside).constData(), 0), 0);
-
     DiskCleanupScanner scanner(layout, deps);
     scanAndWait(scanner);
     const CleanResult r = cleanAndWait(scanner, {"trash"});

@@ -80,10 +80,7 @@ TEST_F(OutsideWindow, IsConfirmedThroughTheOuterProcAndLeftOutUnderTheNamespaces
         X11RunningApplications::Deps deps;
         deps.display = display;
         deps.hostName = QStringLiteral("testhost");
-        ProcessActor::Deps processes;
-        processes.procRoot = procRoot;
-        processes.user = ::getuid();
-        deps.processes = std::make_shared<ProcessActor>(processes);
+        deps.processes = e2e::actorOn(procRoot);
         return std::make_unique<X11RunningApplications>(deps);
     };
     const auto body = [&](const QString& procRoot) {
@@ -95,7 +92,6 @@ TEST_F(OutsideWindow, IsConfirmedThroughTheOuterProcAndLeftOutUnderTheNamespaces
         EXPECT_EQ(apps[0].pid, outside);
         EXPECT_EQ(apps[0].localizedName, QStringLiteral("Outside"));
         EXPECT_EQ(outer->requestQuit(apps[0]), ProcessAct::Done);
-
         const auto own = desktopOn(procRoot);
         EXPECT_TRUE(own->applications().isEmpty());
         EXPECT_NE(own->requestQuit(apps[0]), ProcessAct::Done);

@@ -4,9 +4,6 @@
 #include "vitals/AppState.h"
 #include "vitals/SystemStatsSampler.h"
 
-#include <gtest/gtest.h>
-#include <QElapsedTimer>
-
 using testsupport::waitFor;
 
 namespace {
@@ -22,9 +19,16 @@ void hammer(AppState& app, int rounds) {
     }
 }
 
-bool settled(
-    const AppState& app, const std::function<bool()>& extra = [] { return true; }) {
-    return waitFor([&] { return !app.isFreeingMemory() && extra(); });
+bool settled(const AppState& app) {
+    return waitFor([&] { return !app.isFreeingMemory(); });
+}
+
+// A sample every millisecond from the fakes' sampler.
+AppState::Options fakeEveryMs(const std::shared_ptr<FakeSamplerState>& state) {
+    AppState::Options options;
+    options.intervalMs = 1;
+    options.makeSampler = FakeSnapshotSampler::factory(state);
+    return options;
 }
 
 } // namespace
@@ -58,11 +62,8 @@ TEST(AppStateStress, SamplesNeverOverlap) {
         s.memFreeBytes = quint64(n);
         return s;
     });
-    AppState::Options options;
-    options.intervalMs = 1;
-    options.makeSampler = FakeSnapshotSampler::factory(state);
     {
-        AppState app(options);
+        AppState app(fakeEveryMs(state));
         hammer(app, 2000);
         ASSERT_TRUE(settled(app));
         EXPECT_GT(state->samples, 1);
@@ -75,10 +76,7 @@ TEST(AppStateStress, SamplesNeverOverlap) {
 TEST(AppStateStress, DestroyedWithWorkInFlight) {
     auto state = std::make_shared<FakeSamplerState>();
     for (int i = 0; i < 30; ++i) {
-        AppState::Options options;
-        options.intervalMs = 1;
-        options.makeSampler = FakeSnapshotSampler::factory(state);
-        auto app = std::make_unique<AppState>(options);
+        auto app = std::make_unique<AppState>(fakeEveryMs(state));
         app->sampleAndPublish();
         app->freeMemory();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);

@@ -3,9 +3,6 @@
 #include "platform/DirectoryWalker.h"
 #include "support/TestSupport.h"
 
-#include <gtest/gtest.h>
-#include <QDir>
-#include <QFile>
 #include <unistd.h>
 
 namespace {
@@ -14,12 +11,8 @@ QString makeTree() {
     const QString root = testsupport::freshDir("stress-tree");
     for (int d = 0; d < 60; ++d) {
         const QString dir = root + QStringLiteral("/d%1/e%2").arg(d % 7).arg(d);
-        QDir().mkpath(dir);
-        for (int f = 0; f < 15; ++f) {
-            QFile file(dir + QStringLiteral("/f%1").arg(f));
-            file.open(QIODevice::WriteOnly);
-            file.write(QByteArray(100 * f, 'x'));
-        }
+        for (int f = 0; f < 15; ++f)
+            testsupport::write(dir + QStringLiteral("/f%1").arg(f), QByteArray(100 * f, 'x'));
         ::link(QFile::encodeName(dir + "/f1").constData(),
                QFile::encodeName(root + QStringLiteral("/hard%1").arg(d)).constData());
     }

@@ -6,20 +6,13 @@
 #include "support/TestSupport.h"
 
 #include <atomic>
-#include <fcntl.h>
-#include <gtest/gtest.h>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <unistd.h>
 
 namespace {
 
 void touch(const QString& path, int bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(QByteArray(bytes, 'x'));
+    testsupport::write(path, QByteArray(bytes, 'x'));
 }
 
 // Six items, each with folders down to depth 6 (so some are measured whole), a build folder, a
@@ -71,14 +64,12 @@ TEST(DiskMapStress, ParallelScansAgreeAndCancelCleanly) {
     ASSERT_TRUE(std::holds_alternative<DiskMapResult>(first));
     const MapNode expected = std::get<DiskMapResult>(first).root;
     EXPECT_GT(reports.load(), 0);
-
     for (int i = 0; i < 12; ++i) {
         const auto again = DiskMapScanner::runScan(request, CancelToken(), report);
         ASSERT_TRUE(std::holds_alternative<DiskMapResult>(again));
         const MapNode& root = std::get<DiskMapResult>(again).root;
         EXPECT_EQ(root.sizeBytes, expected.sizeBytes);
         EXPECT_EQ(root.fileCount, expected.fileCount);
-
         // Cancelled from another thread after a few reports: the scan ends, stopped.
         CancelToken token;
         std::atomic<int> seen{0};

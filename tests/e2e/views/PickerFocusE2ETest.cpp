@@ -75,14 +75,8 @@ class Listener : public QObject {
     Q_OBJECT
 public:
     explicit Listener(QDBusConnection bus) : m_bus(std::move(bus)) {
-        for (const char* kind : {"object:state-changed", "window:activate", "focus:"}) {
-            QDBusMessage subscribe = QDBusMessage::createMethodCall(
-                QStringLiteral("org.a11y.atspi.Registry"),
-                QStringLiteral("/org/a11y/atspi/registry"),
-                QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("RegisterEvent"));
-            subscribe << QString::fromLatin1(kind) << QStringList() << QString();
-            m_bus.call(subscribe, QDBus::Block, 5000);
-        }
+        atspi::subscribe(m_bus, {QStringLiteral("object:state-changed"),
+                                 QStringLiteral("window:activate"), QStringLiteral("focus:")});
         for (const char* iface : {"org.a11y.atspi.Event.Object", "org.a11y.atspi.Event.Window",
                                   "org.a11y.atspi.Event.Focus"})
             m_bus.connect(QString(), QString(), QString::fromLatin1(iface), QString(), this,
@@ -93,11 +87,7 @@ public:
 public slots:
     void heard(const QDBusMessage& message) {
         ++events;
-        QDBusMessage ask = QDBusMessage::createMethodCall(
-            message.service(), message.path(), QStringLiteral("org.freedesktop.DBus.Properties"),
-            QStringLiteral("Get"));
-        ask << QStringLiteral("org.a11y.atspi.Accessible") << QStringLiteral("Name");
-        m_bus.call(ask, QDBus::Block, 1000);
+        atspi::nameOf(m_bus, message.service(), message.path(), 1000);
     }
 
 private:

@@ -87,15 +87,6 @@ QList<Node> childrenOf(const QDBusConnection& bus, const Node& node) {
     return out;
 }
 
-QString nameOf(const QDBusConnection& bus, const Node& node) {
-    const QDBusMessage reply =
-        callOn(bus, node, QStringLiteral("org.freedesktop.DBus.Properties"), "Get",
-               {QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("Name")});
-    return reply.arguments().isEmpty()
-               ? QString()
-               : qvariant_cast<QDBusVariant>(reply.arguments().at(0)).variant().toString();
-}
-
 // The sidebar's row of this title, found as a reader finds it: from the desktop's root, the
 // page tab of that name.
 std::optional<Node> sidebarRow(const QDBusConnection& bus, const QString& title) {
@@ -104,7 +95,7 @@ std::optional<Node> sidebarRow(const QDBusConnection& bus, const QString& title)
         bus, {QStringLiteral("org.a11y.atspi.Registry"), "/org/a11y/atspi/accessible/root"});
     for (int seen = 0; !queue.isEmpty() && seen < 4000; ++seen) {
         const Node node = queue.takeFirst();
-        if (nameOf(bus, node) == title) {
+        if (atspi::nameOf(bus, node.service, node.path) == title) {
             const QDBusMessage role =
                 callOn(bus, node, QStringLiteral("org.a11y.atspi.Accessible"), "GetRole");
             if (!role.arguments().isEmpty() && role.arguments().at(0).toUInt() == kPageTab)

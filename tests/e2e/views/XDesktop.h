@@ -4,6 +4,7 @@
 // (its DISABLED_ app's side) on the xcb platform, on an X server with a window manager, a session
 // bus and an accessibility bus of the test's own, follows the lines it prints, and sends it real
 // key events. Every process is the test's own and ends with it.
+#include "dbus/AtSpi.h"
 #include "support/PrivateXServer.h"
 #include "support/TestSupport.h"
 
@@ -11,8 +12,6 @@
 #include <functional>
 #include <memory>
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -57,7 +56,11 @@ inline QByteArray xFocus() {
     return run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
 }
 
-// The desktop: an X server, a window manager, a session bus and the
+// How long a wait for the desktop may take before the desktop counts as broken: only a broken
+// desktop is ever that slow, so a loaded machine slows the test down without failing it.
+constexpr int kDesktopHangMs = 180'000;
+
+// The desktop: an X server, a window manager, and (unless started without) a session bus and the
 // accessibility bus on it. Every process is the test's own and ends with it.
 class Desktop {
 public:
@@ -74,57 +77,61 @@ public:
     }
 
     // Empty when the desktop is up; otherwise why the test cannot run here.
-    QString start() {
-        for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop", "dbus-daemon"}) {
-            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-                return QStringLiteral("%1 is not installed (tools/install-deps.sh installs it)")
-                    .arg(QLatin1String(tool));
+    QString start(bool buses = true, const char* screen = "1024x768x24") {
+        QStringList tools = {"Xvfb", "openbox", "xprop"};
+        if (buses)
+            tools << "xdotool"
+                  << "dbus-daemon";
+        for (const QString& tool : tools) {
+            if (QStandardPaths::findExecutable(tool).isEmpty())
+                return tool +
+                       QStringLiteral(" is not installed (tools/install-deps.sh installs it)");
         }
         const QString launcher = QStringLiteral("/usr/libexec/at-spi-bus-launcher");
-        if (!QFileInfo(launcher).isExecutable())
+        if (buses && !QFileInfo(launcher).isExecutable())
             return QStringLiteral("no accessibility bus launcher (at-spi2-core)");
-        if (!m_x.start("1024x768x24"))
+        if (!m_x.start(screen))
             return QStringLiteral("the X server did not come up");
         env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_x.display()));
         // The desktop's programs read their settings schemas and service files where the system
         // keeps them; the homes stay the sandbox's.
         env.insert(QStringLiteral("XDG_DATA_DIRS"), QStringLiteral("/usr/local/share:/usr/share"));
         env.insert(QStringLiteral("XDG_CONFIG_DIRS"), QStringLiteral("/etc/xdg"));
-        QProcess* bus = launch(QStringLiteral("dbus-daemon"),
-                               {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                QStringLiteral("--print-address=1")});
         QByteArray address;
-        poll([&] {
-            address += bus->readAllStandardOutput();
-            return address.contains('\n') || bus->state() == QProcess::NotRunning;
-        });
-        if (!address.contains('\n'))
-            return QStringLiteral("the session bus did not come up");
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                   QString::fromLatin1(address.trimmed()));
-        launch(QStringLiteral("openbox"), {});
-        QProcess* a11yLauncher = launch(launcher, {QStringLiteral("--launch-immediately")});
-        const bool managed = poll([&] {
-            return run(QStringLiteral("xprop"),
-                       {QStringLiteral("-display"), QString::fromLatin1(m_x.display()),
-                        QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                .contains("window id");
-        });
-        if (!managed)
-            return QStringLiteral("the window manager did not come up");
+        if (buses) {
+            QProcess* bus = launch(QStringLiteral("dbus-daemon"),
+                                   {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                    QStringLiteral("--print-address=1")});
+            poll([&] {
+                address += bus->readAllStandardOutput();
+                return address.contains('\n') || bus->state() == QProcess::NotRunning;
+            });
+            if (!address.contains('\n'))
+                return QStringLiteral("the session bus did not come up");
+            env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                       QString::fromLatin1(address.trimmed()));
+        }
+        QProcess* wm = launch(QStringLiteral("openbox"), {});
+        QProcess* a11yLauncher =
+            buses ? launch(launcher, {QStringLiteral("--launch-immediately")}) : nullptr;
+        const bool managed = poll(
+            [&] {
+                return wm->state() == QProcess::NotRunning ||
+                       run(QStringLiteral("xprop"),
+                           {QStringLiteral("-display"), QString::fromLatin1(m_x.display()),
+                            QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                           .contains("window id");
+            },
+            kDesktopHangMs);
+        if (!managed || wm->state() == QProcess::NotRunning)
+            return QStringLiteral("the window manager did not come up: ") +
+                   QString::fromLocal8Bit(wm->readAllStandardError()).trimmed();
+        if (!buses)
+            return {};
         session = QDBusConnection::connectToBus(QString::fromLatin1(address.trimmed()),
                                                 QStringLiteral("pendrel-e2e-session"));
         QString a11y;
-        poll([&] {
-            const QDBusMessage reply =
-                session.call(QDBusMessage::createMethodCall(
-                                 QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                                 QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")),
-                             QDBus::Block, 2000);
-            if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
-                a11y = reply.arguments().at(0).toString();
-            return !a11y.isEmpty();
-        });
+        poll([&] { return !(a11y = atspi::busAddress(session, 2000)).isEmpty(); });
         if (a11y.isEmpty())
             return QStringLiteral("the accessibility bus did not come up: ") +
                    QString::fromLocal8Bit(a11yLauncher->readAllStandardError()).trimmed();
@@ -132,6 +139,8 @@ public:
         return accessibility.isConnected() ? QString()
                                            : QStringLiteral("cannot reach the accessibility bus");
     }
+
+    const QByteArray& display() const { return m_x.display(); }
 
     QProcess* launch(const QString& program, const QStringList& args) {
         auto process = std::make_unique<QProcess>();
