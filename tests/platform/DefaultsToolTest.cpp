@@ -68,7 +68,6 @@ TEST_F(DefaultsToolTest, MissingKeysAndBadInputHaveTheirOwnExitStatus) {
               QString("The domain/default pair of (com.example.none, k) does not exist\n"));
     EXPECT_EQ(run({"delete", "com.example.none", "k"}).code, DefaultsTool::NotFound);
     EXPECT_FALSE(QFile::exists(folder + "/com.example.none.json")); // a delete creates nothing
-
     for (const QStringList& bad : {
              QStringList{"write", "d", "k", "-bool", "maybe"},
              QStringList{"write", "d", "k", "-int", "1.5"},
@@ -95,13 +94,11 @@ TEST_F(DefaultsToolTest, ADamagedDomainIsMovedAsideBeforeAnythingReplacesIt) {
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("{\"autohide-delay\": 0, oops");
     damaged.close();
-
     // Reading says so and leaves the file alone.
     const ToolRun read = run({"read", "com.apple.dock", "autohide-delay"});
     EXPECT_EQ(read.code, DefaultsTool::Failure);
     EXPECT_TRUE(read.err.startsWith("Could not read domain com.apple.dock"));
     EXPECT_TRUE(damaged.exists());
-
     const ToolRun write = run({"write", "com.apple.dock", "show-recents", "-bool", "false"});
     EXPECT_EQ(write.code, 0);
     EXPECT_TRUE(write.err.contains("moved aside"));
@@ -136,12 +133,10 @@ TEST(PendrelDefaultsProgram, RoundTripsThroughAChildProcess) {
     // The store of the sandbox's configuration folder, as the app's own reads would see it.
     EXPECT_TRUE(QFile::exists(DefaultsDomains::folderFor(HomeLayout::fromEnvironment()) +
                               "/com.apple.finder.json"));
-
     const ToolResult missing = runner.run(program, {"read", "com.apple.finder", "Nope"});
     EXPECT_TRUE(missing.started);
     EXPECT_EQ(missing.exitCode, DefaultsTool::NotFound);
     EXPECT_FALSE(missing.standardError.isEmpty()); // both channels are read
-
     const ToolResult absent = runner.run(program + ".absent", {});
     EXPECT_FALSE(absent.started);
     EXPECT_FALSE(absent.startError.isEmpty());

@@ -36,7 +36,6 @@ TEST(DesktopEntry, GroupsCommentsAndKeysFollowTheSpecification) {
     EXPECT_FALSE(e.rawValue(kMain, "Bad Key"));
     EXPECT_FALSE(e.rawValue(kMain, "Lost"));
     EXPECT_EQ(e.rawValue("Extra", "A"), QString("1"));
-
     EXPECT_FALSE(DesktopEntry::parse("[Other]\n[Desktop Entry]\nName=x\n").isValid());
     EXPECT_FALSE(DesktopEntry::parse("").isValid());
 }
@@ -60,7 +59,6 @@ TEST(DesktopEntry, LocaleKeysPickTheBestMatchAndEscapesAreUndone) {
     for (const auto& row : rows)
         EXPECT_EQ(e.localeString(kMain, "Name", row.locale), QString::fromUtf8(row.name))
             << row.locale;
-
     EXPECT_EQ(e.string(kMain, "Comment"), QString("Line one\nline two\ttabbed and\\slash"));
     EXPECT_EQ(e.stringList(kMain, "Categories"), QStringList({"System", "Utility", "Semi;colon"}));
     EXPECT_EQ(e.program(), QString("/opt/My Apps/files"));
@@ -72,7 +70,6 @@ TEST(DesktopEntry, OnlyAnApplicationThatDoesNotSwitchItselfOffAutostarts) {
     EXPECT_FALSE(fixture("hidden.desktop").autostarts());
     EXPECT_FALSE(fixture("gnome-disabled.desktop").autostarts());
     EXPECT_EQ(fixture("gnome-disabled.desktop").program(), QString("tracker-miner-fs-3"));
-
     const auto starts = [](const char* keys) {
         return DesktopEntry::parse(QByteArray("[Desktop Entry]\nType=Application\n") + keys)
             .autostarts();
@@ -98,7 +95,6 @@ TEST(DesktopEntry, ExecQuotingFieldCodesAndMalformedInput) {
     EXPECT_EQ(DesktopEntry::parse("[Desktop Entry]\nExec=\"open\n").program(), QString());
     EXPECT_EQ(DesktopEntry::splitExec("  %U  "), QStringList());
     EXPECT_EQ(DesktopEntry::splitExec("app \"%U\""), QStringList({"app", "%U"}));
-
     // A line run through env names the program after env's settings and options.
     const auto program = [](const char* exec) {
         return DesktopEntry::parse(QByteArray("[Desktop Entry]\nExec=") + exec).program();
@@ -107,7 +103,6 @@ TEST(DesktopEntry, ExecQuotingFieldCodesAndMalformedInput) {
     EXPECT_EQ(program("/usr/bin/env -u HOME -i A=b locapp"), QString("locapp"));
     EXPECT_EQ(program("env -- -dashed"), QString("-dashed"));
     EXPECT_EQ(program("env FOO=1"), QString("env"));
-
     // Line ends of the other kind and bytes that are not UTF-8 are survived, not trusted.
     const DesktopEntry crlf = fixture("crlf-latin1.desktop");
     EXPECT_EQ(crlf.program(), QString("crlf"));

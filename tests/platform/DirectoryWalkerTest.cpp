@@ -1,8 +1,8 @@
 // The directory walker: sums equal to find's, symlinks never followed, hard links once,
 // pruning, depth and cancellation, on one thread and in parallel; mounts below the root stop it.
 #include "platform/DirectoryWalker.h"
+#include "platform/PlatformTestSupport.h"
 #include "support/TestMount.h"
-#include "support/TestSupport.h"
 
 #include <cerrno>
 #include <cstring>
@@ -17,16 +17,10 @@
 
 namespace {
 
-void writeFile(const QString& path, qsizetype bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(bytes, 'x'));
-}
+using namespace platformtest;
 
-void link(const QString& target, const QString& at) {
-    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(at).constData()),
-              0);
+void writeFile(const QString& path, qsizetype bytes) {
+    platformtest::writeFile(path, QByteArray(bytes, 'x'));
 }
 
 // A home-like tree with hidden folders, a hard link, a symlink loop and a symlink to "/".
@@ -38,9 +32,7 @@ QString makeAwkwardTree() {
     writeFile(root + "/docs/sub/d.dat", 0);
     for (int i = 0; i < 40; ++i)
         writeFile(root + QStringLiteral("/many/f%1/g.txt").arg(i), 4096 * (i % 3 + 1));
-    EXPECT_EQ(::link(QFile::encodeName(root + "/a.txt").constData(),
-                     QFile::encodeName(root + "/docs/a-again.txt").constData()),
-              0);
+    hardLink(root + "/a.txt", root + "/docs/a-again.txt");
     link(root + "/docs", root + "/docs/sub/loop");
     link("/", root + "/root-link");
     link(root + "/missing", root + "/dangling");
@@ -65,10 +57,8 @@ qint64 findTotal(const QString& root) {
 }
 
 qint64 walkTotal(const QString& root, int threads, DirectoryWalker::Result* result = nullptr) {
-    DirectoryWalker::Options options;
-    options.threads = threads;
     PerWorker<qint64> bytes(threads);
-    const DirectoryWalker walker(options);
+    const DirectoryWalker walker(DirectoryWalker::Options{threads});
     const auto r = walker.walk(root, [&](const DirectoryWalker::Entry& e) {
         if (!e.repeatLink)
             bytes.slot(e.worker) += e.allocatedBytes;
@@ -100,9 +90,7 @@ TEST(DirectoryWalker, SymlinksAreVisitedButNeverEnteredAndHardLinksRepeatOnce) {
     QStringList symlinks;
     QStringList repeats;
     int aTxtNames = 0;
-    DirectoryWalker::Options options;
-    options.threads = 3;
-    DirectoryWalker(options).walk(root, [&](const DirectoryWalker::Entry& e) {
+    DirectoryWalker(DirectoryWalker::Options{3}).walk(root, [&](const DirectoryWalker::Entry& e) {
         std::lock_guard<std::mutex> guard(lock);
         EXPECT_FALSE(e.path().contains("/loop/")) << e.path().toStdString();
         EXPECT_FALSE(e.path().startsWith(root + "/root-link/"));
@@ -130,14 +118,12 @@ TEST(DirectoryWalker, RootSymlinkIsFollowedUnlessAskedNotTo) {
         return DirectoryWalker::Action::Continue;
     });
     EXPECT_EQ(followed, 1);
-
-    DirectoryWalker::Options options;
-    options.followRootSymlink = false;
     QList<DirectoryWalker::Type> seen;
-    DirectoryWalker(options).walk(dir + "/alias", [&](const DirectoryWalker::Entry& e) {
-        seen << e.type;
-        return DirectoryWalker::Action::Continue;
-    });
+    DirectoryWalker(DirectoryWalker::Options{.followRootSymlink = false})
+        .walk(dir + "/alias", [&](const DirectoryWalker::Entry& e) {
+            seen << e.type;
+            return DirectoryWalker::Action::Continue;
+        });
     EXPECT_EQ(seen, QList<DirectoryWalker::Type>({DirectoryWalker::Type::Symlink}));
 }
 
@@ -193,7 +179,6 @@ TEST(DirectoryWalker, MissingRootAndFileRoot) {
     });
     EXPECT_FALSE(none.rootFound);
     EXPECT_EQ(calls, 0);
-
     writeFile(dir + "/single.bin", 9000);
     qint64 bytes = 0;
     const auto one = DirectoryWalker().walk(dir + "/single.bin", [&](const auto& e) {
@@ -211,14 +196,13 @@ TEST(DirectoryWalker, MissingRootAndFileRoot) {
 TEST(DirectoryWalker, CancelledWalkStopsEarly) {
     const QString root = makeAwkwardTree();
     const CancelToken cancel;
-    DirectoryWalker::Options options;
-    options.threads = 4;
     std::atomic<int> seen{0};
-    const auto result = DirectoryWalker(options, cancel).walk(root, [&](const auto&) {
-        if (++seen == 3)
-            cancel.cancel();
-        return DirectoryWalker::Action::Continue;
-    });
+    const auto result =
+        DirectoryWalker(DirectoryWalker::Options{4}, cancel).walk(root, [&](const auto&) {
+            if (++seen == 3)
+                cancel.cancel();
+            return DirectoryWalker::Action::Continue;
+        });
     EXPECT_TRUE(result.cancelled);
     EXPECT_LT(result.entries, 60);
 }
@@ -227,33 +211,32 @@ TEST(DirectoryWalker, EveryFolderEnteredIsLeftOnceBeforeItsSubfoldersAreRead) {
     const QString root = makeAwkwardTree();
     for (const int threads : {1, 4}) {
         SCOPED_TRACE(threads);
-        DirectoryWalker::Options options;
-        options.threads = threads;
         std::mutex lock;
         QStringList entered = {root};
         QStringList left;
         const auto parentOf = [](std::string_view folder) {
             return QString::fromUtf8(folder.substr(0, folder.rfind('/')));
         };
-        DirectoryWalker(options).walk(
-            root,
-            [&](const DirectoryWalker::Entry& e) {
-                std::lock_guard<std::mutex> guard(lock);
-                if (e.depth >= 2) {
-                    EXPECT_TRUE(left.contains(parentOf(e.folder))) << e.path().toStdString();
-                }
-                if (e.depth == 0 || !e.isDirectory())
+        DirectoryWalker(DirectoryWalker::Options{threads})
+            .walk(
+                root,
+                [&](const DirectoryWalker::Entry& e) {
+                    std::lock_guard<std::mutex> guard(lock);
+                    if (e.depth >= 2) {
+                        EXPECT_TRUE(left.contains(parentOf(e.folder))) << e.path().toStdString();
+                    }
+                    if (e.depth == 0 || !e.isDirectory())
+                        return DirectoryWalker::Action::Continue;
+                    if (e.isHidden())
+                        return DirectoryWalker::Action::SkipChildren;
+                    entered << e.path();
                     return DirectoryWalker::Action::Continue;
-                if (e.isHidden())
-                    return DirectoryWalker::Action::SkipChildren;
-                entered << e.path();
-                return DirectoryWalker::Action::Continue;
-            },
-            [&](std::string_view folder, int worker) {
-                std::lock_guard<std::mutex> guard(lock);
-                EXPECT_LT(worker, threads);
-                left << QString::fromUtf8(folder);
-            });
+                },
+                [&](std::string_view folder, int worker) {
+                    std::lock_guard<std::mutex> guard(lock);
+                    EXPECT_LT(worker, threads);
+                    left << QString::fromUtf8(folder);
+                });
         entered.sort();
         left.sort();
         EXPECT_EQ(left, entered);
@@ -296,10 +279,9 @@ TEST(DirectoryWalker, AListingIsTheWalkOfOneLevelWithItsStatsOnManyThreads) {
         return e.depth == 0 ? DirectoryWalker::Action::Continue
                             : DirectoryWalker::Action::SkipChildren;
     });
-    DirectoryWalker::Options options;
-    options.threads = 4;
+    const DirectoryWalker four(DirectoryWalker::Options{4});
     QStringList listed;
-    const auto list = DirectoryWalker(options).list(root, [&](const DirectoryWalker::Entry& e) {
+    const auto list = four.list(root, [&](const DirectoryWalker::Entry& e) {
         EXPECT_EQ(e.worker, 0);
         listed << describe(e);
         return DirectoryWalker::Action::Continue;
@@ -314,14 +296,14 @@ TEST(DirectoryWalker, AListingIsTheWalkOfOneLevelWithItsStatsOnManyThreads) {
         ++calls;
         return DirectoryWalker::Action::Continue;
     };
-    EXPECT_FALSE(DirectoryWalker(options).list(root + "/absent", count).rootFound);
-    const auto file = DirectoryWalker(options).list(root + "/a.txt", count);
+    EXPECT_FALSE(four.list(root + "/absent", count).rootFound);
+    const auto file = four.list(root + "/a.txt", count);
     EXPECT_TRUE(file.rootFound);
     EXPECT_EQ(file.entries, 1);
     EXPECT_EQ(calls, 1);
     if (::geteuid() != 0) {
         QFile::setPermissions(root + "/docs", QFileDevice::WriteOwner);
-        EXPECT_EQ(DirectoryWalker(options).list(root + "/docs", count).unreadableFolders, 1);
+        EXPECT_EQ(four.list(root + "/docs", count).unreadableFolders, 1);
         QFile::setPermissions(root + "/docs", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                   QFileDevice::ExeOwner);
     }
@@ -340,11 +322,8 @@ TEST(DirectoryWalker, AMountBelowTheRootIsVisitedAsOneWithNothingCountedAndNotEn
     // What the places of the mounts hold themselves is hidden by them, and counts no more.
     qint64 before = walkTotal(root, 1);
     ASSERT_GT(before, 300000);
-    for (const char* place : {"/Mirror", "/cache/a/vol", "/bound.txt"}) {
-        struct stat st;
-        ASSERT_EQ(::lstat(QFile::encodeName(root + place).constData(), &st), 0);
-        before -= qint64(st.st_blocks) * 512;
-    }
+    for (const char* place : {"/Mirror", "/cache/a/vol", "/bound.txt"})
+        before -= blocksOf(root + place);
 
     testsupport::Mount mirror({root + "/Mirror"}, root + "/Videos");
     if (!mirror.ok)
@@ -360,21 +339,20 @@ TEST(DirectoryWalker, AMountBelowTheRootIsVisitedAsOneWithNothingCountedAndNotEn
         std::mutex lock;
         QStringList mounts;
         QStringList below;
-        DirectoryWalker::Options options;
-        options.threads = threads;
-        DirectoryWalker(options).walk(root, [&](const DirectoryWalker::Entry& e) {
-            std::lock_guard<std::mutex> guard(lock);
-            if (e.isMount()) {
-                mounts << e.path().mid(root.size() + 1);
-                EXPECT_EQ(e.allocatedBytes, 0);
-                EXPECT_EQ(e.sizeBytes, 0);
-                EXPECT_FALSE(e.repeatLink);
-            }
-            if (e.path().startsWith(root + "/Mirror/") ||
-                e.path().startsWith(root + "/cache/a/vol/"))
-                below << e.path();
-            return DirectoryWalker::Action::Continue;
-        });
+        DirectoryWalker(DirectoryWalker::Options{threads})
+            .walk(root, [&](const DirectoryWalker::Entry& e) {
+                std::lock_guard<std::mutex> guard(lock);
+                if (e.isMount()) {
+                    mounts << e.path().mid(root.size() + 1);
+                    EXPECT_EQ(e.allocatedBytes, 0);
+                    EXPECT_EQ(e.sizeBytes, 0);
+                    EXPECT_FALSE(e.repeatLink);
+                }
+                if (e.path().startsWith(root + "/Mirror/") ||
+                    e.path().startsWith(root + "/cache/a/vol/"))
+                    below << e.path();
+                return DirectoryWalker::Action::Continue;
+            });
         mounts.sort();
         EXPECT_EQ(mounts, QStringList({"Mirror", "bound.txt", "cache/a/vol"})) << threads;
         EXPECT_TRUE(below.isEmpty()) << below.join(' ').toStdString();

@@ -38,8 +38,7 @@ TEST(FreedesktopTrash, FailuresLeaveNothingBehind) {
     const QString home = testsupport::freshDir("trash-fail");
     FreedesktopTrash trash(home + "/Trash");
     QString error;
-    EXPECT_FALSE(testsupport::trashPath(trash, home + "/never-there", &error));
-    EXPECT_EQ(error, "No such file or directory");
+    EXPECT_EQ(trashRefusal(trash, home + "/never-there"), "No such file or directory");
     writeFile(trash.itemsFolder() + "/already.txt");
     EXPECT_FALSE(testsupport::trashPath(trash, trash.itemsFolder() + "/already.txt", &error));
     EXPECT_TRUE(QDir(trash.infoFolder()).isEmpty());
@@ -72,8 +71,7 @@ TEST(FreedesktopTrash, EraseRemovesItemRecordAndCachedSizeTogether) {
     EXPECT_TRUE(QFileInfo::exists(home + "/keep.txt"));
 
     EXPECT_FALSE(testsupport::erasePath(trash, home + "/elsewhere.txt", &error));
-    EXPECT_FALSE(testsupport::erasePath(trash, trash.itemsFolder() + "/gone", &error));
-    EXPECT_EQ(error, "No such file or directory");
+    EXPECT_EQ(eraseRefusal(trash, trash.itemsFolder() + "/gone"), "No such file or directory");
 }
 
 TEST(FreedesktopTrash, AnItemOnAnotherVolumeGoesToThatVolumesOwnTrash) {
@@ -86,7 +84,6 @@ TEST(FreedesktopTrash, AnItemOnAnotherVolumeGoesToThatVolumesOwnTrash) {
     const QByteArray volume = bytesOf(home + "/volume");
     ASSERT_EQ(::mkdir((volume + "/sub").constData(), 0700), 0);
     writeRaw(volume + "/sub/caf\xe9.txt");
-
     QString error;
     ASSERT_TRUE(
         testsupport::trashPath(trash, NativePath::decode(volume + "/sub/caf\xe9.txt"), &error))

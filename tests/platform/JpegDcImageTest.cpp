@@ -146,7 +146,6 @@ TEST(JpegDcImage, BrokenTablesAreRefusedBeforeTheyAreUsed) {
     QFile found(testsupport::fixture(QStringLiteral("platform/overfull-huffman-table.jpg")));
     ASSERT_TRUE(found.open(QIODevice::ReadOnly));
     EXPECT_FALSE(JpegDcImage::decode(found.readAll()).has_value());
-
     QByteArray bytes = encoded(painted(QSize(64, 48)));
     const qsizetype table = bytes.indexOf(QByteArray("\xff\xc4", 2));
     ASSERT_GE(table, 0);
@@ -160,7 +159,6 @@ TEST(JpegDcImage, BrokenTablesAreRefusedBeforeTheyAreUsed) {
     bytes[counts] = char(total);
     EXPECT_TRUE(JpegDcImage::decode(encoded(painted(QSize(64, 48)))).has_value());
     EXPECT_FALSE(JpegDcImage::decode(bytes).has_value());
-
     // Likewise a component that names a quantization table past the four a file may hold.
     QFile quant(testsupport::fixture(QStringLiteral("platform/unknown-quant-table.jpg")));
     ASSERT_TRUE(quant.open(QIODevice::ReadOnly));

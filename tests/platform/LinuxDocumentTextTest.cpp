@@ -103,11 +103,9 @@ TEST(LinuxDocumentText, RefusesWhatIsNotAPlainFileAndArchivesThatBalloon) {
     }
     QDir().mkpath(dir + "/folder.pdf");
     EXPECT_EQ(reader.extract(dir + "/folder.pdf"), std::nullopt);
-
     // A member larger than the reader's bound is refused rather than cut.
     LinuxDocumentText small(200);
     EXPECT_EQ(small.extract(fixture("terms-plain.docx")), std::nullopt);
-
     // A hostile run-of-spaces count is capped.
     const QByteArray content =
         R"(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><office:body><office:text><text:p>a<text:s text:c="2000000000"/>b</text:p></office:text></office:body></office:document-content>)";

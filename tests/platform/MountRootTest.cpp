@@ -46,7 +46,6 @@ TEST(MountRoot, ABindMountOfTheSameFileSystemIsOneAndWhatItHoldsIsNot) {
     EXPECT_TRUE(MountRoot::isPath("/"));
     expectMountRoot(dir + "/at", false);
     expectMountRoot(dir + "/file.txt", false);
-
     testsupport::Mount folder({dir + "/at"}, dir + "/source");
     if (!folder.ok)
         GTEST_SKIP() << "cannot bind-mount here: " << std::strerror(errno);

@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -56,7 +55,6 @@ TEST(Sha256, FileDigestsMatchSha256sumAcrossPieceBoundaries) {
     const QString abc = write(dir + "/abc", "abc");
     EXPECT_EQ(hexOf(abc),
               QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
-
     Sha256 pieces;
     pieces.update(QByteArray("a"));
     pieces.update(QByteArray("bc"));
@@ -76,13 +74,11 @@ TEST(Sha256, AnythingButAReadableRegularFileDigestsToNothingWithoutWaiting) {
     EXPECT_LT(clock.elapsed(), testsupport::kAtOnceMs);
     EXPECT_FALSE(RegularFile(fifo).isOpen());
     EXPECT_FALSE(RegularFile::isRegular(fifo));
-
     // A file that opens but whose read fails gives nothing, not the digest of the bytes before
     // the failure (which would make two unreadable files "identical"): this process's own
     // memory file is a regular file whose first read at offset 0 fails.
     ASSERT_TRUE(RegularFile("/proc/self/mem").isOpen());
     EXPECT_EQ(Sha256::ofFile("/proc/self/mem"), std::nullopt);
-
     const CancelToken cancelled;
     cancelled.cancel();
     EXPECT_EQ(Sha256::ofFile(write(dir + "/x", "x"), cancelled), std::nullopt);
