@@ -8,7 +8,7 @@
 #include "measuring/ContentsGuard.h"
 #include "measuring/MailPlaces.h"
 #include "platform/HomeLayout.h"
-#include "support/TestSupport.h"
+#include "platform/PlatformTestSupport.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -240,9 +240,7 @@ TEST(CleanTables, TheImapRowTakesTheMessageStoresAndLeavesTheAccountsOtherFiles)
           "Archives.sbd/2023.msf", "Drafts/cur/1.eml", "Drafts.msf", "msgFilterRules.dat",
           "filterlog.html", "notes", ".mozmsgs/x.msf", ".hidden", ".hidden.msf"})
         testsupport::write(account + f, "x");
-    ASSERT_EQ(::symlink(QFile::encodeName(mail.home).constData(),
-                        QFile::encodeName(account + "Junk").constData()),
-              0);
+    platformtest::link(mail.home, account + "Junk");
     testsupport::write(account + "Junk.msf", "x");
     // An account with nothing downloaded yet.
     testsupport::write(imap + "/news.example.org/msgFilterRules.dat", "x");
@@ -269,10 +267,7 @@ TEST(CleanTables, TheLogsRowFindsTheUsersLogsAndNothingElse) {
     const QString home = testsupport::freshDir("logs-home");
     HomeLayout l = HomeLayout::forHome(home);
     const auto put = [](const QString& path, qsizetype bytes) {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-        f.write(QByteArray(bytes, 'x'));
+        platformtest::writeFile(path, QByteArray(bytes, 'x'));
     };
     put(l.stateHome() + "/editor/lsp.log", 5000);
     put(l.stateHome() + "/editor/shada", 100); // state, not a log

@@ -113,12 +113,9 @@ TEST(DesktopEntry, ReadsOnlyRegularFilesOfBoundedSize) {
     const QString dir = testsupport::freshDir("desktop-read");
     EXPECT_FALSE(DesktopEntry::readFile(dir)); // a folder
     EXPECT_FALSE(DesktopEntry::readFile(dir + "/missing.desktop"));
-    QFile big(dir + "/big.desktop");
-    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-    big.write("[Desktop Entry]\nName=");
-    big.write(QByteArray(DesktopEntry::MaxFileBytes, 'x'));
-    big.close();
-    EXPECT_FALSE(DesktopEntry::readFile(big.fileName()));
+    EXPECT_FALSE(DesktopEntry::readFile(
+        testsupport::write(dir + "/big.desktop", "[Desktop Entry]\nName=" +
+                                                     QByteArray(DesktopEntry::MaxFileBytes, 'x'))));
 }
 
 TEST(DesktopEntry, MessagesLocaleTakesTheFirstVariableSet) {

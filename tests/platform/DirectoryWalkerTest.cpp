@@ -137,13 +137,10 @@ TEST(DirectoryWalker, DepthsPathsAndPruningOnOneThreadInDirectoryOrder) {
         return e.fileName() == "skip" ? DirectoryWalker::Action::SkipChildren
                                       : DirectoryWalker::Action::Continue;
     });
-    EXPECT_TRUE(visited.contains("0:"));
-    EXPECT_TRUE(visited.contains("1:/keep"));
-    EXPECT_TRUE(visited.contains("2:/keep/one.txt"));
-    EXPECT_TRUE(visited.contains("1:/skip"));
-    EXPECT_FALSE(visited.contains("2:/skip/two.txt"));
     // Depth first: a folder's contents come right after it.
     EXPECT_EQ(visited.indexOf("2:/keep/one.txt"), visited.indexOf("1:/keep") + 1);
+    visited.sort();
+    EXPECT_EQ(visited, QStringList({"0:", "1:/keep", "1:/skip", "2:/keep/one.txt"}));
 }
 
 // What a caller needs to tell later that a file or its folder is still the one the walk saw.
@@ -170,27 +167,35 @@ TEST(DirectoryWalker, EntriesCarryTheirFolderAndExactTimes) {
     EXPECT_EQ(seen, 1);
 }
 
-TEST(DirectoryWalker, MissingRootAndFileRoot) {
+// Not there, or a file: a walk and a listing tell the same.
+TEST(DirectoryWalker, AMissingRootAndAFileRootAreToldAlikeByAWalkAndAListing) {
     const QString dir = testsupport::freshDir("walk-roots");
-    int calls = 0;
-    const auto none = DirectoryWalker().walk(dir + "/absent", [&](const auto&) {
-        ++calls;
-        return DirectoryWalker::Action::Continue;
-    });
-    EXPECT_FALSE(none.rootFound);
-    EXPECT_EQ(calls, 0);
     writeFile(dir + "/single.bin", 9000);
-    qint64 bytes = 0;
-    const auto one = DirectoryWalker().walk(dir + "/single.bin", [&](const auto& e) {
-        EXPECT_EQ(e.depth, 0);
-        EXPECT_TRUE(e.isFile());
-        EXPECT_EQ(e.fileName(), "single.bin");
-        bytes += e.allocatedBytes;
-        return DirectoryWalker::Action::Continue;
-    });
-    EXPECT_TRUE(one.rootFound);
-    EXPECT_EQ(one.entries, 1);
-    EXPECT_GE(bytes, 9000);
+    const DirectoryWalker walker(DirectoryWalker::Options{4});
+    for (const bool listing : {false, true}) {
+        SCOPED_TRACE(listing ? "list" : "walk");
+        const auto run = [&](const QString& root, const DirectoryWalker::Visitor& visit) {
+            return listing ? walker.list(root, visit) : walker.walk(root, visit);
+        };
+        int calls = 0;
+        const auto none = run(dir + "/absent", [&](const auto&) {
+            ++calls;
+            return DirectoryWalker::Action::Continue;
+        });
+        EXPECT_FALSE(none.rootFound);
+        EXPECT_EQ(calls, 0);
+        qint64 bytes = 0;
+        const auto one = run(dir + "/single.bin", [&](const auto& e) {
+            EXPECT_EQ(e.depth, 0);
+            EXPECT_TRUE(e.isFile());
+            EXPECT_EQ(e.fileName(), "single.bin");
+            bytes += e.allocatedBytes;
+            return DirectoryWalker::Action::Continue;
+        });
+        EXPECT_TRUE(one.rootFound);
+        EXPECT_EQ(one.entries, 1);
+        EXPECT_GE(bytes, 9000);
+    }
 }
 
 TEST(DirectoryWalker, CancelledWalkStopsEarly) {
@@ -290,20 +295,11 @@ TEST(DirectoryWalker, AListingIsTheWalkOfOneLevelWithItsStatsOnManyThreads) {
     EXPECT_EQ(list.entries, walk.entries);
     EXPECT_EQ(list.unreadableFolders, 0);
 
-    // Not a folder, not there, or not readable: as the walk.
-    int calls = 0;
-    const auto count = [&](const DirectoryWalker::Entry&) {
-        ++calls;
-        return DirectoryWalker::Action::Continue;
-    };
-    EXPECT_FALSE(four.list(root + "/absent", count).rootFound);
-    const auto file = four.list(root + "/a.txt", count);
-    EXPECT_TRUE(file.rootFound);
-    EXPECT_EQ(file.entries, 1);
-    EXPECT_EQ(calls, 1);
+    // A folder that cannot be read: as the walk.
     if (::geteuid() != 0) {
         QFile::setPermissions(root + "/docs", QFileDevice::WriteOwner);
-        EXPECT_EQ(four.list(root + "/docs", count).unreadableFolders, 1);
+        const auto none = [](const auto&) { return DirectoryWalker::Action::Continue; };
+        EXPECT_EQ(four.list(root + "/docs", none).unreadableFolders, 1);
         QFile::setPermissions(root + "/docs", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                   QFileDevice::ExeOwner);
     }

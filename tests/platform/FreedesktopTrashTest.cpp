@@ -11,7 +11,7 @@ TEST(FreedesktopTrash, MovesItemsWithTheirRecordsAndNumbersTakenNames) {
     writeFile(home + "/Downloads/report 100%.pdf");
     writeFile(home + "/other/report 100%.pdf");
     QDir().mkpath(home + "/folder/inner");
-    ASSERT_EQ(::symlink("/nonexistent", QFile::encodeName(home + "/dangling").constData()), 0);
+    platformtest::link("/nonexistent", home + "/dangling");
 
     QString error;
     ASSERT_TRUE(testsupport::trashPath(trash, home + "/Downloads/report 100%.pdf", &error))
@@ -50,9 +50,7 @@ TEST(FreedesktopTrash, EraseRemovesItemRecordAndCachedSizeTogether) {
     writeFile(home + "/big/nested/file.bin", QByteArray(10000, 'a'));
     writeFile(home + "/keep.txt");
     // A symlink inside a trashed folder is removed, its target is not.
-    ASSERT_EQ(::symlink(QFile::encodeName(home + "/keep.txt").constData(),
-                        QFile::encodeName(home + "/big/link").constData()),
-              0);
+    platformtest::link(home + "/keep.txt", home + "/big/link");
     // Read-only folders (module caches make them) are still emptied.
     ASSERT_EQ(::chmod(QFile::encodeName(home + "/big/nested").constData(), 0555), 0);
     writeFile(home + "/other.txt");

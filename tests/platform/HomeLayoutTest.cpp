@@ -96,9 +96,7 @@ TEST(HomeLayout, BaseFoldersThatHoldMoreThanAppDataAreIgnoredForTheirDefaults) {
     QDir().mkpath(home + "/Documents");
     QDir().mkpath(home + "/Projects");
     QDir().mkpath(base + "/elsewhere");
-    ASSERT_EQ(::symlink(QFile::encodeName(home).constData(),
-                        QFile::encodeName(base + "/elsewhere/link").constData()),
-              0);
+    platformtest::link(home, base + "/elsewhere/link");
     const HomeLayout defaults = HomeLayout::forHome(home);
     const auto layoutWith = [&](const char* name, const QString& value) {
         QProcessEnvironment env;
@@ -153,16 +151,9 @@ TEST(HomeLayout, BaseFoldersThatHoldMoreThanAppDataAreIgnoredForTheirDefaults) {
     // A settings folder is refused for the user folders its own user-dirs.dirs names in it; the
     // user folders then come from the default settings folder.
     const QString config = home + "/settings";
-    QDir().mkpath(config);
-    QDir().mkpath(defaults.configHome());
-    QFile own(config + "/user-dirs.dirs");
-    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
-    own.write("XDG_DOCUMENTS_DIR=\"$HOME/settings/docs\"\n");
-    own.close();
-    QFile usual(defaults.configHome() + "/user-dirs.dirs");
-    ASSERT_TRUE(usual.open(QIODevice::WriteOnly));
-    usual.write("XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
-    usual.close();
+    testsupport::write(config + "/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/settings/docs\"\n");
+    testsupport::write(defaults.configHome() + "/user-dirs.dirs",
+                       "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
     const HomeLayout moved = layoutWith("XDG_CONFIG_HOME", config);
     EXPECT_EQ(moved.configHome(), defaults.configHome());
     EXPECT_EQ(moved.documentsDir(), home + "/Papers");

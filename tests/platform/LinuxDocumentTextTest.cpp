@@ -1,5 +1,5 @@
 #include "platform/LinuxDocumentText.h"
-#include "support/TestSupport.h"
+#include "platform/PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
@@ -11,11 +11,6 @@ namespace {
 
 QString fixture(const char* name) {
     return testsupport::fixture(QStringLiteral("developer/") + QLatin1String(name));
-}
-
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 using testsupport::write;
@@ -67,7 +62,7 @@ TEST(LinuxDocumentText, DamagedFilesGiveNothingOrTextButNeverHang) {
     for (const char* name :
          {"two-pages.pdf", "terms-plain.docx", "minutes.odt", "notes.rtf", "page.html"}) {
         SCOPED_TRACE(name);
-        const QByteArray whole = bytesOf(fixture(name));
+        const QByteArray whole = platformtest::readFile(fixture(name));
         ASSERT_FALSE(whole.isEmpty());
         const QString suffix = QString::fromLatin1(name).section('.', -1);
         for (qsizetype cut : {qsizetype(1), whole.size() / 3, whole.size() / 2, whole.size() - 5}) {

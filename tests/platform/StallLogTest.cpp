@@ -13,10 +13,7 @@ namespace {
 using platformtest::entries;
 
 QStringList lines(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {QStringLiteral("<unreadable>")};
-    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return QString::fromUtf8(platformtest::readFile(path)).split('\n', Qt::SkipEmptyParts);
 }
 
 // The number after `key=` on a line; -1 without one.

@@ -113,9 +113,7 @@ TEST(UserDefaults, TheFileIsRewrittenOnlyWhenAValueChanges) {
 TEST(UserDefaults, AFailedWriteKeepsWhatIsStoredAndSaysWhy) {
     const QString dir = testsupport::freshDir("blocked");
     // A file where the folder should be makes every write fail, even for root.
-    QFile blocker(dir + "/sub");
-    blocker.open(QIODevice::WriteOnly);
-    blocker.close();
+    testsupport::write(dir + "/sub", "");
     UserDefaults d(dir + "/sub/defaults.json");
     EXPECT_TRUE(d.isSaving());
     QSignalSpy changed(&d, &UserDefaults::changed);

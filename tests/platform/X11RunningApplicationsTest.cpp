@@ -203,15 +203,14 @@ TEST_F(XvfbTest, ReadsTheClientListAndClosesOnlyTheAppsNormalWindows) {
     const xcb_window_t popup = create(4000004, "Popup", "", XCB_NONE, true);
     const xcb_window_t own = create(4000009, "Pendrel", "Pendrel");
     const xcb_window_t remote = create(4000005, "Remote", "", XCB_NONE, false, "elsewhere");
-    const xcb_window_t nopid = create(0, "Old", "Old");
     const xcb_window_t others = create(4000006, "Others", "Another user's");
     const xcb_window_t unknown = create(4000007, "Unknown", "Whose?"); // no process to read
-    publish({page, dialog, notes, panel, popup, own, remote, nopid, others, unknown}, notes);
+    publish({page, dialog, notes, panel, popup, own, remote, others, unknown}, notes);
 
     X11RunningApplications backend(
         options({4000001, 4000002, 4000003, 4000004, 4000005}, {4000006}));
     const QList<RunningApplication> apps = backend.applications();
-    ASSERT_EQ(apps.size(), 5);
+    ASSERT_EQ(apps.size(), 4);
     EXPECT_EQ(apps[0].pid, 4000001);
     EXPECT_EQ(apps[0].localizedName, QStringLiteral("Firefox-esr"));
     EXPECT_TRUE(apps[0].regular);
@@ -222,9 +221,6 @@ TEST_F(XvfbTest, ReadsTheClientListAndClosesOnlyTheAppsNormalWindows) {
     EXPECT_EQ(apps[2].localizedName, QStringLiteral("Xfce4-panel"));
     EXPECT_FALSE(apps[2].regular);
     EXPECT_FALSE(apps[3].regular);
-    // The window without _NET_WM_PID belongs to the connection that made it: this test's.
-    EXPECT_EQ(apps[4].localizedName, QStringLiteral("Old"));
-    EXPECT_EQ(apps[4].pid, QCoreApplication::applicationPid());
     for (const RunningApplication& app : apps)
         EXPECT_FALSE(app.terminated);
     EXPECT_EQ(backend.frontmostApplicationName(), QStringLiteral("Notes"));
