@@ -212,17 +212,19 @@ TEST(CleanTables, MailRowsExistOnlyForPlacesOnDisk) {
                                 "mail-outlook-caches", "mail-outlook-store"}));
     // A profile's rows list only what that profile has.
     const QString account = profiles + "/a1.default/ImapMail/imap.example.org/";
-    EXPECT_EQ(row(t, "mail-tb-imap").locations,
-              QStringList({account + "INBOX", account + "INBOX.msf"}));
-    EXPECT_EQ(row(t, "mail-tb-index").locations,
-              QStringList({profiles + "/b2.work/global-messages-db.sqlite"}));
-    EXPECT_EQ(row(t, "mail-tb-local").locations,
-              QStringList({profiles + "/a1.default/Mail", profiles + "/b2.work/Mail"}));
-    EXPECT_EQ(
-        row(t, "mail-tb-caches").locations,
-        QStringList({home + "/.cache/thunderbird", home + "/.cache/org.mozilla.thunderbird"}));
-    EXPECT_EQ(row(t, "mail-apple-caches").locations,
-              QStringList({home + "/.cache/com.apple.mail"}));
+    const struct {
+        const char* id;
+        QStringList locations;
+    } rows[] = {
+        {"mail-tb-imap", {account + "INBOX", account + "INBOX.msf"}},
+        {"mail-tb-index", {profiles + "/b2.work/global-messages-db.sqlite"}},
+        {"mail-tb-local", {profiles + "/a1.default/Mail", profiles + "/b2.work/Mail"}},
+        {"mail-tb-caches",
+         {home + "/.cache/thunderbird", home + "/.cache/org.mozilla.thunderbird"}},
+        {"mail-apple-caches", {home + "/.cache/com.apple.mail"}},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(row(t, r.id).locations, r.locations) << r.id;
     // The stores are listed for their size only: never removed, never ticked.
     for (const char* id : {"mail-apple-store", "mail-tb-local", "mail-outlook-store"}) {
         EXPECT_FALSE(row(t, id).removable) << id;
