@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/LoginItem.h"
 #include "platform/PlatformTestSupport.h"
+#include "support/TestMount.h"
 
 #include <cerrno>
 #include <csignal>
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,28 +20,6 @@
 namespace {
 
 using namespace platformtest;
-
-// A 64 KiB tmpfs over a sandbox folder for as long as it lives, where the system lets the test
-// mount one (root outside a locked-down container).
-class SmallDisk {
-public:
-    explicit SmallDisk(const QString& dir) : m_dir(QFile::encodeName(dir)) {
-        m_mounted = ::mount("tmpfs", m_dir.constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                            "size=64k,mode=0700") == 0;
-        m_error = m_mounted ? 0 : errno;
-    }
-    ~SmallDisk() {
-        if (m_mounted)
-            ::umount2(m_dir.constData(), MNT_DETACH);
-    }
-    bool mounted() const { return m_mounted; }
-    const char* why() const { return std::strerror(m_error); }
-
-private:
-    QByteArray m_dir;
-    bool m_mounted = false;
-    int m_error = 0;
-};
 
 const QByteArray oldSettings = R"({
     "run.mode": "Start at login",
@@ -53,9 +31,9 @@ const QByteArray oldSettings = R"({
 
 TEST(AtomicFile, AFullDiskLeavesTheOldFileByteForByteAndFails) {
     const QString dir = testsupport::freshDir("full-disk");
-    SmallDisk disk(dir);
-    if (!disk.mounted())
-        GTEST_SKIP() << "no tmpfs may be mounted here (" << disk.why()
+    const testsupport::Mount disk({dir});
+    if (!disk.ok)
+        GTEST_SKIP() << "no tmpfs may be mounted here (" << std::strerror(errno)
                      << "); the file-size limit test covers the same path";
     const QString path = dir + "/defaults.json";
     writeFile(path, oldSettings);
