@@ -3,7 +3,7 @@
 // cleanly.
 #include "platform/JpegDcImage.h"
 #include "platform/PictureTestSupport.h"
-#include "support/TestSupport.h"
+#include "platform/PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -11,6 +11,10 @@
 namespace {
 
 using namespace picturetest;
+
+QByteArray fixtureBytes(const char* name) {
+    return platformtest::readFile(testsupport::fixture(QStringLiteral("platform/") + name));
+}
 
 double luma(QRgb p) {
     return 0.299 * qRed(p) + 0.587 * qGreen(p) + 0.114 * qBlue(p);
@@ -39,8 +43,6 @@ std::pair<double, double> blockMeanError(const QImage& means, const QByteArray& 
 } // namespace
 
 TEST(JpegDcImage, BlockMeansAreTheEighthScaledDecode) {
-    QFile restarts(testsupport::fixture(QStringLiteral("platform/restarts-every-5-mcus.jpg")));
-    ASSERT_TRUE(restarts.open(QIODevice::ReadOnly));
     const struct {
         const char* name;
         QByteArray jpeg;
@@ -50,7 +52,7 @@ TEST(JpegDcImage, BlockMeansAreTheEighthScaledDecode) {
         {"whole MCUs", encoded(painted(QSize(320, 240)))},
         {"grey", encoded(painted(QSize(203, 141)).convertToFormat(QImage::Format_Grayscale8))},
         // A restart marker every five MCUs, as cameras write them.
-        {"restart markers", restarts.readAll()},
+        {"restart markers", fixtureBytes("restarts-every-5-mcus.jpg")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,9 +115,7 @@ TEST(JpegDcImage, DeclinesWhatItDoesNotTakeOrCannotFinish) {
 // land outside them). The fixture is such a file, as the fuzz target first met it; the same
 // table is also built here from a good file by moving every code to length 1.
 TEST(JpegDcImage, BrokenTablesAreRefusedBeforeTheyAreUsed) {
-    QFile found(testsupport::fixture(QStringLiteral("platform/overfull-huffman-table.jpg")));
-    ASSERT_TRUE(found.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(JpegDcImage::decode(found.readAll()).has_value());
+    EXPECT_FALSE(JpegDcImage::decode(fixtureBytes("overfull-huffman-table.jpg")).has_value());
     QByteArray bytes = encoded(painted(QSize(64, 48)));
     const qsizetype table = bytes.indexOf(QByteArray("\xff\xc4", 2));
     ASSERT_GE(table, 0);
@@ -130,9 +130,7 @@ TEST(JpegDcImage, BrokenTablesAreRefusedBeforeTheyAreUsed) {
     EXPECT_TRUE(JpegDcImage::decode(encoded(painted(QSize(64, 48)))).has_value());
     EXPECT_FALSE(JpegDcImage::decode(bytes).has_value());
     // Likewise a component that names a quantization table past the four a file may hold.
-    QFile quant(testsupport::fixture(QStringLiteral("platform/unknown-quant-table.jpg")));
-    ASSERT_TRUE(quant.open(QIODevice::ReadOnly));
-    const QByteArray unknown = quant.readAll();
+    const QByteArray unknown = fixtureBytes("unknown-quant-table.jpg");
     EXPECT_FALSE(JpegDcImage::header(unknown).value_or(JpegDcImage::Header{}).decodable);
     EXPECT_FALSE(JpegDcImage::decode(unknown).has_value());
 }

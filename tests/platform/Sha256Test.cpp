@@ -1,6 +1,6 @@
 #include "platform/Sha256.h"
+#include "platform/PlatformTestSupport.h"
 #include "platform/RegularFile.h"
-#include "support/TestSupport.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -96,7 +96,7 @@ TEST(RegularFile, StampsTellAFileLeftAloneFromOneTouched) {
     EXPECT_EQ(RegularFile::stampOf(path), first);
     EXPECT_EQ(RegularFile(path).stamp(), first);
 
-    ASSERT_EQ(::symlink("f", QFile::encodeName(dir + "/link").constData()), 0);
+    platformtest::link("f", dir + "/link");
     EXPECT_EQ(RegularFile::stampOf(dir + "/link"), std::nullopt);
     EXPECT_EQ(RegularFile::stampOf(dir), std::nullopt);
     EXPECT_EQ(RegularFile::stampOf(dir + "/missing"), std::nullopt);
@@ -105,9 +105,7 @@ TEST(RegularFile, StampsTellAFileLeftAloneFromOneTouched) {
     const RegularFile opened(path);
     ASSERT_TRUE(QFile::rename(path, dir + "/moved"));
     write(path, "other");
-    QFile byDescriptor(opened.descriptorPath());
-    ASSERT_TRUE(byDescriptor.open(QIODevice::ReadOnly));
-    EXPECT_EQ(byDescriptor.readAll(), "first");
+    EXPECT_EQ(platformtest::readFile(opened.descriptorPath()), "first");
     const std::optional<RegularFile::Stamp> replaced = RegularFile::stampOf(path);
     ASSERT_TRUE(replaced.has_value());
     EXPECT_NE(replaced->identity.inode, first->identity.inode);
@@ -127,8 +125,7 @@ TEST(RegularFile, StampsTellAFileLeftAloneFromOneTouched) {
     // A second name moves the stamp too, and leaves the identity an act checks: the file with two
     // names is still the item shown.
     QThread::msleep(50);
-    ASSERT_EQ(
-        ::link(QFile::encodeName(path).constData(), QFile::encodeName(dir + "/g").constData()), 0);
+    platformtest::hardLink(path, dir + "/g");
     const std::optional<RegularFile::Stamp> linked = RegularFile::stampOf(path);
     ASSERT_TRUE(linked.has_value());
     EXPECT_NE(linked, rewritten);

@@ -11,11 +11,7 @@
 namespace {
 
 QString writeFile(const QString& dir, const QByteArray& bytes) {
-    const QString path = dir + QStringLiteral("/defaults.json");
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-    return path;
+    return testsupport::write(dir + QStringLiteral("/defaults.json"), bytes);
 }
 
 } // namespace
