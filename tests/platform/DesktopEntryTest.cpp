@@ -1,5 +1,5 @@
 #include "platform/DesktopEntry.h"
-#include "support/TestSupport.h"
+#include "platform/PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,7 @@ namespace {
 const QString kMain = QStringLiteral("Desktop Entry");
 
 DesktopEntry fixture(const char* name) {
-    const auto e = DesktopEntry::readFile(
-        testsupport::fixture(QStringLiteral("startup/desktop/") + QString::fromLatin1(name)));
-    EXPECT_TRUE(e.has_value()) << name;
-    return e.value_or(DesktopEntry());
+    return platformtest::readFixture<DesktopEntry>(QStringLiteral("startup/desktop/") + name);
 }
 } // namespace
 

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
 #include <QDir>
 #include <QFile>
 #include <sys/resource.h>
@@ -52,6 +53,14 @@ inline mode_t modeOf(const QString& path) {
 inline QStringList entries(const QString& dir) {
     return QDir(dir).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A file of tests/fixtures read by a type's own `readFile`; an empty one, and a failure, where
+// it cannot be read.
+template <typename T> T readFixture(const QString& relative) {
+    const std::optional<T> read = T::readFile(testsupport::fixture(relative));
+    EXPECT_TRUE(read.has_value()) << relative.toStdString();
+    return read.value_or(T());
 }
 
 // The four ids of a /proc status line, all the same user.

@@ -1,14 +1,11 @@
 #include "platform/UnitFile.h"
-#include "support/TestSupport.h"
+#include "platform/PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 UnitFile fixture(const char* name) {
-    const auto u = UnitFile::readFile(
-        testsupport::fixture(QStringLiteral("startup/units/") + QString::fromLatin1(name)));
-    EXPECT_TRUE(u.has_value()) << name;
-    return u.value_or(UnitFile());
+    return platformtest::readFixture<UnitFile>(QStringLiteral("startup/units/") + name);
 }
 } // namespace
 
