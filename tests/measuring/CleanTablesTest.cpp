@@ -8,7 +8,7 @@
 #include "measuring/ContentsGuard.h"
 #include "measuring/MailPlaces.h"
 #include "platform/HomeLayout.h"
-#include "support/TestSupport.h"
+#include "platform/PlatformTestSupport.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -212,17 +212,19 @@ TEST(CleanTables, MailRowsExistOnlyForPlacesOnDisk) {
                                 "mail-outlook-caches", "mail-outlook-store"}));
     // A profile's rows list only what that profile has.
     const QString account = profiles + "/a1.default/ImapMail/imap.example.org/";
-    EXPECT_EQ(row(t, "mail-tb-imap").locations,
-              QStringList({account + "INBOX", account + "INBOX.msf"}));
-    EXPECT_EQ(row(t, "mail-tb-index").locations,
-              QStringList({profiles + "/b2.work/global-messages-db.sqlite"}));
-    EXPECT_EQ(row(t, "mail-tb-local").locations,
-              QStringList({profiles + "/a1.default/Mail", profiles + "/b2.work/Mail"}));
-    EXPECT_EQ(
-        row(t, "mail-tb-caches").locations,
-        QStringList({home + "/.cache/thunderbird", home + "/.cache/org.mozilla.thunderbird"}));
-    EXPECT_EQ(row(t, "mail-apple-caches").locations,
-              QStringList({home + "/.cache/com.apple.mail"}));
+    const struct {
+        const char* id;
+        QStringList locations;
+    } rows[] = {
+        {"mail-tb-imap", {account + "INBOX", account + "INBOX.msf"}},
+        {"mail-tb-index", {profiles + "/b2.work/global-messages-db.sqlite"}},
+        {"mail-tb-local", {profiles + "/a1.default/Mail", profiles + "/b2.work/Mail"}},
+        {"mail-tb-caches",
+         {home + "/.cache/thunderbird", home + "/.cache/org.mozilla.thunderbird"}},
+        {"mail-apple-caches", {home + "/.cache/com.apple.mail"}},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(row(t, r.id).locations, r.locations) << r.id;
     // The stores are listed for their size only: never removed, never ticked.
     for (const char* id : {"mail-apple-store", "mail-tb-local", "mail-outlook-store"}) {
         EXPECT_FALSE(row(t, id).removable) << id;
@@ -240,9 +242,7 @@ TEST(CleanTables, TheImapRowTakesTheMessageStoresAndLeavesTheAccountsOtherFiles)
           "Archives.sbd/2023.msf", "Drafts/cur/1.eml", "Drafts.msf", "msgFilterRules.dat",
           "filterlog.html", "notes", ".mozmsgs/x.msf", ".hidden", ".hidden.msf"})
         testsupport::write(account + f, "x");
-    ASSERT_EQ(::symlink(QFile::encodeName(mail.home).constData(),
-                        QFile::encodeName(account + "Junk").constData()),
-              0);
+    platformtest::link(mail.home, account + "Junk");
     testsupport::write(account + "Junk.msf", "x");
     // An account with nothing downloaded yet.
     testsupport::write(imap + "/news.example.org/msgFilterRules.dat", "x");
@@ -269,10 +269,7 @@ TEST(CleanTables, TheLogsRowFindsTheUsersLogsAndNothingElse) {
     const QString home = testsupport::freshDir("logs-home");
     HomeLayout l = HomeLayout::forHome(home);
     const auto put = [](const QString& path, qsizetype bytes) {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-        f.write(QByteArray(bytes, 'x'));
+        platformtest::writeFile(path, QByteArray(bytes, 'x'));
     };
     put(l.stateHome() + "/editor/lsp.log", 5000);
     put(l.stateHome() + "/editor/shada", 100); // state, not a log

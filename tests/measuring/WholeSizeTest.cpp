@@ -1,19 +1,12 @@
 #include "measuring/WholeSize.h"
-#include "support/TestSupport.h"
+#include "platform/PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
-qint64 blocksOf(const QString& path) {
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : 0;
-}
+using namespace platformtest;
 
 // A tree that holds every kind of entry a clean takes with a folder: a hidden file, a package's
 // insides, a file of two names, a link that points out of the tree, and folders of their own.
@@ -23,18 +16,12 @@ struct Tree {
     QStringList counted; // every path whose blocks count once
 
     Tree() {
-        QDir().mkpath(root + "/Tool.app/Contents");
-        QDir().mkpath(root + "/.cache");
-        testsupport::write(root + "/a.bin", QByteArray(40'000, 'a'));
-        testsupport::write(root + "/.cache/hidden.bin", QByteArray(9'000, 'h'));
-        testsupport::write(root + "/Tool.app/Contents/tool", QByteArray(20'000, 't'));
-        testsupport::write(outside + "/far.bin", QByteArray(300'000, 'f'));
-        EXPECT_EQ(::link(QFile::encodeName(root + "/a.bin").constData(),
-                         QFile::encodeName(root + "/a-again.bin").constData()),
-                  0);
-        EXPECT_EQ(::symlink(QFile::encodeName(outside + "/far.bin").constData(),
-                            QFile::encodeName(root + "/far-link").constData()),
-                  0);
+        writeFile(root + "/a.bin", QByteArray(40'000, 'a'));
+        writeFile(root + "/.cache/hidden.bin", QByteArray(9'000, 'h'));
+        writeFile(root + "/Tool.app/Contents/tool", QByteArray(20'000, 't'));
+        writeFile(outside + "/far.bin", QByteArray(300'000, 'f'));
+        hardLink(root + "/a.bin", root + "/a-again.bin");
+        link(outside + "/far.bin", root + "/far-link");
         counted = {root,
                    root + "/a.bin",
                    root + "/.cache",
@@ -52,7 +39,7 @@ struct Tree {
     }
 };
 
-TEST(WholeSize, CountsEveryBlockOnceFollowsNoLinkAndEveryNameOfAFile) {
+TEST(WholeSize, CountsEveryBlockOnceFollowsNoLinkAndStopsWhenCancelled) {
     const Tree tree;
     const qint64 expected = tree.expectedBytes();
     ASSERT_GT(expected, 60'000);
@@ -63,10 +50,7 @@ TEST(WholeSize, CountsEveryBlockOnceFollowsNoLinkAndEveryNameOfAFile) {
         // a.bin under both names, the hidden file and the package's tool; not the link.
         EXPECT_EQ(tally.files, 4) << threads << " threads";
     }
-}
-
-TEST(WholeSize, AFileIsItsOwnBlocksAndWhatCannotBeFoundIsNothing) {
-    const Tree tree;
+    // A file is its own blocks; what cannot be found is nothing; a cancelled walk stops short.
     EXPECT_EQ(WholeSize::of(tree.root + "/a.bin", 1),
               (WholeSize::Tally{blocksOf(tree.root + "/a.bin"), 1}));
     EXPECT_EQ(WholeSize::of(tree.root + "/missing", 2), WholeSize::Tally{});

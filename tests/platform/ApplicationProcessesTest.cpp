@@ -1,12 +1,10 @@
 #include "platform/ApplicationProcesses.h"
 #include "fakes/FakeRunningApplications.h"
-#include "support/TestSupport.h"
+#include "platform/PlatformTestSupport.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace {
 
@@ -29,20 +27,29 @@ struct FakeProc {
     }
     void process(qint64 pid, qint64 parent, uint uid, const QString& program,
                  quint64 start = 1000) {
-        const QString dir = root + QLatin1Char('/') + QString::number(pid);
-        write(dir + "/stat", QStringLiteral("%1 (prog name) S %2 1 1 0 -1 4194304 0 0 0 0 1 2 0 0 "
-                                            "20 0 1 0 %3 1000 50 0")
-                                 .arg(pid)
-                                 .arg(parent)
-                                 .arg(start)
-                                 .toUtf8());
-        const QByteArray id = QByteArray::number(uid);
-        write(dir + "/status",
-              "Name:\tprog\nUid:\t" + id + "\t" + id + "\t" + id + "\t" + id + "\n");
+        platformtest::writeProcess(root, pid, start, platformtest::uids(uid), parent);
         if (!program.isEmpty())
-            QFile::link(program, dir + "/exe");
+            QFile::link(program, root + QLatin1Char('/') + QString::number(pid) + "/exe");
+    }
+    // The seams of a listing of user 1000's processes, run as process `self`.
+    ProcApplicationProcesses::Deps deps(qint64 self,
+                                        std::shared_ptr<FakeRunningApplications> windows,
+                                        ProcApplicationProcesses::SendSignal send) const {
+        ProcApplicationProcesses::Deps d;
+        d.procRoot = root;
+        d.user = 1000;
+        d.self = self;
+        d.windows = std::move(windows);
+        d.send = std::move(send);
+        return d;
     }
 };
+
+QList<AppProcess> sortedByPid(QList<AppProcess> listed) {
+    std::sort(listed.begin(), listed.end(),
+              [](const AppProcess& a, const AppProcess& b) { return a.pid < b.pid; });
+    return listed;
+}
 
 struct Sent {
     qint64 pid;
@@ -65,17 +72,10 @@ TEST(ApplicationProcesses, ListsThisUsersBundleProcessesButNeverItself) {
     proc.process(105, 1, 1000, QString());         // no program (a kernel thread)
     proc.process(4242, 1, 1000, editor);           // this process
     write(proc.root + "/self/stat", "not a process folder");
-
-    ProcApplicationProcesses::Deps options;
-    options.procRoot = proc.root;
-    options.user = 1000;
-    options.self = 4242;
-    options.windows = std::make_shared<FakeRunningApplications>();
-    options.send = [](qint64, int, const std::function<bool()>&) { return false; };
-    ProcApplicationProcesses processes(options);
-    QList<AppProcess> listed = processes.list();
-    std::sort(listed.begin(), listed.end(),
-              [](const AppProcess& a, const AppProcess& b) { return a.pid < b.pid; });
+    ProcApplicationProcesses processes(
+        proc.deps(4242, std::make_shared<FakeRunningApplications>(),
+                  [](qint64, int, const std::function<bool()>&) { return false; }));
+    const QList<AppProcess> listed = sortedByPid(processes.list());
     ASSERT_EQ(listed.size(), 3);
     EXPECT_EQ(listed.at(0).pid, 100);
     EXPECT_EQ(listed.at(0).bundleIdentifier, "com.example.ed");
@@ -96,21 +96,14 @@ TEST(ApplicationProcesses, AsksWindowsFirstAndSignalsOnlyTheProcessListed) {
     windows->apps[0].startTicks = 500; // the desktop lists the same process
 
     QList<Sent> sent;
-    ProcApplicationProcesses::Deps options;
-    options.procRoot = proc.root;
-    options.user = 1000;
-    options.self = 1;
-    options.windows = windows;
-    options.send = [&](qint64 pid, int sig, const std::function<bool()>& stillTheOne) {
-        if (!stillTheOne())
-            return false;
-        sent.append({pid, *ProcApplicationProcesses::startTicksOf(proc.root, pid), sig});
-        return true;
-    };
-    ProcApplicationProcesses processes(options);
-    QList<AppProcess> listed = processes.list();
-    std::sort(listed.begin(), listed.end(),
-              [](const AppProcess& a, const AppProcess& b) { return a.pid < b.pid; });
+    ProcApplicationProcesses processes(
+        proc.deps(1, windows, [&](qint64 pid, int sig, const std::function<bool()>& stillTheOne) {
+            if (!stillTheOne())
+                return false;
+            sent.append({pid, *ProcApplicationProcesses::startTicksOf(proc.root, pid), sig});
+            return true;
+        }));
+    const QList<AppProcess> listed = sortedByPid(processes.list());
     ASSERT_EQ(listed.size(), 2);
 
     // With a window: its window is asked to close, no signal. Without: SIGTERM.

@@ -22,7 +22,6 @@ TEST(BatchedListModel, ResetReplacesTheRowsAndRemoveIfKeepsOrder) {
     model.reset({1, 2, 3});
     model.reset({10, 11, 12, 13, 14, 15});
     EXPECT_EQ(model.rows(), (QList<int>{10, 11, 12, 13, 14, 15}));
-
     QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
     model.removeIf([](int n) { return n == 11 || n == 12 || n == 15; });
     EXPECT_EQ(model.rows(), (QList<int>{10, 13, 14}));
@@ -41,7 +40,6 @@ TEST(BatchedListModel, ReorderKeepsPersistentRowsOnTheirKeysAndReplaceUpdatesInP
     EXPECT_EQ(resets.count(), 0);
     EXPECT_EQ(seven.row(), 0);
     EXPECT_FALSE(eight.isValid()) << "a key that went leaves no stale row";
-
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     model.replace(1, 50);
     model.replace(9, 1); // out of range: nothing

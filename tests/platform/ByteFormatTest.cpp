@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-TEST(ByteFormat, FileStyleTable) {
+TEST(ByteFormat, FileStyleTableAndUnsignedCountsClampedToTheSignedMaximum) {
     const struct {
         qint64 bytes;
         const char* text;
@@ -20,9 +20,7 @@ TEST(ByteFormat, FileStyleTable) {
     };
     for (const auto& row : rows)
         EXPECT_EQ(formatBytes(row.bytes).toStdString(), row.text) << row.bytes;
-}
-
-TEST(ByteFormat, UnsignedCountsAreClampedToTheSignedMaximum) {
+    // Unsigned counts are clamped to the signed maximum.
     EXPECT_EQ(formatBytesClamped(std::numeric_limits<quint64>::max()),
               formatBytes(std::numeric_limits<qint64>::max()));
     EXPECT_EQ(formatBytesClamped(1500), QStringLiteral("2 KB"));

@@ -3,8 +3,8 @@
 #include "platform/DefaultsTool.h"
 #include "platform/DefaultsDomains.h"
 #include "platform/HomeLayout.h"
+#include "platform/PlatformTestSupport.h"
 #include "platform/ToolRunner.h"
-#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -68,7 +68,6 @@ TEST_F(DefaultsToolTest, MissingKeysAndBadInputHaveTheirOwnExitStatus) {
               QString("The domain/default pair of (com.example.none, k) does not exist\n"));
     EXPECT_EQ(run({"delete", "com.example.none", "k"}).code, DefaultsTool::NotFound);
     EXPECT_FALSE(QFile::exists(folder + "/com.example.none.json")); // a delete creates nothing
-
     for (const QStringList& bad : {
              QStringList{"write", "d", "k", "-bool", "maybe"},
              QStringList{"write", "d", "k", "-int", "1.5"},
@@ -90,27 +89,20 @@ TEST_F(DefaultsToolTest, MissingKeysAndBadInputHaveTheirOwnExitStatus) {
 }
 
 TEST_F(DefaultsToolTest, ADamagedDomainIsMovedAsideBeforeAnythingReplacesIt) {
-    QDir().mkpath(folder);
-    QFile damaged(folder + "/com.apple.dock.json");
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write("{\"autohide-delay\": 0, oops");
-    damaged.close();
-
+    const QString damaged =
+        testsupport::write(folder + "/com.apple.dock.json", "{\"autohide-delay\": 0, oops");
     // Reading says so and leaves the file alone.
     const ToolRun read = run({"read", "com.apple.dock", "autohide-delay"});
     EXPECT_EQ(read.code, DefaultsTool::Failure);
     EXPECT_TRUE(read.err.startsWith("Could not read domain com.apple.dock"));
-    EXPECT_TRUE(damaged.exists());
-
+    EXPECT_TRUE(QFile::exists(damaged));
     const ToolRun write = run({"write", "com.apple.dock", "show-recents", "-bool", "false"});
     EXPECT_EQ(write.code, 0);
     EXPECT_TRUE(write.err.contains("moved aside"));
     const QStringList aside =
         QDir(folder).entryList({"com.apple.dock.json.corrupt-*"}, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
-    QFile kept(folder + "/" + aside.first());
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), QByteArray("{\"autohide-delay\": 0, oops"));
+    EXPECT_EQ(platformtest::readFile(folder + "/" + aside.first()), "{\"autohide-delay\": 0, oops");
     EXPECT_EQ(run({"read", "com.apple.dock", "show-recents"}).out, QString("0\n"));
 }
 
@@ -136,12 +128,10 @@ TEST(PendrelDefaultsProgram, RoundTripsThroughAChildProcess) {
     // The store of the sandbox's configuration folder, as the app's own reads would see it.
     EXPECT_TRUE(QFile::exists(DefaultsDomains::folderFor(HomeLayout::fromEnvironment()) +
                               "/com.apple.finder.json"));
-
     const ToolResult missing = runner.run(program, {"read", "com.apple.finder", "Nope"});
     EXPECT_TRUE(missing.started);
     EXPECT_EQ(missing.exitCode, DefaultsTool::NotFound);
     EXPECT_FALSE(missing.standardError.isEmpty()); // both channels are read
-
     const ToolResult absent = runner.run(program + ".absent", {});
     EXPECT_FALSE(absent.started);
     EXPECT_FALSE(absent.startError.isEmpty());

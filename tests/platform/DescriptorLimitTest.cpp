@@ -14,7 +14,6 @@ TEST(DescriptorLimit, TheSoftLimitRisesToTheHardOneWithinTheCap) {
     EXPECT_EQ(DescriptorLimit::raised(1024, 1024), rlim_t(1024));
     EXPECT_EQ(DescriptorLimit::raised(200000, 524288), rlim_t(200000));
     EXPECT_EQ(DescriptorLimit::raised(RLIM_INFINITY, RLIM_INFINITY), RLIM_INFINITY);
-
     // This process's own limit, lowered first so that raising it is seen.
     struct rlimit before;
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);

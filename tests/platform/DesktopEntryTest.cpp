@@ -1,5 +1,5 @@
 #include "platform/DesktopEntry.h"
-#include "support/TestSupport.h"
+#include "platform/PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,7 @@ namespace {
 const QString kMain = QStringLiteral("Desktop Entry");
 
 DesktopEntry fixture(const char* name) {
-    const auto e = DesktopEntry::readFile(
-        testsupport::fixture(QStringLiteral("startup/desktop/") + QString::fromLatin1(name)));
-    EXPECT_TRUE(e.has_value()) << name;
-    return e.value_or(DesktopEntry());
+    return platformtest::readFixture<DesktopEntry>(QStringLiteral("startup/desktop/") + name);
 }
 } // namespace
 
@@ -36,7 +33,6 @@ TEST(DesktopEntry, GroupsCommentsAndKeysFollowTheSpecification) {
     EXPECT_FALSE(e.rawValue(kMain, "Bad Key"));
     EXPECT_FALSE(e.rawValue(kMain, "Lost"));
     EXPECT_EQ(e.rawValue("Extra", "A"), QString("1"));
-
     EXPECT_FALSE(DesktopEntry::parse("[Other]\n[Desktop Entry]\nName=x\n").isValid());
     EXPECT_FALSE(DesktopEntry::parse("").isValid());
 }
@@ -60,7 +56,6 @@ TEST(DesktopEntry, LocaleKeysPickTheBestMatchAndEscapesAreUndone) {
     for (const auto& row : rows)
         EXPECT_EQ(e.localeString(kMain, "Name", row.locale), QString::fromUtf8(row.name))
             << row.locale;
-
     EXPECT_EQ(e.string(kMain, "Comment"), QString("Line one\nline two\ttabbed and\\slash"));
     EXPECT_EQ(e.stringList(kMain, "Categories"), QStringList({"System", "Utility", "Semi;colon"}));
     EXPECT_EQ(e.program(), QString("/opt/My Apps/files"));
@@ -72,7 +67,6 @@ TEST(DesktopEntry, OnlyAnApplicationThatDoesNotSwitchItselfOffAutostarts) {
     EXPECT_FALSE(fixture("hidden.desktop").autostarts());
     EXPECT_FALSE(fixture("gnome-disabled.desktop").autostarts());
     EXPECT_EQ(fixture("gnome-disabled.desktop").program(), QString("tracker-miner-fs-3"));
-
     const auto starts = [](const char* keys) {
         return DesktopEntry::parse(QByteArray("[Desktop Entry]\nType=Application\n") + keys)
             .autostarts();
@@ -98,7 +92,6 @@ TEST(DesktopEntry, ExecQuotingFieldCodesAndMalformedInput) {
     EXPECT_EQ(DesktopEntry::parse("[Desktop Entry]\nExec=\"open\n").program(), QString());
     EXPECT_EQ(DesktopEntry::splitExec("  %U  "), QStringList());
     EXPECT_EQ(DesktopEntry::splitExec("app \"%U\""), QStringList({"app", "%U"}));
-
     // A line run through env names the program after env's settings and options.
     const auto program = [](const char* exec) {
         return DesktopEntry::parse(QByteArray("[Desktop Entry]\nExec=") + exec).program();
@@ -107,7 +100,6 @@ TEST(DesktopEntry, ExecQuotingFieldCodesAndMalformedInput) {
     EXPECT_EQ(program("/usr/bin/env -u HOME -i A=b locapp"), QString("locapp"));
     EXPECT_EQ(program("env -- -dashed"), QString("-dashed"));
     EXPECT_EQ(program("env FOO=1"), QString("env"));
-
     // Line ends of the other kind and bytes that are not UTF-8 are survived, not trusted.
     const DesktopEntry crlf = fixture("crlf-latin1.desktop");
     EXPECT_EQ(crlf.program(), QString("crlf"));
@@ -118,12 +110,9 @@ TEST(DesktopEntry, ReadsOnlyRegularFilesOfBoundedSize) {
     const QString dir = testsupport::freshDir("desktop-read");
     EXPECT_FALSE(DesktopEntry::readFile(dir)); // a folder
     EXPECT_FALSE(DesktopEntry::readFile(dir + "/missing.desktop"));
-    QFile big(dir + "/big.desktop");
-    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-    big.write("[Desktop Entry]\nName=");
-    big.write(QByteArray(DesktopEntry::MaxFileBytes, 'x'));
-    big.close();
-    EXPECT_FALSE(DesktopEntry::readFile(big.fileName()));
+    EXPECT_FALSE(DesktopEntry::readFile(
+        testsupport::write(dir + "/big.desktop", "[Desktop Entry]\nName=" +
+                                                     QByteArray(DesktopEntry::MaxFileBytes, 'x'))));
 }
 
 TEST(DesktopEntry, MessagesLocaleTakesTheFirstVariableSet) {

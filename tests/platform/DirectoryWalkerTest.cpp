@@ -1,8 +1,8 @@
 // The directory walker: sums equal to find's, symlinks never followed, hard links once,
 // pruning, depth and cancellation, on one thread and in parallel; mounts below the root stop it.
 #include "platform/DirectoryWalker.h"
+#include "platform/PlatformTestSupport.h"
 #include "support/TestMount.h"
-#include "support/TestSupport.h"
 
 #include <cerrno>
 #include <cstring>
@@ -17,16 +17,10 @@
 
 namespace {
 
-void writeFile(const QString& path, qsizetype bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(bytes, 'x'));
-}
+using namespace platformtest;
 
-void link(const QString& target, const QString& at) {
-    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(at).constData()),
-              0);
+void writeFile(const QString& path, qsizetype bytes) {
+    platformtest::writeFile(path, QByteArray(bytes, 'x'));
 }
 
 // A home-like tree with hidden folders, a hard link, a symlink loop and a symlink to "/".
@@ -38,9 +32,7 @@ QString makeAwkwardTree() {
     writeFile(root + "/docs/sub/d.dat", 0);
     for (int i = 0; i < 40; ++i)
         writeFile(root + QStringLiteral("/many/f%1/g.txt").arg(i), 4096 * (i % 3 + 1));
-    EXPECT_EQ(::link(QFile::encodeName(root + "/a.txt").constData(),
-                     QFile::encodeName(root + "/docs/a-again.txt").constData()),
-              0);
+    hardLink(root + "/a.txt", root + "/docs/a-again.txt");
     link(root + "/docs", root + "/docs/sub/loop");
     link("/", root + "/root-link");
     link(root + "/missing", root + "/dangling");
@@ -65,10 +57,8 @@ qint64 findTotal(const QString& root) {
 }
 
 qint64 walkTotal(const QString& root, int threads, DirectoryWalker::Result* result = nullptr) {
-    DirectoryWalker::Options options;
-    options.threads = threads;
     PerWorker<qint64> bytes(threads);
-    const DirectoryWalker walker(options);
+    const DirectoryWalker walker(DirectoryWalker::Options{threads});
     const auto r = walker.walk(root, [&](const DirectoryWalker::Entry& e) {
         if (!e.repeatLink)
             bytes.slot(e.worker) += e.allocatedBytes;
@@ -100,9 +90,7 @@ TEST(DirectoryWalker, SymlinksAreVisitedButNeverEnteredAndHardLinksRepeatOnce) {
     QStringList symlinks;
     QStringList repeats;
     int aTxtNames = 0;
-    DirectoryWalker::Options options;
-    options.threads = 3;
-    DirectoryWalker(options).walk(root, [&](const DirectoryWalker::Entry& e) {
+    DirectoryWalker(DirectoryWalker::Options{3}).walk(root, [&](const DirectoryWalker::Entry& e) {
         std::lock_guard<std::mutex> guard(lock);
         EXPECT_FALSE(e.path().contains("/loop/")) << e.path().toStdString();
         EXPECT_FALSE(e.path().startsWith(root + "/root-link/"));
@@ -130,14 +118,12 @@ TEST(DirectoryWalker, RootSymlinkIsFollowedUnlessAskedNotTo) {
         return DirectoryWalker::Action::Continue;
     });
     EXPECT_EQ(followed, 1);
-
-    DirectoryWalker::Options options;
-    options.followRootSymlink = false;
     QList<DirectoryWalker::Type> seen;
-    DirectoryWalker(options).walk(dir + "/alias", [&](const DirectoryWalker::Entry& e) {
-        seen << e.type;
-        return DirectoryWalker::Action::Continue;
-    });
+    DirectoryWalker(DirectoryWalker::Options{.followRootSymlink = false})
+        .walk(dir + "/alias", [&](const DirectoryWalker::Entry& e) {
+            seen << e.type;
+            return DirectoryWalker::Action::Continue;
+        });
     EXPECT_EQ(seen, QList<DirectoryWalker::Type>({DirectoryWalker::Type::Symlink}));
 }
 
@@ -151,13 +137,10 @@ TEST(DirectoryWalker, DepthsPathsAndPruningOnOneThreadInDirectoryOrder) {
         return e.fileName() == "skip" ? DirectoryWalker::Action::SkipChildren
                                       : DirectoryWalker::Action::Continue;
     });
-    EXPECT_TRUE(visited.contains("0:"));
-    EXPECT_TRUE(visited.contains("1:/keep"));
-    EXPECT_TRUE(visited.contains("2:/keep/one.txt"));
-    EXPECT_TRUE(visited.contains("1:/skip"));
-    EXPECT_FALSE(visited.contains("2:/skip/two.txt"));
     // Depth first: a folder's contents come right after it.
     EXPECT_EQ(visited.indexOf("2:/keep/one.txt"), visited.indexOf("1:/keep") + 1);
+    visited.sort();
+    EXPECT_EQ(visited, QStringList({"0:", "1:/keep", "1:/skip", "2:/keep/one.txt"}));
 }
 
 // What a caller needs to tell later that a file or its folder is still the one the walk saw.
@@ -184,41 +167,47 @@ TEST(DirectoryWalker, EntriesCarryTheirFolderAndExactTimes) {
     EXPECT_EQ(seen, 1);
 }
 
-TEST(DirectoryWalker, MissingRootAndFileRoot) {
+// Not there, or a file: a walk and a listing tell the same.
+TEST(DirectoryWalker, AMissingRootAndAFileRootAreToldAlikeByAWalkAndAListing) {
     const QString dir = testsupport::freshDir("walk-roots");
-    int calls = 0;
-    const auto none = DirectoryWalker().walk(dir + "/absent", [&](const auto&) {
-        ++calls;
-        return DirectoryWalker::Action::Continue;
-    });
-    EXPECT_FALSE(none.rootFound);
-    EXPECT_EQ(calls, 0);
-
     writeFile(dir + "/single.bin", 9000);
-    qint64 bytes = 0;
-    const auto one = DirectoryWalker().walk(dir + "/single.bin", [&](const auto& e) {
-        EXPECT_EQ(e.depth, 0);
-        EXPECT_TRUE(e.isFile());
-        EXPECT_EQ(e.fileName(), "single.bin");
-        bytes += e.allocatedBytes;
-        return DirectoryWalker::Action::Continue;
-    });
-    EXPECT_TRUE(one.rootFound);
-    EXPECT_EQ(one.entries, 1);
-    EXPECT_GE(bytes, 9000);
+    const DirectoryWalker walker(DirectoryWalker::Options{4});
+    for (const bool listing : {false, true}) {
+        SCOPED_TRACE(listing ? "list" : "walk");
+        const auto run = [&](const QString& root, const DirectoryWalker::Visitor& visit) {
+            return listing ? walker.list(root, visit) : walker.walk(root, visit);
+        };
+        int calls = 0;
+        const auto none = run(dir + "/absent", [&](const auto&) {
+            ++calls;
+            return DirectoryWalker::Action::Continue;
+        });
+        EXPECT_FALSE(none.rootFound);
+        EXPECT_EQ(calls, 0);
+        qint64 bytes = 0;
+        const auto one = run(dir + "/single.bin", [&](const auto& e) {
+            EXPECT_EQ(e.depth, 0);
+            EXPECT_TRUE(e.isFile());
+            EXPECT_EQ(e.fileName(), "single.bin");
+            bytes += e.allocatedBytes;
+            return DirectoryWalker::Action::Continue;
+        });
+        EXPECT_TRUE(one.rootFound);
+        EXPECT_EQ(one.entries, 1);
+        EXPECT_GE(bytes, 9000);
+    }
 }
 
 TEST(DirectoryWalker, CancelledWalkStopsEarly) {
     const QString root = makeAwkwardTree();
     const CancelToken cancel;
-    DirectoryWalker::Options options;
-    options.threads = 4;
     std::atomic<int> seen{0};
-    const auto result = DirectoryWalker(options, cancel).walk(root, [&](const auto&) {
-        if (++seen == 3)
-            cancel.cancel();
-        return DirectoryWalker::Action::Continue;
-    });
+    const auto result =
+        DirectoryWalker(DirectoryWalker::Options{4}, cancel).walk(root, [&](const auto&) {
+            if (++seen == 3)
+                cancel.cancel();
+            return DirectoryWalker::Action::Continue;
+        });
     EXPECT_TRUE(result.cancelled);
     EXPECT_LT(result.entries, 60);
 }
@@ -227,33 +216,32 @@ TEST(DirectoryWalker, EveryFolderEnteredIsLeftOnceBeforeItsSubfoldersAreRead) {
     const QString root = makeAwkwardTree();
     for (const int threads : {1, 4}) {
         SCOPED_TRACE(threads);
-        DirectoryWalker::Options options;
-        options.threads = threads;
         std::mutex lock;
         QStringList entered = {root};
         QStringList left;
         const auto parentOf = [](std::string_view folder) {
             return QString::fromUtf8(folder.substr(0, folder.rfind('/')));
         };
-        DirectoryWalker(options).walk(
-            root,
-            [&](const DirectoryWalker::Entry& e) {
-                std::lock_guard<std::mutex> guard(lock);
-                if (e.depth >= 2) {
-                    EXPECT_TRUE(left.contains(parentOf(e.folder))) << e.path().toStdString();
-                }
-                if (e.depth == 0 || !e.isDirectory())
+        DirectoryWalker(DirectoryWalker::Options{threads})
+            .walk(
+                root,
+                [&](const DirectoryWalker::Entry& e) {
+                    std::lock_guard<std::mutex> guard(lock);
+                    if (e.depth >= 2) {
+                        EXPECT_TRUE(left.contains(parentOf(e.folder))) << e.path().toStdString();
+                    }
+                    if (e.depth == 0 || !e.isDirectory())
+                        return DirectoryWalker::Action::Continue;
+                    if (e.isHidden())
+                        return DirectoryWalker::Action::SkipChildren;
+                    entered << e.path();
                     return DirectoryWalker::Action::Continue;
-                if (e.isHidden())
-                    return DirectoryWalker::Action::SkipChildren;
-                entered << e.path();
-                return DirectoryWalker::Action::Continue;
-            },
-            [&](std::string_view folder, int worker) {
-                std::lock_guard<std::mutex> guard(lock);
-                EXPECT_LT(worker, threads);
-                left << QString::fromUtf8(folder);
-            });
+                },
+                [&](std::string_view folder, int worker) {
+                    std::lock_guard<std::mutex> guard(lock);
+                    EXPECT_LT(worker, threads);
+                    left << QString::fromUtf8(folder);
+                });
         entered.sort();
         left.sort();
         EXPECT_EQ(left, entered);
@@ -296,10 +284,9 @@ TEST(DirectoryWalker, AListingIsTheWalkOfOneLevelWithItsStatsOnManyThreads) {
         return e.depth == 0 ? DirectoryWalker::Action::Continue
                             : DirectoryWalker::Action::SkipChildren;
     });
-    DirectoryWalker::Options options;
-    options.threads = 4;
+    const DirectoryWalker four(DirectoryWalker::Options{4});
     QStringList listed;
-    const auto list = DirectoryWalker(options).list(root, [&](const DirectoryWalker::Entry& e) {
+    const auto list = four.list(root, [&](const DirectoryWalker::Entry& e) {
         EXPECT_EQ(e.worker, 0);
         listed << describe(e);
         return DirectoryWalker::Action::Continue;
@@ -308,20 +295,11 @@ TEST(DirectoryWalker, AListingIsTheWalkOfOneLevelWithItsStatsOnManyThreads) {
     EXPECT_EQ(list.entries, walk.entries);
     EXPECT_EQ(list.unreadableFolders, 0);
 
-    // Not a folder, not there, or not readable: as the walk.
-    int calls = 0;
-    const auto count = [&](const DirectoryWalker::Entry&) {
-        ++calls;
-        return DirectoryWalker::Action::Continue;
-    };
-    EXPECT_FALSE(DirectoryWalker(options).list(root + "/absent", count).rootFound);
-    const auto file = DirectoryWalker(options).list(root + "/a.txt", count);
-    EXPECT_TRUE(file.rootFound);
-    EXPECT_EQ(file.entries, 1);
-    EXPECT_EQ(calls, 1);
+    // A folder that cannot be read: as the walk.
     if (::geteuid() != 0) {
         QFile::setPermissions(root + "/docs", QFileDevice::WriteOwner);
-        EXPECT_EQ(DirectoryWalker(options).list(root + "/docs", count).unreadableFolders, 1);
+        const auto none = [](const auto&) { return DirectoryWalker::Action::Continue; };
+        EXPECT_EQ(four.list(root + "/docs", none).unreadableFolders, 1);
         QFile::setPermissions(root + "/docs", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                   QFileDevice::ExeOwner);
     }
@@ -340,11 +318,8 @@ TEST(DirectoryWalker, AMountBelowTheRootIsVisitedAsOneWithNothingCountedAndNotEn
     // What the places of the mounts hold themselves is hidden by them, and counts no more.
     qint64 before = walkTotal(root, 1);
     ASSERT_GT(before, 300000);
-    for (const char* place : {"/Mirror", "/cache/a/vol", "/bound.txt"}) {
-        struct stat st;
-        ASSERT_EQ(::lstat(QFile::encodeName(root + place).constData(), &st), 0);
-        before -= qint64(st.st_blocks) * 512;
-    }
+    for (const char* place : {"/Mirror", "/cache/a/vol", "/bound.txt"})
+        before -= blocksOf(root + place);
 
     testsupport::Mount mirror({root + "/Mirror"}, root + "/Videos");
     if (!mirror.ok)
@@ -360,21 +335,20 @@ TEST(DirectoryWalker, AMountBelowTheRootIsVisitedAsOneWithNothingCountedAndNotEn
         std::mutex lock;
         QStringList mounts;
         QStringList below;
-        DirectoryWalker::Options options;
-        options.threads = threads;
-        DirectoryWalker(options).walk(root, [&](const DirectoryWalker::Entry& e) {
-            std::lock_guard<std::mutex> guard(lock);
-            if (e.isMount()) {
-                mounts << e.path().mid(root.size() + 1);
-                EXPECT_EQ(e.allocatedBytes, 0);
-                EXPECT_EQ(e.sizeBytes, 0);
-                EXPECT_FALSE(e.repeatLink);
-            }
-            if (e.path().startsWith(root + "/Mirror/") ||
-                e.path().startsWith(root + "/cache/a/vol/"))
-                below << e.path();
-            return DirectoryWalker::Action::Continue;
-        });
+        DirectoryWalker(DirectoryWalker::Options{threads})
+            .walk(root, [&](const DirectoryWalker::Entry& e) {
+                std::lock_guard<std::mutex> guard(lock);
+                if (e.isMount()) {
+                    mounts << e.path().mid(root.size() + 1);
+                    EXPECT_EQ(e.allocatedBytes, 0);
+                    EXPECT_EQ(e.sizeBytes, 0);
+                    EXPECT_FALSE(e.repeatLink);
+                }
+                if (e.path().startsWith(root + "/Mirror/") ||
+                    e.path().startsWith(root + "/cache/a/vol/"))
+                    below << e.path();
+                return DirectoryWalker::Action::Continue;
+            });
         mounts.sort();
         EXPECT_EQ(mounts, QStringList({"Mirror", "bound.txt", "cache/a/vol"})) << threads;
         EXPECT_TRUE(below.isEmpty()) << below.join(' ').toStdString();

@@ -30,7 +30,6 @@ TEST(DuDiskUsage, AgreesWithTheWalkerAndFailsToZero) {
     EXPECT_EQ(du.sizeOf(dir, CancelToken()), walked());
     EXPECT_EQ(du.sizeOf(dir + "/missing", CancelToken()), 0);
     EXPECT_EQ(DuDiskUsage(dir + "/no-such-tool").sizeOf(dir, CancelToken()), 0);
-
     // Another file system mounted inside counts for neither.
     ASSERT_TRUE(QDir().mkpath(dir + "/a/volume"));
     testsupport::Mount volume({dir + "/a/volume"});
@@ -46,12 +45,10 @@ TEST(DuDiskUsage, SlowToolIsStoppedByTimeoutOrCancel) {
     const QString tool = dir + "/slow-du";
     writeFile(tool, "#!/bin/sh\nexec sleep 600\n");
     QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(DuDiskUsage(tool, 300).sizeOf(dir, CancelToken()), 0);
     EXPECT_LT(timer.elapsed(), testsupport::kAtOnceMs);
-
     CancelToken cancel;
     QThread* canceller = QThread::create([cancel] {
         QThread::msleep(200);

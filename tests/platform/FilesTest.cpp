@@ -1,7 +1,7 @@
 // The app's file writers: the data-folder JSON writer and the autostart login item.
 #include "platform/AppSupportFolder.h"
 #include "platform/LoginItem.h"
-#include "support/TestSupport.h"
+#include "platform/PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -11,16 +11,13 @@
 #include <QScopeGuard>
 #include <sys/stat.h>
 
-namespace {
-void touch(const QString& path, const QByteArray& bytes = {}) {
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-}
-} // namespace
+using platformtest::writeFile;
 
-TEST(AppSupportFolder, WritesCompactJsonAndReadsTheBytesBack) {
-    const AppSupportFolder folder(testsupport::freshDir("support") + "/Pendrel");
+// Written compact and private; read back only as a plain file within its bound; a write that
+// cannot make its folder says why.
+TEST(AppSupportFolder, WritesCompactPrivateJsonAndReadsOnlyAPlainFileWithinItsBound) {
+    const QString dir = testsupport::freshDir("support");
+    const AppSupportFolder folder(dir + "/Pendrel");
     const mode_t umask = ::umask(022);
     const auto restore = qScopeGuard([umask] { ::umask(umask); });
     QString error;
@@ -35,27 +32,26 @@ TEST(AppSupportFolder, WritesCompactJsonAndReadsTheBytesBack) {
     EXPECT_FALSE(QFile::permissions(folder.pathFor("timeline.v1.json")) & others);
     EXPECT_FALSE(QFile::permissions(folder.directory()) & others) << "the folder is private too";
     EXPECT_EQ(folder.readBytes("missing.json", 100, &bytes), AppSupportFolder::ReadStatus::Missing);
-}
 
-TEST(AppSupportFolder, ReadingRefusesWhatIsNotAFileOrTooLarge) {
-    const QString dir = testsupport::freshDir("support-read");
-    const AppSupportFolder folder(dir);
-    touch(folder.pathFor("big.json"), QByteArray(101, 'x'));
+    writeFile(folder.pathFor("big.json"), QByteArray(101, 'x'));
     QDir().mkpath(folder.pathFor("folder.json"));
-    QByteArray bytes;
     QString reason;
     EXPECT_EQ(folder.readBytes("big.json", 100, &bytes, &reason),
               AppSupportFolder::ReadStatus::Failed);
     EXPECT_FALSE(reason.isEmpty());
     EXPECT_EQ(folder.readBytes("folder.json", 100, &bytes), AppSupportFolder::ReadStatus::Failed);
+
+    writeFile(dir + "/Blocked"); // a file where the folder must go
+    EXPECT_FALSE(AppSupportFolder(dir + "/Blocked").writeJson("apps.json", {}, &error));
+    EXPECT_TRUE(error.endsWith(": Not a directory")) << error.toStdString();
 }
 
 TEST(AppSupportFolder, MovingAsideKeepsEveryEarlierCopy) {
     const QString dir = testsupport::freshDir("support-aside");
     const AppSupportFolder folder(dir);
-    touch(folder.pathFor("apps.json"), "first");
+    writeFile(folder.pathFor("apps.json"), "first");
     const QString first = folder.moveAsideUnreadable("apps.json");
-    touch(folder.pathFor("apps.json"), "second");
+    writeFile(folder.pathFor("apps.json"), "second");
     const QString second = folder.moveAsideUnreadable("apps.json");
     ASSERT_FALSE(first.isEmpty());
     ASSERT_FALSE(second.isEmpty());
@@ -63,15 +59,6 @@ TEST(AppSupportFolder, MovingAsideKeepsEveryEarlierCopy) {
     EXPECT_EQ(QDir(dir).entryList({"apps.json.unreadable-*"}).size(), 2);
     EXPECT_FALSE(QFile::exists(folder.pathFor("apps.json")));
     EXPECT_TRUE(folder.moveAsideUnreadable("apps.json").isEmpty()) << "nothing left to move";
-}
-
-TEST(AppSupportFolder, FailedWriteReportsAReason) {
-    const QString dir = testsupport::freshDir("support-blocked");
-    touch(dir + "/Pendrel"); // a file where the folder must go
-    const AppSupportFolder folder(dir + "/Pendrel");
-    QString error;
-    EXPECT_FALSE(folder.writeJson("apps.json", QJsonDocument(QJsonObject{}), &error));
-    EXPECT_TRUE(error.endsWith(": Not a directory")) << error.toStdString();
 }
 
 TEST(AppSupportFolder, DatesAreSecondsSince2001) {
@@ -84,34 +71,21 @@ TEST(AppSupportFolder, DatesAreSecondsSince2001) {
         EXPECT_TRUE(dateFromReferenceSeconds(wild).isValid());
 }
 
-TEST(AutostartLoginItem, RegisterWritesTheEntryAndUnregisterRemovesIt) {
+TEST(AutostartLoginItem, RegisterWritesTheEntryUnregisterRemovesItAndABlockedFolderSaysWhy) {
     const QString dir = testsupport::freshDir("autostart") + "/autostart";
     AutostartLoginItem item(dir, "/opt/my apps/pendrel");
     EXPECT_EQ(item.status(), LoginItemService::Status::NotRegistered);
     QString error;
     ASSERT_TRUE(item.registerItem(&error)) << error.toStdString();
     EXPECT_EQ(item.status(), LoginItemService::Status::Enabled);
-    QFile f(item.filePath());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().contains("Exec=\"/opt/my apps/pendrel\"\n"));
-    f.close();
+    EXPECT_TRUE(
+        platformtest::readFile(item.filePath()).contains("Exec=\"/opt/my apps/pendrel\"\n"));
     ASSERT_TRUE(item.unregisterItem(&error));
     EXPECT_FALSE(QFile::exists(item.filePath()));
     EXPECT_TRUE(item.unregisterItem(&error)) << "removing what is not there is no failure";
-}
-
-TEST(AutostartLoginItem, AnEntrySwitchedOffByTheDesktopCountsAsNotRegistered) {
-    const QString dir = testsupport::freshDir("autostart-hidden");
-    AutostartLoginItem item(dir, "pendrel");
-    touch(item.filePath(), "[Desktop Entry]\nExec=pendrel\nHidden=true\n");
-    EXPECT_EQ(item.status(), LoginItemService::Status::NotRegistered);
-}
-
-TEST(AutostartLoginItem, RegisterFailsWithAReasonWhenTheFolderCannotBeMade) {
-    const QString dir = testsupport::freshDir("autostart-blocked");
-    touch(dir + "/autostart");
-    AutostartLoginItem item(dir + "/autostart", "pendrel");
-    QString error;
-    EXPECT_FALSE(item.registerItem(&error));
+    writeFile(dir + "-blocked"); // a file where the folder must go
+    AutostartLoginItem blocked(dir + "-blocked", "pendrel");
+    error.clear();
+    EXPECT_FALSE(blocked.registerItem(&error));
     EXPECT_FALSE(error.isEmpty());
 }

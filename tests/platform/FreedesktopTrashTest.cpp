@@ -11,7 +11,7 @@ TEST(FreedesktopTrash, MovesItemsWithTheirRecordsAndNumbersTakenNames) {
     writeFile(home + "/Downloads/report 100%.pdf");
     writeFile(home + "/other/report 100%.pdf");
     QDir().mkpath(home + "/folder/inner");
-    ASSERT_EQ(::symlink("/nonexistent", QFile::encodeName(home + "/dangling").constData()), 0);
+    platformtest::link("/nonexistent", home + "/dangling");
 
     QString error;
     ASSERT_TRUE(testsupport::trashPath(trash, home + "/Downloads/report 100%.pdf", &error))
@@ -38,8 +38,7 @@ TEST(FreedesktopTrash, FailuresLeaveNothingBehind) {
     const QString home = testsupport::freshDir("trash-fail");
     FreedesktopTrash trash(home + "/Trash");
     QString error;
-    EXPECT_FALSE(testsupport::trashPath(trash, home + "/never-there", &error));
-    EXPECT_EQ(error, "No such file or directory");
+    EXPECT_EQ(trashRefusal(trash, home + "/never-there"), "No such file or directory");
     writeFile(trash.itemsFolder() + "/already.txt");
     EXPECT_FALSE(testsupport::trashPath(trash, trash.itemsFolder() + "/already.txt", &error));
     EXPECT_TRUE(QDir(trash.infoFolder()).isEmpty());
@@ -51,9 +50,7 @@ TEST(FreedesktopTrash, EraseRemovesItemRecordAndCachedSizeTogether) {
     writeFile(home + "/big/nested/file.bin", QByteArray(10000, 'a'));
     writeFile(home + "/keep.txt");
     // A symlink inside a trashed folder is removed, its target is not.
-    ASSERT_EQ(::symlink(QFile::encodeName(home + "/keep.txt").constData(),
-                        QFile::encodeName(home + "/big/link").constData()),
-              0);
+    platformtest::link(home + "/keep.txt", home + "/big/link");
     // Read-only folders (module caches make them) are still emptied.
     ASSERT_EQ(::chmod(QFile::encodeName(home + "/big/nested").constData(), 0555), 0);
     writeFile(home + "/other.txt");
@@ -72,8 +69,7 @@ TEST(FreedesktopTrash, EraseRemovesItemRecordAndCachedSizeTogether) {
     EXPECT_TRUE(QFileInfo::exists(home + "/keep.txt"));
 
     EXPECT_FALSE(testsupport::erasePath(trash, home + "/elsewhere.txt", &error));
-    EXPECT_FALSE(testsupport::erasePath(trash, trash.itemsFolder() + "/gone", &error));
-    EXPECT_EQ(error, "No such file or directory");
+    EXPECT_EQ(eraseRefusal(trash, trash.itemsFolder() + "/gone"), "No such file or directory");
 }
 
 TEST(FreedesktopTrash, AnItemOnAnotherVolumeGoesToThatVolumesOwnTrash) {
@@ -86,7 +82,6 @@ TEST(FreedesktopTrash, AnItemOnAnotherVolumeGoesToThatVolumesOwnTrash) {
     const QByteArray volume = bytesOf(home + "/volume");
     ASSERT_EQ(::mkdir((volume + "/sub").constData(), 0700), 0);
     writeRaw(volume + "/sub/caf\xe9.txt");
-
     QString error;
     ASSERT_TRUE(
         testsupport::trashPath(trash, NativePath::decode(volume + "/sub/caf\xe9.txt"), &error))

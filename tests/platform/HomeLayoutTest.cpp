@@ -1,6 +1,6 @@
 #include "platform/HomeLayout.h"
 
-#include "support/TestSupport.h"
+#include "platform/PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -40,7 +40,7 @@ TEST(HomeLayout, MapsTheOtherPlatformsHomePathsToTheirLinuxPlaces) {
         EXPECT_EQ(l.map(r.in).toStdString(), r.out) << r.in;
 }
 
-TEST(HomeLayout, UserDirsFileMovesTheUserFolders) {
+TEST(HomeLayout, UserDirsFileMovesTheUserFoldersButNeverAboveTheHome) {
     HomeLayout l = HomeLayout::forHome("/h");
     l.applyUserDirs("# comment\n"
                     "XDG_DOWNLOAD_DIR=\"$HOME/Telechargements\"\n"
@@ -53,19 +53,23 @@ TEST(HomeLayout, UserDirsFileMovesTheUserFolders) {
     EXPECT_EQ(l.moviesDir(), "/media/films");
     EXPECT_EQ(l.musicDir(), "/h/Music");
     EXPECT_EQ(l.picturesDir(), "/h/Pictures");
+    // A folder above the home, or the home itself however spelled, is no user folder.
+    HomeLayout above = HomeLayout::forHome("/home/ada");
+    above.applyUserDirs("XDG_DOWNLOAD_DIR=\"/\"\nXDG_DOCUMENTS_DIR=\"/home\"\n"
+                        "XDG_DESKTOP_DIR=\"/home/ada/../ada/\"\n");
+    EXPECT_EQ(above.downloadsDir(), "/home/ada/Downloads");
+    EXPECT_EQ(above.documentsDir(), "/home/ada/Documents");
+    EXPECT_EQ(above.desktopDir(), "/home/ada/Desktop");
 }
 
 TEST(HomeLayout, EnvironmentOverridesDefaultsButNotWithRelativePaths) {
-    const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
-    const QByteArray oldState = qgetenv("XDG_STATE_HOME");
+    const platformtest::KeepEnvironment keep;
     qputenv("XDG_CACHE_HOME", "/elsewhere/cache/");
     qputenv("XDG_STATE_HOME", "relative/state");
     const HomeLayout l = HomeLayout::fromEnvironment();
     EXPECT_EQ(l.cacheHome(), "/elsewhere/cache");
     EXPECT_EQ(l.stateHome(), l.home() + "/.local/state");
     EXPECT_EQ(l.appSupportDir(), l.dataHome() + "/Pendrel");
-    qputenv("XDG_CACHE_HOME", oldCache);
-    qputenv("XDG_STATE_HOME", oldState);
 }
 
 TEST(HomeLayout, ApplicationAndLogPlacesHangFromTheHomeAndTheSystemRoot) {
@@ -92,9 +96,7 @@ TEST(HomeLayout, BaseFoldersThatHoldMoreThanAppDataAreIgnoredForTheirDefaults) {
     QDir().mkpath(home + "/Documents");
     QDir().mkpath(home + "/Projects");
     QDir().mkpath(base + "/elsewhere");
-    ASSERT_EQ(::symlink(QFile::encodeName(home).constData(),
-                        QFile::encodeName(base + "/elsewhere/link").constData()),
-              0);
+    platformtest::link(home, base + "/elsewhere/link");
     const HomeLayout defaults = HomeLayout::forHome(home);
     const auto layoutWith = [&](const char* name, const QString& value) {
         QProcessEnvironment env;
@@ -149,28 +151,12 @@ TEST(HomeLayout, BaseFoldersThatHoldMoreThanAppDataAreIgnoredForTheirDefaults) {
     // A settings folder is refused for the user folders its own user-dirs.dirs names in it; the
     // user folders then come from the default settings folder.
     const QString config = home + "/settings";
-    QDir().mkpath(config);
-    QDir().mkpath(defaults.configHome());
-    QFile own(config + "/user-dirs.dirs");
-    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
-    own.write("XDG_DOCUMENTS_DIR=\"$HOME/settings/docs\"\n");
-    own.close();
-    QFile usual(defaults.configHome() + "/user-dirs.dirs");
-    ASSERT_TRUE(usual.open(QIODevice::WriteOnly));
-    usual.write("XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
-    usual.close();
+    testsupport::write(config + "/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/settings/docs\"\n");
+    testsupport::write(defaults.configHome() + "/user-dirs.dirs",
+                       "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
     const HomeLayout moved = layoutWith("XDG_CONFIG_HOME", config);
     EXPECT_EQ(moved.configHome(), defaults.configHome());
     EXPECT_EQ(moved.documentsDir(), home + "/Papers");
     ASSERT_EQ(moved.ignoredVariables().size(), 1);
     EXPECT_EQ(moved.ignoredVariables().first().name, "XDG_CONFIG_HOME");
-}
-
-TEST(HomeLayout, UserDirsAboveTheHomeAreNotUserFolders) {
-    HomeLayout l = HomeLayout::forHome("/home/ada");
-    l.applyUserDirs("XDG_DOWNLOAD_DIR=\"/\"\nXDG_DOCUMENTS_DIR=\"/home\"\n"
-                    "XDG_DESKTOP_DIR=\"/home/ada/../ada/\"\n");
-    EXPECT_EQ(l.downloadsDir(), "/home/ada/Downloads");
-    EXPECT_EQ(l.documentsDir(), "/home/ada/Documents");
-    EXPECT_EQ(l.desktopDir(), "/home/ada/Desktop");
 }

@@ -4,7 +4,7 @@
 #include "platform/ItemActor.h"
 #include "platform/FreedesktopTrash.h"
 #include "platform/MeasuredItem.h"
-#include "support/TestSupport.h"
+#include "platform/PlatformTestSupport.h"
 #include "support/TrashActs.h"
 
 #include <fcntl.h>
@@ -14,35 +14,22 @@
 #include <QFileInfo>
 #include <stdio.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
-QByteArray native(const QString& path) {
-    return QFile::encodeName(path);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes = "x") {
-    testsupport::write(path, bytes);
-}
-
-void link(const QString& target, const QString& at) {
-    ASSERT_EQ(::symlink(native(target).constData(), native(at).constData()), 0);
-}
+using namespace platformtest;
 
 void swapForLink(const QString& path, const QString& target) {
     ASSERT_EQ(::rename(native(path).constData(), native(path + ".old").constData()), 0);
     link(target, path);
 }
 
-qint64 blocks(const QString& path) {
-    struct stat st;
-    return ::lstat(native(path).constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : 0;
+// Exchanges two entries in place, as another program can at any moment.
+void exchange(const QString& a, const QString& b) {
+    ASSERT_EQ(::renameat2(AT_FDCWD, native(a).constData(), AT_FDCWD, native(b).constData(),
+                          RENAME_EXCHANGE),
+              0)
+        << a.toStdString();
 }
 
 MeasuredItem measured(const MeasuredRoot& root, const QString& path) {
@@ -123,7 +110,6 @@ TEST(ItemActor, ARootThatWasALinkIsFollowedOnlyToTheFolderMeasured) {
     const MeasuredItem b = measured(root, f.home + "/cache/b.bin");
     const ItemActor::Result moved = f.actor.moveToTrash({a});
     EXPECT_EQ(moved.actedCount, 1) << moved.failures.join("; ").toStdString();
-
     // Pointed elsewhere since, even at a folder holding a file of the same name: refused.
     ASSERT_TRUE(QFile::remove(f.home + "/cache"));
     link(f.home + "/elsewhere", f.home + "/cache");
@@ -169,21 +155,17 @@ TEST(ItemActor, FreedCountsOnlyWhatLeavesTheDiskEachObjectOnce) {
     writeFile(cache + "/lone.bin", QByteArray(9000, 'l'));
     // A cache file that is another name of the user's document frees nothing.
     writeFile(f.home + "/Documents/report.pdf", QByteArray(20000, 'r'));
-    ASSERT_EQ(::link(native(f.home + "/Documents/report.pdf").constData(),
-                     native(cache + "/report-link").constData()),
-              0);
+    hardLink(f.home + "/Documents/report.pdf", cache + "/report-link");
     // Two names of one file, both moved: once.
     writeFile(cache + "/g/data", QByteArray(7000, 'd'));
-    ASSERT_EQ(
-        ::link(native(cache + "/g/data").constData(), native(cache + "/data-again").constData()),
-        0);
+    hardLink(cache + "/g/data", cache + "/data-again");
     const MeasuredRoot root = *MeasuredRoot::at(cache);
     qint64 folderF = 0;
     for (const char* part : {"/f", "/f/.hidden", "/f/App.app", "/f/App.app/Contents",
                              "/f/App.app/Contents/bin", "/f/root"})
-        folderF += blocks(cache + QString::fromLatin1(part));
-    const qint64 expected =
-        folderF + blocks(cache + "/lone.bin") + blocks(cache + "/g") + blocks(cache + "/g/data");
+        folderF += blocksOf(cache + QString::fromLatin1(part));
+    const qint64 expected = folderF + blocksOf(cache + "/lone.bin") + blocksOf(cache + "/g") +
+                            blocksOf(cache + "/g/data");
     const QList<MeasuredItem> items = {
         measured(root, cache + "/f"),           measured(root, cache + "/lone.bin"),
         measured(root, cache + "/report-link"), measured(root, cache + "/g"),
@@ -195,18 +177,6 @@ TEST(ItemActor, FreedCountsOnlyWhatLeavesTheDiskEachObjectOnce) {
     EXPECT_EQ(r.freedBytes, expected);
     EXPECT_TRUE(QFileInfo::exists(f.home + "/Documents/report.pdf"));
 }
-
-namespace {
-
-// Exchanges two entries in place, as another program can at any moment.
-void exchange(const QString& a, const QString& b) {
-    ASSERT_EQ(::renameat2(AT_FDCWD, native(a).constData(), AT_FDCWD, native(b).constData(),
-                          RENAME_EXCHANGE),
-              0)
-        << a.toStdString();
-}
-
-} // namespace
 
 TEST(ItemActor, WhatTakesAnItemsPlaceAfterItsCheckIsPutBackNotMovedOrErased) {
     for (const bool erase : {false, true}) {

@@ -2,44 +2,18 @@
 // full decode, and anything the fast path does not take, or cannot finish, must be declined
 // cleanly.
 #include "platform/JpegDcImage.h"
-#include "support/TestSupport.h"
+#include "platform/PictureTestSupport.h"
+#include "platform/PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
-#include <QBuffer>
 #include <QFile>
-#include <QImageWriter>
-#include <QLinearGradient>
-#include <QPainter>
 
 namespace {
 
-QImage painted(QSize size) {
-    QImage image(size, QImage::Format_RGB32);
-    QPainter p(&image);
-    QLinearGradient sky(0, 0, size.width(), size.height());
-    sky.setColorAt(0, QColor(30, 90, 200));
-    sky.setColorAt(1, QColor(240, 200, 40));
-    p.fillRect(image.rect(), sky);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(200, 20, 40));
-    p.drawEllipse(
-        QRectF(size.width() * 0.1, size.height() * 0.2, size.width() * 0.4, size.height() * 0.4));
-    p.setBrush(QColor(20, 160, 60));
-    p.drawRect(
-        QRectF(size.width() * 0.6, size.height() * 0.1, size.width() * 0.3, size.height() * 0.7));
-    p.end();
-    return image;
-}
+using namespace picturetest;
 
-QByteArray encoded(const QImage& image, bool progressive = false) {
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(90);
-    writer.setProgressiveScanWrite(progressive);
-    EXPECT_TRUE(writer.write(image));
-    return data;
+QByteArray fixtureBytes(const char* name) {
+    return platformtest::readFile(testsupport::fixture(QStringLiteral("platform/") + name));
 }
 
 double luma(QRgb p) {
@@ -69,8 +43,6 @@ std::pair<double, double> blockMeanError(const QImage& means, const QByteArray& 
 } // namespace
 
 TEST(JpegDcImage, BlockMeansAreTheEighthScaledDecode) {
-    QFile restarts(testsupport::fixture(QStringLiteral("platform/restarts-every-5-mcus.jpg")));
-    ASSERT_TRUE(restarts.open(QIODevice::ReadOnly));
     const struct {
         const char* name;
         QByteArray jpeg;
@@ -80,7 +52,7 @@ TEST(JpegDcImage, BlockMeansAreTheEighthScaledDecode) {
         {"whole MCUs", encoded(painted(QSize(320, 240)))},
         {"grey", encoded(painted(QSize(203, 141)).convertToFormat(QImage::Format_Grayscale8))},
         // A restart marker every five MCUs, as cameras write them.
-        {"restart markers", restarts.readAll()},
+        {"restart markers", fixtureBytes("restarts-every-5-mcus.jpg")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,10 +115,7 @@ TEST(JpegDcImage, DeclinesWhatItDoesNotTakeOrCannotFinish) {
 // land outside them). The fixture is such a file, as the fuzz target first met it; the same
 // table is also built here from a good file by moving every code to length 1.
 TEST(JpegDcImage, BrokenTablesAreRefusedBeforeTheyAreUsed) {
-    QFile found(testsupport::fixture(QStringLiteral("platform/overfull-huffman-table.jpg")));
-    ASSERT_TRUE(found.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(JpegDcImage::decode(found.readAll()).has_value());
-
+    EXPECT_FALSE(JpegDcImage::decode(fixtureBytes("overfull-huffman-table.jpg")).has_value());
     QByteArray bytes = encoded(painted(QSize(64, 48)));
     const qsizetype table = bytes.indexOf(QByteArray("\xff\xc4", 2));
     ASSERT_GE(table, 0);
@@ -160,11 +129,8 @@ TEST(JpegDcImage, BrokenTablesAreRefusedBeforeTheyAreUsed) {
     bytes[counts] = char(total);
     EXPECT_TRUE(JpegDcImage::decode(encoded(painted(QSize(64, 48)))).has_value());
     EXPECT_FALSE(JpegDcImage::decode(bytes).has_value());
-
     // Likewise a component that names a quantization table past the four a file may hold.
-    QFile quant(testsupport::fixture(QStringLiteral("platform/unknown-quant-table.jpg")));
-    ASSERT_TRUE(quant.open(QIODevice::ReadOnly));
-    const QByteArray unknown = quant.readAll();
+    const QByteArray unknown = fixtureBytes("unknown-quant-table.jpg");
     EXPECT_FALSE(JpegDcImage::header(unknown).value_or(JpegDcImage::Header{}).decodable);
     EXPECT_FALSE(JpegDcImage::decode(unknown).has_value());
 }

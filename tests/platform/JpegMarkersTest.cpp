@@ -2,24 +2,11 @@
 // bytes a camera or a broken download leaves.
 #include "platform/JpegMarkers.h"
 #include "platform/JpegDcDecoder.h"
+#include "platform/PictureTestSupport.h"
 
 #include <gtest/gtest.h>
-#include <QBuffer>
-#include <QImage>
-#include <QImageWriter>
 
 namespace {
-
-QByteArray jpegOf(QSize size) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(QColor(40, 120, 200));
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    EXPECT_TRUE(writer.write(image));
-    return data;
-}
 
 std::vector<uint8_t> bytesOf(const JpegDcDecoder::Destuffed& d, size_t segment) {
     return {d.bytes.begin() + ptrdiff_t(d.starts[segment]),
@@ -32,7 +19,7 @@ std::vector<uint8_t> bytesOf(const JpegDcDecoder::Destuffed& d, size_t segment) 
 // its size is known but nothing is decoded; whole, the entropy data starts right after the scan
 // header and runs to the end of the bytes.
 TEST(JpegMarkers, TruncatedMarkersTellWhatTheyCan) {
-    const QByteArray whole = jpegOf(QSize(96, 40));
+    const QByteArray whole = picturetest::encoded(picturetest::painted(QSize(96, 40)));
     const qsizetype frame = whole.indexOf(QByteArray("\xff\xc0", 2));
     const qsizetype scan = whole.indexOf(QByteArray("\xff\xda", 2));
     ASSERT_GT(frame, 0);

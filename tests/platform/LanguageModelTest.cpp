@@ -17,7 +17,6 @@ TEST(UnavailableLanguageModel, IsUnavailableAndFailsEveryExchangeLater) {
     ASSERT_TRUE(testsupport::waitFor([&] { return got.has_value(); }));
     EXPECT_FALSE(got->ok());
     EXPECT_FALSE(got->error.isEmpty());
-
     bool called = false;
     auto gone = std::make_unique<QObject>();
     model.respond("i", "p", {}, gone.get(), [&](const LanguageModelResponse&) { called = true; });

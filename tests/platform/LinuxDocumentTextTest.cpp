@@ -1,5 +1,5 @@
 #include "platform/LinuxDocumentText.h"
-#include "support/TestSupport.h"
+#include "platform/PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
@@ -11,11 +11,6 @@ namespace {
 
 QString fixture(const char* name) {
     return testsupport::fixture(QStringLiteral("developer/") + QLatin1String(name));
-}
-
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 using testsupport::write;
@@ -67,7 +62,7 @@ TEST(LinuxDocumentText, DamagedFilesGiveNothingOrTextButNeverHang) {
     for (const char* name :
          {"two-pages.pdf", "terms-plain.docx", "minutes.odt", "notes.rtf", "page.html"}) {
         SCOPED_TRACE(name);
-        const QByteArray whole = bytesOf(fixture(name));
+        const QByteArray whole = platformtest::readFile(fixture(name));
         ASSERT_FALSE(whole.isEmpty());
         const QString suffix = QString::fromLatin1(name).section('.', -1);
         for (qsizetype cut : {qsizetype(1), whole.size() / 3, whole.size() / 2, whole.size() - 5}) {
@@ -103,11 +98,9 @@ TEST(LinuxDocumentText, RefusesWhatIsNotAPlainFileAndArchivesThatBalloon) {
     }
     QDir().mkpath(dir + "/folder.pdf");
     EXPECT_EQ(reader.extract(dir + "/folder.pdf"), std::nullopt);
-
     // A member larger than the reader's bound is refused rather than cut.
     LinuxDocumentText small(200);
     EXPECT_EQ(small.extract(fixture("terms-plain.docx")), std::nullopt);
-
     // A hostile run-of-spaces count is capped.
     const QByteArray content =
         R"(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><office:body><office:text><text:p>a<text:s text:c="2000000000"/>b</text:p></office:text></office:body></office:document-content>)";

@@ -1,8 +1,8 @@
 // Mount roots by mount identity: plain folders, files and symlinks are none, a folder or file
 // bound from the same file system is one, and the mountinfo table is read with its escapes.
 #include "platform/MountRoot.h"
+#include "platform/PlatformTestSupport.h"
 #include "support/TestMount.h"
-#include "support/TestSupport.h"
 
 #include <cerrno>
 #include <cstring>
@@ -14,13 +14,11 @@
 
 namespace {
 
-QByteArray bytesOf(const QString& path) {
-    return QFile::encodeName(path);
-}
+using platformtest::native;
 
 // The three ways of asking agree on path's entry.
 void expectMountRoot(const QString& path, bool expected) {
-    const QByteArray bytes = bytesOf(path);
+    const QByteArray bytes = native(path);
     EXPECT_EQ(MountRoot::isPath(bytes), expected) << bytes.constData();
     const QByteArray parent = bytes.left(bytes.lastIndexOf('/'));
     const QByteArray name = bytes.mid(bytes.lastIndexOf('/') + 1);
@@ -42,11 +40,10 @@ TEST(MountRoot, ABindMountOfTheSameFileSystemIsOneAndWhatItHoldsIsNot) {
     testsupport::write(dir + "/file.txt", "x");
     testsupport::write(dir + "/target.txt", "x");
     ASSERT_TRUE(QDir().mkpath(dir + "/at"));
-    ASSERT_EQ(::symlink("at", bytesOf(dir + "/link").constData()), 0);
+    ASSERT_EQ(::symlink("at", native(dir + "/link").constData()), 0);
     EXPECT_TRUE(MountRoot::isPath("/"));
     expectMountRoot(dir + "/at", false);
     expectMountRoot(dir + "/file.txt", false);
-
     testsupport::Mount folder({dir + "/at"}, dir + "/source");
     if (!folder.ok)
         GTEST_SKIP() << "cannot bind-mount here: " << std::strerror(errno);

@@ -26,7 +26,6 @@ TEST(NativePath, EveryByteStringRoundTrips) {
     for (const QByteArray& bytes : samples)
         EXPECT_EQ(NativePath::encode(NativePath::decode(bytes)), bytes)
             << bytes.toHex().constData();
-
     for (int b = 0; b < 256; ++b) {
         const QByteArray one(1, char(b));
         EXPECT_EQ(NativePath::encode(NativePath::decode(one)), one) << b;

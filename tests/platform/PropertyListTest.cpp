@@ -7,7 +7,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace {
 
@@ -86,7 +85,6 @@ TEST(PropertyList, StaysBoundedOnHostileDocuments) {
     QByteArray limit = QByteArray("<array>").repeated(PropertyList::kMaxDepth) +
                        QByteArray("</array>").repeated(PropertyList::kMaxDepth);
     EXPECT_TRUE(parse(plist(limit)));
-
     // Entities that would expand a thousandfold, and one that names a file outside.
     const QByteArray laughs =
         "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY a \"aaaaaaaaaaaaaaaa\">"
@@ -99,7 +97,6 @@ TEST(PropertyList, StaysBoundedOnHostileDocuments) {
         "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
         "<plist><string>&x;</string></plist>";
     EXPECT_FALSE(parse(outside));
-
     EXPECT_FALSE(parse(QByteArray(PropertyList::kMaxBytes + 1, ' ')));
 }
 
@@ -117,7 +114,6 @@ TEST(AppBundle, ReadsTheIdentifierOfFullAndFlatBundles) {
     write(base + "/Broken.app/Contents/Info.plist", "<plist><dict>");
     write(base + "/File.app", "not a folder");
     QDir().mkpath(base + "/Bare.app");
-
     EXPECT_EQ(AppBundle::identifier(base + "/Full.app"), "com.example.editor");
     EXPECT_EQ(AppBundle::identifier(base + "/Flat.app"), "org.flat");
     for (const char* none :
@@ -130,7 +126,6 @@ TEST(AppBundle, NamesPackagesAndTheBundleAroundAPath) {
         EXPECT_TRUE(AppBundle::isPackageName(QString::fromUtf8(yes))) << yes;
     for (const char* no : {"Frameworks", "Resources", ".app", "app", "notes.txt", "Qt.framework"})
         EXPECT_FALSE(AppBundle::isPackageName(QString::fromUtf8(no))) << no;
-
     EXPECT_EQ(AppBundle::enclosingBundle("/Applications/Editor.app/Contents/MacOS/editor"),
               "/Applications/Editor.app");
     EXPECT_EQ(AppBundle::enclosingBundle(

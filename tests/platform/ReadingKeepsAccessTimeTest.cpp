@@ -2,6 +2,7 @@
 #include "platform/HeifImage.h"
 #include "platform/LinuxDocumentText.h"
 #include "platform/PhotoImage.h"
+#include "platform/PictureTestSupport.h"
 #include "platform/RegularFile.h"
 #include "platform/Sha256.h"
 #include "support/AccessTime.h"
@@ -10,9 +11,6 @@
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
-#include <QImage>
-#include <QLinearGradient>
-#include <QPainter>
 #include <unistd.h>
 
 namespace {
@@ -24,14 +22,7 @@ struct Read {
 };
 
 QString photo(const QString& path, const char* format) {
-    QImage image(512, 384, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, 512, 384);
-    gradient.setColorAt(0, Qt::darkBlue);
-    gradient.setColorAt(1, Qt::yellow);
-    painter.fillRect(image.rect(), gradient);
-    painter.end();
-    EXPECT_TRUE(image.save(path, format));
+    EXPECT_TRUE(picturetest::painted(QSize(512, 384)).save(path, format));
     return path;
 }
 

@@ -1,7 +1,7 @@
 #include "platform/SandboxEnvironment.h"
 #include "platform/HomeLayout.h"
+#include "platform/PlatformTestSupport.h"
 #include "support/HomeGuard.h"
-#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -9,25 +9,7 @@
 
 namespace {
 
-// A sandbox repoints the process's variables; the test's own sandbox gets them back after.
-class KeepEnvironment {
-public:
-    KeepEnvironment() {
-        for (const char* name : kNames)
-            m_values.append(qgetenv(name));
-    }
-    ~KeepEnvironment() {
-        for (int i = 0; i < m_values.size(); ++i)
-            qputenv(kNames[i], m_values[i]);
-    }
-
-private:
-    static constexpr const char* kNames[] = {
-        "HOME",           "XDG_CONFIG_HOME", "XDG_DATA_HOME",
-        "XDG_CACHE_HOME", "XDG_STATE_HOME",  "XDG_RUNTIME_DIR",
-        "XDG_DATA_DIRS",  "XDG_CONFIG_DIRS", "DBUS_SESSION_BUS_ADDRESS"};
-    QList<QByteArray> m_values;
-};
+using platformtest::KeepEnvironment;
 
 // A folder of someone's files, outside any sandbox the test makes.
 QString theirFiles(const QString& base) {
@@ -70,7 +52,6 @@ TEST(SandboxEnvironment, AnExactNameIsMadeFreshUsedAsHomeAndRemovedWithoutFollow
     }
     EXPECT_FALSE(QFileInfo::exists(root));
     expectIntact(theirs);
-
     {
         SandboxEnvironment sandbox(root, SandboxEnvironment::Name::Exact);
         sandbox.keep();
@@ -135,7 +116,6 @@ TEST(HomeGuard, CatchesTheAppsSettingsInTheRealHomeNotAnotherProgramsFolderBesid
         testsupport::write(real.cacheHome() + "/fontconfig/cache-1", "x");
         testsupport::write(home + "/.bash_history", "ls");
         EXPECT_EQ(guard.changes(), QStringList());
-
         testsupport::write(real.appConfigDir() + "/defaults.json", "{}");
         EXPECT_EQ(guard.changes(),
                   QStringList({"created: " + real.appConfigDir(),

@@ -1,10 +1,9 @@
 #include "platform/Sha256.h"
+#include "platform/PlatformTestSupport.h"
 #include "platform/RegularFile.h"
-#include "support/TestSupport.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -56,7 +55,6 @@ TEST(Sha256, FileDigestsMatchSha256sumAcrossPieceBoundaries) {
     const QString abc = write(dir + "/abc", "abc");
     EXPECT_EQ(hexOf(abc),
               QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
-
     Sha256 pieces;
     pieces.update(QByteArray("a"));
     pieces.update(QByteArray("bc"));
@@ -76,13 +74,11 @@ TEST(Sha256, AnythingButAReadableRegularFileDigestsToNothingWithoutWaiting) {
     EXPECT_LT(clock.elapsed(), testsupport::kAtOnceMs);
     EXPECT_FALSE(RegularFile(fifo).isOpen());
     EXPECT_FALSE(RegularFile::isRegular(fifo));
-
     // A file that opens but whose read fails gives nothing, not the digest of the bytes before
     // the failure (which would make two unreadable files "identical"): this process's own
     // memory file is a regular file whose first read at offset 0 fails.
     ASSERT_TRUE(RegularFile("/proc/self/mem").isOpen());
     EXPECT_EQ(Sha256::ofFile("/proc/self/mem"), std::nullopt);
-
     const CancelToken cancelled;
     cancelled.cancel();
     EXPECT_EQ(Sha256::ofFile(write(dir + "/x", "x"), cancelled), std::nullopt);
@@ -100,7 +96,7 @@ TEST(RegularFile, StampsTellAFileLeftAloneFromOneTouched) {
     EXPECT_EQ(RegularFile::stampOf(path), first);
     EXPECT_EQ(RegularFile(path).stamp(), first);
 
-    ASSERT_EQ(::symlink("f", QFile::encodeName(dir + "/link").constData()), 0);
+    platformtest::link("f", dir + "/link");
     EXPECT_EQ(RegularFile::stampOf(dir + "/link"), std::nullopt);
     EXPECT_EQ(RegularFile::stampOf(dir), std::nullopt);
     EXPECT_EQ(RegularFile::stampOf(dir + "/missing"), std::nullopt);
@@ -109,9 +105,7 @@ TEST(RegularFile, StampsTellAFileLeftAloneFromOneTouched) {
     const RegularFile opened(path);
     ASSERT_TRUE(QFile::rename(path, dir + "/moved"));
     write(path, "other");
-    QFile byDescriptor(opened.descriptorPath());
-    ASSERT_TRUE(byDescriptor.open(QIODevice::ReadOnly));
-    EXPECT_EQ(byDescriptor.readAll(), "first");
+    EXPECT_EQ(platformtest::readFile(opened.descriptorPath()), "first");
     const std::optional<RegularFile::Stamp> replaced = RegularFile::stampOf(path);
     ASSERT_TRUE(replaced.has_value());
     EXPECT_NE(replaced->identity.inode, first->identity.inode);
@@ -131,8 +125,7 @@ TEST(RegularFile, StampsTellAFileLeftAloneFromOneTouched) {
     // A second name moves the stamp too, and leaves the identity an act checks: the file with two
     // names is still the item shown.
     QThread::msleep(50);
-    ASSERT_EQ(
-        ::link(QFile::encodeName(path).constData(), QFile::encodeName(dir + "/g").constData()), 0);
+    platformtest::hardLink(path, dir + "/g");
     const std::optional<RegularFile::Stamp> linked = RegularFile::stampOf(path);
     ASSERT_TRUE(linked.has_value());
     EXPECT_NE(linked, rewritten);

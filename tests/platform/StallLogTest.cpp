@@ -1,25 +1,19 @@
 // The main thread's heartbeat: how late a tick came, and the log of the ticks that came too late.
 #include "platform/StallLog.h"
+#include "platform/PlatformTestSupport.h"
 #include "platform/ThreadUse.h"
-#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 
 namespace {
 
-QStringList entries(const QString& dir) {
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
+using platformtest::entries;
 
 QStringList lines(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {QStringLiteral("<unreadable>")};
-    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return QString::fromUtf8(platformtest::readFile(path)).split('\n', Qt::SkipEmptyParts);
 }
 
 // The number after `key=` on a line; -1 without one.
@@ -62,12 +56,10 @@ TEST(TickLateness, CountsWhatEachTickCameBeyondItsIntervalAndKeepsTheLongest) {
     EXPECT_DOUBLE_EQ(lateness.tick(233), 120);
     EXPECT_DOUBLE_EQ(lateness.tick(238), 0);
     EXPECT_DOUBLE_EQ(lateness.longest(), 120);
-
     // A pause is no lateness, and the longest before it stays.
     lateness.resumeAt(10'000);
     EXPECT_DOUBLE_EQ(lateness.tick(10'045), 40);
     EXPECT_DOUBLE_EQ(lateness.longest(), 120);
-
     lateness.restart(20'000);
     EXPECT_DOUBLE_EQ(lateness.longest(), 0);
 }

@@ -35,7 +35,6 @@ TEST(SymbolIcons, EveryTableRowHasItsFileAndDrawsInTheAskedColour) {
                      qGreen(img.pixel(x, y)) < 50;
     EXPECT_TRUE(sawRed);
     EXPECT_FALSE(SymbolIcons::resolves("no.such.symbol"));
-
     // Drawn again with the same size, colour and scale, it is the pixmap already drawn; any of
     // the three changed, it is drawn anew.
     const QPixmap once = SymbolIcons::pixmap("house", QSize(32, 32), QColor(255, 0, 0), 1.0);

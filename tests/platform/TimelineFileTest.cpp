@@ -15,7 +15,7 @@ using Kind = TimelineEntry::Kind;
 namespace {
 
 QByteArray fixture(const QString& name) {
-    return readAll(testsupport::fixture(QStringLiteral("assistant/") + name));
+    return readFile(testsupport::fixture(QStringLiteral("assistant/") + name));
 }
 
 QStringList asideFiles(const QString& dir) {
@@ -102,7 +102,7 @@ TEST(TimelineFile, OnlyTheReferenceFormDecodes) {
         EXPECT_FALSE(PendrelTimelineStore::decode(r.bytes)) << r.why;
 }
 
-TEST(TimelineFile, AnUnreadableFileIsKeptAsideAndOutlivesTheNextRecord) {
+TEST(TimelineFile, AnUnreadableFileOrAFolderIsKeptAsideAndOutlivesTheNextRecord) {
     const QByteArray bad = fixture("timeline-one-bad-record.json");
     LogCapture log;
     Timeline t("timeline-bad", bad);
@@ -111,14 +111,11 @@ TEST(TimelineFile, AnUnreadableFileIsKeptAsideAndOutlivesTheNextRecord) {
     const QStringList aside = asideFiles(t.dir);
     ASSERT_EQ(aside.size(), 1);
     EXPECT_FALSE(QFile::exists(t.file()));
-
     t.store->record(Kind::AskAnswer, "is my disk full", "No: 120 GB free.");
     ASSERT_EQ(PendrelTimelineStore::decode(t.bytes())->size(), 1);
     EXPECT_EQ(asideFiles(t.dir), aside);
-    EXPECT_EQ(readAll(t.dir + "/" + aside.first()), bad) << "kept byte for byte";
-}
-
-TEST(TimelineFile, SomethingThatIsNoFileIsSetAsideToo) {
+    EXPECT_EQ(readFile(t.dir + "/" + aside.first()), bad) << "kept byte for byte";
+    // Something that is no file is set aside too.
     const QString dir = testsupport::freshDir("timeline-folder");
     QDir().mkpath(dir + "/timeline.v1.json/inside");
     PendrelTimelineStore store(CacheFolder(AppSupportFolder(dir)), std::make_shared<FakeClock>());
@@ -134,7 +131,6 @@ TEST(TimelineFile, AFailedWriteLogsTheLineAndLeavesTheOldFileAsItWas) {
     t.store->record(Kind::Automation, "Weekly cleanup", "Moved 1.2 GB to the Trash.");
     const QByteArray before = t.bytes();
     ASSERT_FALSE(before.isEmpty());
-
     LogCapture log;
     {
         // The new file would be larger than the disk lets it grow.
@@ -155,8 +151,7 @@ TEST(CacheFolder, AFileThatCannotBeSetAsideIsNeverOverwritten) {
     // A name so long that the aside name is longer than a file name may be: the rename fails.
     const QString name = QString(236, QLatin1Char('t')) + QStringLiteral(".json");
     const CacheFolder folder(AppSupportFolder(testsupport::freshDir("held")));
-    writeAll(folder.folder().pathFor(name), "not JSON");
-
+    writeFile(folder.folder().pathFor(name), "not JSON");
     LogCapture log;
     const auto load = folder.loadArray<TimelineEntry>(name);
     EXPECT_EQ(load.outcome, CacheFolder::LoadOutcome::Held);
@@ -164,15 +159,14 @@ TEST(CacheFolder, AFileThatCannotBeSetAsideIsNeverOverwritten) {
     EXPECT_TRUE(folder.isHeld(name));
     log.lines().clear();
     EXPECT_FALSE(folder.writeJSON(QList<TimelineEntry>{}, name));
-    EXPECT_EQ(readAll(folder.folder().pathFor(name)), "not JSON");
+    EXPECT_EQ(readFile(folder.folder().pathFor(name)), "not JSON");
     // (Qt adds a line of its own about the name that is too long.)
     EXPECT_EQ(log.lines().filter("Pendrel cache write failed for " + name + ": ").size(), 1);
-
     // Once the user has moved it away, writing works again.
     QFile::remove(folder.folder().pathFor(name));
     EXPECT_TRUE(folder.writeJSON(QList<TimelineEntry>{}, name));
     EXPECT_FALSE(folder.isHeld(name));
-    EXPECT_EQ(readAll(folder.folder().pathFor(name)), "[]");
+    EXPECT_EQ(readFile(folder.folder().pathFor(name)), "[]");
 }
 
 TEST(CacheFolder, TheFirstWriteMakesTheFolderAndAMissingFileIsAnEmptyStart) {
@@ -182,5 +176,5 @@ TEST(CacheFolder, TheFirstWriteMakesTheFolderAndAMissingFileIsAnEmptyStart) {
     EXPECT_EQ(load.outcome, CacheFolder::LoadOutcome::Missing);
     EXPECT_FALSE(QFileInfo::exists(root)) << "reading makes no folder";
     EXPECT_TRUE(folder.writeJSON(QList<TimelineEntry>{}, "apps.json"));
-    EXPECT_EQ(readAll(root + "/apps.json"), "[]");
+    EXPECT_EQ(readFile(root + "/apps.json"), "[]");
 }

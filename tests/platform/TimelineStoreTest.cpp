@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 
 using namespace cachefoldertest;
 using Kind = TimelineEntry::Kind;
@@ -34,7 +33,6 @@ TEST(TimelineStore, RecordingTrimsAndAnEmptyTitleTouchesNothing) {
     t.store->record(Kind::AskAnswer, "   \n", "detail");
     EXPECT_TRUE(t.store->entries().isEmpty());
     EXPECT_FALSE(QFile::exists(t.file())) << "nothing recorded, nothing saved";
-
     t.store->record(Kind::AskAnswer, "  why is my mac slow ", "Memory is tight.\n", " tamso ");
     ASSERT_EQ(t.store->entries().size(), 1);
     const TimelineEntry& e = t.store->entries().first();
@@ -65,7 +63,7 @@ TEST(TimelineStore, TheSameEntryWithinThirtySecondsIsRecordedOnce) {
     EXPECT_EQ(s.entries().size(), 4);
 }
 
-TEST(TimelineStore, TheCapDropsTheOldestRecordedEvenWhenPinned) {
+TEST(TimelineStore, TheCapDropsTheOldestRecordedEvenWhenPinnedAndOnlyAtARecord) {
     Timeline t("timeline-cap", fileOf(400));
     PendrelTimelineStore& s = *t.store;
     s.togglePin(s.entries().last().id); // "Run 399", the oldest
@@ -74,14 +72,12 @@ TEST(TimelineStore, TheCapDropsTheOldestRecordedEvenWhenPinned) {
     EXPECT_EQ(s.entries().first().title, "Run 400");
     EXPECT_EQ(s.entries().last().title, "Run 398");
     EXPECT_EQ(PendrelTimelineStore::decode(t.bytes())->size(), 400);
-}
-
-TEST(TimelineStore, ALoadedFileKeepsEveryEntryUntilTheNextRecord) {
-    Timeline t("timeline-450", fileOf(450));
-    EXPECT_EQ(t.store->entries().size(), 450);
-    t.store->record(Kind::Action, "Quit Slack", QString());
-    EXPECT_EQ(t.store->entries().size(), 400);
-    EXPECT_EQ(t.store->entries()[399].title, "Run 398");
+    // A loaded file over the cap keeps every entry until the next record.
+    Timeline over("timeline-450", fileOf(450));
+    EXPECT_EQ(over.store->entries().size(), 450);
+    over.store->record(Kind::Action, "Quit Slack", QString());
+    EXPECT_EQ(over.store->entries().size(), 400);
+    EXPECT_EQ(over.store->entries()[399].title, "Run 398");
 }
 
 TEST(TimelineStore, PinsAndClearingSaveEveryTime) {
@@ -93,11 +89,9 @@ TEST(TimelineStore, PinsAndClearingSaveEveryTime) {
     EXPECT_TRUE(PendrelTimelineStore::decode(t.bytes())->first().pinned);
     s.togglePin(id);
     EXPECT_FALSE(PendrelTimelineStore::decode(t.bytes())->first().pinned);
-
     const QByteArray before = t.bytes();
     s.togglePin(QUuid::createUuid());
     EXPECT_EQ(t.bytes(), before) << "an unknown id changes nothing";
-
     t.clock->advance(5);
     s.record(Kind::AskAnswer, "second", QString());
     s.togglePin(s.entries().first().id);
@@ -150,7 +144,6 @@ TEST(TimelineStore, ContextTextsForTheAssistant) {
     s.setPromptFormat(QLocale(QLocale::English, QLocale::UnitedStates), QTimeZone::utc());
     EXPECT_EQ(s.pinnedContext(), QString());
     EXPECT_EQ(s.recentContext(8), QString());
-
     t.clock->set(QDateTime(QDate(2026, 12, 8), QTime(9, 14), Qt::UTC));
     s.record(Kind::Automation, "Weekly cleanup", "Moved 1.2 GB to the Trash.", "automation");
     s.togglePin(s.entries().first().id);
@@ -158,7 +151,6 @@ TEST(TimelineStore, ContextTextsForTheAssistant) {
     EXPECT_EQ(s.pinnedContext(),
               QString::fromUtf8("[12/8/26 9:14 AM · Automation] Weekly cleanup → Moved 1.2 GB "
                                 "to the Trash."));
-
     for (int i = 0; i < 10; ++i) {
         t.clock->advance(3600);
         s.record(Kind::AskAnswer, QStringLiteral("question %1").arg(i), QString());

@@ -65,10 +65,8 @@ TEST(FreedesktopTrash, NothingThatReachesIntoAnotherFileSystemIsMovedOrErased) {
     writeFile(home + "/outer/mnt/theirs.txt");
     writeFile(home + "/outer/deep/er/ours.txt");
     QString error;
-    EXPECT_FALSE(testsupport::trashPath(trash, home + "/outer", &error));
-    EXPECT_EQ(error, "Another folder is mounted inside it");
-    EXPECT_FALSE(testsupport::trashPath(trash, home + "/outer/mnt", &error));
-    EXPECT_EQ(error, "Another folder is mounted there");
+    EXPECT_EQ(trashRefusal(trash, home + "/outer"), "Another folder is mounted inside it");
+    EXPECT_EQ(trashRefusal(trash, home + "/outer/mnt"), "Another folder is mounted there");
     EXPECT_TRUE(QFileInfo::exists(home + "/outer/mnt/theirs.txt"));
     EXPECT_TRUE(QDir(trash.infoFolder()).isEmpty());
     // What lies beside it on this file system still goes.
@@ -79,8 +77,8 @@ TEST(FreedesktopTrash, NothingThatReachesIntoAnotherFileSystemIsMovedOrErased) {
     writeFile(home + "/held/ours.txt");
     ASSERT_TRUE(testsupport::trashPath(trash, home + "/held", &error));
     FreedesktopTrash mounted(home + "/Trash", {mountedAt(trash.itemsFolder() + "/held/mnt")});
-    EXPECT_FALSE(testsupport::erasePath(mounted, trash.itemsFolder() + "/held", &error));
-    EXPECT_EQ(error, "Another folder is mounted inside it");
+    EXPECT_EQ(eraseRefusal(mounted, trash.itemsFolder() + "/held"),
+              "Another folder is mounted inside it");
     EXPECT_TRUE(QFileInfo::exists(trash.itemsFolder() + "/held/mnt/theirs.txt"));
     EXPECT_TRUE(QFileInfo::exists(trash.itemsFolder() + "/held/ours.txt"));
     EXPECT_TRUE(QFileInfo::exists(trash.infoFolder() + "/held.trashinfo"));
@@ -100,8 +98,7 @@ TEST(FreedesktopTrash, ARealMountInsideAnItemStopsTheMoveAndTheErase) {
             GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
         writeFile(home + "/outer/mnt/theirs.txt");
         QString error;
-        EXPECT_FALSE(testsupport::trashPath(trash, home + "/outer", &error));
-        EXPECT_EQ(error, "Another folder is mounted inside it");
+        EXPECT_EQ(trashRefusal(trash, home + "/outer"), "Another folder is mounted inside it");
         EXPECT_FALSE(testsupport::trashPath(trash, home + "/outer/mnt", &error));
         EXPECT_TRUE(QFileInfo::exists(home + "/outer/mnt/theirs.txt"));
     }
@@ -110,8 +107,8 @@ TEST(FreedesktopTrash, ARealMountInsideAnItemStopsTheMoveAndTheErase) {
     Mount mount({trash.itemsFolder() + "/outer/mnt"});
     ASSERT_TRUE(mount.ok);
     writeFile(trash.itemsFolder() + "/outer/mnt/theirs.txt");
-    EXPECT_FALSE(testsupport::erasePath(trash, trash.itemsFolder() + "/outer", &error));
-    EXPECT_EQ(error, "Another folder is mounted inside it");
+    EXPECT_EQ(eraseRefusal(trash, trash.itemsFolder() + "/outer"),
+              "Another folder is mounted inside it");
     EXPECT_TRUE(QFileInfo::exists(trash.itemsFolder() + "/outer/mnt/theirs.txt"));
     EXPECT_TRUE(QFileInfo::exists(trash.itemsFolder() + "/outer/ours.txt"));
 }
@@ -130,10 +127,9 @@ TEST(FreedesktopTrash, AFolderOfTheSameFileSystemBoundInsideAnItemIsNeitherMoved
         Mount bound({home + "/proj/deep/er/mnt", items + "/proj/deep/er/mnt"}, home + "/Documents");
         if (!bound.ok)
             GTEST_SKIP() << "cannot bind-mount here: " << std::strerror(errno);
-        EXPECT_FALSE(testsupport::trashPath(trash, home + "/proj", &error));
-        EXPECT_EQ(error, "Another folder is mounted inside it");
-        EXPECT_FALSE(testsupport::trashPath(trash, home + "/proj/deep/er/mnt", &error));
-        EXPECT_EQ(error, "Another folder is mounted there");
+        EXPECT_EQ(trashRefusal(trash, home + "/proj"), "Another folder is mounted inside it");
+        EXPECT_EQ(trashRefusal(trash, home + "/proj/deep/er/mnt"),
+                  "Another folder is mounted there");
         EXPECT_TRUE(QFileInfo::exists(home + "/proj/deep/er/mnt/letter.txt"));
         EXPECT_TRUE(QDir(trash.infoFolder()).isEmpty());
     }
@@ -143,8 +139,7 @@ TEST(FreedesktopTrash, AFolderOfTheSameFileSystemBoundInsideAnItemIsNeitherMoved
     // an item that is itself bound are each refused before anything of them goes.
     Mount deep({items + "/proj/deep/er/mnt"}, home + "/Documents");
     ASSERT_TRUE(deep.ok);
-    EXPECT_FALSE(testsupport::erasePath(trash, items + "/proj", &error));
-    EXPECT_EQ(error, "Another folder is mounted inside it");
+    EXPECT_EQ(eraseRefusal(trash, items + "/proj"), "Another folder is mounted inside it");
     EXPECT_TRUE(QFileInfo::exists(home + "/Documents/letter.txt"));
     EXPECT_TRUE(QFileInfo::exists(items + "/proj/ours.txt"));
     EXPECT_TRUE(QFileInfo::exists(trash.infoFolder() + "/proj.trashinfo"));
@@ -154,16 +149,14 @@ TEST(FreedesktopTrash, AFolderOfTheSameFileSystemBoundInsideAnItemIsNeitherMoved
     writeFile(items + "/files/c.txt");
     Mount file({items + "/files/b.txt"}, home + "/Documents/letter.txt");
     ASSERT_TRUE(file.ok);
-    EXPECT_FALSE(testsupport::erasePath(trash, items + "/files", &error));
-    EXPECT_EQ(error, "Another folder is mounted inside it");
+    EXPECT_EQ(eraseRefusal(trash, items + "/files"), "Another folder is mounted inside it");
     EXPECT_TRUE(QFileInfo::exists(items + "/files/a.txt"));
     EXPECT_TRUE(QFileInfo::exists(items + "/files/c.txt"));
 
     ASSERT_TRUE(QDir().mkpath(items + "/whole"));
     Mount whole({items + "/whole"}, home + "/Documents");
     ASSERT_TRUE(whole.ok);
-    EXPECT_FALSE(testsupport::erasePath(trash, items + "/whole", &error));
-    EXPECT_EQ(error, "Another folder is mounted there");
+    EXPECT_EQ(eraseRefusal(trash, items + "/whole"), "Another folder is mounted there");
     EXPECT_TRUE(QFileInfo::exists(home + "/Documents/letter.txt"));
 }
 

@@ -6,8 +6,8 @@
 #include "platform/DiskUsage.h"
 #include "platform/FreedesktopTrash.h"
 #include "platform/NativePath.h"
+#include "platform/PlatformTestSupport.h"
 #include "support/TestMount.h"
-#include "support/TestSupport.h"
 #include "support/TrashActs.h"
 
 #include <algorithm>
@@ -27,14 +27,8 @@
 
 namespace trashtest {
 
-inline void writeFile(const QString& path, const QByteArray& bytes = "x") {
-    testsupport::write(path, bytes);
-}
-
-inline QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using platformtest::readFile;
+using platformtest::writeFile;
 
 inline QByteArray bytesOf(const QString& path) {
     return NativePath::encode(path);
@@ -79,5 +73,15 @@ inline QList<QByteArray> listRaw(const QString& folder) {
 }
 
 using testsupport::Mount;
+
+// Why a move to the Trash, or an erase from it, was refused; empty where it went.
+inline QString trashRefusal(Trash& trash, const QString& path) {
+    QString error;
+    return testsupport::trashPath(trash, path, &error) ? QString() : error;
+}
+inline QString eraseRefusal(Trash& trash, const QString& path) {
+    QString error;
+    return testsupport::erasePath(trash, path, &error) ? QString() : error;
+}
 
 } // namespace trashtest

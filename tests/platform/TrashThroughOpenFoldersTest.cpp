@@ -1,40 +1,23 @@
 // The Trash emptying folders whose modes would stop anyone but root, through their descriptors.
 #include "platform/FreedesktopTrash.h"
+#include "platform/PlatformTestSupport.h"
 #include "platform/TreeRemoval.h"
-#include "support/TestSupport.h"
 #include "support/TrashActs.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-QByteArray native(const QString& path) {
-    return QFile::encodeName(path);
-}
-
-void writeFile(const QString& path) {
-    testsupport::write(path, "x");
-}
-
-void link(const QString& target, const QString& at) {
-    ASSERT_EQ(::symlink(native(target).constData(), native(at).constData()), 0);
-}
-
-mode_t modeOf(const QString& path) {
-    struct stat st;
-    return ::lstat(native(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
-}
+using namespace platformtest;
 
 QByteArray recordOf(const FreedesktopTrash& trash, const QString& item) {
-    QFile f(trash.infoFolder() + "/" + item + ".trashinfo");
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return readFile(trash.infoFolder() + "/" + item + ".trashinfo");
 }
 
 // What the system lets anyone but root do with a folder: list and empty it only with read, write
@@ -104,10 +87,8 @@ TEST(TrashThroughOpenFolders, ARecordLeftWithoutItsItemByAMoveCutShortIsSweptOnl
     testsupport::write(home + "/Trash/files/kept.bin", "k");
     const struct timespec old[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};
     for (const char* name : {"cut-short.bin", "kept.bin"})
-        ASSERT_EQ(::utimensat(AT_FDCWD,
-                              QFile::encodeName(home + "/Trash/info/" + name + ".trashinfo"), old,
-                              0),
-                  0);
+        ASSERT_EQ(
+            ::utimensat(AT_FDCWD, native(home + "/Trash/info/" + name + ".trashinfo"), old, 0), 0);
     testsupport::write(home + "/a.txt", "a");
     ASSERT_TRUE(testsupport::trashPath(trash, home + "/a.txt"));
     EXPECT_EQ(QDir(home + "/Trash/info").entryList(QDir::Files),
@@ -123,30 +104,29 @@ TEST(TrashThroughOpenFolders, ARemovalTakesOnlyTheObjectItWasHandedWhateverHolds
     testsupport::write(home + "/held/file.bin", "junk");
     struct stat item;
     struct stat file;
-    ASSERT_EQ(::lstat(QFile::encodeName(home + "/held/item").constData(), &item), 0);
-    ASSERT_EQ(::lstat(QFile::encodeName(home + "/held/file.bin").constData(), &file), 0);
+    ASSERT_EQ(::lstat(native(home + "/held/item").constData(), &item), 0);
+    ASSERT_EQ(::lstat(native(home + "/held/file.bin").constData(), &file), 0);
     // The user's folder takes both names: the folder's and the file's.
-    ASSERT_EQ(::renameat2(AT_FDCWD, QFile::encodeName(home + "/held/item").constData(), AT_FDCWD,
-                          QFile::encodeName(home + "/mine").constData(), RENAME_EXCHANGE),
+    ASSERT_EQ(::renameat2(AT_FDCWD, native(home + "/held/item").constData(), AT_FDCWD,
+                          native(home + "/mine").constData(), RENAME_EXCHANGE),
               0);
-    const int held =
-        ::open(QFile::encodeName(home + "/held").constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int held = ::open(native(home + "/held").constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(held, 0);
     const TreeRemoval removal({}, {});
-    const TreeRemoval::Outcome asFolder = removal.remove(
-        held, "item", QFile::encodeName(home + "/held"), quint64(item.st_dev), &item);
+    const TreeRemoval::Outcome asFolder =
+        removal.remove(held, "item", native(home + "/held"), quint64(item.st_dev), &item);
     EXPECT_TRUE(asFolder.itemStays);
     EXPECT_FALSE(asFolder.complete());
     EXPECT_TRUE(QFileInfo::exists(home + "/held/item/thesis.tex"));
     ASSERT_EQ(::renameat(held, "item", held, "file.bin.mine"), 0);
     ASSERT_EQ(::renameat2(held, "file.bin", held, "file.bin.mine", RENAME_EXCHANGE), 0);
-    const TreeRemoval::Outcome asFile = removal.remove(
-        held, "file.bin", QFile::encodeName(home + "/held"), quint64(file.st_dev), &file);
+    const TreeRemoval::Outcome asFile =
+        removal.remove(held, "file.bin", native(home + "/held"), quint64(file.st_dev), &file);
     EXPECT_TRUE(asFile.itemStays);
     EXPECT_TRUE(QFileInfo::exists(home + "/held/file.bin/thesis.tex"));
     // The object handed in, wherever it stands, goes.
-    const TreeRemoval::Outcome own = removal.remove(
-        held, "file.bin.mine", QFile::encodeName(home + "/held"), quint64(file.st_dev), &file);
+    const TreeRemoval::Outcome own =
+        removal.remove(held, "file.bin.mine", native(home + "/held"), quint64(file.st_dev), &file);
     EXPECT_TRUE(own.complete());
     EXPECT_FALSE(QFileInfo::exists(home + "/held/file.bin.mine"));
     ::close(held);

@@ -1,14 +1,11 @@
 #include "platform/UnitFile.h"
-#include "support/TestSupport.h"
+#include "platform/PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 UnitFile fixture(const char* name) {
-    const auto u = UnitFile::readFile(
-        testsupport::fixture(QStringLiteral("startup/units/") + QString::fromLatin1(name)));
-    EXPECT_TRUE(u.has_value()) << name;
-    return u.value_or(UnitFile());
+    return platformtest::readFixture<UnitFile>(QStringLiteral("startup/units/") + name);
 }
 } // namespace
 
@@ -19,16 +16,13 @@ TEST(UnitFile, SectionsCommentsContinuationsAndResets) {
     EXPECT_EQ(getty.values("Service", "ExecStart").size(), 1); // the empty one cleared /bin/false
     EXPECT_EQ(getty.program(), QString("/sbin/agetty"));
     EXPECT_EQ(getty.value("Service", "Type"), QString("idle"));
-
     const UnitFile continued = fixture("continued.service");
     EXPECT_EQ(continued.description(), QString("A long  description"));
     EXPECT_EQ(continued.program(), QString("/usr/lib/my tool/daemon"));
-
     const UnitFile timer = fixture("apt-daily.timer");
     EXPECT_EQ(timer.description(), QString("Daily apt download activities"));
     EXPECT_EQ(timer.program(), QString()); // a timer starts no command itself
     EXPECT_EQ(timer.value("Timer", "OnCalendar"), QString("*-*-* 6,18:00"));
-
     const UnitFile odd = UnitFile::parse("Key=before section\n[Unit]\nDescription=\n"
                                          "=no key\n[Service]\nExecStart=/bin/true \\");
     EXPECT_FALSE(odd.value("Unit", "Key"));
@@ -51,7 +45,6 @@ TEST(UnitFile, CommandLinesFollowSystemdQuotingAndEscapes) {
         EXPECT_EQ(UnitFile::splitCommandLine(row.line), row.words) << row.line;
     for (const char* bad : {"\"open", "'open", "a\\", "\\x4", "\\x00", "\\uD800", "\\9"})
         EXPECT_FALSE(UnitFile::splitCommandLine(bad)) << bad;
-
     EXPECT_EQ(UnitFile::parse("[Service]\nExecStart=- /bin/true\n").program(),
               QString("/bin/true"));
     EXPECT_EQ(UnitFile::parse("[Service]\nExecStart=!!/usr/bin/x\n").program(),

@@ -1,22 +1,17 @@
 #include "platform/UserDefaults.h"
-#include "support/TestSupport.h"
+#include "platform/PlatformTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QSignalSpy>
 #include <sys/stat.h>
 
 namespace {
 
 QString writeFile(const QString& dir, const QByteArray& bytes) {
-    const QString path = dir + QStringLiteral("/defaults.json");
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-    return path;
+    return testsupport::write(dir + QStringLiteral("/defaults.json"), bytes);
 }
 
 } // namespace
@@ -57,24 +52,41 @@ TEST(UserDefaults, WritesPersistAndSignalEveryAssignment) {
     EXPECT_FALSE(again.contains("count"));
 }
 
-TEST(UserDefaults, UndecodableFileIsKeptAsideNotOverwritten) {
+TEST(UserDefaults, AFileThatCannotBeReadOrDecodedIsKeptAsideNotOverwritten) {
     const QString dir = testsupport::freshDir("corrupt");
     const QString path = writeFile(dir, "{not json");
     UserDefaults d(path);
     EXPECT_FALSE(d.contains("anything"));
     const QStringList aside = QDir(dir).entryList({"defaults.json.corrupt-*"});
     ASSERT_EQ(aside.size(), 1);
-    QFile kept(dir + "/" + aside.first());
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), QByteArray("{not json"));
+    EXPECT_EQ(platformtest::readFile(dir + "/" + aside.first()), "{not json");
     EXPECT_TRUE(d.setValue("k", true));
     EXPECT_EQ(UserDefaults(path).boolValue("k"), true);
-
     // Valid JSON that is no settings object counts the same.
     writeFile(dir, "[1, 2]");
     UserDefaults fromArray(path);
     EXPECT_TRUE(fromArray.isSaving());
     EXPECT_EQ(QDir(dir).entryList({"defaults.json.corrupt-*"}).size(), 2);
+
+    // Something that cannot be read as a file, even by root, is moved aside before anything is
+    // written: a folder, then a FIFO (which must not make the start wait for a writer).
+    const QString odd = testsupport::freshDir("unreadable");
+    const QString oddPath = odd + "/defaults.json";
+    QDir().mkpath(oddPath + "/inside");
+    UserDefaults fromFolder(oddPath);
+    EXPECT_TRUE(fromFolder.isSaving());
+    EXPECT_TRUE(fromFolder.setValue("k", true));
+    const QStringList asideFolder = QDir(odd).entryList({"defaults.json.corrupt-*"});
+    ASSERT_EQ(asideFolder.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(odd + "/" + asideFolder.first() + "/inside"));
+    QFile::remove(oddPath);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(oddPath).constData(), 0600), 0);
+    UserDefaults fromFifo(oddPath);
+    EXPECT_TRUE(fromFifo.isSaving());
+    EXPECT_FALSE(fromFifo.contains("k"));
+    EXPECT_EQ(
+        QDir(odd).entryList({"defaults.json.corrupt-*"}, QDir::AllEntries | QDir::System).size(),
+        2);
 }
 
 TEST(UserDefaults, TheFileIsRewrittenOnlyWhenAValueChanges) {
@@ -97,9 +109,7 @@ TEST(UserDefaults, TheFileIsRewrittenOnlyWhenAValueChanges) {
 TEST(UserDefaults, AFailedWriteKeepsWhatIsStoredAndSaysWhy) {
     const QString dir = testsupport::freshDir("blocked");
     // A file where the folder should be makes every write fail, even for root.
-    QFile blocker(dir + "/sub");
-    blocker.open(QIODevice::WriteOnly);
-    blocker.close();
+    testsupport::write(dir + "/sub", "");
     UserDefaults d(dir + "/sub/defaults.json");
     EXPECT_TRUE(d.isSaving());
     QSignalSpy changed(&d, &UserDefaults::changed);
@@ -115,29 +125,6 @@ TEST(UserDefaults, AFailedWriteKeepsWhatIsStoredAndSaysWhy) {
     EXPECT_EQ(failed.at(0).at(1).toString(), message);
 }
 
-TEST(UserDefaults, AnUnreadableFileIsMovedAsideBeforeAnythingIsWritten) {
-    const QString dir = testsupport::freshDir("unreadable");
-    const QString path = dir + "/defaults.json";
-    // Something that cannot be read as a file, even by root: a folder, then a FIFO (which must
-    // not make the start wait for a writer).
-    QDir().mkpath(path + "/inside");
-    UserDefaults fromFolder(path);
-    EXPECT_TRUE(fromFolder.isSaving());
-    EXPECT_TRUE(fromFolder.setValue("k", true));
-    QStringList aside = QDir(dir).entryList({"defaults.json.corrupt-*"});
-    ASSERT_EQ(aside.size(), 1);
-    EXPECT_TRUE(QFileInfo::exists(dir + "/" + aside.first() + "/inside"));
-
-    QFile::remove(path);
-    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    UserDefaults fromFifo(path);
-    EXPECT_TRUE(fromFifo.isSaving());
-    EXPECT_FALSE(fromFifo.contains("k"));
-    EXPECT_EQ(
-        QDir(dir).entryList({"defaults.json.corrupt-*"}, QDir::AllEntries | QDir::System).size(),
-        2);
-}
-
 TEST(UserDefaults, AFileThatCouldNotBeUsedNorMovedIsNeverWrittenOver) {
     const QString dir = testsupport::freshDir("stuck");
     const QByteArray userFile = R"({"run.mode":"Start at login", "theme.appearance": "Dark",)";
@@ -145,7 +132,6 @@ TEST(UserDefaults, AFileThatCouldNotBeUsedNorMovedIsNeverWrittenOver) {
     UserDefaults d(path, [](const QString&) { return QString(); });
     EXPECT_FALSE(d.isSaving());
     EXPECT_FALSE(d.notSavingReason().isEmpty());
-
     QSignalSpy failed(&d, &UserDefaults::saveFailed);
     QString message;
     EXPECT_FALSE(d.setValue("autopilot.enabled", false, &message));
@@ -153,10 +139,7 @@ TEST(UserDefaults, AFileThatCouldNotBeUsedNorMovedIsNeverWrittenOver) {
     EXPECT_TRUE(message.contains("only until Pendrel quits")) << message.toStdString();
     EXPECT_EQ(failed.count(), 1);
     EXPECT_FALSE(d.setValue("autopilot.enabled", false)) << "nothing is saved while stuck";
-
-    QFile kept(path);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), userFile);
+    EXPECT_EQ(platformtest::readFile(path), userFile);
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"defaults.json"});
 }
 

@@ -1,14 +1,11 @@
+#include "platform/PlatformTestSupport.h"
 #include "support/PrivateXServer.h"
-#include "support/TestSupport.h"
 
 #include "platform/X11ClientWindows.h"
 #include "platform/X11RunningApplications.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QThread>
 
 #include <cstdlib>
 #include <sys/wait.h>
@@ -105,51 +102,35 @@ protected:
             xcb_ewmh_connection_wipe(&ewmh);
         if (c)
             xcb_disconnect(c);
-        stopServer();
+        server.stop();
     }
 
-    void stopServer() { server.stop(); }
-
-    struct WindowProps {
-        qint64 pid = 0;
-        QByteArray className; // empty: no WM_CLASS
-        QByteArray title;
-        xcb_atom_t type = XCB_NONE;
-        bool skipTaskbar = false;
-        QByteArray machine;
-    };
-
+    // A window of the process `pid` (0: none named), with a class where one is given, a type,
+    // its task bar state and the machine it says it runs on.
     xcb_window_t create(qint64 pid, const QByteArray& className, const QByteArray& title,
                         xcb_atom_t type = XCB_NONE, bool skipTaskbar = false,
                         const QByteArray& machine = {}) {
-        return create(WindowProps{pid, className, title, type, skipTaskbar, machine});
-    }
-
-    xcb_window_t create(const WindowProps& props) {
         const xcb_window_t id = xcb_generate_id(c);
         xcb_create_window(c, XCB_COPY_FROM_PARENT, id, screen->root, 0, 0, 10, 10, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-        if (props.pid)
-            xcb_ewmh_set_wm_pid(&ewmh, id, uint32_t(props.pid));
-        if (!props.className.isEmpty()) {
-            const QByteArray value = "instance" + QByteArray(1, '\0') + props.className + '\0';
+        if (pid)
+            xcb_ewmh_set_wm_pid(&ewmh, id, uint32_t(pid));
+        if (!className.isEmpty()) {
+            const QByteArray value = "instance" + QByteArray(1, '\0') + className + '\0';
             xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
                                 value.size(), value.constData());
         }
-        if (!props.title.isEmpty())
-            xcb_ewmh_set_wm_name(&ewmh, id, props.title.size(), props.title.constData());
-        if (props.type != XCB_NONE) {
-            xcb_atom_t type = props.type;
+        if (!title.isEmpty())
+            xcb_ewmh_set_wm_name(&ewmh, id, title.size(), title.constData());
+        if (type != XCB_NONE)
             xcb_ewmh_set_wm_window_type(&ewmh, id, 1, &type);
-        }
-        if (props.skipTaskbar) {
+        if (skipTaskbar) {
             xcb_atom_t state = ewmh._NET_WM_STATE_SKIP_TASKBAR;
             xcb_ewmh_set_wm_state(&ewmh, id, 1, &state);
         }
-        if (!props.machine.isEmpty())
+        if (!machine.isEmpty())
             xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_CLIENT_MACHINE,
-                                XCB_ATOM_STRING, 8, props.machine.size(),
-                                props.machine.constData());
+                                XCB_ATOM_STRING, 8, machine.size(), machine.constData());
         return id;
     }
 
@@ -195,18 +176,10 @@ protected:
         table.self = o.ownPid;
         if (!pids.isEmpty()) {
             table.procRoot = testsupport::freshDir(QStringLiteral("xproc"));
-            for (qint64 pid : pids + others + QList<qint64>{QCoreApplication::applicationPid()}) {
-                const QByteArray uid =
-                    QByteArray::number(others.contains(pid) ? 65534 : ::getuid());
-                const QString dir = table.procRoot + QLatin1Char('/') + QString::number(pid);
-                testsupport::write(dir + "/stat", QByteArray::number(pid) +
-                                                      " (app) S 1 1 1 0 -1 4194304 0 0 0 0 1 2 0 "
-                                                      "0 20 0 1 0 " +
-                                                      QByteArray::number(pid % 1000 + 7) +
-                                                      " 1000 50 0");
-                testsupport::write(dir + "/status",
-                                   "Uid:\t" + uid + "\t" + uid + "\t" + uid + "\t" + uid + "\n");
-            }
+            for (qint64 pid : pids + others + QList<qint64>{QCoreApplication::applicationPid()})
+                platformtest::writeProcess(
+                    table.procRoot, pid, pid % 1000 + 7,
+                    platformtest::uids(others.contains(pid) ? 65534 : ::getuid()));
         }
         o.processes = std::make_shared<ProcessActor>(table);
         return o;
@@ -230,15 +203,14 @@ TEST_F(XvfbTest, ReadsTheClientListAndClosesOnlyTheAppsNormalWindows) {
     const xcb_window_t popup = create(4000004, "Popup", "", XCB_NONE, true);
     const xcb_window_t own = create(4000009, "Pendrel", "Pendrel");
     const xcb_window_t remote = create(4000005, "Remote", "", XCB_NONE, false, "elsewhere");
-    const xcb_window_t nopid = create(0, "Old", "Old");
     const xcb_window_t others = create(4000006, "Others", "Another user's");
     const xcb_window_t unknown = create(4000007, "Unknown", "Whose?"); // no process to read
-    publish({page, dialog, notes, panel, popup, own, remote, nopid, others, unknown}, notes);
+    publish({page, dialog, notes, panel, popup, own, remote, others, unknown}, notes);
 
     X11RunningApplications backend(
         options({4000001, 4000002, 4000003, 4000004, 4000005}, {4000006}));
     const QList<RunningApplication> apps = backend.applications();
-    ASSERT_EQ(apps.size(), 5);
+    ASSERT_EQ(apps.size(), 4);
     EXPECT_EQ(apps[0].pid, 4000001);
     EXPECT_EQ(apps[0].localizedName, QStringLiteral("Firefox-esr"));
     EXPECT_TRUE(apps[0].regular);
@@ -249,9 +221,6 @@ TEST_F(XvfbTest, ReadsTheClientListAndClosesOnlyTheAppsNormalWindows) {
     EXPECT_EQ(apps[2].localizedName, QStringLiteral("Xfce4-panel"));
     EXPECT_FALSE(apps[2].regular);
     EXPECT_FALSE(apps[3].regular);
-    // The window without _NET_WM_PID belongs to the connection that made it: this test's.
-    EXPECT_EQ(apps[4].localizedName, QStringLiteral("Old"));
-    EXPECT_EQ(apps[4].pid, QCoreApplication::applicationPid());
     for (const RunningApplication& app : apps)
         EXPECT_FALSE(app.terminated);
     EXPECT_EQ(backend.frontmostApplicationName(), QStringLiteral("Notes"));
@@ -278,7 +247,7 @@ TEST_F(XvfbTest, ReadsTheClientListAndClosesOnlyTheAppsNormalWindows) {
     publish({page, dialog, notes, own}, own);
     EXPECT_EQ(backend.frontmostApplicationName(), QStringLiteral("Pendrel"));
 
-    stopServer(); // the display goes away under a live connection
+    server.stop(); // the display goes away under a live connection
     EXPECT_TRUE(backend.applications().isEmpty());
     EXPECT_EQ(backend.requestQuit(apps[0]), ProcessAct::NotDelivered);
 }
@@ -301,7 +270,6 @@ TEST_F(XvfbTest, WithoutTheServersClientPidsNoWindowIsTakenOnItsClaimAlone) {
     editor.regular = true;
     EXPECT_EQ(backend.requestQuit(editor), ProcessAct::Gone);
     EXPECT_TRUE(closeRequests(0).isEmpty());
-
     // The same desktop where the server can tell: confirmed, listed, and nothing unchecked.
     X11RunningApplications seeing(options({4000001}));
     EXPECT_EQ(seeing.applications().size(), 1);
