@@ -8,19 +8,6 @@
 
 using namespace appstest;
 
-namespace {
-
-QStringList names(const QList<InstalledApp>& apps) {
-    return testsupport::strings(apps, &InstalledApp::name);
-}
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
-
 TEST(AppList, ListsBundlesAndAppImagesOfTheThreeFoldersByName) {
     Machine m;
     m.bundle(m.system, QStringLiteral("Zed"), QStringLiteral("dev.zed.Zed"));
@@ -35,7 +22,6 @@ TEST(AppList, ListsBundlesAndAppImagesOfTheThreeFoldersByName) {
     m.bundle(m.system, QStringLiteral(".Hidden"), QStringLiteral("x.hidden"));
     m.bundle(m.system + QStringLiteral("/Nested"), QStringLiteral("Deep"),
              QStringLiteral("x.deep"));
-
     const QList<InstalledApp> apps = AppInventory::scan(m.tools().applicationFolders);
     EXPECT_EQ(names(apps), QStringList({"alpha", "Beta", "Beta", "Plain", "Tool", "Zed"}));
     // Equal names keep folder order: Utilities before the user's folder.
@@ -112,7 +98,6 @@ TEST(AppList, BundleSizeIsWhatMovingItFrees) {
                      QFile::encodeName(app + "/Contents/MacOS/Big2").constData()),
               0);
     EXPECT_EQ(AppInventory::bundleSize(app), onDisk(app));
-
     // A file with a name outside the bundle frees nothing when the bundle goes.
     write(m.base + "/shared.bin", QByteArray(50000, 's'));
     const qint64 before = AppInventory::bundleSize(app);
@@ -120,7 +105,6 @@ TEST(AppList, BundleSizeIsWhatMovingItFrees) {
                      QFile::encodeName(app + "/Contents/Resources/shared.bin").constData()),
               0);
     EXPECT_EQ(AppInventory::bundleSize(app), before);
-
     // A file measures its own allocation, a link or a missing path nothing.
     EXPECT_EQ(AppInventory::bundleSize(app + "/Contents/Resources/.hidden-cache"),
               allocated(app + "/Contents/Resources/.hidden-cache"));
@@ -137,7 +121,6 @@ TEST(AppsCache, RecordsEncodeAsTheFileExpectsAndRejectBrokenOnes) {
               "{\"appSizeBytes\":4096,\"id\":\"/Applications/Two Words.app\",\"name\":\"Two "
               "Words\",\"url\":\"file:///Applications/Two%20Words.app\"}");
     EXPECT_EQ(InstalledApp::fromJson(o), app);
-
     const std::optional<QList<InstalledApp>> fixture =
         InstalledApp::decodeList(readAll(testsupport::fixture("apps/cache/apps.json")));
     ASSERT_TRUE(fixture);
@@ -145,7 +128,6 @@ TEST(AppsCache, RecordsEncodeAsTheFileExpectsAndRejectBrokenOnes) {
     EXPECT_EQ(fixture->at(0).bundleID, "com.example.editor");
     EXPECT_EQ(fixture->at(1).bundleID, std::nullopt);
     EXPECT_EQ(fixture->at(2).bundleID, std::nullopt); // null reads as absent
-
     const QByteArray good = R"({"id":"/A.app","name":"A","url":"file:///A.app","appSizeBytes":1)";
     EXPECT_TRUE(InstalledApp::decodeList("[" + good + "}]"));
     EXPECT_TRUE(InstalledApp::decodeList("[" + good + R"(,"extra":[1]}])"));
@@ -172,7 +154,6 @@ TEST(AppsCache, FirstLoadScansThenWritesTheCacheWhichLaterLoadsShowAtOnce) {
     m.bundle(m.user, QStringLiteral("Notes"), QString());
     auto service = m.service();
     QSignalSpy states(service.get(), &AppUninstaller::stateChanged);
-
     EXPECT_EQ(service->state().phase, ScanPhase::Idle);
     service->loadApps();
     EXPECT_TRUE(service->state().isRunning());
@@ -185,7 +166,6 @@ TEST(AppsCache, FirstLoadScansThenWritesTheCacheWhichLaterLoadsShowAtOnce) {
     ASSERT_TRUE(written);
     EXPECT_EQ(*written, service->apps());
     EXPECT_FALSE(readAll(file).contains("\n")); // compact
-
     // A second service shows the cached list before its rescan, minus deleted bundles.
     QDir(m.user + "/Notes.app").removeRecursively();
     auto later = m.service();
@@ -201,7 +181,6 @@ TEST(AppsCache, AnUnusableCacheIsSetAsideAndAShownListStays) {
     auto service = m.service();
     service->loadApps();
     ASSERT_TRUE(testsupport::waitFor([&] { return !service->apps().isEmpty(); }));
-
     const QString file = m.layout.appSupportDir() + "/apps.json";
     write(file, R"([{"id":"/A.app","name":"A","url":"file:///A.app"}])");
     QSignalSpy apps(service.get(), &AppUninstaller::appsChanged);
@@ -215,7 +194,6 @@ TEST(AppsCache, AnUnusableCacheIsSetAsideAndAShownListStays) {
     QStringList aside = QDir(m.layout.appSupportDir()).entryList({"apps.json.unreadable-*"});
     EXPECT_EQ(aside.size(), 1);
     EXPECT_TRUE(InstalledApp::decodeList(readAll(file)));
-
     // A cache whose every bundle is gone is no cache either.
     QDir(m.system + "/Editor.app").removeRecursively();
     auto fresh = m.service();

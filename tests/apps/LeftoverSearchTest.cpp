@@ -41,7 +41,6 @@ TEST(LeftoverSearch, GradesChildNamesByIdentifierThenName) {
     };
     for (const auto& row : table)
         EXPECT_EQ(gradeFor(QString::fromUtf8(row.child), id, name), row.expected) << row.child;
-
     // Without an identifier (or an empty one, or one without a dot) only names match.
     for (const std::optional<QString>& none :
          {std::optional<QString>(), std::optional<QString>(QString()),
@@ -75,11 +74,9 @@ TEST(LeftoverSearch, FindsOnlyImmediateChildrenOfTheLibraryFoldersAndSortsThem) 
     write(m.preferences() + "/.com.example.editor", "hidden");
     write(m.support() + "/com.example.editorial/other.db", "someone else's");
     write(m.layout.home() + "/.var/app/com.example.editor/data", QByteArray(9000, 'v'));
-
     const InstalledApp app = appAt(m.system + "/Editor.app", QStringLiteral("com.example.editor"));
     const QList<LeftoverItem> found = LeftoverSearch::find(
         app, LeftoverSearch::folders(m.layout), AppUninstaller::protectedPathsFor(m.layout), {});
-
     QStringList paths;
     for (const LeftoverItem& item : found)
         paths << item.path.mid(m.layout.home().size() + 1);
@@ -112,7 +109,6 @@ TEST(LeftoverSearch, NeverOffersTheDesktopsOwnFoldersOrTheAppsOwn) {
         QDir().mkpath(m.preferences() + "/" + dir);
     QDir().mkpath(m.layout.appSupportDir());
     write(m.layout.trashDir() + "/files/x", "trashed");
-
     for (const char* name : {"Keyrings", "Trash", "Applications", "Flatpak", "Systemd", "Autostart",
                              "dconf", "Pendrel"}) {
         InstalledApp app = appAt(m.system + "/" + name + ".app",
@@ -131,7 +127,6 @@ TEST(LeftoverSearch, OnlyTheLatestSelectionPublishesAndToggleFlipsOneItem) {
     write(m.preferences() + "/Second.conf", QByteArray(1000, 'b'));
     auto service = m.service();
     QSignalSpy published(service.get(), &AppUninstaller::leftoversChanged);
-
     service->select(appAt(m.system + "/First.app", QStringLiteral("com.a.first")));
     const InstalledApp second = appAt(m.system + "/Second.app", QStringLiteral("com.b.second"));
     service->select(second);
@@ -143,7 +138,6 @@ TEST(LeftoverSearch, OnlyTheLatestSelectionPublishesAndToggleFlipsOneItem) {
     ASSERT_EQ(service->leftovers().size(), 2);
     for (const LeftoverItem& item : service->leftovers())
         EXPECT_TRUE(item.path.contains("second") || item.path.contains("Second"));
-
     const LeftoverItem low = service->leftovers().at(1);
     EXPECT_EQ(service->selectedLeftoverBytes(), service->leftovers().at(0).sizeBytes);
     service->toggleLeftover(low.id);

@@ -11,8 +11,9 @@
 
 using namespace routingtest;
 
-// The Explain record's live figures answer slowness only: its other phrases are not about load,
-// and a reading of CPU and memory would answer a question nobody asked.
+// The Explain record's live figures answer slowness only (the question the app itself suggests,
+// answered from the sample, not with a pitch for the assistant): its other phrases are not about
+// load, and a reading of CPU and memory would answer a question nobody asked.
 TEST_F(AssistantRoutingTest, OnlyQuestionsAboutSlownessGetTheExplainRecordsFigures) {
     SystemSnapshot s = busyMachine();
     s.cpuPercent = 100;
@@ -27,23 +28,10 @@ TEST_F(AssistantRoutingTest, OnlyQuestionsAboutSlownessGetTheExplainRecordsFigur
     for (const char* question : {"Why is my Mac slow?", "explain my mac, it is so slow",
                                  "explain why everything is sluggish"}) {
         SCOPED_TRACE(question);
-        EXPECT_EQ(rig.askAndWait(question, s).text, FeatureReplies::explain(s));
+        const TamsoMessage answer = rig.askAndWait(question, s);
+        EXPECT_EQ(answer.text, FeatureReplies::explain(s));
+        EXPECT_TRUE(answer.actions.isEmpty());
     }
-}
-
-// The question the app itself suggests (the welcome text, the Performance screen's "Ask Pendrel
-// why") is answered from the sample, not with a pitch for the assistant.
-TEST_F(AssistantRoutingTest, WhyIsMyMacSlowIsAnsweredFromTheLiveFigures) {
-    SystemSnapshot s = busyMachine();
-    s.cpuPercent = 100;
-    s.thermal.pressure = ThermalSnapshot::Pressure::Nominal;
-    const TamsoMessage answer = rig.askAndWait("Why is my Mac slow?", s);
-    // Memory at 75 % and the CPU at 100 %: the line names memory first, as the sidebar does.
-    EXPECT_EQ(answer.text, "Your Mac is juggling too much at once. CPU load is 100%. "
-                           "Firefox looks like the main load. You are using 6 GB of your 8 GB of "
-                           "memory. The biggest memory user right now is Firefox at 2 GB. "
-                           "Quitting it would free the most.");
-    EXPECT_TRUE(answer.actions.isEmpty());
 }
 
 TEST_F(AssistantRoutingTest, BatteryAndQuitTextsFollowTheSample) {
@@ -58,12 +46,10 @@ TEST_F(AssistantRoutingTest, BatteryAndQuitTextsFollowTheSample) {
     s.batteryCycles.reset();
     EXPECT_EQ(TamsoAssistant::batteryText(s),
               "Battery is at 80% and on power. Health is 91% of its original capacity.");
-
     const TamsoMessage quit = rig.askAndWait("close apps please", SystemSnapshot{});
     EXPECT_EQ(quit.text, "Performance Autopilot can suggest apps that are open but not frontmost.");
     EXPECT_EQ(specs(quit), (QList<ActionSpec>{
                                {"Open Performance", "performance", K::OpenFeature, std::nullopt}}));
-
     // A process that belongs to a running application is proposed by that application's name,
     // the name the autopilot can find it by.
     SystemSnapshot busy;
@@ -95,7 +81,6 @@ TEST_F(AssistantRoutingTest, DeveloperDataIsMeasuredOffTheMainThreadAndAnswered)
     QThread* measuredOn = nullptr;
     rig.measure->setHook(
         [&](const CleanCategory&, const CancelToken&) { measuredOn = QThread::currentThread(); });
-
     // No folder: nothing is measured.
     EXPECT_EQ(rig.askAndWait("how big are my models").text,
               "I don’t see an Ollama folder on this Mac (~/.ollama). If you install models with "

@@ -76,7 +76,6 @@ TEST_F(AssistantRoutingTest, ShowMeASectionOpensItAndShowMeAFileSearches) {
     EXPECT_TRUE(searches.isEmpty());
     ASSERT_FALSE(tweaks.actions.isEmpty());
     EXPECT_EQ(tweaks.actions.front().featureID, "tweaks");
-
     rig.askAndWait("show me photos with my dog", s);
     EXPECT_EQ(searches, QStringList{"show me photos with my dog"});
 }

@@ -65,7 +65,6 @@ TEST(TamsoMemory, ARefreshPublishesOnTheMainThreadAndSkipsAMemoryThatIsGone) {
     EXPECT_TRUE(memory.observations().isEmpty()) << "returns at once";
     ASSERT_TRUE(testsupport::waitFor([&] { return !seen.isEmpty(); }));
     EXPECT_EQ(seen, (QStringList{"Xcode isn't used here", "You use npm"}));
-
     auto* doomed = new TamsoMemory(home);
     TamsoMemory::refresh(home, doomed);
     delete doomed;

@@ -34,18 +34,15 @@ TEST(TimelineListModel, FollowsTheStoreInResetsAndInPlaceChanges) {
     store.record(Kind::AskAnswer, "mac hot", "CPU at 91%");
     timeline.clock->advance(60);
     store.record(Kind::Automation, "disk cleanup", "");
-
     TimelineListModel model(store);
     ASSERT_EQ(model.rowCount(), 3) << "the repeated id shows once";
     EXPECT_EQ(titleAt(model, 0), "disk cleanup") << "newest first";
     EXPECT_EQ(titleAt(model, 2), "disk twice");
-
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
     store.setSearchText("disk");
     EXPECT_EQ(resets.count(), 1);
     ASSERT_EQ(model.rowCount(), 2);
-
     QPersistentModelIndex second(model.index(1));
     store.togglePin(model.rows().at(1).id);
     EXPECT_EQ(resets.count(), 1) << "a pin is no new list";
@@ -53,7 +50,6 @@ TEST(TimelineListModel, FollowsTheStoreInResetsAndInPlaceChanges) {
     EXPECT_EQ(changes.first().at(0).toModelIndex().row(), 1);
     EXPECT_EQ(second.row(), 1);
     EXPECT_EQ(second.data(Qt::CheckStateRole).toInt(), Qt::Checked);
-
     store.setSearchText("disk"); // the same text: nothing
     store.setSearchText("DISK ");
     EXPECT_EQ(resets.count(), 1) << "the same matches in the same order are no new list";
@@ -66,7 +62,6 @@ TEST(TimelineListModel, MovingNowOnRepaintsOnlyTheAgesThatChanged) {
     store.record(Kind::AskAnswer, "older", "");
     timeline.clock->advance(2 * 86400);
     store.record(Kind::AskAnswer, "newer", "");
-
     TimelineListModel model(store);
     const QDateTime recorded = timeline.clock->now();
     model.setNow(recorded.addSecs(10));
@@ -78,7 +73,6 @@ TEST(TimelineListModel, MovingNowOnRepaintsOnlyTheAgesThatChanged) {
     EXPECT_TRUE(changes.first().at(2).value<QList<int>>().contains(TimelineListModel::MetaRole));
     EXPECT_TRUE(
         model.index(0).data(TimelineListModel::MetaRole).toString().endsWith("20 seconds ago"));
-
     model.setNow(recorded.addSecs(20));
     EXPECT_EQ(changes.count(), 1);
 }

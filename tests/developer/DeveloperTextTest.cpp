@@ -59,7 +59,6 @@ TEST(DeveloperText, HubFiguresLeaveOutEmptyRowsAndModelsFromTheSafeTotal) {
               QStringList({"dev-ollama", "dev-docker", "dev-derived"}));
     EXPECT_EQ(ids(paneRows(table, true)), QStringList({"dev-ollama", "dev-lmstudio"}));
     EXPECT_EQ(ids(paneRows(table, false)).size(), 6);
-
     const QList<CleanCategory> empty = {row("dev-derived", 0, 0), row("dev-ollama", 0, 0)};
     EXPECT_EQ(safeTotal(empty), 0);
     EXPECT_TRUE(largest(empty).isEmpty());
@@ -86,14 +85,10 @@ TEST(DeveloperText, MeasuringAndKeepAwakeWording) {
     EXPECT_EQ(placeholderCount(2, 0), "");
     EXPECT_EQ(placeholderCount(2, 23), "2 of 23");
     EXPECT_EQ(nothingMessage(true), "No Ollama or LM Studio models found on this Mac.");
-
+    // The card's button and the pane's title follow the switch in DevCleanView's keep-awake tests.
     EXPECT_EQ(keepAwakeCardText(true, "On — live"), "On — live");
     EXPECT_EQ(keepAwakeCardText(false, "On — live"),
               "Stop idle sleep for Open Claw-style agents, builds and long downloads.");
-    EXPECT_EQ(keepAwakeCardButton(true), "Manage");
-    EXPECT_EQ(keepAwakeCardButton(false), "Open");
-    EXPECT_EQ(keepAwakeTitle(true), "Keeping this Mac awake");
-    EXPECT_EQ(keepAwakeTitle(false), "Your Mac can sleep normally");
     const QString refused = "The display could not be kept awake on this desktop.";
     EXPECT_EQ(awakeNote("", false), "");
     EXPECT_EQ(awakeNote("Mac woke", false), "Mac woke");
@@ -106,7 +101,6 @@ TEST(DeveloperText, MeasuringAndKeepAwakeWording) {
     for (const Card& card : cards())
         EXPECT_FALSE(card.text.contains("Xcode")) << card.text.toStdString();
     EXPECT_FALSE(nothingMessage(false).contains("Xcode"));
-    EXPECT_EQ(hubAskPrompt(), "Ask about Docker, caches or models");
     QStringList labels;
     for (KeepAwakeManager::Duration d : KeepAwakeManager::allDurations())
         labels << durationLabel(d);

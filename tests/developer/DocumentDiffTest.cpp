@@ -73,23 +73,19 @@ TEST(LineDiff, WalksMatchesFirstAndPairsEachRunOfDifferences) {
     auto d = lineDiff({}, {});
     EXPECT_TRUE(d.rows.isEmpty());
     EXPECT_EQ(d.summary, (DiffSummary{0, 0, 0}));
-
     d = lineDiff({}, {"x"});
     EXPECT_EQ(d.rows, QList<DiffRow>{row(0, Kind::Added, {}, {}, 1, "x")});
     EXPECT_EQ(d.summary, (DiffSummary{1, 0, 0}));
-
     // On the tie the line of the second file goes first; the flush still pairs x with z.
     d = lineDiff({"x", "y"}, {"z"});
     EXPECT_EQ(d.rows, (QList<DiffRow>{row(0, Kind::Changed, 1, "x", 1, "z"),
                                       row(1, Kind::Removed, 2, "y", {}, {})}));
     EXPECT_EQ(d.summary, (DiffSummary{0, 1, 1}));
-
     d = lineDiff({"a", "b"}, {"b", "a"});
     EXPECT_EQ(d.rows, (QList<DiffRow>{row(0, Kind::Added, {}, {}, 1, "b"),
                                       row(1, Kind::Same, 1, "a", 2, "a"),
                                       row(2, Kind::Removed, 2, "b", {}, {})}));
     EXPECT_EQ(d.summary, (DiffSummary{1, 1, 0}));
-
     d = lineDiff({"p", "q", "r"}, {"p", "q", "r"});
     ASSERT_EQ(d.rows.size(), 3);
     for (qsizetype k = 0; k < 3; ++k) {
@@ -108,7 +104,6 @@ TEST(LineDiff, ComparesCanonicalEquivalentsAndNothingLooser) {
     EXPECT_EQ(d.rows[0].kind, Kind::Same);
     EXPECT_EQ(d.rows[0].leftText, composed); // each side keeps its own spelling
     EXPECT_EQ(d.rows[0].rightText, decomposed);
-
     for (const auto& [x, y] : {std::pair{"line", "line "}, {"Line", "line"}, {"a\tb", "a b"}}) {
         d = DocumentDiff::lineDiff({x}, {y});
         EXPECT_EQ(d.summary, (DiffSummary{0, 0, 1})) << x;
@@ -313,19 +308,16 @@ TEST(ChangeDigest, TakesWholeLinesWithinTheBudget) {
     using DocumentDiff::changeDigest;
     const QList<DiffRow> same = {row(0, Kind::Same, 1, "a", 1, "a")};
     EXPECT_EQ(changeDigest(same, 6000), QString());
-
     const QList<DiffRow> mixed = {
         row(0, Kind::Same, 1, "a", 1, "a"), row(1, Kind::Removed, 2, "old", {}, {}),
         row(2, Kind::Added, {}, {}, 2, "new"), row(3, Kind::Changed, 3, "x", 3, "y"),
         row(4, Kind::Added, {}, {}, 4, std::nullopt)};
     EXPECT_EQ(changeDigest(mixed, 6000),
               QStringLiteral("REMOVED: old\nADDED: new\nBEFORE: x\nAFTER: y\nADDED: "));
-
     // A changed row whose texts hold 7,000 characters is not taken at all.
     const QList<DiffRow> huge = {
         row(0, Kind::Changed, 1, QString(3500, 'l'), 1, QString(3500, 'r'))};
     EXPECT_EQ(changeDigest(huge, 6000), QStringLiteral("\n(more changes not shown)"));
-
     // 5,990 then 20: the second stops the walk though a later line would fit.
     const QList<DiffRow> walk = {row(0, Kind::Added, {}, {}, 1, QString(5990 - 7, 'a')),
                                  row(1, Kind::Added, {}, {}, 2, QString(20 - 7, 'b')),
@@ -336,7 +328,6 @@ TEST(ChangeDigest, TakesWholeLinesWithinTheBudget) {
     const QList<DiffRow> exact = {row(0, Kind::Added, {}, {}, 1, "abc"),
                                   row(1, Kind::Added, {}, {}, 2, "de")};
     EXPECT_EQ(changeDigest(exact, 19), QStringLiteral("ADDED: abc\nADDED: de"));
-
     // Characters as people count them: one family emoji, one accented letter.
     EXPECT_EQ(DocumentDiff::characterCount(
                   QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467")),

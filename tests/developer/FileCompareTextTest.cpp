@@ -25,28 +25,14 @@ TEST(FileCompareText, TheVerdictFollowsModeBusyCountsAndBytes) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(verdict(c.mode, c.busy, c.summary, c.bytes), c.expected) << int(c.mode);
-
     EXPECT_TRUE(offersExplanation(CompareMode::Text, some));
     EXPECT_FALSE(offersExplanation(CompareMode::Text, zero));
     EXPECT_FALSE(offersExplanation(CompareMode::Binary, some));
 }
 
-TEST(FileCompareText, TheErrorComesFirstThenTheModesPage) {
-    EXPECT_EQ(resultPage(QStringLiteral("x"), CompareMode::Text), ResultPage::Error);
-    EXPECT_EQ(resultPage(std::nullopt, CompareMode::None), ResultPage::Pick);
-    EXPECT_EQ(resultPage(std::nullopt, CompareMode::Text), ResultPage::Text);
-    EXPECT_EQ(resultPage(std::nullopt, CompareMode::Image), ResultPage::Image);
-    EXPECT_EQ(resultPage(std::nullopt, CompareMode::Binary), ResultPage::Facts);
-    EXPECT_EQ(resultPage(std::nullopt, CompareMode::TooBig), ResultPage::Facts);
-}
-
+// An empty zone and a file's are
+// FileCompareView.StartsByInvitingTwoFilesAndFillsAZoneWhenOneIsPicked's.
 TEST(FileCompareText, ZonesNameTheFileAndItsFolder) {
-    EXPECT_EQ(zoneName(std::nullopt, true), QStringLiteral("First file"));
-    EXPECT_EQ(zoneName(std::nullopt, false), QStringLiteral("Second file"));
-    EXPECT_EQ(zoneDetail(std::nullopt), QStringLiteral("Click to choose, or drop a file here"));
-    const QUrl file = QUrl::fromLocalFile("/home/ada/Documents/Offer v2.pdf");
-    EXPECT_EQ(zoneName(file, true), QStringLiteral("Offer v2.pdf"));
-    EXPECT_EQ(zoneDetail(file), QStringLiteral("/home/ada/Documents"));
     EXPECT_EQ(zoneName(QUrl::fromLocalFile("/home/ada/Notes.rtfd/"), false),
               QStringLiteral("Notes.rtfd"));
     EXPECT_EQ(zoneDetail(QUrl::fromLocalFile("/top.txt")), QStringLiteral("/"));

@@ -34,7 +34,6 @@ TEST(LineNumbering, CanonicallyEquivalentLinesShareANumber) {
     EXPECT_EQ(n.a, (std::vector<int>{0, 1}));
     EXPECT_EQ(n.b, (std::vector<int>{0, 1}));
     EXPECT_FALSE(n.verbatim);
-
     const QStringList plain = {QString::fromUtf16(u"caf\u00E9")};
     EXPECT_TRUE(LineNumbering::number(views(plain), views(plain)).verbatim);
 }

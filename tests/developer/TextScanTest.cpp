@@ -29,7 +29,6 @@ TEST(TextSniff, LooksAtTheFirst8192BytesOnly) {
     EXPECT_FALSE(looksLikeText(write(dir + "/cut", QByteArray("ab\xe2\x80"))));
     EXPECT_FALSE(looksLikeText(write(dir + "/surrogate", "\xed\xa0\x80")));
     EXPECT_FALSE(looksLikeText(write(dir + "/overlong", "\xc0\xaf")));
-
     const QString fifo = dir + "/pipe.txt";
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     EXPECT_FALSE(looksLikeText(fifo));

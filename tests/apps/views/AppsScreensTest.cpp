@@ -63,11 +63,9 @@ TEST(UninstallerView, LoadsOnShowFiltersAndKeepsTheSelectionWhileSearching) {
     ASSERT_TRUE(testsupport::waitFor([&] { return !view.showsFinding(); }));
     EXPECT_TRUE(view.showsPickPrompt());
     EXPECT_EQ(rowNames(view), QStringList({"Editor", "Photo Booth", "zed"}));
-
     QTest::keyClicks(Find::part<QLineEdit>(view, "appSearch"), "ED");
     EXPECT_EQ(screen.uninstallSearch(), "ED");
     EXPECT_EQ(rowNames(view), QStringList({"Editor", "zed"}));
-
     // A picked row stays the selection when a search hides it.
     Find::part<QListView>(view, "appList")
         ->setCurrentIndex(Find::part<InstalledAppListModel>(view, "appModel")->index(0));
@@ -128,7 +126,6 @@ TEST(UninstallerView, TicksMoveTheTotalAndConfirmingWritesTheResultLine) {
     EXPECT_TRUE(Find::part<QLabel>(*view, "uninstallResult")->isVisible());
     EXPECT_TRUE(view->showsPickPrompt());
     EXPECT_TRUE(QFileInfo::exists(m.preferences() + "/Editor.conf"));
-
     // The line survives leaving and coming back.
     view.reset();
     UninstallerView again(screen, *service);
@@ -161,9 +158,13 @@ TEST(AppsHubView, TheOverviewStartsOneLoadAndTheCardsLeadOn) {
         hub.show();
         EXPECT_FALSE(uninstaller(hub));
         EXPECT_EQ(picker(hub)->currentIndex(), 0);
+        // A reader hears the pane picker as a group named for the section.
+        QAccessibleInterface* group = QAccessible::queryAccessibleInterface(picker(hub));
+        ASSERT_TRUE(group);
+        EXPECT_EQ(group->role(), QAccessible::Grouping);
+        EXPECT_EQ(group->text(QAccessible::Name), "Apps");
         EXPECT_EQ(states.count(), 1); // one load began
         EXPECT_TRUE(service->state().isRunning());
-
         // Uninstall and back while it loads: no second load.
         emit picker(hub)->activated(1);
         EXPECT_EQ(screen.appsPane(), AppsPane::Uninstall);
@@ -204,27 +205,6 @@ TEST(SubscriptionsView, BadgesAndTheButtonThatOpensApps) {
               Find::parts<QKBadge>(view, "insightBadge").at(0)->mapTo(&view, QPoint(0, 0)).y());
     Find::part<QPushButton>(view, "reviewInstalledApps")->click();
     EXPECT_EQ(opened.payloads, QStringList({"uninstaller"}));
-}
-
-TEST(AppsHubView, AssistiveTechnologyNamesThePaneGroupAndTheAppList) {
-    Machine m;
-    m.bundle(m.system, QStringLiteral("Editor"), QStringLiteral("com.example.editor"));
-    auto service = m.service();
-    ScreenState screen;
-    AppsHubView hub(screen, *service);
-    hub.show();
-    QAccessibleInterface* group =
-        QAccessible::queryAccessibleInterface(Find::part<SegmentedControl>(hub, "appsPanePicker"));
-    ASSERT_TRUE(group);
-    EXPECT_EQ(group->role(), QAccessible::Grouping);
-    EXPECT_EQ(group->text(QAccessible::Name), "Apps");
-
-    screen.setAppsPane(AppsPane::Uninstall);
-    QAccessibleInterface* list =
-        QAccessible::queryAccessibleInterface(Find::part<QListView>(hub, "appList"));
-    ASSERT_TRUE(list);
-    EXPECT_EQ(list->text(QAccessible::Name), "Installed apps");
-    ASSERT_TRUE(testsupport::waitFor([&] { return service->state().phase == ScanPhase::Done; }));
 }
 
 TEST(UninstallerView, ACachedListShowsAtOnceWhileItsRescanRuns) {

@@ -63,7 +63,6 @@ TEST(UninstallerView, TheLeftoverListIsNamedAndTabPassesItForItsRows) {
     QApplication::processEvents();
     const QList<TamsoExplainRow*> rows = Find::parts<TamsoExplainRow>(*view, "leftoverRow");
     ASSERT_EQ(rows.size(), 2);
-
     auto* area = Find::part<QWidget>(*view, "leftoverList")->findChild<QScrollArea*>();
     ASSERT_TRUE(area);
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(area);
@@ -71,7 +70,6 @@ TEST(UninstallerView, TheLeftoverListIsNamedAndTabPassesItForItsRows) {
     EXPECT_EQ(iface->text(QAccessible::Name), "Leftover files found");
     const QStringList problems = testsupport::scrollAreaProblems(view);
     EXPECT_TRUE(problems.filter("leftoverList").isEmpty()) << problems.join('\n').toStdString();
-
     window.tabTo(Find::part<QPushButton>(*view, "uninstallButton"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), Find::part<QCheckBox>(rows.at(0), "explainRowCheck"));
@@ -96,13 +94,11 @@ TEST(UninstallerView, NoAppIsPickedUntilTheUserPicksOneAfterAnUninstallToo) {
         EXPECT_TRUE(view->showsPickPrompt());
         EXPECT_TRUE(heardSelected(list).isEmpty());
     };
-
     // Tab to the list: the keys will act on its first row, which is not picked.
     window.tabTo(Find::part<QLineEdit>(*view, "appSearch"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), list);
     expectNothingPicked();
-
     // The arrow picks; the app goes with the typed code, confirmed from the keyboard.
     QTest::keyClick(list, Qt::Key_Down);
     ASSERT_TRUE(service->selectedApp());
@@ -128,14 +124,12 @@ TEST(UninstallerView, NoAppIsPickedUntilTheUserPicksOneAfterAnUninstallToo) {
     EXPECT_EQ(QAccessible::queryAccessibleInterface(list)->text(QAccessible::Name),
               "Installed apps");
     EXPECT_EQ(list->currentIndex().row(), 0); // where the keys start, wearing the ring
-
     // Leaving the list and coming back to it picks nothing either.
     QTest::keyClick(list, Qt::Key_Tab, Qt::ShiftModifier);
     ASSERT_NE(QApplication::focusWidget(), list);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), list);
     expectNothingPicked();
-
     // Space picks the row the keys are on.
     QTest::keyClick(list, Qt::Key_Space);
     ASSERT_TRUE(service->selectedApp());

@@ -35,7 +35,6 @@ TEST(TamsoAIView, PartOfAMessageIsSelectedAndCopied) {
     QGuiApplication::clipboard()->setText(QStringLiteral("old"));
     QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), dragged);
-
     // From the list: Shift and Right select from the current message's start.
     QTest::mouseMove(viewport, QPoint(viewport->width() - 2, viewport->height() - 2));
     s.list()->setFocus(Qt::TabFocusReason);
@@ -68,7 +67,6 @@ TEST(TamsoAIView, MessagesAreDrawnNotMadeAndEveryButtonIsReachable) {
     ASSERT_TRUE(s.waitForAnswers(11));
     QCoreApplication::processEvents();
     EXPECT_EQ(v->findChildren<QWidget*>().size(), widgets) << "no widget per message";
-
     const int answer = s.rowCount() - 1;
     ASSERT_EQ(s.message(answer).actions.size(), 1);
     const QString chipLabel = s.message(answer).actions.first().label;
@@ -80,7 +78,6 @@ TEST(TamsoAIView, MessagesAreDrawnNotMadeAndEveryButtonIsReachable) {
     EXPECT_EQ(row->text(QAccessible::Name), s.message(answer).text);
     ASSERT_NE(row->actionInterface(), nullptr);
     EXPECT_EQ(row->actionInterface()->actionNames(), (QStringList{"Copy", chipLabel}));
-
     s.list()->setFocus(Qt::TabFocusReason);
     s.list()->setCurrentIndex(s.row(answer));
     QTest::keyClick(s.list(), Qt::Key_Right);
@@ -92,7 +89,6 @@ TEST(TamsoAIView, MessagesAreDrawnNotMadeAndEveryButtonIsReachable) {
     QGuiApplication::clipboard()->setText(QStringLiteral("old"));
     QTest::keyClick(s.list(), Qt::Key_Return);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), s.message(answer).text) << "Left: Copy";
-
     QTest::keyClick(s.list(), Qt::Key_Up); // the question before the answer
     QTest::keyClick(s.list(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "tidy my downloads");

@@ -34,7 +34,6 @@ TEST(CompareDropZone, ACutNameOrFolderIsWholeInTheTooltipAndToAReader) {
     zone.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&zone, testsupport::kHangMs));
     EXPECT_EQ(tipOf(zone), QString()) << "nothing is cut, so nothing to offer";
-
     zone.resize(160, zone.height());
     QCoreApplication::processEvents();
     auto* shownName = Find::part<QKLineLabel>(zone, "zoneName");
@@ -42,11 +41,9 @@ TEST(CompareDropZone, ACutNameOrFolderIsWholeInTheTooltipAndToAReader) {
     ASSERT_NE(shownName->displayedText(), name);
     ASSERT_NE(shownFolder->displayedText(), folder);
     EXPECT_EQ(tipOf(zone), name + QLatin1Char('\n') + folder);
-
     // Only the folder cut: only the folder offered.
     zone.setFile(QUrl::fromLocalFile(folder + QStringLiteral("/a.txt")));
     EXPECT_EQ(tipOf(zone), folder);
-
     QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&zone);
     ASSERT_NE(reader, nullptr);
     EXPECT_EQ(reader->text(QAccessible::Name), QStringLiteral("First file: a.txt"));

@@ -16,7 +16,6 @@ TEST(CompareFileFacts, AFolderHasNoSizeLineAndAFileItsLength) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("int main(void) { return 0; }\n");
     file.close();
-
     CompareFileFacts facts;
     facts.setFiles(QUrl::fromLocalFile(dir + "/Project"),
                    QUrl::fromLocalFile(dir + "/Project/src/main.c"), false);

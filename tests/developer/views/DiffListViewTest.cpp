@@ -1,6 +1,7 @@
 // How the diff list draws: each side's colour, a line cut to its cell, and the list's own focus
 // ring, which runs over rows of every kind's colour.
 #include "developer/views/DiffListView.h"
+#include "developer/CompareTestSupport.h"
 #include "developer/DiffRowModel.h"
 #include "developer/views/DiffRowDelegate.h"
 #include "support/AccessibleAudit.h"
@@ -12,36 +13,12 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 
-namespace {
-
-// Runs of each kind, so the ring crosses every colour on both sides.
-QList<DiffRow> runsOfEveryKind() {
-    QList<DiffRow> rows;
-    qint64 left = 0, right = 0;
-    for (int i = 0; i < 40; ++i) {
-        DiffRow row;
-        row.id = i;
-        row.kind = DiffRow::Kind((i / 5) % 4);
-        if (row.kind != DiffRow::Kind::Added) {
-            row.leftNumber = ++left;
-            row.leftText = QStringLiteral("old line %1").arg(i);
-        }
-        if (row.kind != DiffRow::Kind::Removed) {
-            row.rightNumber = ++right;
-            row.rightText = QStringLiteral("new line %1").arg(i);
-        }
-        rows.append(row);
-    }
-    return rows;
-}
-
-} // namespace
-
 TEST(DiffListView, TheRingStandsApartFromEveryKindsColourInBothThemes) {
     for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
         for (const AccentChoice accent : allCases<AccentChoice>()) {
             DiffRowModel model;
-            model.setRows(runsOfEveryKind());
+            // Runs of each kind, so the ring crosses every colour on both sides.
+            model.setRows(comparetest::diffRows(40, 5));
             DiffListView view;
             view.setPalette(Themed::palette(scheme, Themed::accentColor(accent, scheme)));
             view.setAutoFillBackground(true);
@@ -95,7 +72,6 @@ TEST(DiffRowDelegate, ALongLineShowsWhatItsCellHoldsAndEndsInAnEllipsis) {
     mono.setPointSizeF(11);
     const QFontMetrics metrics(mono);
     EXPECT_EQ(DiffRowDelegate::shownLine(QStringLiteral("short"), 900, metrics), "short");
-
     // Marks that take no width: the cut may fit whole, and still ends in "…".
     const QString marks = QStringLiteral("a") + QString(5000, QChar(0x0301));
     const QString shown = DiffRowDelegate::shownLine(marks, 300, metrics);

@@ -1,12 +1,7 @@
 #include "developer/views/DiffTableAccessible.h"
 #include "developer/DiffRowModel.h"
-#include "developer/FileCompare.h"
 #include "developer/views/DiffListView.h"
-#include "developer/views/FileCompareView.h"
-#include "fakes/FakeLanguageModel.h"
-#include "platform/LinuxDocumentText.h"
-#include "shell/ScreenState.h"
-#include "support/Find.h"
+#include "developer/views/FileCompareTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <QAccessible>
@@ -14,36 +9,14 @@
 
 namespace {
 
-// Rows cycling through the four kinds, numbered the way a line diff numbers them: an added row
-// has no first-file line, a removed one no second-file line.
-QList<DiffRow> rows(int count) {
-    QList<DiffRow> out;
-    out.reserve(count);
-    qint64 left = 0, right = 0;
-    for (int i = 0; i < count; ++i) {
-        DiffRow row;
-        row.id = i;
-        row.kind = DiffRow::Kind(i % 4);
-        if (row.kind != DiffRow::Kind::Added) {
-            row.leftNumber = ++left;
-            row.leftText = QStringLiteral("old %1").arg(i);
-        }
-        if (row.kind != DiffRow::Kind::Removed) {
-            row.rightNumber = ++right;
-            row.rightText =
-                row.kind == DiffRow::Kind::Same ? row.leftText : QStringLiteral("new %1").arg(i);
-        }
-        out.append(row);
-    }
-    return out;
-}
+using comparetest::diffRows;
 
 struct List {
     DiffRowModel model;
     DiffListView view;
 
     explicit List(int count) {
-        model.setRows(rows(count));
+        model.setRows(diffRows(count));
         view.setModel(&model);
         view.resize(600, 400);
         view.show();
@@ -72,7 +45,6 @@ TEST(DiffTableAccessible, ALargeDiffIsATableWhoseCellsAreMadeOnlyWhenRead) {
     EXPECT_EQ(table->columnDescription(1), QStringLiteral("First file"));
     // Asking for the table and its size made no cell.
     EXPECT_EQ(list.table()->cellsMade(), 0);
-
     // Row 19,998 is removed: the 14,999th first-file line, no second-file line.
     EXPECT_EQ(list.cell(19'998, 0), QStringLiteral("Removed"));
     EXPECT_EQ(list.cell(19'998, 1), QStringLiteral("Line 14999: old 19998"));
@@ -82,7 +54,6 @@ TEST(DiffTableAccessible, ALargeDiffIsATableWhoseCellsAreMadeOnlyWhenRead) {
     EXPECT_EQ(table->rowDescription(19'996), QStringLiteral("Unchanged"));
     EXPECT_EQ(list.cell(20'000, 0), QStringLiteral("<none>"));
     EXPECT_EQ(list.table()->cellsMade(), 5);
-
     // A cell keeps its identity while the rows stay, and knows its place.
     QAccessibleInterface* cell = table->cellAt(19'998, 1);
     EXPECT_EQ(cell, table->cellAt(19'998, 1));
@@ -100,7 +71,7 @@ TEST(DiffTableAccessible, NewRowsDropTheCellsReadBeforeAndReadAsTheNewDiff) {
     EXPECT_EQ(list.cell(90, 1), QStringLiteral("Line 68: old 90"));
     const QAccessible::Id before =
         QAccessible::uniqueId(list.iface()->tableInterface()->cellAt(90, 1));
-    list.model.setRows(rows(10));
+    list.model.setRows(diffRows(10));
     EXPECT_EQ(list.table()->cellsMade(), 0);
     EXPECT_EQ(QAccessible::accessibleInterface(before), nullptr);
     EXPECT_EQ(list.iface()->tableInterface()->rowCount(), 10);
@@ -111,13 +82,10 @@ TEST(DiffTableAccessible, NewRowsDropTheCellsReadBeforeAndReadAsTheNewDiff) {
 }
 
 TEST(DiffTableAccessible, TheCompareScreensDiffListIsTheTable) {
-    ScreenState state;
-    FakeLanguageModel model;
-    FileCompare compare{state, model, std::make_shared<LinuxDocumentText>()};
-    FileCompareView view(state, compare);
-    state.setCompareRows(rows(8));
+    comparetest::Screen s;
+    s.state.setCompareRows(diffRows(8));
     QAccessibleInterface* iface =
-        QAccessible::queryAccessibleInterface(Find::part<QListView>(view, "diffList"));
+        QAccessible::queryAccessibleInterface(s.part<QListView>("diffList"));
     ASSERT_NE(iface, nullptr);
     ASSERT_NE(iface->tableInterface(), nullptr);
     EXPECT_EQ(iface->tableInterface()->rowCount(), 8);

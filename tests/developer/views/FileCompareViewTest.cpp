@@ -37,11 +37,9 @@ TEST(FileCompareView, StartsByInvitingTwoFilesAndFillsAZoneWhenOneIsPicked) {
     EXPECT_EQ(left->accessibleName(), QStringLiteral("First file: Offer.txt"));
     EXPECT_EQ(s.view->resultPage(), Page::Pick);
     EXPECT_FALSE(s.state.compareBusy());
-
     // A cancelled picker changes nothing.
     QTest::mouseClick(s.zone(Side::Right), Qt::LeftButton);
     EXPECT_EQ(s.state.compareRight(), std::nullopt);
-
     // From the keyboard, Return and Enter ask as Space does.
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
         const QString name = QStringLiteral("Key%1.txt").arg(int(key));
@@ -58,7 +56,7 @@ TEST(FileCompareView, ADropUsesItsFirstFileOnlyAndReplacesThatSide) {
     const QString dir = testsupport::freshDir("drop");
     const QString a = write(dir + "/a.txt", "a\n"), b = write(dir + "/b.txt", "b\n"),
                   c = write(dir + "/c.txt", "c\n");
-    s.compare.setSide(QUrl::fromLocalFile(a), Side::Left);
+    s.compare->setSide(QUrl::fromLocalFile(a), Side::Left);
     drop(s.zone(Side::Right),
          {QUrl::fromLocalFile(b), QUrl::fromLocalFile(c), QUrl::fromLocalFile(a)});
     EXPECT_EQ(s.state.compareRight(), QUrl::fromLocalFile(b));
@@ -67,7 +65,6 @@ TEST(FileCompareView, ADropUsesItsFirstFileOnlyAndReplacesThatSide) {
     drop(s.zone(Side::Right), {});
     drop(s.zone(Side::Right), {QUrl("https://example.org/x.txt")});
     EXPECT_EQ(s.state.compareRight(), QUrl::fromLocalFile(b));
-
     // The same file on both sides.
     drop(s.zone(Side::Right), {QUrl::fromLocalFile(a)});
     s.settle();
@@ -123,7 +120,6 @@ TEST(FileCompareView, ALineDiffShowsItsCountsRowsAndTheExplanation) {
               QStringLiteral("Clause one was reworded and two lines were added."));
     EXPECT_TRUE(explain->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), explain);
-
     // Without a model the note appears and the comparison stays; the button promises nothing
     // more: it is off and says why.
     s.model.available = false;
@@ -132,9 +128,8 @@ TEST(FileCompareView, ALineDiffShowsItsCountsRowsAndTheExplanation) {
     EXPECT_EQ(s.view->resultPage(), Page::Text);
     EXPECT_FALSE(explain->isEnabled());
     EXPECT_EQ(explain->toolTip(), FileCompareText::unavailableNote());
-
     // Coming back to the section shows the same comparison.
-    s.view = std::make_unique<FileCompareView>(s.state, s.compare);
+    s.view = std::make_unique<FileCompareView>(s.state, *s.compare);
     s.view->show();
     EXPECT_EQ(s.view->resultPage(), Page::Text);
     EXPECT_EQ(s.part<QListView>("diffList")->model()->rowCount(), s.state.compareRows().size());
@@ -155,7 +150,7 @@ TEST(FileCompareView, AFirstRunShowsTheRowsKnownAheadAndKeepsThePlaceInThem) {
     int shownAhead = -1;
     Page pageAhead = Page::Pick;
     // Connected after the view, so it sees what the view made of the rows.
-    QObject::connect(&s.compare, &FileCompare::rowsAhead, [&] {
+    QObject::connect(s.compare.get(), &FileCompare::rowsAhead, [&] {
         shownAhead = list->model()->rowCount();
         pageAhead = s.view->resultPage();
         list->setCurrentIndex(list->model()->index(120, 0));
@@ -169,9 +164,8 @@ TEST(FileCompareView, AFirstRunShowsTheRowsKnownAheadAndKeepsThePlaceInThem) {
     // The result's panels resize the list, which lays its rows out again, in batches.
     EXPECT_TRUE(testsupport::waitFor([&] { return list->indexAt(QPoint(0, 0)).isValid(); }));
     EXPECT_EQ(list->indexAt(QPoint(0, 0)).row(), 100);
-
     // The next pair shows none of the last pair's rows before its own.
-    s.compare.setSide(QUrl::fromLocalFile(write(dir + "/c.txt", "y\n" + left)), Side::Left);
+    s.compare->setSide(QUrl::fromLocalFile(write(dir + "/c.txt", "y\n" + left)), Side::Left);
     EXPECT_EQ(list->model()->rowCount(), 0);
     s.settle();
     EXPECT_EQ(s.view->resultPage(), Page::Text);
@@ -184,7 +178,6 @@ TEST(FileCompareView, DocumentsCarryTheExtractionBannerAndErrorsTheirPanel) {
     s.pair(fx + "terms-plain.docx", fx + "terms-styled.docx");
     EXPECT_TRUE(s.visible(s.part<QWidget>("extractionBanner")));
     EXPECT_EQ(s.verdict()->verdict(), FileCompareText::Verdict::Identical);
-
     const QString dir = testsupport::freshDir("err");
     s.pair(write(dir + "/a.txt", "a\n"), write(dir + "/bad.txt", QByteArray(9000, 'b') + "\xff"));
     EXPECT_EQ(s.view->resultPage(), Page::Error);
@@ -233,14 +226,12 @@ TEST(FileCompareView, TabReachesTheDiffAndTheKeysWalkItsRows) {
     EXPECT_EQ(press(Qt::Key_Up), afterPageUp - 1);
     EXPECT_EQ(press(Qt::Key_Home), 0);
     EXPECT_TRUE(list->selectionModel()->selectedIndexes().isEmpty()) << "the diff selects nothing";
-
     // The current row is the focused cell of the table a screen reader reads.
     QTest::keyClick(list, Qt::Key_Down);
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list);
     ASSERT_TRUE(table && table->tableInterface());
     EXPECT_TRUE(table->tableInterface()->cellAt(1, 0)->state().focused);
     EXPECT_FALSE(table->tableInterface()->cellAt(0, 0)->state().focused);
-
     // Without the focus nothing is marked: the list looks as it did before the keys.
     list->clearFocus();
     QApplication::processEvents();
