@@ -25,12 +25,7 @@ QStringList list(std::initializer_list<const char*> items) {
 // Writes a file below root with its modification (and access) time `age` seconds ago.
 QString put(const QString& root, const QString& relative, qint64 age,
             const QByteArray& bytes = "x") {
-    const QString path = root + QLatin1Char('/') + relative;
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    f.close();
+    const QString path = testsupport::write(root + QLatin1Char('/') + relative, bytes);
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     const timeval times[2] = {{time_t(now - age), 0}, {time_t(now - age), 0}};
     ::utimes(QFile::encodeName(path).constData(), times);
@@ -138,11 +133,9 @@ TEST(SpotlightSearchWalk, FindsByNameContentAndKindNewestFirst) {
               list({"dog.jpg", "cat.png"}));
     EXPECT_EQ(names(searchAndWait(search, QStringLiteral("resume"))), list({"Résumé 2023.odt"}));
     EXPECT_EQ(names(searchAndWait(search, QStringLiteral("RÉSUMÉ"))), list({"Résumé 2023.odt"}));
-    // Nothing to search for: failed, and the earlier hits stay.
+    // Nothing to search for is still the last query (its state and the hits kept:
+    // SpotlightSearchWalk.EveryMoveOfTheStateIsAnnouncedOnce).
     search.search(QStringLiteral("of my"));
-    EXPECT_EQ(search.state(), SpotlightSearch::State::failed(QStringLiteral(
-                                  "Describe what you are looking for in a few words.")));
-    EXPECT_EQ(names(search.results()), list({"Résumé 2023.odt"}));
     EXPECT_EQ(search.lastQuery(), "of my");
 
     search.clear();

@@ -69,31 +69,35 @@ using testsupport::write;
 } // namespace
 
 TEST(LineDiff, WalksMatchesFirstAndPairsEachRunOfDifferences) {
-    using DocumentDiff::lineDiff;
-    auto d = lineDiff({}, {});
-    EXPECT_TRUE(d.rows.isEmpty());
-    EXPECT_EQ(d.summary, (DiffSummary{0, 0, 0}));
-    d = lineDiff({}, {"x"});
-    EXPECT_EQ(d.rows, QList<DiffRow>{row(0, Kind::Added, {}, {}, 1, "x")});
-    EXPECT_EQ(d.summary, (DiffSummary{1, 0, 0}));
-    // On the tie the line of the second file goes first; the flush still pairs x with z.
-    d = lineDiff({"x", "y"}, {"z"});
-    EXPECT_EQ(d.rows, (QList<DiffRow>{row(0, Kind::Changed, 1, "x", 1, "z"),
-                                      row(1, Kind::Removed, 2, "y", {}, {})}));
-    EXPECT_EQ(d.summary, (DiffSummary{0, 1, 1}));
-    d = lineDiff({"a", "b"}, {"b", "a"});
-    EXPECT_EQ(d.rows, (QList<DiffRow>{row(0, Kind::Added, {}, {}, 1, "b"),
-                                      row(1, Kind::Same, 1, "a", 2, "a"),
-                                      row(2, Kind::Removed, 2, "b", {}, {})}));
-    EXPECT_EQ(d.summary, (DiffSummary{1, 1, 0}));
-    d = lineDiff({"p", "q", "r"}, {"p", "q", "r"});
-    ASSERT_EQ(d.rows.size(), 3);
-    for (qsizetype k = 0; k < 3; ++k) {
-        EXPECT_EQ(d.rows[k].kind, Kind::Same);
-        EXPECT_EQ(d.rows[k].leftNumber, k + 1);
-        EXPECT_EQ(d.rows[k].rightNumber, k + 1);
+    const struct {
+        QStringList a, b;
+        QList<DiffRow> rows;
+        DiffSummary summary;
+    } cases[] = {
+        {{}, {}, {}, {0, 0, 0}},
+        {{}, {"x"}, {row(0, Kind::Added, {}, {}, 1, "x")}, {1, 0, 0}},
+        // On the tie the line of the second file goes first; the flush still pairs x with z.
+        {{"x", "y"},
+         {"z"},
+         {row(0, Kind::Changed, 1, "x", 1, "z"), row(1, Kind::Removed, 2, "y", {}, {})},
+         {0, 1, 1}},
+        {{"a", "b"},
+         {"b", "a"},
+         {row(0, Kind::Added, {}, {}, 1, "b"), row(1, Kind::Same, 1, "a", 2, "a"),
+          row(2, Kind::Removed, 2, "b", {}, {})},
+         {1, 1, 0}},
+        {{"p", "q", "r"},
+         {"p", "q", "r"},
+         {row(0, Kind::Same, 1, "p", 1, "p"), row(1, Kind::Same, 2, "q", 2, "q"),
+          row(2, Kind::Same, 3, "r", 3, "r")},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.a.join(',') + " / " + c.b.join(',')).toStdString());
+        const auto d = DocumentDiff::lineDiff(c.a, c.b);
+        EXPECT_EQ(d.rows, c.rows);
+        EXPECT_EQ(d.summary, c.summary);
     }
-    EXPECT_EQ(d.summary, DiffSummary{});
 }
 
 TEST(LineDiff, ComparesCanonicalEquivalentsAndNothingLooser) {

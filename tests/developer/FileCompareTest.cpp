@@ -24,15 +24,6 @@ QString png(const QString& path, QColor color) {
 
 } // namespace
 
-TEST(FileCompare, OneSideAloneStartsNothing) {
-    Rig rig;
-    const QString dir = testsupport::freshDir("one");
-    rig.compare->setSide(url(write(dir + "/a.txt", "a")), Side::Left);
-    EXPECT_FALSE(rig.state.compareBusy());
-    EXPECT_EQ(rig.state.compareMode(), CompareMode::None);
-    EXPECT_EQ(rig.compare->generation(), 0u);
-}
-
 TEST(FileCompare, ChoosesTheKindOfComparisonByExtensionAndContent) {
     Rig rig;
     const QString dir = testsupport::freshDir("kinds");

@@ -104,10 +104,9 @@ TEST(TamsoAIView, AFindCutShortSaysSoBesideTheHits) {
     outOfTime.maxMilliseconds = 0;
     Screen s(QStringLiteral("chat-find-partial"), outOfTime);
     s.finder.setWalkThreads(1);
-    for (int i = 0; i < 100; ++i) {
-        QFile file(s.finder.root() + QStringLiteral("/Documents/invoice-%1.txt").arg(i));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
+    for (int i = 0; i < 100; ++i)
+        testsupport::write(s.finder.root() + QStringLiteral("/Documents/invoice-%1.txt").arg(i),
+                           {});
     DescribeFindPanel* panel = Find::part<DescribeFindPanel>(s.open(), "describeFindPanel");
     EXPECT_FALSE(Find::part<QLabel>(panel, "findPartial")->isVisible());
     panel->runSearch(QStringLiteral("invoice"));

@@ -5,17 +5,11 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 
 TEST(CompareFileFacts, AFolderHasNoSizeLineAndAFileItsLength) {
     const QString dir = testsupport::freshDir("facts-folder");
-    QDir().mkpath(dir + "/Project/src");
-    QFile file(dir + "/Project/src/main.c");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("int main(void) { return 0; }\n");
-    file.close();
+    testsupport::write(dir + "/Project/src/main.c", "int main(void) { return 0; }\n");
     CompareFileFacts facts;
     facts.setFiles(QUrl::fromLocalFile(dir + "/Project"),
                    QUrl::fromLocalFile(dir + "/Project/src/main.c"), false);
