@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 #include <QFile>
-#include <QRandomGenerator>
 #include <sys/stat.h>
 
 using testsupport::write;

@@ -17,9 +17,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QTest>
 
 namespace chattest {

@@ -31,7 +31,6 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>

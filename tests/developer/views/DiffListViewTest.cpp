@@ -9,7 +9,6 @@
 #include "ui-kit/ThemeSettings.h"
 
 #include <gtest/gtest.h>
-#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
 
