@@ -1,3 +1,4 @@
+// What the uninstaller lists: the applications, their cache, and the leftovers each one left.
 #include "apps/AppInventory.h"
 #include "apps/AppsTestSupport.h"
 #include "support/TestSupport.h"
@@ -7,16 +8,14 @@
 #include <unistd.h>
 
 using namespace appstest;
+using Confidence = LeftoverItem::Confidence;
 
 namespace {
 
-QStringList names(const QList<InstalledApp>& apps) {
-    return testsupport::strings(apps, &InstalledApp::name);
-}
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+std::optional<Confidence> gradeFor(const QString& child, const std::optional<QString>& id,
+                                   const QString& name) {
+    InstalledApp app = appAt(QStringLiteral("/Applications/") + name + QStringLiteral(".app"), id);
+    return LeftoverSearch::grade(child, LeftoverSearch::keysFor(app));
 }
 
 } // namespace
@@ -35,7 +34,6 @@ TEST(AppList, ListsBundlesAndAppImagesOfTheThreeFoldersByName) {
     m.bundle(m.system, QStringLiteral(".Hidden"), QStringLiteral("x.hidden"));
     m.bundle(m.system + QStringLiteral("/Nested"), QStringLiteral("Deep"),
              QStringLiteral("x.deep"));
-
     const QList<InstalledApp> apps = AppInventory::scan(m.tools().applicationFolders);
     EXPECT_EQ(names(apps), QStringList({"alpha", "Beta", "Beta", "Plain", "Tool", "Zed"}));
     // Equal names keep folder order: Utilities before the user's folder.
@@ -112,7 +110,6 @@ TEST(AppList, BundleSizeIsWhatMovingItFrees) {
                      QFile::encodeName(app + "/Contents/MacOS/Big2").constData()),
               0);
     EXPECT_EQ(AppInventory::bundleSize(app), onDisk(app));
-
     // A file with a name outside the bundle frees nothing when the bundle goes.
     write(m.base + "/shared.bin", QByteArray(50000, 's'));
     const qint64 before = AppInventory::bundleSize(app);
@@ -120,7 +117,6 @@ TEST(AppList, BundleSizeIsWhatMovingItFrees) {
                      QFile::encodeName(app + "/Contents/Resources/shared.bin").constData()),
               0);
     EXPECT_EQ(AppInventory::bundleSize(app), before);
-
     // A file measures its own allocation, a link or a missing path nothing.
     EXPECT_EQ(AppInventory::bundleSize(app + "/Contents/Resources/.hidden-cache"),
               allocated(app + "/Contents/Resources/.hidden-cache"));
@@ -137,7 +133,6 @@ TEST(AppsCache, RecordsEncodeAsTheFileExpectsAndRejectBrokenOnes) {
               "{\"appSizeBytes\":4096,\"id\":\"/Applications/Two Words.app\",\"name\":\"Two "
               "Words\",\"url\":\"file:///Applications/Two%20Words.app\"}");
     EXPECT_EQ(InstalledApp::fromJson(o), app);
-
     const std::optional<QList<InstalledApp>> fixture =
         InstalledApp::decodeList(readAll(testsupport::fixture("apps/cache/apps.json")));
     ASSERT_TRUE(fixture);
@@ -145,7 +140,6 @@ TEST(AppsCache, RecordsEncodeAsTheFileExpectsAndRejectBrokenOnes) {
     EXPECT_EQ(fixture->at(0).bundleID, "com.example.editor");
     EXPECT_EQ(fixture->at(1).bundleID, std::nullopt);
     EXPECT_EQ(fixture->at(2).bundleID, std::nullopt); // null reads as absent
-
     const QByteArray good = R"({"id":"/A.app","name":"A","url":"file:///A.app","appSizeBytes":1)";
     EXPECT_TRUE(InstalledApp::decodeList("[" + good + "}]"));
     EXPECT_TRUE(InstalledApp::decodeList("[" + good + R"(,"extra":[1]}])"));
@@ -172,7 +166,6 @@ TEST(AppsCache, FirstLoadScansThenWritesTheCacheWhichLaterLoadsShowAtOnce) {
     m.bundle(m.user, QStringLiteral("Notes"), QString());
     auto service = m.service();
     QSignalSpy states(service.get(), &AppUninstaller::stateChanged);
-
     EXPECT_EQ(service->state().phase, ScanPhase::Idle);
     service->loadApps();
     EXPECT_TRUE(service->state().isRunning());
@@ -185,7 +178,6 @@ TEST(AppsCache, FirstLoadScansThenWritesTheCacheWhichLaterLoadsShowAtOnce) {
     ASSERT_TRUE(written);
     EXPECT_EQ(*written, service->apps());
     EXPECT_FALSE(readAll(file).contains("\n")); // compact
-
     // A second service shows the cached list before its rescan, minus deleted bundles.
     QDir(m.user + "/Notes.app").removeRecursively();
     auto later = m.service();
@@ -201,7 +193,6 @@ TEST(AppsCache, AnUnusableCacheIsSetAsideAndAShownListStays) {
     auto service = m.service();
     service->loadApps();
     ASSERT_TRUE(testsupport::waitFor([&] { return !service->apps().isEmpty(); }));
-
     const QString file = m.layout.appSupportDir() + "/apps.json";
     write(file, R"([{"id":"/A.app","name":"A","url":"file:///A.app"}])");
     QSignalSpy apps(service.get(), &AppUninstaller::appsChanged);
@@ -215,11 +206,144 @@ TEST(AppsCache, AnUnusableCacheIsSetAsideAndAShownListStays) {
     QStringList aside = QDir(m.layout.appSupportDir()).entryList({"apps.json.unreadable-*"});
     EXPECT_EQ(aside.size(), 1);
     EXPECT_TRUE(InstalledApp::decodeList(readAll(file)));
-
     // A cache whose every bundle is gone is no cache either.
     QDir(m.system + "/Editor.app").removeRecursively();
     auto fresh = m.service();
     fresh->loadApps();
     EXPECT_TRUE(fresh->state().isRunning());
     EXPECT_TRUE(fresh->apps().isEmpty());
+}
+
+TEST(LeftoverSearch, GradesChildNamesByIdentifierThenName) {
+    const std::optional<QString> id = QStringLiteral("com.example.editor");
+    const QString name = QStringLiteral("Editor");
+    const struct {
+        const char* child;
+        std::optional<Confidence> expected;
+    } table[] = {
+        {"com.example.editor", Confidence::High},
+        {"com.example.editor.plist", Confidence::High},
+        {"com.example.editor.savedState", Confidence::High},
+        {"COM.Example.Editor.helper", Confidence::High},
+        // Another application's identifier that merely starts the same way is not this one's.
+        {"com.example.editorial", std::nullopt},
+        {"com.example.editor-beta", std::nullopt},
+        // A team prefix in front of the identifier is not matched.
+        {"ABCDE12345.com.example.editor", std::nullopt},
+        {"editor", Confidence::Low},
+        {"Editor.plist", Confidence::Low},
+        {"editor.log", Confidence::Low},
+        {"Editor Tools", Confidence::Low},
+        {"editors", std::nullopt},
+        {"editor-data", std::nullopt},
+        {"my editor", std::nullopt},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(gradeFor(QString::fromUtf8(row.child), id, name), row.expected) << row.child;
+    // Without an identifier (or an empty one, or one without a dot) only names match.
+    for (const std::optional<QString>& none :
+         {std::optional<QString>(), std::optional<QString>(QString()),
+          std::optional<QString>(QStringLiteral("editor"))}) {
+        EXPECT_EQ(gradeFor("com.example.editor", none, name), std::nullopt);
+        EXPECT_EQ(gradeFor("editor", none, name), Confidence::Low);
+        EXPECT_EQ(gradeFor("editorial", none, name), std::nullopt);
+    }
+    // A name shorter than three characters never matches; the identifier still does.
+    EXPECT_EQ(gradeFor("qt", id, "Qt"), std::nullopt);
+    EXPECT_EQ(gradeFor("com.example.editor", id, "Qt"), Confidence::High);
+    // Three characters as a reader counts them, and composed and decomposed forms compare equal.
+    EXPECT_EQ(gradeFor(QString::fromUtf8("Cafe\u0301.plist"), std::nullopt,
+                       QString::fromUtf8("Caf\u00e9")),
+              Confidence::Low);
+    EXPECT_EQ(gradeFor(QString::fromUtf8("e\u0301e\u0301"), std::nullopt,
+                       QString::fromUtf8("e\u0301e\u0301")),
+              std::nullopt);
+}
+
+TEST(LeftoverSearch, FindsOnlyImmediateChildrenOfTheLibraryFoldersAndSortsThem) {
+    Machine m;
+    write(m.support() + "/com.example.editor/state.db", QByteArray(50000, 's'));
+    write(m.caches() + "/com.example.editor/big.cache", QByteArray(200000, 'c'));
+    write(m.preferences() + "/com.example.editor.plist", QByteArray(100, 'p'));
+    write(m.preferences() + "/Editor/settings.ini", QByteArray(3000, 'e'));
+    write(m.layout.stateHome() + "/com.example.editor.savedState/window.json", "{}");
+    write(m.layout.home() + "/Library/Logs/Editor.log", QByteArray(20000, 'l'));
+    write(m.layout.autostartDir() + "/com.example.editor.desktop", "[Desktop Entry]\n");
+    write(m.preferences() + "/ByHost/com.example.editor.1234.plist", "nested");
+    write(m.preferences() + "/.com.example.editor", "hidden");
+    write(m.support() + "/com.example.editorial/other.db", "someone else's");
+    write(m.layout.home() + "/.var/app/com.example.editor/data", QByteArray(9000, 'v'));
+    const InstalledApp app = appAt(m.system + "/Editor.app", QStringLiteral("com.example.editor"));
+    const QList<LeftoverItem> found = LeftoverSearch::find(
+        app, LeftoverSearch::folders(m.layout), AppUninstaller::protectedPathsFor(m.layout), {});
+    QStringList paths;
+    for (const LeftoverItem& item : found)
+        paths << item.path.mid(m.layout.home().size() + 1);
+    // High before low; within each, larger first.
+    EXPECT_EQ(paths, QStringList({".cache/com.example.editor", ".local/share/com.example.editor",
+                                  ".var/app/com.example.editor",
+                                  ".local/state/com.example.editor.savedState",
+                                  ".config/com.example.editor.plist",
+                                  ".config/autostart/com.example.editor.desktop",
+                                  "Library/Logs/Editor.log", ".config/Editor"}));
+    ASSERT_EQ(found.size(), 8);
+    EXPECT_EQ(found.at(0).category, "Caches");
+    // What moving it frees: the folder's own blocks too.
+    EXPECT_EQ(found.at(0).sizeBytes, onDisk(m.caches() + "/com.example.editor"));
+    EXPECT_TRUE(found.at(0).selected);
+    EXPECT_EQ(found.at(5).category, "Launch Agents");
+    EXPECT_EQ(found.at(6).category, "Logs");
+    EXPECT_EQ(found.at(6).confidence, Confidence::Low);
+    EXPECT_FALSE(found.at(6).selected);
+    EXPECT_EQ(found.at(7).category, "Settings");
+    EXPECT_EQ(found.at(1).category, "App data");
+    EXPECT_NE(found.at(0).id, found.at(1).id);
+}
+
+TEST(LeftoverSearch, NeverOffersTheDesktopsOwnFoldersOrTheAppsOwn) {
+    Machine m;
+    for (const char* dir : {"keyrings", "Trash", "applications", "flatpak", "systemd"})
+        QDir().mkpath(m.support() + "/" + dir);
+    for (const char* dir : {"autostart", "dconf", "systemd"})
+        QDir().mkpath(m.preferences() + "/" + dir);
+    QDir().mkpath(m.layout.appSupportDir());
+    write(m.layout.trashDir() + "/files/x", "trashed");
+    for (const char* name : {"Keyrings", "Trash", "Applications", "Flatpak", "Systemd", "Autostart",
+                             "dconf", "Pendrel"}) {
+        InstalledApp app = appAt(m.system + "/" + name + ".app",
+                                 QStringLiteral("org.") + QString::fromUtf8(name).toLower());
+        EXPECT_TRUE(LeftoverSearch::find(app, LeftoverSearch::folders(m.layout),
+                                         AppUninstaller::protectedPathsFor(m.layout), {})
+                        .isEmpty())
+            << name;
+    }
+}
+
+TEST(LeftoverSearch, OnlyTheLatestSelectionPublishesAndToggleFlipsOneItem) {
+    Machine m;
+    write(m.support() + "/com.a.first/data", QByteArray(1000, 'a'));
+    write(m.support() + "/com.b.second/data", QByteArray(1000, 'b'));
+    write(m.preferences() + "/Second.conf", QByteArray(1000, 'b'));
+    auto service = m.service();
+    QSignalSpy published(service.get(), &AppUninstaller::leftoversChanged);
+    service->select(appAt(m.system + "/First.app", QStringLiteral("com.a.first")));
+    const InstalledApp second = appAt(m.system + "/Second.app", QStringLiteral("com.b.second"));
+    service->select(second);
+    EXPECT_TRUE(service->leftoversLoading());
+    EXPECT_TRUE(service->leftovers().isEmpty());
+    ASSERT_TRUE(testsupport::waitFor([&] { return !service->leftoversLoading(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(service->selectedApp(), second);
+    ASSERT_EQ(service->leftovers().size(), 2);
+    for (const LeftoverItem& item : service->leftovers())
+        EXPECT_TRUE(item.path.contains("second") || item.path.contains("Second"));
+    const LeftoverItem low = service->leftovers().at(1);
+    EXPECT_EQ(service->selectedLeftoverBytes(), service->leftovers().at(0).sizeBytes);
+    service->toggleLeftover(low.id);
+    EXPECT_TRUE(service->leftovers().at(1).selected);
+    EXPECT_EQ(service->selectedLeftoverBytes(),
+              service->leftovers().at(0).sizeBytes + low.sizeBytes);
+    const QList<LeftoverItem> before = service->leftovers();
+    service->toggleLeftover(QUuid::createUuid());
+    EXPECT_EQ(service->leftovers(), before);
 }

@@ -3,6 +3,7 @@
 #include "apps/AppUninstaller.h"
 #include "apps/LeftoverSearch.h"
 #include "fakes/FakeApplicationProcesses.h"
+#include "platform/CacheFolderTestSupport.h"
 #include "platform/FreedesktopTrash.h"
 #include "platform/HomeLayout.h"
 #include "support/TestSupport.h"
@@ -27,7 +28,12 @@ inline qint64 onDisk(const QString& path) {
     return du.readAllStandardOutput().split('\t').value(0).toLongLong();
 }
 
+using cachefoldertest::readAll;
 using testsupport::write;
+
+inline QStringList names(const QList<InstalledApp>& apps) {
+    return testsupport::strings(apps, &InstalledApp::name);
+}
 
 inline QByteArray infoPlist(const QString& identifier) {
     return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleIdentifier</key>"

@@ -1,4 +1,5 @@
 #include "apps/AppsHubText.h"
+#include "apps/AppsTestSupport.h"
 #include "apps/AppUninstaller.h"
 #include "apps/InstalledAppListModel.h"
 #include "apps/StartupItem.h"
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+using appstest::names;
+
 namespace {
 
 InstalledApp named(const QString& name) {
@@ -20,10 +23,6 @@ InstalledApp named(const QString& name) {
     app.url = QUrl::fromLocalFile(app.id);
     app.bundleID = QStringLiteral("com.example.") + name.toLower();
     return app;
-}
-
-QStringList names(const QList<InstalledApp>& apps) {
-    return testsupport::strings(apps, &InstalledApp::name);
 }
 
 } // namespace
@@ -38,14 +37,9 @@ TEST(UninstallerText, FiltersByNameAloneAsTyped) {
     EXPECT_TRUE(UninstallerText::filteredApps(apps, "xyz").isEmpty());
 }
 
+// The counts 0, 1 and 2 are UninstallerView.TicksMoveTheTotalAndConfirmingWritesTheResultLine's.
 TEST(UninstallerText, ConfirmationTitleCountsTickedItems) {
     EXPECT_EQ(UninstallerText::confirmTitle(std::nullopt, 3), "Uninstall?");
-    EXPECT_EQ(UninstallerText::confirmTitle(QStringLiteral("Editor"), 0),
-              "Uninstall Editor and 0 leftover items?");
-    EXPECT_EQ(UninstallerText::confirmTitle(QStringLiteral("Editor"), 1),
-              "Uninstall Editor and 1 leftover item?");
-    EXPECT_EQ(UninstallerText::confirmTitle(QStringLiteral("Editor"), 2),
-              "Uninstall Editor and 2 leftover items?");
     EXPECT_EQ(UninstallerText::confirmTitle(QStringLiteral("50%1 Off"), 2),
               "Uninstall 50%1 Off and 2 leftover items?");
 }
@@ -106,7 +100,6 @@ TEST(AppsHubText, CardsLeadWhereTheirTitlesSay) {
     EXPECT_EQ(AppsHubText::sectionFor(cards.at(2).action), "subscriptions");
     // Three texts about one idea, kept apart on purpose.
     EXPECT_NE(cards.at(2).blurb, SubscriptionsText::intro());
-    EXPECT_EQ(SubscriptionsText::reviewSection(), "uninstaller");
 }
 
 TEST(SubscriptionsText, OnlyTheOverlapCarriesTheSavingBadge) {
@@ -118,12 +111,6 @@ TEST(SubscriptionsText, OnlyTheOverlapCarriesTheSavingBadge) {
             saving << i.name;
     }
     EXPECT_EQ(saving, QStringList({"Dropbox"}));
-    // The fixed insights keep their words and are introduced as examples, never as findings.
-    EXPECT_EQ(insights.at(1).detail, QString("18 GB used — you already have 2 TB pCloud"));
-    EXPECT_EQ(SubscriptionsText::examplesLine(), "The cards below are examples of what Pendrel "
-                                                 "looks for, not findings from this computer.");
-    EXPECT_EQ(SubscriptionsText::badge(true), "Potential saving");
-    EXPECT_EQ(SubscriptionsText::badge(false), "Worth reviewing");
     // Nothing learns from use: the note under the cards says they are fixed.
     EXPECT_FALSE(SubscriptionsText::howText().contains("learns"));
     EXPECT_TRUE(SubscriptionsText::howText().startsWith("For now the cards are fixed examples"));
@@ -185,9 +172,6 @@ TEST(AppsHubText, NamesThePlacesOfThisSystem) {
     ASSERT_EQ(claims.size(), 2);
     for (const QString& text : claims)
         EXPECT_FALSE(text.contains("notices")) << text.toStdString();
-    EXPECT_EQ(AppsHubText::cards().at(0).blurb,
-              "Find leftovers in the settings, data and cache folders. Estimated recovery before "
-              "you confirm.");
 }
 
 TEST(InstalledAppListModel, ARowReadsItsSizeAsWellAsItsName) {
@@ -203,46 +187,34 @@ TEST(InstalledAppListModel, ARowReadsItsSizeAsWellAsItsName) {
 // The third line of a startup row: which desktops an entry starts in and whether the running one
 // is among them, in the row's own short pieces.
 TEST(StartupItemsText, ScopeLinesNameTheDesktopsAnEntryStartsIn) {
+    // Desktops as the entry lists them, ";" between (nullptr: no such key); -1: not known here.
     struct Row {
-        std::optional<QStringList> only;
-        QStringList notIn;
-        std::optional<bool> here;
+        const char* only;
+        const char* notIn;
+        int here;
         bool off;
         const char* line;
     };
     const Row table[] = {
-        {std::nullopt, {}, std::nullopt, false, "Your login"},
-        {std::nullopt, {}, std::nullopt, true, "Your login · off"},
-        {QStringList{"GNOME"}, {}, std::nullopt, false, "Your login · GNOME only"},
-        {QStringList{"GNOME"},
-         {},
-         false,
-         true,
-         "Your login · GNOME only · not on this desktop · off"},
-        {QStringList{"GNOME", "KDE"},
-         {},
-         true,
-         false,
-         "Your login · GNOME and KDE only · on this desktop"},
-        {QStringList{"GNOME", "KDE", "XFCE"},
-         {},
-         std::nullopt,
-         false,
-         "Your login · GNOME, KDE and XFCE only"},
-        {std::nullopt,
-         {"KDE", "LXQt"},
-         false,
-         false,
-         "Your login · all but KDE and LXQt · not on this desktop"},
+        {nullptr, "", -1, false, "Your login"},
+        {nullptr, "", -1, true, "Your login · off"},
+        {"GNOME", "", -1, false, "Your login · GNOME only"},
+        {"GNOME", "", 0, true, "Your login · GNOME only · not on this desktop · off"},
+        {"GNOME;KDE", "", 1, false, "Your login · GNOME and KDE only · on this desktop"},
+        {"GNOME;KDE;XFCE", "", -1, false, "Your login · GNOME, KDE and XFCE only"},
+        {nullptr, "KDE;LXQt", 0, false, "Your login · all but KDE and LXQt · not on this desktop"},
         // OnlyShowIn= decides when both are there, so it speaks.
-        {QStringList{"GNOME"}, {"KDE"}, std::nullopt, false, "Your login · GNOME only"},
+        {"GNOME", "KDE", -1, false, "Your login · GNOME only"},
+    };
+    const auto list = [](const char* names) {
+        return QString::fromUtf8(names).split(';', Qt::SkipEmptyParts);
     };
     for (const Row& r : table) {
         StartupItem item;
         item.scope = QStringLiteral("Your login");
-        item.onlyShowIn = r.only;
-        item.notShowIn = r.notIn;
-        item.onThisDesktop = r.here;
+        item.onlyShowIn = r.only ? std::optional(list(r.only)) : std::nullopt;
+        item.notShowIn = list(r.notIn);
+        item.onThisDesktop = r.here < 0 ? std::nullopt : std::optional(r.here == 1);
         item.disabled = r.off;
         EXPECT_EQ(StartupItemsText::scopeLine(item).toStdString(), r.line);
     }

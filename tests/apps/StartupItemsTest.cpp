@@ -72,19 +72,16 @@ TEST(StartupItems, ScopesLockedItemsAndWhatWillNotStart) {
     write(m.disabled() + "/parked.desktop", entry("Parked"));
     auto s = m.service();
     s->load();
-
     const std::optional<StartupItem> applet = find(*s, "Applet");
     ASSERT_TRUE(applet);
     EXPECT_EQ(applet->scope, QString("All users"));
     EXPECT_FALSE(applet->userWritable);
     EXPECT_TRUE(applet->startsAutomatically());
     EXPECT_EQ(StartupItemsText::scopeLine(*applet), QString("All users"));
-
     const std::optional<StartupItem> parked = find(*s, "Parked", true);
     ASSERT_TRUE(parked);
     EXPECT_TRUE(parked->userWritable);
     EXPECT_EQ(StartupItemsText::scopeLine(*parked), QString("Your login · off"));
-
     EXPECT_TRUE(find(*s, "Off in file")->inactive);
     // The user's copy takes the place of the all-users entry of the same name.
     int software = 0;
@@ -146,7 +143,6 @@ TEST(StartupItems, EntriesForSomeDesktopsSayWhetherThisDesktopStartsThem) {
     }
     EXPECT_EQ(StartupItemsText::scopeLine(*find(*s, "Parked", true)),
               QString("Your login · GNOME only · not on this desktop · off"));
-
     // Where the running desktop is not known, the entries say only which desktops they are for.
     m.roots.currentDesktops.clear();
     auto unknown = m.service();

@@ -19,7 +19,6 @@ TEST(StartupItems, SwitchingMovesTheFileOffAndOnAgain) {
     const std::optional<StartupItem> off = find(*s, "App", true);
     ASSERT_TRUE(off);
     EXPECT_NE(off->id, before); // every read makes new records
-
     // The disabled folder may have gone since the last read: switching off makes it again.
     EXPECT_EQ(s->setEnabled(*off, true), std::nullopt);
     EXPECT_TRUE(QFile::exists(m.user() + "/app.desktop"));
@@ -42,7 +41,6 @@ TEST(StartupItems, AFileInTheWayGoesToTheTrash) {
     const QStringList inTrash = QDir(m.trash->itemsFolder()).entryList(QDir::Files);
     ASSERT_EQ(inTrash.size(), 1);
     EXPECT_TRUE(readAll(m.trash->itemsFolder() + "/" + inTrash.first()).contains("Exec=old"));
-
     // When the Trash refuses, nothing moves, and the list is read again all the same.
     write(m.user() + "/app.desktop", entry("App", "newest"));
     s->load();
@@ -69,7 +67,6 @@ TEST(StartupItems, ARefusalReadsTheListAgainSoTheNextSwitchWorks) {
     EXPECT_TRUE(readAll(m.user() + "/app.desktop").contains("Exec=rewritten"));
     ASSERT_TRUE(find(*s, "App"));
     EXPECT_EQ(find(*s, "App")->program, QString("rewritten"));
-
     EXPECT_EQ(s->setEnabled(*find(*s, "App"), false), std::nullopt);
     EXPECT_TRUE(readAll(m.disabled() + "/app.desktop").contains("Exec=rewritten"));
     EXPECT_TRUE(m.trash->moved().isEmpty());
@@ -87,14 +84,12 @@ TEST(StartupItems, AnEntryWrittenAgainWhileParkedKeepsTheLiveOne) {
     ASSERT_EQ(s->items().size(), 2);
     EXPECT_TRUE(find(*s, "Foosync")->startsAutomatically());
     EXPECT_FALSE(find(*s, "Foosync", true)->startsAutomatically());
-
     EXPECT_EQ(s->setEnabled(*find(*s, "Foosync", true), true),
               StartupItemsText::liveEntryInTheWay());
     EXPECT_TRUE(readAll(m.user() + "/foosync.desktop").contains("Exec=live"));
     EXPECT_TRUE(readAll(m.disabled() + "/foosync.desktop").contains("Exec=old"));
     EXPECT_TRUE(m.trash->moved().isEmpty());
     ASSERT_EQ(s->items().size(), 2);
-
     // The parked entry written again after the read: it is not the one listed, so it stays, and
     // so does the live one.
     write(m.disabled() + "/foosync.desktop", entry("Foosync", "rewritten"));
@@ -102,7 +97,6 @@ TEST(StartupItems, AnEntryWrittenAgainWhileParkedKeepsTheLiveOne) {
     EXPECT_TRUE(readAll(m.disabled() + "/foosync.desktop").contains("Exec=rewritten"));
     EXPECT_TRUE(readAll(m.user() + "/foosync.desktop").contains("Exec=live"));
     EXPECT_TRUE(m.trash->moved().isEmpty());
-
     // Nor is a parked entry that appeared after the read: it is listed now, and nothing moved.
     write(m.user() + "/late.desktop", entry("Late"));
     s->load();
@@ -113,54 +107,15 @@ TEST(StartupItems, AnEntryWrittenAgainWhileParkedKeepsTheLiveOne) {
     EXPECT_TRUE(m.trash->moved().isEmpty());
 }
 
-TEST(StartupItems, RefusesWhatIsNotTheUsersOwn) {
+// A switch that cannot act moves nothing and says why: an entry not the user's own (whatever the
+// caller passes), one already as asked, and one that would stay off wherever it is, whose row
+// names what stops it as the refusal does.
+TEST(StartupItems, ASwitchThatCannotActMovesNothingAndSaysWhy) {
     Machine m;
     write(m.system() + "/applet.desktop", entry("Applet"));
     m.enableUnit("ssh.service", "[Unit]\nDescription=SSH\n");
-    auto s = m.service();
-    s->load();
-    for (StartupItem item : s->items()) {
-        EXPECT_EQ(s->setEnabled(item, false), StartupItemsText::notChangeable());
-        item.userWritable = true; // whatever the caller passes
-        EXPECT_EQ(s->setEnabled(item, false), StartupItemsText::notChangeable());
-    }
-    EXPECT_TRUE(QFile::exists(m.system() + "/applet.desktop"));
-    EXPECT_TRUE(QDir(m.disabled()).isEmpty());
-}
-
-TEST(StartupItems, SwitchingToTheStateItHasChangesNothing) {
-    Machine m;
     write(m.user() + "/on.desktop", entry("On"));
-    write(m.user() + "/off-in-file.desktop",
-          entry("Off", "x", "X-GNOME-Autostart-enabled=false\n"));
     write(m.disabled() + "/parked.desktop", entry("Parked"));
-    auto s = m.service();
-    s->load();
-    EXPECT_EQ(s->setEnabled(*find(*s, "On"), true), std::nullopt);
-    EXPECT_EQ(s->setEnabled(*find(*s, "Parked", true), false), std::nullopt);
-    EXPECT_EQ(s->setEnabled(*find(*s, "Off"), true), StartupItemsText::offInItsOwnFile());
-    EXPECT_TRUE(QFile::exists(m.user() + "/on.desktop"));
-    EXPECT_TRUE(QFile::exists(m.user() + "/off-in-file.desktop"));
-    EXPECT_TRUE(QFile::exists(m.disabled() + "/parked.desktop"));
-    EXPECT_TRUE(m.trash->moved().isEmpty());
-}
-
-TEST(StartupItems, AFailedMoveReportsTheSystemsSentence) {
-    Machine m;
-    write(m.user() + "/app.desktop", entry("App"));
-    auto s = m.service();
-    s->load();
-    QFile::remove(m.user() + "/app.desktop"); // gone behind the list's back
-    const auto message = s->setEnabled(*find(*s, "App"), false);
-    ASSERT_TRUE(message);
-    EXPECT_FALSE(message->isEmpty());
-    EXPECT_FALSE(find(*s, "App")); // read again: it is gone from the list too
-}
-
-// An entry that stays where it is and still will not start: switching it on names what stops
-// it, and so does its row.
-TEST(StartupItems, SwitchingOnWhatCannotStartSaysWhy) {
-    Machine m;
     write(m.user() + "/site.desktop", "[Desktop Entry]\nType=Link\nName=Site\nURL=https://x.org\n");
     write(m.user() + "/dir.desktop", "[Desktop Entry]\nType=Directory\nName=Dir\n");
     write(m.user() + "/gone.desktop", entry("Gone", "gone", "TryExec=/nowhere/gone\n"));
@@ -174,19 +129,54 @@ TEST(StartupItems, SwitchingOnWhatCannotStartSaysWhy) {
     s->load();
     const QString link = QStringLiteral(
         "This item is a link entry, not a program that starts, so moving it won't turn it on.");
-    const QString missing = QStringLiteral(
-        "The program this item names is not installed, so moving it won't turn it on.");
-    const QString notAProgram =
-        QStringLiteral("This item is not a program that starts, so moving it won't turn it on.");
     const QString inFile = QStringLiteral(
         "This item is switched off inside its own file, so moving it won't turn it on.");
-    const QList<std::pair<QString, QString>> cases = {{"Site", link},       {"Both", link},
-                                                      {"Dir", notAProgram}, {"Gone", missing},
-                                                      {"Hidden", inFile},   {"OffGone", inFile}};
-    for (const auto& [label, why] : cases) {
-        ASSERT_TRUE(find(*s, label)) << label.toStdString();
-        EXPECT_EQ(StartupItemsText::whyItStaysOff(*find(*s, label)), why) << label.toStdString();
-        EXPECT_EQ(s->setEnabled(*find(*s, label), true), why) << label.toStdString();
+    const struct {
+        const char* label;
+        bool disabled;
+        bool on;
+        std::optional<QString> said;
+    } rows[] = {
+        {"Applet", false, false, StartupItemsText::notChangeable()},
+        {"SSH", false, false, StartupItemsText::notChangeable()},
+        {"On", false, true, std::nullopt},
+        {"Parked", true, false, std::nullopt},
+        {"Site", false, true, link},
+        {"Both", false, true, link},
+        {"Dir", false, true,
+         "This item is not a program that starts, so moving it won't turn it on."},
+        {"Gone", false, true,
+         "The program this item names is not installed, so moving it won't turn it on."},
+        {"Hidden", false, true, inFile},
+        {"OffGone", false, true, inFile},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        std::optional<StartupItem> item = find(*s, r.label, r.disabled);
+        ASSERT_TRUE(item);
+        if (r.on && r.said) {
+            EXPECT_EQ(StartupItemsText::whyItStaysOff(*item), *r.said);
+        }
+        EXPECT_EQ(s->setEnabled(*item, r.on), r.said);
+        if (!item->userWritable) {
+            item->userWritable = true;
+            EXPECT_EQ(s->setEnabled(*item, r.on), r.said);
+        }
     }
-    EXPECT_TRUE(QDir(m.disabled()).isEmpty());
+    EXPECT_TRUE(QFile::exists(m.system() + "/applet.desktop"));
+    EXPECT_TRUE(QFile::exists(m.user() + "/on.desktop"));
+    EXPECT_EQ(QDir(m.disabled()).entryList(QDir::Files), QStringList{"parked.desktop"});
+    EXPECT_TRUE(m.trash->moved().isEmpty());
+}
+
+TEST(StartupItems, AFailedMoveReportsTheSystemsSentence) {
+    Machine m;
+    write(m.user() + "/app.desktop", entry("App"));
+    auto s = m.service();
+    s->load();
+    QFile::remove(m.user() + "/app.desktop"); // gone behind the list's back
+    const auto message = s->setEnabled(*find(*s, "App"), false);
+    ASSERT_TRUE(message);
+    EXPECT_FALSE(message->isEmpty());
+    EXPECT_FALSE(find(*s, "App")); // read again: it is gone from the list too
 }

@@ -2,6 +2,7 @@
 
 #include "apps/StartupItems.h"
 #include "fakes/FakeTrash.h"
+#include "platform/CacheFolderTestSupport.h"
 #include "platform/HomeLayout.h"
 #include "support/TestSupport.h"
 
@@ -13,16 +14,12 @@
 
 namespace startuptest {
 
+using cachefoldertest::readAll;
 using testsupport::write;
 
 inline QByteArray entry(const QByteArray& name, const QByteArray& exec = "app",
                         const QByteArray& extra = {}) {
     return "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + exec + "\n" + extra;
-}
-
-inline QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A machine of its own under the sandbox: a home, an all-users autostart folder, a systemd

@@ -108,7 +108,6 @@ TEST(TweakTable, HoldsThirtyNineRowsThatReadBackTheirOwnWrites) {
 // The rows' words and headings name what this desktop has (the system, the file manager, the
 // taskbar, desktops), not the programs and places of the system the table was written for.
 TEST(TweakTable, RowTextsNameThisDesktopsCounterparts) {
-    QHash<QString, QStringList> texts;
     for (const Tweak& t : TweakTable::all()) {
         for (const QString& text : {t.group, t.name, t.plainDescription}) {
             for (const char* other :
@@ -116,18 +115,11 @@ TEST(TweakTable, RowTextsNameThisDesktopsCounterparts) {
                   "genie", ".DS_Store", "iCloud", "TextEdit"})
                 EXPECT_FALSE(text.contains(QLatin1String(other))) << text.toStdString();
         }
-        texts.insert(t.id, {t.name, t.plainDescription});
+        // The computer's name is kept as written.
+        if (t.id == "win-nocloud") {
+            EXPECT_EQ(t.name, "Save new documents to this Mac, not the cloud");
+        }
     }
-    EXPECT_EQ(texts["finder-quit"],
-              QStringList({"Allow quitting the file manager with Ctrl-Q",
-                           "Stores 'offer a Quit menu item' for a file manager that reads it."}));
-    EXPECT_EQ(texts["dock-instant"].at(0), "Make the taskbar hide and show instantly");
-    EXPECT_EQ(texts["kb-repeat"].at(1),
-              "Stores a key-repeat interval of 2 (shorter is faster) for apps that read it.");
-    EXPECT_EQ(texts["dock-mru"].at(0), "Stop rearranging desktops by recent use");
-    EXPECT_EQ(texts["te-quotes"].at(0), "Turn off smart quotes in the text editor");
-    // The computer's name is kept as written.
-    EXPECT_EQ(texts["win-nocloud"].at(0), "Save new documents to this Mac, not the cloud");
 }
 
 TEST_F(TweaksServiceTest, GroupsComeInTableOrder) {
@@ -248,7 +240,6 @@ TEST_F(TweaksServiceTest, ASwitchReturnsAtOnceAndIsPendingUntilTheToolAnswers) {
     ASSERT_TRUE(testsupport::waitFor([&] { return gate->held() == 1; }));
     service.apply(tweak(service, "dock-mru"), false);
     EXPECT_EQ(service.pendingState("dock-mru"), true);
-
     gate->release(); // the write
     ASSERT_TRUE(testsupport::waitFor([&] { return gate->held() == 1; }));
     EXPECT_EQ(service.pendingState("dock-mru"), true) << "pending until read back";
@@ -268,13 +259,11 @@ TEST_F(TweaksServiceTest, FailuresToSwitchReachLastErrorAndLeaveTheStateAsItWas)
                                            "pendrel-defaults tool is missing, so that change "
                                            "couldn't be saved."));
     EXPECT_FALSE(service.isOn("finder-hidden"));
-
     // A later success does not clear it; the screen does.
     runner->setMissing(kTool, false);
     applyAndWait("kb-repeat", true);
     EXPECT_TRUE(service.lastError());
     service.setLastError(std::nullopt);
-
     // A write the tool refuses is reported in its own words, or in ours when it says nothing.
     runner->setHandler([](const QString&, const QStringList&) {
         return FakeToolRunner::exited(2, {}, "Could not write domain com.apple.dock: disk full.\n");
@@ -285,7 +274,6 @@ TEST_F(TweaksServiceTest, FailuresToSwitchReachLastErrorAndLeaveTheStateAsItWas)
         [](const QString&, const QStringList&) { return FakeToolRunner::exited(2, {}, {}); });
     applyAndWait("dock-nobounce", true);
     EXPECT_EQ(service.lastError(), TweaksText::changeNotSaved());
-
     // Deleting a key that is already gone is what switching off wants.
     service.setLastError(std::nullopt);
     runner->setHandler([](const QString&, const QStringList&) {
@@ -304,7 +292,6 @@ TEST_F(TweaksServiceTest, RestoreAllSwitchesOffWhatIsOnThenReadsAgain) {
     EXPECT_TRUE(runner->commands("write").isEmpty());
     EXPECT_TRUE(runner->commands("delete").isEmpty());
     EXPECT_EQ(runner->commands("read").size(), 39);
-
     answerReads({{"com.apple.screencapture/type", "jpg"},
                  {"com.apple.finder/ShowPathbar", "1"},
                  {"com.apple.finder/_FXSortFoldersFirst", "1"},

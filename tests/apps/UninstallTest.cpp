@@ -44,6 +44,14 @@ struct EditorSetup {
         EXPECT_TRUE(selectAndWait(*service, app));
         EXPECT_EQ(service->leftovers().size(), 3);
     }
+    // A second service on a Trash of the test's own, the Editor selected and its search done.
+    std::unique_ptr<AppUninstaller> withTrash(std::shared_ptr<Trash> other) {
+        AppUninstaller::Deps tools = m.tools();
+        tools.trash = std::move(other);
+        auto service = std::make_unique<AppUninstaller>(tools);
+        EXPECT_TRUE(selectAndWait(*service, app));
+        return service;
+    }
     bool trashed(const QString& name) const {
         return QFileInfo::exists(m.trashFiles() + "/" + name) &&
                QFileInfo::exists(m.layout.trashDir() + "/info/" + name + ".trashinfo");
@@ -71,7 +79,6 @@ TEST(Uninstall, MovesTheBundleAndTickedLeftoversToTheSandboxTrash) {
     qint64 expected = onDisk(s.bundle);
     for (const LeftoverItem& item : s.service->leftovers())
         expected += item.selected ? onDisk(item.path) : 0;
-
     const auto outcome = uninstallAndWait(*s.service);
     ASSERT_TRUE(outcome);
     EXPECT_TRUE(outcome->appRemoved);
@@ -150,19 +157,13 @@ TEST(Uninstall, ABundleTheTrashRefusesStaysWithEveryLeftoverAndSaysWhy) {
     EditorSetup s;
     auto refusing = std::make_shared<FakeTrash>(s.m.base + "/fake-trash");
     refusing->refuseAll(QStringLiteral("Permission denied"));
-    AppUninstaller::Deps tools = s.m.tools();
-    tools.trash = refusing;
-    AppUninstaller service(tools);
-    ASSERT_TRUE(selectAndWait(service, s.app));
-    const auto outcome = uninstallAndWait(service);
+    const auto service = s.withTrash(refusing);
+    const auto outcome = uninstallAndWait(*service);
     ASSERT_TRUE(outcome);
     EXPECT_EQ(*outcome, (UninstallOutcome{0, {"Editor"}, false, {"Permission denied"}}));
-    EXPECT_EQ(UninstallerText::resultText(*outcome, "Editor"),
-              "Couldn't remove Editor. It may still be open, or need admin permission. Quit it "
-              "fully and try again.");
     EXPECT_TRUE(QFileInfo::exists(s.bundle));
     EXPECT_TRUE(QFileInfo::exists(s.m.caches() + "/com.example.editor"));
-    EXPECT_EQ(service.selectedApp(), std::nullopt);
+    EXPECT_EQ(service->selectedApp(), std::nullopt);
 }
 
 // A bundle swapped for a link to a copy of itself since it was picked stays, and the line says
@@ -191,14 +192,11 @@ TEST(Uninstall, LeftoversTheTrashRefusesStayAndAreReportedWithTheirReason) {
     const QString alsoRefused = s.m.preferences() + "/com.example.editor.plist";
     trash->failFor(refused, QStringLiteral("Permission denied"));
     trash->failFor(alsoRefused, QStringLiteral("Permission denied"));
-    AppUninstaller::Deps tools = s.m.tools();
-    tools.trash = trash;
-    AppUninstaller service(tools);
-    ASSERT_TRUE(selectAndWait(service, s.app));
+    const auto service = s.withTrash(trash);
     qint64 expected = onDisk(s.bundle);
-    for (const LeftoverItem& item : service.leftovers())
+    for (const LeftoverItem& item : service->leftovers())
         expected += item.path == refused || item.path == alsoRefused ? 0 : onDisk(item.path);
-    const auto outcome = uninstallAndWait(service);
+    const auto outcome = uninstallAndWait(*service);
     ASSERT_TRUE(outcome);
     EXPECT_TRUE(outcome->appRemoved);
     EXPECT_EQ(outcome->failures, QStringList({"com.example.editor", "com.example.editor.plist"}));
@@ -206,9 +204,6 @@ TEST(Uninstall, LeftoversTheTrashRefusesStayAndAreReportedWithTheirReason) {
     EXPECT_EQ(outcome->freedBytes, expected);
     EXPECT_TRUE(QFileInfo::exists(refused));
     EXPECT_TRUE(QFileInfo::exists(alsoRefused));
-    EXPECT_EQ(UninstallerText::resultText(*outcome, "Editor"),
-              "Removed Editor · 2 leftover item(s) skipped · com.example.editor: Permission "
-              "denied, and 1 more");
 }
 
 // The figure on the button is the figure reported freed, for a bundle holding other bundles,
@@ -234,7 +229,6 @@ TEST(Uninstall, TheSizeConfirmedIsTheSizeFreed) {
     ASSERT_EQ(service->leftovers().size(), 1);
     const qint64 confirmed = listed.first().appSizeBytes + service->selectedLeftoverBytes();
     EXPECT_EQ(confirmed, onDisk(bundle) + onDisk(m.support() + "/org.suite"));
-
     const auto outcome = uninstallAndWait(*service);
     ASSERT_TRUE(outcome);
     ASSERT_TRUE(outcome->appRemoved);

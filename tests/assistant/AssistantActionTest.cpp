@@ -1,5 +1,6 @@
 #include "assistant/AssistantTestSupport.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace assistanttest;
@@ -34,6 +35,20 @@ protected:
         s.topProcesses = {{QUuid::createUuid(), "editor", 3'000'000'000, pid}};
         return s;
     }
+    // Asks what to quit while process `pid` is the busiest, lets `meanwhile` change the desktop,
+    // approves the proposed quit and returns what the assistant then said.
+    QString approveQuitOf(qint64 pid, const std::function<void()>& meanwhile = {}) {
+        const TamsoMessage proposal = rig.askAndWait("quit something", busiest(pid));
+        if (proposal.actions.size() != 2) {
+            ADD_FAILURE() << "no quit proposed for " << pid;
+            return {};
+        }
+        if (meanwhile)
+            meanwhile();
+        rig.assistant->setPendingAction(proposal.actions[1]);
+        rig.assistant->perform();
+        return rig.assistant->messages().constLast().text;
+    }
 };
 
 } // namespace
@@ -42,7 +57,6 @@ TEST_F(AssistantActionTest, OpeningADiskModePostsSectionThenModeBeforeRecording)
     rig.assistant->setPendingAction(
         TamsoAction::make("Open Disk Map", "disk", K::ProposeOpenCleanup, QString("diskMap")));
     rig.assistant->perform();
-
     EXPECT_EQ(posts, (QStringList{"corvantoOpenSection disk (timeline 0)",
                                   "corvantoOpenDiskMode diskMap (timeline 0)"}));
     ASSERT_EQ(rig.timeline.store->entries().size(), 1);
@@ -60,7 +74,6 @@ TEST_F(AssistantActionTest, OpeningASectionWithoutModePostsOnlyTheSection) {
     rig.assistant->perform();
     EXPECT_EQ(posts, QStringList{"corvantoOpenSection disk (timeline 0)"});
     EXPECT_EQ(lastRecord().title, "Open Storage");
-
     // A section the catalog lacks is still posted, and the record names the id.
     posts.clear();
     rig.assistant->setPendingAction(TamsoAction::make("Open Nowhere", "nowhere", K::OpenFeature));
@@ -79,7 +92,6 @@ TEST_F(AssistantActionTest, ApprovingAQuitAsksTheProposedApplicationAndIsAnswere
     rig.applications->apps.prepend(FakeRunningApplications::app("Safari", 699));
     rig.assistant->setPendingAction(proposal.actions[1]);
     rig.assistant->perform();
-
     EXPECT_EQ(rig.applications->quitRequests, QList<qint64>{700});
     EXPECT_EQ(rig.autopilot.lastAction(), "Quit Safari") << "a quit the user asked for";
     EXPECT_TRUE(posts.isEmpty());
@@ -119,44 +131,33 @@ TEST_F(AssistantActionTest, OnlyARunningApplicationIsProposedForQuitting) {
 // another program; an action the assistant never proposed has no application at all. None of
 // them asks anything, and the answer says so instead of claiming a request.
 TEST_F(AssistantActionTest, AQuitThatAsksNothingSaysSoAndIsRecordedAsSuch) {
-    rig.applications->apps = {FakeRunningApplications::app("Editor", 500)};
-    const TamsoMessage proposal = rig.askAndWait("quit something", busiest(500));
-    ASSERT_EQ(proposal.actions.size(), 2);
-    rig.applications->apps = {FakeRunningApplications::app("Terminal", 500),
-                              FakeRunningApplications::app("Editor", 501)};
-    rig.assistant->setPendingAction(proposal.actions[1]);
-    rig.assistant->perform();
+    const auto app = &FakeRunningApplications::app;
+    rig.applications->apps = {app("Editor", 500)};
     const QString gone = "Editor has ended since I suggested it, so I didn't ask anything to quit.";
-    EXPECT_EQ(rig.assistant->messages().constLast().text, gone);
+    EXPECT_EQ(approveQuitOf(500,
+                            [&] {
+                                rig.applications->apps = {app("Terminal", 500), app("Editor", 501)};
+                            }),
+              gone);
     EXPECT_EQ(lastRecord().title, "Quit Editor");
     EXPECT_EQ(lastRecord().detail, gone);
-
     rig.assistant->setPendingAction(
         TamsoAction::make("Propose quitting Editor", "performance", K::ProposeQuit, "Editor"));
     rig.assistant->perform();
     EXPECT_EQ(rig.assistant->messages().constLast().text, gone);
     EXPECT_TRUE(rig.applications->quitRequests.isEmpty());
     EXPECT_TRUE(rig.autopilot.lastAction().isEmpty());
-
     // Still running, but the desktop does not take the request.
-    const TamsoMessage again = rig.askAndWait("quit something", busiest(501));
-    ASSERT_EQ(again.actions.size(), 2);
-    rig.applications->deliverQuit = false;
-    rig.assistant->setPendingAction(again.actions[1]);
-    rig.assistant->perform();
-    EXPECT_EQ(rig.applications->quitRequests, QList<qint64>{501});
-    EXPECT_EQ(rig.assistant->messages().constLast().text,
+    EXPECT_EQ(approveQuitOf(501, [&] { rig.applications->deliverQuit = false; }),
               "I couldn't reach Editor to ask it to quit, so nothing was closed.");
+    EXPECT_EQ(rig.applications->quitRequests, QList<qint64>{501});
     EXPECT_TRUE(rig.autopilot.lastAction().isEmpty());
-
     // Its process has become another user's (or the system's) since: refused, and said.
-    const TamsoMessage last = rig.askAndWait("quit something", busiest(501));
-    ASSERT_EQ(last.actions.size(), 2);
-    rig.applications->deliverQuit = true;
-    rig.applications->refused = {501};
-    rig.assistant->setPendingAction(last.actions[1]);
-    rig.assistant->perform();
-    EXPECT_EQ(rig.assistant->messages().constLast().text,
+    EXPECT_EQ(approveQuitOf(501,
+                            [&] {
+                                rig.applications->deliverQuit = true;
+                                rig.applications->refused = {501};
+                            }),
               "Editor now belongs to another user or to the system, so I left it running.");
     EXPECT_TRUE(rig.autopilot.lastAction().isEmpty());
 }
@@ -167,24 +168,17 @@ TEST_F(AssistantActionTest, AnApprovalReachesOnlyTheProcessThatWasProposed) {
     RunningApplication proposed = FakeRunningApplications::app("Editor", 500);
     proposed.startTicks = 10;
     rig.applications->apps = {proposed};
-    const TamsoMessage first = rig.askAndWait("quit something", busiest(500));
-    ASSERT_EQ(first.actions.size(), 2);
-    rig.applications->apps[0].startTicks = 20;
-    rig.assistant->setPendingAction(first.actions[1]);
-    rig.assistant->perform();
-    EXPECT_TRUE(rig.applications->quitRequests.isEmpty());
-    EXPECT_EQ(rig.assistant->messages().constLast().text,
+    EXPECT_EQ(approveQuitOf(500, [&] { rig.applications->apps[0].startTicks = 20; }),
               "Editor has ended since I suggested it, so I didn't ask anything to quit.");
-
-    const TamsoMessage second = rig.askAndWait("quit something", busiest(500));
-    ASSERT_EQ(second.actions.size(), 2);
-    rig.applications->unlisted = {{rig.applications->apps[0].pin(), ProcessAct::NotOurs}};
-    rig.applications->apps.clear();
-    rig.assistant->setPendingAction(second.actions[1]);
-    rig.assistant->perform();
     EXPECT_TRUE(rig.applications->quitRequests.isEmpty());
-    EXPECT_EQ(rig.assistant->messages().constLast().text,
+    EXPECT_EQ(approveQuitOf(500,
+                            [&] {
+                                rig.applications->unlisted = {
+                                    {rig.applications->apps[0].pin(), ProcessAct::NotOurs}};
+                                rig.applications->apps.clear();
+                            }),
               "Editor now belongs to another user or to the system, so I left it running.");
+    EXPECT_TRUE(rig.applications->quitRequests.isEmpty());
     EXPECT_TRUE(rig.autopilot.lastAction().isEmpty());
 }
 
@@ -193,12 +187,10 @@ TEST_F(AssistantActionTest, NothingPendingOrAQuitWithoutNameDoesNothingButClear)
     rig.assistant->setPendingAction(TamsoAction::make("Quit", "performance", K::ProposeQuit));
     rig.assistant->perform();
     EXPECT_FALSE(rig.assistant->pendingAction().has_value());
-
     // The second of two performs finds nothing pending.
     rig.assistant->setPendingAction(TamsoAction::make("Open Storage", "disk", K::OpenFeature));
     rig.assistant->perform();
     rig.assistant->perform();
-
     EXPECT_EQ(posts, QStringList{"corvantoOpenSection disk (timeline 0)"});
     EXPECT_EQ(rig.timeline.store->entries().size(), 1);
     EXPECT_EQ(rig.assistant->messages().size(), 1);
@@ -221,13 +213,11 @@ TEST(AssistantConversationTest, AskAcceptsTrimmedQuestionsAndRecordsEachAnswer) 
     EXPECT_EQ(messages[0].text, TamsoAssistant::welcomeText());
     EXPECT_EQ(messages[0].role, TamsoMessage::Role::Tamso);
     EXPECT_FALSE(rig.assistant->thinking());
-
     rig.assistant->ask(" \t\n ", SystemSnapshot{}, std::nullopt);
     QCoreApplication::processEvents();
     EXPECT_EQ(messages.size(), 1);
     EXPECT_FALSE(rig.assistant->thinking());
     EXPECT_TRUE(rig.timeline.store->entries().isEmpty());
-
     rig.assistant->ask("  Is it SAFE to clear caches?\n", SystemSnapshot{}, std::nullopt);
     ASSERT_EQ(messages.size(), 2) << "the question shows at once";
     EXPECT_EQ(messages[1].role, TamsoMessage::Role::User);
@@ -242,7 +232,6 @@ TEST(AssistantConversationTest, AskAcceptsTrimmedQuestionsAndRecordsEachAnswer) 
     EXPECT_EQ(entry.title, "Is it SAFE to clear caches?");
     EXPECT_EQ(entry.detail, messages[2].text);
     EXPECT_EQ(entry.featureID, "tamso") << "no screen: the assistant's own section";
-
     rig.askAndWait("why is my mac slow", SystemSnapshot{},
                    TamsoScreenContext{"vault", "Privacy", std::nullopt});
     EXPECT_EQ(rig.timeline.store->entries().constFirst().featureID, "vault");

@@ -1,18 +1,94 @@
-// Answers read from the live sample and the developer data: slowness, battery, quitting, the
-// headroom chain, and developer data measured off the main thread while the window keeps running.
+// Answers read from the live sample and the developer data: every question the app suggests (the
+// ask strips' presets, the welcome's examples, the Performance screen's buttons) answered on its
+// own, never by the fallback; slowness, battery, quitting, the headroom chain, the home's biggest
+// folders, and developer data measured off the main thread while the window keeps running.
 #include "assistant/RoutingTestSupport.h"
+#include "measuring/WholeSize.h"
+#include "platform/ByteFormat.h"
 #include "shell/FeatureReplies.h"
 #include "shell/QKFeature.h"
+#include "shell/SuggestedQuestionsText.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSemaphore>
 #include <QThread>
 #include <QTimer>
 
 using namespace routingtest;
 
-// The Explain record's live figures answer slowness only: its other phrases are not about load,
-// and a reading of CPU and memory would answer a question nobody asked.
+TEST_F(AssistantRoutingTest, EverySuggestedQuestionHasAnAnswerOfItsOwn) {
+    const SystemSnapshot snapshot = busyMachine();
+    const QStringList questions = SuggestedQuestionsText::all();
+    ASSERT_GE(questions.size(), 20);
+    for (const QString& question : questions) {
+        SCOPED_TRACE(question.toStdString());
+        searches.clear();
+        const TamsoMessage answer = rig.askAndWait(question, snapshot);
+        EXPECT_FALSE(answer.text.startsWith(kFallback.left(40))) << answer.text.toStdString();
+        EXPECT_TRUE(searches.isEmpty()); // a question, not a description of a file
+    }
+    // The welcome names exactly the examples the table holds.
+    for (const QString& example : SuggestedQuestionsText::welcomeExamples())
+        EXPECT_TRUE(TamsoAssistant::welcomeText().contains("“" + example + "”"))
+            << example.toStdString();
+}
+
+TEST_F(AssistantRoutingTest, SuggestedQuestionsAreAnsweredFromTheLiveFigures) {
+    const SystemSnapshot s = busyMachine();
+    // Home's question gets the health check's headroom answer.
+    const TamsoMessage today = rig.askAndWait(SuggestedQuestionsText::home(), s);
+    EXPECT_TRUE(today.text.startsWith("Good headroom: 78 headroom points"))
+        << today.text.toStdString();
+    EXPECT_EQ(specs(today),
+              (QList<ActionSpec>{{"Open Home", "dashboard", K::OpenFeature, std::nullopt}}));
+    const TamsoMessage memory = rig.askAndWait("what is using my memory?", s);
+    EXPECT_TRUE(memory.text.startsWith(FeatureReplies::dashboard(s))) << memory.text.toStdString();
+    const TamsoMessage hot = rig.askAndWait("why does my mac feel hot?", s);
+    EXPECT_TRUE(hot.text.startsWith(FeatureReplies::performance(s))) << hot.text.toStdString();
+}
+
+// The Disk Map's question is answered with the home's biggest folders as measured now, largest
+// first with what du says of each, then the pointer to the map; hidden folders and links to
+// folders are none of the home's tiles.
+TEST_F(AssistantRoutingTest, TheMostSpaceQuestionNamesTheBiggestFoldersWithTheirSizes) {
+    const QString home = rig.home.home();
+    for (const auto& [file, bytes] : {std::pair{"Projects/app/big.bin", 96 * 1024},
+                                      {"Documents/letter.txt", 24 * 1024},
+                                      {"Music/song.mp3", 8 * 1024},
+                                      {"Downloads/a.zip", 4 * 1024},
+                                      {".cache/huge.bin", 512 * 1024}}) {
+        QDir().mkpath(QFileInfo(home + "/" + file).path());
+        writeAll(home + "/" + file, QByteArray(bytes, 'x'));
+    }
+    ASSERT_TRUE(QFile::link(home + "/.cache", home + "/Cache link"));
+    const auto du = [&](const char* folder) {
+        return formatBytes(WholeSize::of(home + "/" + folder, 1).bytes);
+    };
+    const TamsoMessage space = rig.askAndWait(SuggestedQuestionsText::diskMap());
+    EXPECT_EQ(space.text, "The biggest folders in your home folder are Projects (" +
+                              du("Projects") + "), Documents (" + du("Documents") +
+                              ") and Music (" + du("Music") +
+                              "). Disk Map shows your home folder as a treemap so the largest "
+                              "folders stand out.");
+    EXPECT_EQ(specs(space),
+              (QList<ActionSpec>{{"Open Disk Map", "disk", K::ProposeOpenCleanup, "diskMap"}}));
+}
+
+TEST_F(AssistantRoutingTest, ShowMeASectionOpensItAndShowMeAFileSearches) {
+    const SystemSnapshot s = busyMachine();
+    const TamsoMessage tweaks = rig.askAndWait("show me the tweaks", s);
+    EXPECT_TRUE(searches.isEmpty());
+    ASSERT_FALSE(tweaks.actions.isEmpty());
+    EXPECT_EQ(tweaks.actions.front().featureID, "tweaks");
+    rig.askAndWait("show me photos with my dog", s);
+    EXPECT_EQ(searches, QStringList{"show me photos with my dog"});
+}
+
+// The Explain record's live figures answer slowness only (the question the app itself suggests,
+// answered from the sample, not with a pitch for the assistant): its other phrases are not about
+// load, and a reading of CPU and memory would answer a question nobody asked.
 TEST_F(AssistantRoutingTest, OnlyQuestionsAboutSlownessGetTheExplainRecordsFigures) {
     SystemSnapshot s = busyMachine();
     s.cpuPercent = 100;
@@ -27,23 +103,10 @@ TEST_F(AssistantRoutingTest, OnlyQuestionsAboutSlownessGetTheExplainRecordsFigur
     for (const char* question : {"Why is my Mac slow?", "explain my mac, it is so slow",
                                  "explain why everything is sluggish"}) {
         SCOPED_TRACE(question);
-        EXPECT_EQ(rig.askAndWait(question, s).text, FeatureReplies::explain(s));
+        const TamsoMessage answer = rig.askAndWait(question, s);
+        EXPECT_EQ(answer.text, FeatureReplies::explain(s));
+        EXPECT_TRUE(answer.actions.isEmpty());
     }
-}
-
-// The question the app itself suggests (the welcome text, the Performance screen's "Ask Pendrel
-// why") is answered from the sample, not with a pitch for the assistant.
-TEST_F(AssistantRoutingTest, WhyIsMyMacSlowIsAnsweredFromTheLiveFigures) {
-    SystemSnapshot s = busyMachine();
-    s.cpuPercent = 100;
-    s.thermal.pressure = ThermalSnapshot::Pressure::Nominal;
-    const TamsoMessage answer = rig.askAndWait("Why is my Mac slow?", s);
-    // Memory at 75 % and the CPU at 100 %: the line names memory first, as the sidebar does.
-    EXPECT_EQ(answer.text, "Your Mac is juggling too much at once. CPU load is 100%. "
-                           "Firefox looks like the main load. You are using 6 GB of your 8 GB of "
-                           "memory. The biggest memory user right now is Firefox at 2 GB. "
-                           "Quitting it would free the most.");
-    EXPECT_TRUE(answer.actions.isEmpty());
 }
 
 TEST_F(AssistantRoutingTest, BatteryAndQuitTextsFollowTheSample) {
@@ -58,12 +121,10 @@ TEST_F(AssistantRoutingTest, BatteryAndQuitTextsFollowTheSample) {
     s.batteryCycles.reset();
     EXPECT_EQ(TamsoAssistant::batteryText(s),
               "Battery is at 80% and on power. Health is 91% of its original capacity.");
-
     const TamsoMessage quit = rig.askAndWait("close apps please", SystemSnapshot{});
     EXPECT_EQ(quit.text, "Performance Autopilot can suggest apps that are open but not frontmost.");
     EXPECT_EQ(specs(quit), (QList<ActionSpec>{
                                {"Open Performance", "performance", K::OpenFeature, std::nullopt}}));
-
     // A process that belongs to a running application is proposed by that application's name,
     // the name the autopilot can find it by.
     SystemSnapshot busy;
@@ -95,7 +156,6 @@ TEST_F(AssistantRoutingTest, DeveloperDataIsMeasuredOffTheMainThreadAndAnswered)
     QThread* measuredOn = nullptr;
     rig.measure->setHook(
         [&](const CleanCategory&, const CancelToken&) { measuredOn = QThread::currentThread(); });
-
     // No folder: nothing is measured.
     EXPECT_EQ(rig.askAndWait("how big are my models").text,
               "I don’t see an Ollama folder on this Mac (~/.ollama). If you install models with "

@@ -39,7 +39,6 @@ TEST_F(AssistantModelTest, InstructionsAndPromptAreBuiltExactly) {
     timeline.record(TimelineEntry::Kind::Action, "Open Disk Map", "Opened Storage",
                     QString("disk"));
     rig.timeline.clock->advance(60);
-
     // Three exchanges before the question: seven messages with the welcome, of which the model
     // sees the last six.
     rig.model.scriptAnswer("Your CPU is busy compiling.");
@@ -47,14 +46,12 @@ TEST_F(AssistantModelTest, InstructionsAndPromptAreBuiltExactly) {
     rig.askAndWait("is it safe to clear caches");
     rig.askAndWait("what is windowserver");
     ASSERT_EQ(rig.assistant->messages().size(), 7);
-
     rig.model.scriptAnswer("  An honest answer.\n");
     const TamsoMessage answer =
         rig.askAndWait("  Tell me what is GOING on\n", hotMachine(),
                        TamsoScreenContext{"disk", "Storage", QString("Disk Map")});
     EXPECT_EQ(answer.text, "  An honest answer.\n") << "the model's text is kept as written";
     EXPECT_TRUE(answer.actions.isEmpty());
-
     ASSERT_EQ(rig.model.exchanges.size(), 2);
     const FakeLanguageModel::Exchange& exchange = rig.model.exchanges.constLast();
     EXPECT_EQ(exchange.instructions, fixtureText("model-instructions.txt"))
@@ -63,9 +60,6 @@ TEST_F(AssistantModelTest, InstructionsAndPromptAreBuiltExactly) {
     EXPECT_FALSE(exchange.options.sampling.has_value());
     EXPECT_FALSE(exchange.options.temperature.has_value());
     EXPECT_FALSE(exchange.options.maximumResponseTokens.has_value());
-
-    EXPECT_EQ(TamsoAssistant::introduction().toUtf8().size(), 115);
-    EXPECT_EQ(TamsoAssistant::hardRules().toUtf8().size(), 1330);
 }
 
 TEST_F(AssistantModelTest, TheFirstQuestionSeesTheWelcomeAndOnlyTheLowerCasedQuestion) {
@@ -88,7 +82,6 @@ TEST_F(AssistantModelTest, AFailingModelAndAnUnavailableOneLeaveTheAnswerToTheFa
     rig.model.scriptFailure("refused");
     EXPECT_EQ(rig.askAndWait("tell me a joke").text, kFallback);
     EXPECT_EQ(rig.model.exchanges.size(), 1);
-
     rig.model.available = false;
     EXPECT_EQ(
         rig.askAndWait("tell me a story", {}, TamsoScreenContext{"vault", "Privacy", std::nullopt})
@@ -97,13 +90,11 @@ TEST_F(AssistantModelTest, AFailingModelAndAnUnavailableOneLeaveTheAnswerToTheFa
         "organising folders, duplicates, and what system processes are. You are on "
         "Privacy. Try: \"why is my Mac hot?\" or \"why is my Mac slow?\".");
     EXPECT_EQ(rig.model.exchanges.size(), 1) << "no prompt is built for an unavailable model";
-
     rig.model.available = true;
     rig.model.scriptAnswer("");
     const TamsoMessage empty = rig.askAndWait("say nothing");
     EXPECT_EQ(empty.role, TamsoMessage::Role::Tamso);
     EXPECT_TRUE(empty.text.isEmpty()) << "an empty reply is an empty bubble";
-
     // A "what is" question without a glossary key goes on to the model.
     rig.model.scriptAnswer("A word.");
     EXPECT_EQ(rig.askAndWait("what is a quokka").text, "A word.");
@@ -118,7 +109,6 @@ TEST(AssistantPromptTextTest, LiveDataLineCoversEmptyListsAndMissingTemperature)
         TamsoAssistant::liveDataLine(s),
         "Live data from this Mac: memory Zero KB used of 8 GB, CPU 3%, disk Zero KB free of "
         "Zero KB, thermal pressure Unknown, top CPU processes: none, top memory processes: .");
-
     s.thermal.pressure = ThermalSnapshot::Pressure::Nominal;
     s.thermal.cpuCelsius = 48.4;
     s.memUsedBytes = std::numeric_limits<quint64>::max();

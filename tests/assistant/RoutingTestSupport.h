@@ -52,13 +52,13 @@ inline SystemSnapshot busyMachine() {
     return s;
 }
 
-// A question, what the rules give it and what, if anything, reaches the search panel.
+// A question, the first words of its answer, its actions and what, if anything, reaches the
+// search panel.
 struct Route {
     const char* question;
     QString text;
     QList<ActionSpec> actions;
     std::optional<QString> searched = std::nullopt;
-    bool textIsPrefix = false; // a section's blurb, given by its first words
 };
 
 class AssistantRoutingTest : public ::testing::Test {

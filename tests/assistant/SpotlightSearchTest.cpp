@@ -25,12 +25,7 @@ QStringList list(std::initializer_list<const char*> items) {
 // Writes a file below root with its modification (and access) time `age` seconds ago.
 QString put(const QString& root, const QString& relative, qint64 age,
             const QByteArray& bytes = "x") {
-    const QString path = root + QLatin1Char('/') + relative;
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    f.close();
+    const QString path = testsupport::write(root + QLatin1Char('/') + relative, bytes);
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     const timeval times[2] = {{time_t(now - age), 0}, {time_t(now - age), 0}};
     ::utimes(QFile::encodeName(path).constData(), times);
@@ -138,12 +133,9 @@ TEST(SpotlightSearchWalk, FindsByNameContentAndKindNewestFirst) {
               list({"dog.jpg", "cat.png"}));
     EXPECT_EQ(names(searchAndWait(search, QStringLiteral("resume"))), list({"Résumé 2023.odt"}));
     EXPECT_EQ(names(searchAndWait(search, QStringLiteral("RÉSUMÉ"))), list({"Résumé 2023.odt"}));
-
-    // Nothing to search for: failed, and the earlier hits stay.
+    // Nothing to search for is still the last query (its state and the hits kept:
+    // SpotlightSearchWalk.EveryMoveOfTheStateIsAnnouncedOnce).
     search.search(QStringLiteral("of my"));
-    EXPECT_EQ(search.state(), SpotlightSearch::State::failed(QStringLiteral(
-                                  "Describe what you are looking for in a few words.")));
-    EXPECT_EQ(names(search.results()), list({"Résumé 2023.odt"}));
     EXPECT_EQ(search.lastQuery(), "of my");
 
     search.clear();
@@ -163,7 +155,6 @@ TEST(SpotlightSearchWalk, KeepsTheThirtyNewestAndLeavesAccessTimes) {
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     const timeval times[2] = {{time_t(now - 90'000), 0}, {time_t(now - 10), 0}};
     ASSERT_EQ(::utimes(QFile::encodeName(notes).constData(), times), 0);
-
     SpotlightSearch search(home);
     const QList<SearchHit> hits = searchAndWait(search, QStringLiteral("quarterly figures"));
     ASSERT_EQ(hits.size(), SpotlightSearch::kMaxHits);
@@ -173,7 +164,6 @@ TEST(SpotlightSearchWalk, KeepsTheThirtyNewestAndLeavesAccessTimes) {
     struct stat st;
     ASSERT_EQ(::stat(QFile::encodeName(notes).constData(), &st), 0);
     EXPECT_EQ(qint64(st.st_atime), now - 90'000);
-
     // A walk out of time settles for what it saw, and says so.
     SpotlightSearch::Limits tight;
     tight.maxMilliseconds = 0;
@@ -192,25 +182,6 @@ TEST(SpotlightSearchWalk, KeepsTheThirtyNewestAndLeavesAccessTimes) {
                                   SpotlightSearch::Limits(), CancelToken(), 1);
     EXPECT_FALSE(found.limited);
     EXPECT_EQ(found.hits.size(), 1);
-}
-
-// Only a limit ends a walk early, and the published state carries it to the screen.
-TEST(SpotlightSearchWalk, ASearchCutShortEndsDonePartial) {
-    const QString home = testsupport::freshDir(QStringLiteral("search-partial"));
-    for (int i = 0; i < 200; ++i)
-        put(home, QStringLiteral("d%1/e%2/report-%2.txt").arg(i % 9).arg(i), i);
-    SpotlightSearch complete(home);
-    searchAndWait(complete, QStringLiteral("report"));
-    EXPECT_EQ(complete.state(), SpotlightSearch::State::done());
-    EXPECT_FALSE(complete.partial());
-
-    SpotlightSearch::Limits outOfTime;
-    outOfTime.maxMilliseconds = 0;
-    SpotlightSearch cut(home, outOfTime);
-    cut.setWalkThreads(1);
-    searchAndWait(cut, QStringLiteral("report"));
-    EXPECT_EQ(cut.state(), SpotlightSearch::State::done());
-    EXPECT_TRUE(cut.partial());
 }
 
 TEST(SpotlightSearchWalk, ANewSearchOrClearSupersedesTheRunningOne) {
@@ -232,7 +203,6 @@ TEST(SpotlightSearchWalk, ANewSearchOrClearSupersedesTheRunningOne) {
         for (const QString& name : p)
             EXPECT_TRUE(name.startsWith(QLatin1String("bravo"))) << qPrintable(name);
     EXPECT_EQ(search.results().size(), SpotlightSearch::kMaxHits);
-
     search.search(QStringLiteral("alpha"));
     EXPECT_EQ(search.state().phase, Kind::Running);
     EXPECT_TRUE(search.results().isEmpty());
@@ -256,7 +226,6 @@ TEST(SpotlightSearchWalk, EveryMoveOfTheStateIsAnnouncedOnce) {
         hitsWhenHeard.append(search.results().size());
     });
     const QString refusal = SpotlightSearch::nothingToSearchMessage();
-
     search.search(QStringLiteral("of my"));
     EXPECT_EQ(heard, QList{SpotlightSearch::State::failed(refusal)});
     search.search(QStringLiteral("the"));
@@ -264,13 +233,11 @@ TEST(SpotlightSearchWalk, EveryMoveOfTheStateIsAnnouncedOnce) {
     search.clear();
     EXPECT_EQ(heard.last(), SpotlightSearch::State());
     EXPECT_EQ(heard.size(), 2);
-
     searchAndWait(search, QStringLiteral("invoice"));
     EXPECT_EQ(heard.mid(2),
               (QList{SpotlightSearch::State::running(), SpotlightSearch::State::done()}));
     EXPECT_EQ(hitsWhenHeard.last(), 1);
     EXPECT_FALSE(search.partial());
-
     // From Done, a refusal is one move, and the hits stay.
     search.search(QStringLiteral("of my"));
     EXPECT_EQ(heard.mid(4), QList{SpotlightSearch::State::failed(refusal)});

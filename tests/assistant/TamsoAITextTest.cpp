@@ -15,6 +15,10 @@ std::optional<TamsoAction> action(K kind, const char* label = "",
 } // namespace
 
 TEST(TamsoAIText, ApprovalTextsByAction) {
+    const char* quit = "Pendrel will ask the app to quit politely. Unsaved work in that app may "
+                       "prompt you to save.";
+    const char* open =
+        "Pendrel will take you to that screen. Nothing is deleted until you choose it there.";
     struct Row {
         std::optional<TamsoAction> pending;
         const char* title;
@@ -24,18 +28,12 @@ TEST(TamsoAIText, ApprovalTextsByAction) {
         {action(K::OpenFeature, "See performance", QStringLiteral("x")), "Continue?",
          "Open this area of Pendrel?"},
         {action(K::ProposeQuit, "Propose quitting Slack", QStringLiteral("Slack")), "Quit Slack?",
-         "Pendrel will ask the app to quit politely. Unsaved work in that app may prompt you to "
-         "save."},
-        {action(K::ProposeQuit, "Propose quitting"), "Quit this app?",
-         "Pendrel will ask the app to quit politely. Unsaved work in that app may prompt you to "
-         "save."},
+         quit},
+        {action(K::ProposeQuit, "Propose quitting"), "Quit this app?", quit},
         {action(K::ProposeOpenCleanup, "Open Disk Map", QStringLiteral("diskMap")),
-         "Open Disk Map?",
-         "Pendrel will take you to that screen. Nothing is deleted until you choose it there."},
-        {action(K::ProposeOpenCleanup, "Screenshot Cleaner"), "Open Screenshot Cleaner?",
-         "Pendrel will take you to that screen. Nothing is deleted until you choose it there."},
-        {action(K::ProposeOpenCleanup, "  "), "Open this screen?",
-         "Pendrel will take you to that screen. Nothing is deleted until you choose it there."},
+         "Open Disk Map?", open},
+        {action(K::ProposeOpenCleanup, "Screenshot Cleaner"), "Open Screenshot Cleaner?", open},
+        {action(K::ProposeOpenCleanup, "  "), "Open this screen?", open},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.title);

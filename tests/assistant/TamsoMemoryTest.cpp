@@ -45,9 +45,7 @@ TEST(TamsoMemory, EveryToolFoundSortsByLabelCapitalsFirst) {
 
 TEST(TamsoMemory, PresenceIsAnyItemAndLinksAreFollowed) {
     const HomeLayout home = homeWith("memory-items", {".ollama"});
-    QFile docker(home.home() + "/.docker");
-    ASSERT_TRUE(docker.open(QIODevice::WriteOnly)); // a file counts as much as a folder
-    docker.close();
+    testsupport::write(home.home() + "/.docker", {}); // a file counts as much as a folder
     QFile::link(home.home() + "/nowhere", home.home() + "/.cargo"); // a dangling link does not
     EXPECT_EQ(labels(TamsoMemory::observe(home)),
               (QStringList{"Xcode isn't used here", "You use Docker", "You use Ollama"}));
@@ -65,7 +63,6 @@ TEST(TamsoMemory, ARefreshPublishesOnTheMainThreadAndSkipsAMemoryThatIsGone) {
     EXPECT_TRUE(memory.observations().isEmpty()) << "returns at once";
     ASSERT_TRUE(testsupport::waitFor([&] { return !seen.isEmpty(); }));
     EXPECT_EQ(seen, (QStringList{"Xcode isn't used here", "You use npm"}));
-
     auto* doomed = new TamsoMemory(home);
     TamsoMemory::refresh(home, doomed);
     delete doomed;

@@ -1,6 +1,7 @@
-// The timeline screen's list model over a real store.
+// The timeline screen's wording, and its list model over a real store.
 #include "assistant/TimelineListModel.h"
 #include "assistant/AssistantTestSupport.h"
+#include "assistant/TimelineText.h"
 
 #include <gtest/gtest.h>
 #include <QJsonArray>
@@ -34,18 +35,15 @@ TEST(TimelineListModel, FollowsTheStoreInResetsAndInPlaceChanges) {
     store.record(Kind::AskAnswer, "mac hot", "CPU at 91%");
     timeline.clock->advance(60);
     store.record(Kind::Automation, "disk cleanup", "");
-
     TimelineListModel model(store);
     ASSERT_EQ(model.rowCount(), 3) << "the repeated id shows once";
     EXPECT_EQ(titleAt(model, 0), "disk cleanup") << "newest first";
     EXPECT_EQ(titleAt(model, 2), "disk twice");
-
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
     store.setSearchText("disk");
     EXPECT_EQ(resets.count(), 1);
     ASSERT_EQ(model.rowCount(), 2);
-
     QPersistentModelIndex second(model.index(1));
     store.togglePin(model.rows().at(1).id);
     EXPECT_EQ(resets.count(), 1) << "a pin is no new list";
@@ -53,7 +51,6 @@ TEST(TimelineListModel, FollowsTheStoreInResetsAndInPlaceChanges) {
     EXPECT_EQ(changes.first().at(0).toModelIndex().row(), 1);
     EXPECT_EQ(second.row(), 1);
     EXPECT_EQ(second.data(Qt::CheckStateRole).toInt(), Qt::Checked);
-
     store.setSearchText("disk"); // the same text: nothing
     store.setSearchText("DISK ");
     EXPECT_EQ(resets.count(), 1) << "the same matches in the same order are no new list";
@@ -66,7 +63,6 @@ TEST(TimelineListModel, MovingNowOnRepaintsOnlyTheAgesThatChanged) {
     store.record(Kind::AskAnswer, "older", "");
     timeline.clock->advance(2 * 86400);
     store.record(Kind::AskAnswer, "newer", "");
-
     TimelineListModel model(store);
     const QDateTime recorded = timeline.clock->now();
     model.setNow(recorded.addSecs(10));
@@ -78,7 +74,38 @@ TEST(TimelineListModel, MovingNowOnRepaintsOnlyTheAgesThatChanged) {
     EXPECT_TRUE(changes.first().at(2).value<QList<int>>().contains(TimelineListModel::MetaRole));
     EXPECT_TRUE(
         model.index(0).data(TimelineListModel::MetaRole).toString().endsWith("20 seconds ago"));
-
     model.setNow(recorded.addSecs(20));
     EXPECT_EQ(changes.count(), 1);
+}
+
+TEST(TimelineText, RelativeDatesInAtMostTwoUnits) {
+    const QDateTime now(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC);
+    const struct {
+        qint64 secondsAgo;
+        const char* text;
+    } cases[] = {
+        {0, "just now"},
+        {1, "1 second ago"},
+        {59, "59 seconds ago"},
+        {60, "1 minute ago"},
+        {3599, "59 minutes ago"},
+        {3600, "1 hour ago"},
+        {2 * 3600 + 5 * 60 + 30, "2 hours, 5 minutes ago"},
+        {86400 + 3600, "1 day, 1 hour ago"},
+        {15 * 86400, "2 weeks, 1 day ago"},
+        {130 * 86400, "4 months, 1 week ago"},
+        {400 * 86400, "1 year, 1 month ago"},
+        {-300, "in 5 minutes"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TimelineText::relativeDate(now.addSecs(-c.secondsAgo), now), c.text)
+            << c.secondsAgo;
+}
+
+TEST(TimelineText, EmptyStateFollowsTheSearchAsTyped) {
+    EXPECT_EQ(TimelineText::emptyTitle(""), "Nothing here yet");
+    EXPECT_EQ(TimelineText::emptyTitle(" "), "No matches") << "blanks count";
+    EXPECT_EQ(TimelineText::entryCount(5), "5 entries on this Mac");
+    EXPECT_EQ(TimelineText::entryCount(1), "1 entry on this Mac");
+    EXPECT_EQ(TimelineText::entryCount(0), "0 entries on this Mac");
 }

@@ -1,16 +1,17 @@
+// The line diff and what feeds it: the numbering of lines, their split, the walk and its digest.
 #include "developer/DocumentDiff.h"
-#include "developer/TextScan.h"
-#include "fakes/FakeDocumentText.h"
-#include "support/TestSupport.h"
+#include "developer/LineNumbering.h"
 
 #include <gtest/gtest.h>
-#include <QFile>
 #include <QRandomGenerator>
-#include <sys/stat.h>
 
 namespace {
 
 using Kind = DiffRow::Kind;
+
+std::vector<QStringView> views(const QStringList& lines) {
+    return {lines.begin(), lines.end()};
+}
 
 DiffRow row(qint64 id, Kind kind, std::optional<qint64> ln, std::optional<QString> lt,
             std::optional<qint64> rn, std::optional<QString> rt) {
@@ -64,40 +65,38 @@ DocumentDiff::LineDiff referenceDiff(const QStringList& a, const QStringList& b)
     return out;
 }
 
-using testsupport::write;
-
 } // namespace
 
 TEST(LineDiff, WalksMatchesFirstAndPairsEachRunOfDifferences) {
-    using DocumentDiff::lineDiff;
-    auto d = lineDiff({}, {});
-    EXPECT_TRUE(d.rows.isEmpty());
-    EXPECT_EQ(d.summary, (DiffSummary{0, 0, 0}));
-
-    d = lineDiff({}, {"x"});
-    EXPECT_EQ(d.rows, QList<DiffRow>{row(0, Kind::Added, {}, {}, 1, "x")});
-    EXPECT_EQ(d.summary, (DiffSummary{1, 0, 0}));
-
-    // On the tie the line of the second file goes first; the flush still pairs x with z.
-    d = lineDiff({"x", "y"}, {"z"});
-    EXPECT_EQ(d.rows, (QList<DiffRow>{row(0, Kind::Changed, 1, "x", 1, "z"),
-                                      row(1, Kind::Removed, 2, "y", {}, {})}));
-    EXPECT_EQ(d.summary, (DiffSummary{0, 1, 1}));
-
-    d = lineDiff({"a", "b"}, {"b", "a"});
-    EXPECT_EQ(d.rows, (QList<DiffRow>{row(0, Kind::Added, {}, {}, 1, "b"),
-                                      row(1, Kind::Same, 1, "a", 2, "a"),
-                                      row(2, Kind::Removed, 2, "b", {}, {})}));
-    EXPECT_EQ(d.summary, (DiffSummary{1, 1, 0}));
-
-    d = lineDiff({"p", "q", "r"}, {"p", "q", "r"});
-    ASSERT_EQ(d.rows.size(), 3);
-    for (qsizetype k = 0; k < 3; ++k) {
-        EXPECT_EQ(d.rows[k].kind, Kind::Same);
-        EXPECT_EQ(d.rows[k].leftNumber, k + 1);
-        EXPECT_EQ(d.rows[k].rightNumber, k + 1);
+    const struct {
+        QStringList a, b;
+        QList<DiffRow> rows;
+        DiffSummary summary;
+    } cases[] = {
+        {{}, {}, {}, {0, 0, 0}},
+        {{}, {"x"}, {row(0, Kind::Added, {}, {}, 1, "x")}, {1, 0, 0}},
+        // On the tie the line of the second file goes first; the flush still pairs x with z.
+        {{"x", "y"},
+         {"z"},
+         {row(0, Kind::Changed, 1, "x", 1, "z"), row(1, Kind::Removed, 2, "y", {}, {})},
+         {0, 1, 1}},
+        {{"a", "b"},
+         {"b", "a"},
+         {row(0, Kind::Added, {}, {}, 1, "b"), row(1, Kind::Same, 1, "a", 2, "a"),
+          row(2, Kind::Removed, 2, "b", {}, {})},
+         {1, 1, 0}},
+        {{"p", "q", "r"},
+         {"p", "q", "r"},
+         {row(0, Kind::Same, 1, "p", 1, "p"), row(1, Kind::Same, 2, "q", 2, "q"),
+          row(2, Kind::Same, 3, "r", 3, "r")},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.a.join(',') + " / " + c.b.join(',')).toStdString());
+        const auto d = DocumentDiff::lineDiff(c.a, c.b);
+        EXPECT_EQ(d.rows, c.rows);
+        EXPECT_EQ(d.summary, c.summary);
     }
-    EXPECT_EQ(d.summary, DiffSummary{});
 }
 
 TEST(LineDiff, ComparesCanonicalEquivalentsAndNothingLooser) {
@@ -108,7 +107,6 @@ TEST(LineDiff, ComparesCanonicalEquivalentsAndNothingLooser) {
     EXPECT_EQ(d.rows[0].kind, Kind::Same);
     EXPECT_EQ(d.rows[0].leftText, composed); // each side keeps its own spelling
     EXPECT_EQ(d.rows[0].rightText, decomposed);
-
     for (const auto& [x, y] : {std::pair{"line", "line "}, {"Line", "line"}, {"a\tb", "a b"}}) {
         d = DocumentDiff::lineDiff({x}, {y});
         EXPECT_EQ(d.summary, (DiffSummary{0, 0, 1})) << x;
@@ -313,19 +311,16 @@ TEST(ChangeDigest, TakesWholeLinesWithinTheBudget) {
     using DocumentDiff::changeDigest;
     const QList<DiffRow> same = {row(0, Kind::Same, 1, "a", 1, "a")};
     EXPECT_EQ(changeDigest(same, 6000), QString());
-
     const QList<DiffRow> mixed = {
         row(0, Kind::Same, 1, "a", 1, "a"), row(1, Kind::Removed, 2, "old", {}, {}),
         row(2, Kind::Added, {}, {}, 2, "new"), row(3, Kind::Changed, 3, "x", 3, "y"),
         row(4, Kind::Added, {}, {}, 4, std::nullopt)};
     EXPECT_EQ(changeDigest(mixed, 6000),
               QStringLiteral("REMOVED: old\nADDED: new\nBEFORE: x\nAFTER: y\nADDED: "));
-
     // A changed row whose texts hold 7,000 characters is not taken at all.
     const QList<DiffRow> huge = {
         row(0, Kind::Changed, 1, QString(3500, 'l'), 1, QString(3500, 'r'))};
     EXPECT_EQ(changeDigest(huge, 6000), QStringLiteral("\n(more changes not shown)"));
-
     // 5,990 then 20: the second stops the walk though a later line would fit.
     const QList<DiffRow> walk = {row(0, Kind::Added, {}, {}, 1, QString(5990 - 7, 'a')),
                                  row(1, Kind::Added, {}, {}, 2, QString(20 - 7, 'b')),
@@ -336,11 +331,37 @@ TEST(ChangeDigest, TakesWholeLinesWithinTheBudget) {
     const QList<DiffRow> exact = {row(0, Kind::Added, {}, {}, 1, "abc"),
                                   row(1, Kind::Added, {}, {}, 2, "de")};
     EXPECT_EQ(changeDigest(exact, 19), QStringLiteral("ADDED: abc\nADDED: de"));
-
     // Characters as people count them: one family emoji, one accented letter.
     EXPECT_EQ(DocumentDiff::characterCount(
                   QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467")),
               1);
     EXPECT_EQ(DocumentDiff::characterCount(QString::fromUtf8("e\u0301")), 1);
     EXPECT_EQ(DocumentDiff::characterCount(QStringLiteral("\r\n")), 1);
+}
+
+// Equal and canonically equivalent lines share a number, and the diff is told when equal
+// numbers may stand for lines that differ in form.
+TEST(LineNumbering, EqualLinesShareANumberAcrossBothSides) {
+    const QStringList first = {"alpha", "beta", "alpha", ""};
+    const QStringList second = {"", "gamma", "beta", "alphA"};
+    const LineNumbering::Numbered n = LineNumbering::number(views(first), views(second));
+    EXPECT_EQ(n.a, (std::vector<int>{0, 1, 0, 2}));
+    EXPECT_EQ(n.b, (std::vector<int>{2, 3, 1, 4}));
+    EXPECT_EQ(n.count, 5);
+    EXPECT_TRUE(n.verbatim);
+}
+
+// "é" composed and decomposed are one line; only lines with a character from U+0300 up are
+// normalized, and then equal numbers no longer prove equal text.
+TEST(LineNumbering, CanonicallyEquivalentLinesShareANumber) {
+    const QStringList first = {QString::fromUtf16(u"caf\u00E9"),
+                               QString::fromUtf16(u"\u0100 wide")};
+    const QStringList second = {QString::fromUtf16(u"cafe\u0301"),
+                                QString::fromUtf16(u"\u0100 wide")};
+    const LineNumbering::Numbered n = LineNumbering::number(views(first), views(second));
+    EXPECT_EQ(n.a, (std::vector<int>{0, 1}));
+    EXPECT_EQ(n.b, (std::vector<int>{0, 1}));
+    EXPECT_FALSE(n.verbatim);
+    const QStringList plain = {QString::fromUtf16(u"caf\u00E9")};
+    EXPECT_TRUE(LineNumbering::number(views(plain), views(plain)).verbatim);
 }

@@ -1,10 +1,6 @@
-#include "developer/FileCompare.h"
-#include "fakes/FakeDocumentText.h"
-#include "fakes/FakeLanguageModel.h"
+#include "developer/CompareTestSupport.h"
 #include "platform/LinuxDocumentText.h"
-#include "shell/ScreenState.h"
 #include "support/AccessTime.h"
-#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
@@ -17,9 +13,7 @@
 
 namespace {
 
-using Side = FileCompare::Side;
-
-using testsupport::write;
+using namespace comparetest;
 
 QString png(const QString& path, QColor color) {
     QImage image(8, 8, QImage::Format_RGB32);
@@ -28,111 +22,49 @@ QString png(const QString& path, QColor color) {
     return path;
 }
 
-QUrl url(const QString& path) {
-    return QUrl::fromLocalFile(path);
-}
-
-QByteArray numbered(int count, const char* eol = "\n") {
-    QByteArray text;
-    for (int k = 1; k <= count; ++k)
-        text += "line " + QByteArray::number(k) + (k < count ? eol : "");
-    return text;
-}
-
-// A compare wired to a fresh screen state, a scripted model and either real or fake documents.
-struct Rig {
-    ScreenState screen;
-    FakeLanguageModel model;
-    std::unique_ptr<FileCompare> compare;
-
-    explicit Rig(std::shared_ptr<DocumentText> documents = std::make_shared<LinuxDocumentText>())
-        : compare(std::make_unique<FileCompare>(screen, model, std::move(documents))) {}
-
-    // Puts both files on, left then right.
-    void put(const QString& left, const QString& right) {
-        compare->setSide(url(left), Side::Left);
-        compare->setSide(url(right), Side::Right);
-    }
-    // The same, then waits for the run to publish.
-    void pair(const QString& left, const QString& right) {
-        put(left, right);
-        settle();
-    }
-    void settle() {
-        ASSERT_TRUE(testsupport::waitFor([this] { return !screen.compareBusy(); }));
-    }
-};
-
-// A rig over documents the test words and holds back itself.
-struct FakeDocumentsRig : Rig {
-    std::shared_ptr<FakeDocumentText> documents;
-
-    FakeDocumentsRig() : FakeDocumentsRig(std::make_shared<FakeDocumentText>()) {}
-
-private:
-    explicit FakeDocumentsRig(const std::shared_ptr<FakeDocumentText>& fake)
-        : Rig(fake), documents(fake) {}
-};
-
 } // namespace
-
-TEST(FileCompare, OneSideAloneStartsNothing) {
-    Rig rig;
-    const QString dir = testsupport::freshDir("one");
-    rig.compare->setSide(url(write(dir + "/a.txt", "a")), Side::Left);
-    EXPECT_FALSE(rig.screen.compareBusy());
-    EXPECT_EQ(rig.screen.compareMode(), CompareMode::None);
-    EXPECT_EQ(rig.compare->generation(), 0u);
-}
 
 TEST(FileCompare, ChoosesTheKindOfComparisonByExtensionAndContent) {
     Rig rig;
     const QString dir = testsupport::freshDir("kinds");
-
     // Extensions are compared without case; images get the byte verdict only.
     rig.pair(png(dir + "/Photo.JPG", Qt::red), png(dir + "/photo.png", Qt::blue));
-    EXPECT_EQ(rig.screen.compareMode(), CompareMode::Image);
-    EXPECT_EQ(rig.screen.compareIdenticalBytes(), false);
+    EXPECT_EQ(rig.state.compareMode(), CompareMode::Image);
+    EXPECT_EQ(rig.state.compareIdenticalBytes(), false);
     rig.pair(dir + "/photo.png", dir + "/photo.png");
-    EXPECT_EQ(rig.screen.compareIdenticalBytes(), true);
-
+    EXPECT_EQ(rig.state.compareIdenticalBytes(), true);
     // A picture's zero bytes make an image-and-text pair binary.
     const QString text = write(dir + "/notes.txt", "hello\n");
     rig.pair(dir + "/photo.png", text);
-    EXPECT_EQ(rig.screen.compareMode(), CompareMode::Binary);
-    EXPECT_EQ(rig.screen.compareIdenticalBytes(), false);
-
+    EXPECT_EQ(rig.state.compareMode(), CompareMode::Binary);
+    EXPECT_EQ(rig.state.compareIdenticalBytes(), false);
     // A PDF and a text file are not both documents: the PDF's raw bytes are sniffed.
     rig.pair(write(dir + "/scan.pdf", QByteArray("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n\0\0stream", 24)),
              text);
-    EXPECT_EQ(rig.screen.compareMode(), CompareMode::Binary);
-
+    EXPECT_EQ(rig.state.compareMode(), CompareMode::Binary);
     // Same words, different formatting: the text inside is identical.
     const QString fx = testsupport::fixture("developer/");
     rig.pair(fx + "terms-plain.docx", fx + "terms-styled.docx");
-    EXPECT_EQ(rig.screen.compareMode(), CompareMode::Text);
-    EXPECT_TRUE(rig.screen.compareUsedExtraction());
-    EXPECT_EQ(rig.screen.compareSummary(), DiffSummary{});
-    EXPECT_EQ(rig.screen.compareIdenticalBytes(), std::nullopt);
+    EXPECT_EQ(rig.state.compareMode(), CompareMode::Text);
+    EXPECT_TRUE(rig.state.compareUsedExtraction());
+    EXPECT_EQ(rig.state.compareSummary(), DiffSummary{});
+    EXPECT_EQ(rig.state.compareIdenticalBytes(), std::nullopt);
     rig.pair(fx + "terms-plain.docx", fx + "terms-changed.docx");
-    EXPECT_EQ(rig.screen.compareSummary(), (DiffSummary{0, 0, 1}));
-    EXPECT_EQ(rig.screen.compareRows().at(0).rightText,
+    EXPECT_EQ(rig.state.compareSummary(), (DiffSummary{0, 0, 1}));
+    EXPECT_EQ(rig.state.compareRows().at(0).rightText,
               QStringLiteral("Payment is due within 45 days."));
-
     // Documents without text fall back to their raw bytes; a zip is binary.
     rig.pair(write(dir + "/x.docx", QByteArray("PK\3\4\0\0", 6)), fx + "terms-plain.docx");
-    EXPECT_EQ(rig.screen.compareMode(), CompareMode::Binary);
-
+    EXPECT_EQ(rig.state.compareMode(), CompareMode::Binary);
     // Two empty files: one empty line each.
     rig.pair(write(dir + "/e1.txt", {}), write(dir + "/e2.txt", {}));
-    EXPECT_EQ(rig.screen.compareMode(), CompareMode::Text);
-    ASSERT_EQ(rig.screen.compareRows().size(), 1);
-    EXPECT_EQ(rig.screen.compareRows()[0].kind, DiffRow::Kind::Same);
-    EXPECT_FALSE(rig.screen.compareUsedExtraction());
-
+    EXPECT_EQ(rig.state.compareMode(), CompareMode::Text);
+    ASSERT_EQ(rig.state.compareRows().size(), 1);
+    EXPECT_EQ(rig.state.compareRows()[0].kind, DiffRow::Kind::Same);
+    EXPECT_FALSE(rig.state.compareUsedExtraction());
     // CR LF against LF is not identical: every CR LF leaves an empty line.
     rig.pair(write(dir + "/crlf.txt", numbered(3, "\r\n")), write(dir + "/lf.txt", numbered(3)));
-    EXPECT_EQ(rig.screen.compareSummary(), (DiffSummary{0, 2, 0}));
+    EXPECT_EQ(rig.state.compareSummary(), (DiffSummary{0, 2, 0}));
 }
 
 TEST(FileCompare, DiffsUpTo20000LinesAndGivesTheByteVerdictBeyond) {
@@ -140,22 +72,20 @@ TEST(FileCompare, DiffsUpTo20000LinesAndGivesTheByteVerdictBeyond) {
     const QString dir = testsupport::freshDir("limit");
     const QString exact = write(dir + "/exact.txt", numbered(20000));
     rig.pair(exact, write(dir + "/exact2.txt", numbered(20000)));
-    EXPECT_EQ(rig.screen.compareMode(), CompareMode::Text);
-    EXPECT_EQ(rig.screen.compareRows().size(), 20000);
-
+    EXPECT_EQ(rig.state.compareMode(), CompareMode::Text);
+    EXPECT_EQ(rig.state.compareRows().size(), 20000);
     rig.pair(exact, write(dir + "/over.txt", numbered(20001)));
-    EXPECT_EQ(rig.screen.compareMode(), CompareMode::TooBig);
-    EXPECT_EQ(rig.screen.compareIdenticalBytes(), false);
-    EXPECT_TRUE(rig.screen.compareRows().isEmpty());
-
+    EXPECT_EQ(rig.state.compareMode(), CompareMode::TooBig);
+    EXPECT_EQ(rig.state.compareIdenticalBytes(), false);
+    EXPECT_TRUE(rig.state.compareRows().isEmpty());
     // Saved as editors save them, with a line break after the last line: still 20,000 lines,
     // as `wc -l` counts them; the empty line after the break is shown all the same.
     const QString saved = write(dir + "/saved.txt", numbered(20000) + "\n");
     rig.pair(saved, write(dir + "/saved2.txt", numbered(20000) + "\n"));
-    EXPECT_EQ(rig.screen.compareMode(), CompareMode::Text);
-    EXPECT_EQ(rig.screen.compareRows().size(), 20001);
+    EXPECT_EQ(rig.state.compareMode(), CompareMode::Text);
+    EXPECT_EQ(rig.state.compareRows().size(), 20001);
     rig.pair(saved, write(dir + "/saved-over.txt", numbered(20001) + "\n"));
-    EXPECT_EQ(rig.screen.compareMode(), CompareMode::TooBig);
+    EXPECT_EQ(rig.state.compareMode(), CompareMode::TooBig);
 }
 
 // A run hands its first rows to the screen while it is still busy, whether the files begin alike
@@ -172,7 +102,7 @@ TEST(FileCompare, TheFirstRowsOfALineDiffAreHandedOverBeforeTheResult) {
     bool busyThen = false;
     QObject::connect(rig.compare.get(), &FileCompare::rowsAhead, [&](const QList<DiffRow>& rows) {
         ahead = rows;
-        busyThen = rig.screen.compareBusy() && rig.screen.compareRows().isEmpty();
+        busyThen = rig.state.compareBusy() && rig.state.compareRows().isEmpty();
     });
     const QString base = write(dir + "/a.txt", shared);
     for (const QByteArray& other : {numbered(1000) + "\n" + apart, "first\n" + apart}) {
@@ -180,15 +110,14 @@ TEST(FileCompare, TheFirstRowsOfALineDiffAreHandedOverBeforeTheResult) {
         rig.pair(base, write(dir + "/b.txt", other));
         ASSERT_EQ(ahead.size(), FileCompare::aheadRows);
         EXPECT_TRUE(busyThen);
-        EXPECT_EQ(ahead, rig.screen.compareRows().first(ahead.size()));
+        EXPECT_EQ(ahead, rig.state.compareRows().first(ahead.size()));
     }
     EXPECT_NE(ahead.front().kind, DiffRow::Kind::Same);
-
     // A diff of fewer rows comes whole.
     ahead.clear();
     rig.pair(write(dir + "/c.txt", "one\ntwo\n"), write(dir + "/d.txt", "uno\ntwo\n"));
     EXPECT_TRUE(ahead.isEmpty());
-    EXPECT_EQ(rig.screen.compareRows().size(), 3);
+    EXPECT_EQ(rig.state.compareRows().size(), 3);
 }
 
 TEST(FileCompare, ATextThatIsNotUtf8AsAWholeIsAnErrorThatKeepsTheLastResult) {
@@ -196,15 +125,15 @@ TEST(FileCompare, ATextThatIsNotUtf8AsAWholeIsAnErrorThatKeepsTheLastResult) {
     const QString dir = testsupport::freshDir("bad");
     const QString good = write(dir + "/good.txt", "one\ntwo\n");
     rig.pair(good, write(dir + "/good2.txt", "one\n2\n"));
-    ASSERT_EQ(rig.screen.compareMode(), CompareMode::Text);
+    ASSERT_EQ(rig.state.compareMode(), CompareMode::Text);
     rig.compare->setSide(url(write(dir + "/late.txt", QByteArray(9000, 'a') + "\xff")),
                          Side::Right);
     rig.settle();
-    EXPECT_EQ(rig.screen.compareError(),
+    EXPECT_EQ(rig.state.compareError(),
               QStringLiteral("One of the files couldn't be read as text."));
-    EXPECT_EQ(rig.screen.compareMode(), CompareMode::Text);
-    EXPECT_EQ(rig.screen.compareSummary(), (DiffSummary{0, 0, 1}));
-    EXPECT_TRUE(rig.screen.compareRows().isEmpty());
+    EXPECT_EQ(rig.state.compareMode(), CompareMode::Text);
+    EXPECT_EQ(rig.state.compareSummary(), (DiffSummary{0, 0, 1}));
+    EXPECT_TRUE(rig.state.compareRows().isEmpty());
 }
 
 // A pipe, a device, a folder or a file gone: no verdict, the compare says why, never waiting.
@@ -230,8 +159,8 @@ TEST(FileCompare, APipeADeviceAFolderOrAGoneFileCannotBeComparedAndNeverHangs) {
              {text, dir + "/gone.txt", "“gone.txt” is no longer there, so it can't be compared."},
          }) {
         rig.pair(left, right);
-        EXPECT_EQ(rig.screen.compareError(), error);
-        EXPECT_FALSE(rig.screen.compareIdenticalBytes()) << "no verdict";
+        EXPECT_EQ(rig.state.compareError(), error);
+        EXPECT_FALSE(rig.state.compareIdenticalBytes()) << "no verdict";
     }
     EXPECT_LT(clock.elapsed(), testsupport::kAtOnceMs);
 }
@@ -245,24 +174,21 @@ TEST(FileCompare, AnOldRunNeverOverwritesTheCurrentPair) {
     rig.documents->setText(oldLeft, QStringLiteral("old words"));
     rig.documents->setText(right, QStringLiteral("right words"));
     rig.documents->gate(oldLeft);
-
     QSignalSpy published(rig.compare.get(), &FileCompare::published);
     rig.put(oldLeft, right);
     ASSERT_TRUE(testsupport::waitFor([&] { return rig.documents->waiting(); }));
-
     // The new pair is not two documents: compared as raw text, at once.
     const QString newLeft = write(dir + "/new.txt", "<p>right</p>\n");
     rig.compare->setSide(url(newLeft), Side::Left);
     ASSERT_TRUE(testsupport::waitFor([&] { return published.count() == 1; }));
-    EXPECT_FALSE(rig.screen.compareUsedExtraction());
-    EXPECT_EQ(rig.screen.compareSummary(), DiffSummary{});
-
+    EXPECT_FALSE(rig.state.compareUsedExtraction());
+    EXPECT_EQ(rig.state.compareSummary(), DiffSummary{});
     rig.documents->open();
     QTest::qWait(200);
     EXPECT_EQ(published.count(), 1);
-    EXPECT_FALSE(rig.screen.compareUsedExtraction());
-    EXPECT_EQ(rig.screen.compareRows().at(0).leftText, QStringLiteral("<p>right</p>"));
-    EXPECT_FALSE(rig.screen.compareBusy());
+    EXPECT_FALSE(rig.state.compareUsedExtraction());
+    EXPECT_EQ(rig.state.compareRows().at(0).leftText, QStringLiteral("<p>right</p>"));
+    EXPECT_FALSE(rig.state.compareBusy());
 }
 
 TEST(FileCompare, BusyStaysOnUntilTheCurrentRunPublishes) {
@@ -278,48 +204,41 @@ TEST(FileCompare, BusyStaysOnUntilTheCurrentRunPublishes) {
     rig.put(a, b);
     rig.compare->setSide(url(c), Side::Right); // the first run is cancelled and ends first
     QTest::qWait(150);
-    EXPECT_TRUE(rig.screen.compareBusy());
-    EXPECT_EQ(rig.screen.compareMode(), CompareMode::None);
+    EXPECT_TRUE(rig.state.compareBusy());
+    EXPECT_EQ(rig.state.compareMode(), CompareMode::None);
     rig.documents->open();
     rig.settle();
-    EXPECT_EQ(rig.screen.compareRows().at(0).rightText, QStringLiteral("c.rtf"));
+    EXPECT_EQ(rig.state.compareRows().at(0).rightText, QStringLiteral("c.rtf"));
 }
 
 TEST(FileCompare, ExplainsTheChangesThroughTheModel) {
     Rig rig;
     const QString dir = testsupport::freshDir("explain");
     rig.pair(write(dir + "/a.txt", "same\nold\n"), write(dir + "/b.txt", "same\nnew\n"));
-    ASSERT_EQ(rig.screen.compareSummary(), (DiffSummary{0, 0, 1}));
-
+    ASSERT_EQ(rig.state.compareSummary(), (DiffSummary{0, 0, 1}));
     rig.model.scriptAnswer(QStringLiteral(" One word changed. "));
     rig.model.setHeld(true);
     rig.compare->explainChanges();
-    EXPECT_TRUE(rig.screen.compareAIWorking());
+    EXPECT_TRUE(rig.state.compareAIWorking());
     rig.compare->explainChanges(); // ignored while the first is being written
     ASSERT_EQ(rig.model.exchanges.size(), 1);
     const auto& exchange = rig.model.exchanges.first();
-    EXPECT_TRUE(exchange.instructions.startsWith(
-        "You explain document differences for the Pendrel app. You are given the changed\nlines"));
-    EXPECT_TRUE(exchange.instructions.endsWith("cosmetic, say so."));
-    EXPECT_EQ(exchange.instructions.count('\n'), 5);
     EXPECT_EQ(exchange.prompt, QStringLiteral("Document A: a.txt\nDocument B: b.txt\n\nChanges:\n"
                                               "BEFORE: old\nAFTER: new"));
     EXPECT_FALSE(exchange.options.temperature || exchange.options.sampling ||
                  exchange.options.maximumResponseTokens);
-
     rig.model.release();
-    ASSERT_TRUE(testsupport::waitFor([&] { return !rig.screen.compareAIWorking(); }));
-    EXPECT_EQ(rig.screen.compareAISummary(), QStringLiteral(" One word changed. "));
-    EXPECT_FALSE(rig.screen.compareAIUnavailable());
-
+    ASSERT_TRUE(testsupport::waitFor([&] { return !rig.state.compareAIWorking(); }));
+    EXPECT_EQ(rig.state.compareAISummary(), QStringLiteral(" One word changed. "));
+    EXPECT_FALSE(rig.state.compareAIUnavailable());
     // A failing model leaves the note; the comparison stays.
     rig.model.setHeld(false);
     rig.model.scriptFailure("refused");
     rig.compare->explainChanges();
-    ASSERT_TRUE(testsupport::waitFor([&] { return !rig.screen.compareAIWorking(); }));
-    EXPECT_EQ(rig.screen.compareAISummary(), std::nullopt);
-    EXPECT_TRUE(rig.screen.compareAIUnavailable());
-    EXPECT_EQ(rig.screen.compareSummary(), (DiffSummary{0, 0, 1}));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !rig.state.compareAIWorking(); }));
+    EXPECT_EQ(rig.state.compareAISummary(), std::nullopt);
+    EXPECT_TRUE(rig.state.compareAIUnavailable());
+    EXPECT_EQ(rig.state.compareSummary(), (DiffSummary{0, 0, 1}));
 }
 
 TEST(FileCompare, WithoutAModelTheNoteShowsWithTheDifferencesAndNothingIsAsked) {
@@ -328,12 +247,12 @@ TEST(FileCompare, WithoutAModelTheNoteShowsWithTheDifferencesAndNothingIsAsked) 
     const QString dir = testsupport::freshDir("explain-none");
     const QString a = write(dir + "/a.txt", "x\n");
     rig.pair(a, write(dir + "/b.txt", "x\n"));
-    EXPECT_FALSE(rig.screen.compareAIUnavailable()); // nothing to explain
+    EXPECT_FALSE(rig.state.compareAIUnavailable()); // nothing to explain
     rig.pair(a, write(dir + "/c.txt", "y\n"));
-    EXPECT_TRUE(rig.screen.compareAIUnavailable()); // before the button is pressed
+    EXPECT_TRUE(rig.state.compareAIUnavailable()); // before the button is pressed
     rig.compare->explainChanges();
-    EXPECT_TRUE(rig.screen.compareAIUnavailable());
-    EXPECT_FALSE(rig.screen.compareAIWorking());
+    EXPECT_TRUE(rig.state.compareAIUnavailable());
+    EXPECT_FALSE(rig.state.compareAIWorking());
     EXPECT_TRUE(rig.model.exchanges.isEmpty());
 }
 
@@ -346,12 +265,12 @@ TEST(FileCompare, AnExplanationOfAnEarlierPairIsDropped) {
     rig.model.scriptAnswer("about a and b");
     rig.compare->explainChanges();
     rig.compare->setSide(url(write(dir + "/c.txt", "z\n")), Side::Right);
-    EXPECT_FALSE(rig.screen.compareAIWorking()); // the new pair may be explained at once
+    EXPECT_FALSE(rig.state.compareAIWorking()); // the new pair may be explained at once
     rig.settle();
     rig.model.release();
     QTest::qWait(100);
-    EXPECT_EQ(rig.screen.compareAISummary(), std::nullopt);
-    EXPECT_FALSE(rig.screen.compareAIUnavailable());
+    EXPECT_EQ(rig.state.compareAISummary(), std::nullopt);
+    EXPECT_FALSE(rig.state.compareAIUnavailable());
 }
 
 TEST(FileCompare, LongChangesAreCutForTheModel) {

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 #include <QFile>
-#include <QRandomGenerator>
 #include <sys/stat.h>
 
 using testsupport::write;
@@ -29,7 +28,6 @@ TEST(TextSniff, LooksAtTheFirst8192BytesOnly) {
     EXPECT_FALSE(looksLikeText(write(dir + "/cut", QByteArray("ab\xe2\x80"))));
     EXPECT_FALSE(looksLikeText(write(dir + "/surrogate", "\xed\xa0\x80")));
     EXPECT_FALSE(looksLikeText(write(dir + "/overlong", "\xc0\xaf")));
-
     const QString fifo = dir + "/pipe.txt";
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     EXPECT_FALSE(looksLikeText(fifo));

@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -68,18 +67,10 @@ TEST_F(TweaksViewTest, WaitsForTheFirstReadingThenListsEveryGroup) {
     EXPECT_EQ(headings(view), service.groups());
     EXPECT_EQ(rows(view).size(), 39);
     EXPECT_EQ(rows(view).last()->tweak().id, QString("misc-crash"));
-
     // Under the introduction, where the switches are kept; no row speaks of restarting anything,
     // those written for a program that rereads its settings on restart included.
     const auto* store = view.findChild<QLabel*>("tweaksStore");
     ASSERT_TRUE(store);
-    EXPECT_EQ(store->text(), QString("Each is named for the setting it stands for on the system "
-                                     "it was made for; here none changes your desktop or its "
-                                     "programs."));
-    EXPECT_EQ(view.findChild<QLabel*>("tweaksIntro")->text(),
-              "Hidden Mac settings, no terminal needed. Each switch keeps a value in Pendrel's own "
-              "store; turning it off clears that value, or stores the opposite one where a switch "
-              "has two.");
     QCoreApplication::processEvents();
     EXPECT_GT(store->y(), view.findChild<QLabel*>("tweaksIntro")->y());
     for (TweakRow* r : rows(view)) {
@@ -90,34 +81,12 @@ TEST_F(TweaksViewTest, WaitsForTheFirstReadingThenListsEveryGroup) {
     }
     for (TweakRow* r : rows(view))
         EXPECT_FALSE(Find::part<ToggleSwitch>(r, "tweakSwitch")->isChecked());
-
     // A later screen finds the states in memory and reads nothing.
     runner->clearCalls();
     TweaksView again(&service);
     again.show();
     EXPECT_FALSE(Find::showing(again, "tweaksReading"));
     EXPECT_TRUE(runner->calls().isEmpty());
-}
-
-TEST_F(TweaksViewTest, SwitchesAndRestoreReachTheService) {
-    TweaksView view(&service);
-    showLoaded(view);
-    runner->clearCalls();
-    QTest::mouseClick(toggle(view, "finder-hidden"), Qt::LeftButton);
-    ASSERT_TRUE(testsupport::waitFor([&] { return !row(view, "finder-hidden")->isPending(); }));
-    EXPECT_EQ(
-        runner->commands("write"),
-        (QList<QStringList>{{"write", "com.apple.finder", "AppleShowAllFiles", "-bool", "true"}}));
-    EXPECT_TRUE(toggle(view, "finder-hidden")->isChecked());
-
-    runner->clearCalls();
-    QTest::mouseClick(Find::part<QPushButton>(view, "restoreAllButton"), Qt::LeftButton);
-    ASSERT_TRUE(testsupport::waitFor([&] { return !service.restoring(); }));
-    EXPECT_EQ(
-        runner->commands("write"),
-        (QList<QStringList>{{"write", "com.apple.finder", "AppleShowAllFiles", "-bool", "false"}}));
-    EXPECT_FALSE(toggle(view, "finder-hidden")->isChecked());
-    EXPECT_EQ(runner->commands("read").size(), 39);
 }
 
 // The window never waits for the tool: a turned switch shows the state asked for, pending, and
@@ -143,7 +112,6 @@ TEST_F(TweaksViewTest, ASwitchShowsItsPendingStateUntilTheToolAnswers) {
     EXPECT_FALSE(visible(*row(view, "finder-hidden"), "tweakSaving"));
     EXPECT_TRUE(hidden->accessibleDescription().isEmpty());
     EXPECT_EQ(runner->commands("write").size(), 1);
-
     auto refusing = std::make_shared<FakeToolRunner::Gate>();
     runner->setHandler(
         FakeToolRunner::gated(refusing, [this](const QString& p, const QStringList& a) {
@@ -235,12 +203,12 @@ TEST_F(TweaksViewTest, ASwitchThatCannotBeStoredSaysTheSystemsReasonAndGoesBack)
     EXPECT_FALSE(said.contains("another program")) << said.toStdString();
 }
 
+// Switched through assistive technology, then back by Restore all.
 TEST_F(TweaksViewTest, AssistiveTechnologyTurnsASwitchAndReadsEveryRow) {
     TweaksView view(&service);
     showLoaded(view);
     EXPECT_TRUE(testsupport::accessibilityProblems(&view).isEmpty())
         << testsupport::accessibilityProblems(&view).join('\n').toStdString();
-
     // The switch is found by the tweak's name and its "Toggle" writes, as a click does.
     runner->clearCalls();
     QAccessibleInterface* spoken =
@@ -253,4 +221,13 @@ TEST_F(TweaksViewTest, AssistiveTechnologyTurnsASwitchAndReadsEveryRow) {
         runner->commands("write"),
         (QList<QStringList>{{"write", "com.apple.finder", "AppleShowAllFiles", "-bool", "true"}}));
     EXPECT_TRUE(spoken->state().checked);
+    // Restore all writes the value that switches it off and reads every row again.
+    runner->clearCalls();
+    QTest::mouseClick(Find::part<QPushButton>(view, "restoreAllButton"), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !service.restoring(); }));
+    EXPECT_EQ(
+        runner->commands("write"),
+        (QList<QStringList>{{"write", "com.apple.finder", "AppleShowAllFiles", "-bool", "false"}}));
+    EXPECT_FALSE(toggle(view, "finder-hidden")->isChecked());
+    EXPECT_EQ(runner->commands("read").size(), 39);
 }

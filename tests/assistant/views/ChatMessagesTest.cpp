@@ -1,12 +1,19 @@
 // The conversation's messages: drawn rather than made, read and operated from the keyboard and
-// through assistive technology, selected in part, and laid out by their own parts.
+// through assistive technology, selected in part, laid out by their own parts, and the current
+// one's ring standing apart from everything beside it.
 #include "assistant/views/ChatScreen.h"
+#include "platform/UserDefaults.h"
+#include "support/AccessibleAudit.h"
 #include "support/Find.h"
+#include "ui-kit/Color.h"
+#include "ui-kit/ThemeSettings.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 
 using namespace chattest;
 
@@ -35,7 +42,6 @@ TEST(TamsoAIView, PartOfAMessageIsSelectedAndCopied) {
     QGuiApplication::clipboard()->setText(QStringLiteral("old"));
     QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), dragged);
-
     // From the list: Shift and Right select from the current message's start.
     QTest::mouseMove(viewport, QPoint(viewport->width() - 2, viewport->height() - 2));
     s.list()->setFocus(Qt::TabFocusReason);
@@ -68,7 +74,6 @@ TEST(TamsoAIView, MessagesAreDrawnNotMadeAndEveryButtonIsReachable) {
     ASSERT_TRUE(s.waitForAnswers(11));
     QCoreApplication::processEvents();
     EXPECT_EQ(v->findChildren<QWidget*>().size(), widgets) << "no widget per message";
-
     const int answer = s.rowCount() - 1;
     ASSERT_EQ(s.message(answer).actions.size(), 1);
     const QString chipLabel = s.message(answer).actions.first().label;
@@ -80,7 +85,6 @@ TEST(TamsoAIView, MessagesAreDrawnNotMadeAndEveryButtonIsReachable) {
     EXPECT_EQ(row->text(QAccessible::Name), s.message(answer).text);
     ASSERT_NE(row->actionInterface(), nullptr);
     EXPECT_EQ(row->actionInterface()->actionNames(), (QStringList{"Copy", chipLabel}));
-
     s.list()->setFocus(Qt::TabFocusReason);
     s.list()->setCurrentIndex(s.row(answer));
     QTest::keyClick(s.list(), Qt::Key_Right);
@@ -92,7 +96,6 @@ TEST(TamsoAIView, MessagesAreDrawnNotMadeAndEveryButtonIsReachable) {
     QGuiApplication::clipboard()->setText(QStringLiteral("old"));
     QTest::keyClick(s.list(), Qt::Key_Return);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), s.message(answer).text) << "Left: Copy";
-
     QTest::keyClick(s.list(), Qt::Key_Up); // the question before the answer
     QTest::keyClick(s.list(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "tidy my downloads");
@@ -113,4 +116,37 @@ TEST(TamsoAIView, AnAnswersChipsSitUnderItsCopyWhateverCameBefore) {
     ASSERT_FALSE(copy.isEmpty());
     EXPECT_EQ(chip.top() - copy.bottom() - 1, 6);
     EXPECT_EQ(s.list()->visualRect(s.row(answer)).bottom(), chip.bottom()) << "the last row";
+}
+
+// The welcome sits right above the user's question, whose bubble is the accent, and the question
+// right above its answer: a ring around a whole row, the gap under it included, would run along
+// the next bubble's top edge.
+TEST(TamsoAIView, TheCurrentMessagesRingStandsApartFromEveryBubbleBesideIt) {
+    Screen s(QStringLiteral("chat-ring"));
+    s.open();
+    s.rig.assistant->ask(QStringLiteral("Can you tidy my Downloads folder?"), {}, std::nullopt);
+    ASSERT_TRUE(s.waitForAnswers(3));
+    auto* elsewhere = s.view->findChild<QLineEdit*>();
+    ASSERT_NE(elsewhere, nullptr);
+    s.view->activateWindow();
+    for (const QString& appearance : {QStringLiteral("Light"), QStringLiteral("Dark")}) {
+        UserDefaults::standard().setValue(ThemeKeys::Appearance, appearance);
+        QApplication::processEvents();
+        ASSERT_EQ(Color::isDark(s.list()->palette()), appearance == QLatin1String("Dark"));
+        for (const int row : {0, 1}) {
+            s.list()->setCurrentIndex(s.row(row));
+            const testsupport::RingSides sides = testsupport::ringAsTabShowsIt(s.list(), elsewhere);
+            const std::string what =
+                appearance.toStdString() + (row == 0 ? " welcome" : " question");
+            EXPECT_GE(sides.seen, 4 * s.list()->visualRect(s.row(row)).height()) << what;
+            EXPECT_LE(sides.faint * 8, sides.seen + sides.faint)
+                << what << ": " << sides.faint << " faint of " << sides.seen + sides.faint;
+            // Where the ring runs along the question's bubble, the accent, it stands apart from
+            // it too: a ring in the accent would merge into the bubble there.
+            if (row == 1) {
+                EXPECT_EQ(sides.faint, 0) << what;
+            }
+        }
+    }
+    UserDefaults::standard().remove(ThemeKeys::Appearance);
 }

@@ -17,9 +17,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QTest>
 
 namespace chattest {
@@ -28,13 +25,8 @@ using namespace assistanttest;
 
 inline QString sandboxHome(const QString& name) {
     const QString home = testsupport::freshDir(name);
-    for (const char* f : {"Documents/invoice-2024.pdf", "Documents/letter.txt"}) {
-        const QString path = home + QLatin1Char('/') + QString::fromUtf8(f);
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write("hello");
-    }
+    for (const char* f : {"Documents/invoice-2024.pdf", "Documents/letter.txt"})
+        testsupport::write(home + QLatin1Char('/') + QString::fromUtf8(f), "hello");
     return home;
 }
 

@@ -22,7 +22,9 @@ using SearchKind = ScanPhase;
 TEST(TamsoAIView, FindPanelStatesAndTheSplitter) {
     Screen s(QStringLiteral("chat-find"));
     TamsoAIView* v = s.open();
-    DescribeFindPanel* panel = Find::part<DescribeFindPanel>(v, "describeFindPanel");
+    // The panel of the screen on show, which is opened again below.
+    const auto shownPanel = [&] { return Find::part<DescribeFindPanel>(v, "describeFindPanel"); };
+    DescribeFindPanel* panel = shownPanel();
     EXPECT_EQ(panel->resultsPage(), "idle");
     EXPECT_FALSE(Find::part<QPushButton>(panel, "clearSearch")->isVisible());
     EXPECT_EQ(panel->width(), 360);
@@ -65,7 +67,6 @@ TEST(TamsoAIView, FindPanelStatesAndTheSplitter) {
     EXPECT_TRUE(testsupport::accessibilityProblems(v).isEmpty())
         << testsupport::accessibilityProblems(v).join('\n').toStdString();
     EXPECT_TRUE(Find::part<QPushButton>(panel, "clearSearch")->isVisible());
-
     // Blanks: "Find" is off, Return still searches and fails, replacing the hits.
     field->clear();
     QTest::keyClicks(field, "  ");
@@ -79,28 +80,22 @@ TEST(TamsoAIView, FindPanelStatesAndTheSplitter) {
     QTest::keyClick(field, Qt::Key_Return);
     ASSERT_TRUE(testsupport::waitFor([&] { return panel->resultsPage() == "empty"; }));
     EXPECT_TRUE(Find::part<QPushButton>(panel, "clearSearch")->isVisible());
-
     // A rebuilt screen refills an empty field from the last search, never a typed one.
     s.screen.setTamsoSearch(QString());
     v = s.open();
     EXPECT_EQ(Find::part<QLineEdit>(v, "findField")->text(), "  kubernetes");
-    QTest::mouseClick(Find::part<QPushButton>(Find::part<DescribeFindPanel>(v, "describeFindPanel"),
-                                              "clearSearch"),
-                      Qt::LeftButton);
-    EXPECT_EQ(Find::part<DescribeFindPanel>(v, "describeFindPanel")->resultsPage(), "idle");
+    QTest::mouseClick(Find::part<QPushButton>(shownPanel(), "clearSearch"), Qt::LeftButton);
+    EXPECT_EQ(shownPanel()->resultsPage(), "idle");
     EXPECT_TRUE(Find::part<QLineEdit>(v, "findField")->text().isEmpty());
     EXPECT_TRUE(s.finder.lastQuery().isEmpty());
-    EXPECT_FALSE(Find::part<QPushButton>(Find::part<DescribeFindPanel>(v, "describeFindPanel"),
-                                         "clearSearch")
-                     ->isVisible());
-
+    EXPECT_FALSE(Find::part<QPushButton>(shownPanel(), "clearSearch")->isVisible());
     // The splitter keeps the panel between 240 and 620 points, and the width outlives the screen.
     for (int i = 0; i < 30; ++i)
         Find::part<DraggableDivider>(v, "findDivider")->increment();
     EXPECT_EQ(s.screen.tamsoFindWidth(), 620);
-    EXPECT_EQ(Find::part<DescribeFindPanel>(v, "describeFindPanel")->width(), 620);
+    EXPECT_EQ(shownPanel()->width(), 620);
     v = s.open();
-    EXPECT_EQ(Find::part<DescribeFindPanel>(v, "describeFindPanel")->width(), 620);
+    EXPECT_EQ(shownPanel()->width(), 620);
 }
 
 // A search that ran out of time says it saw only part of the home, never "nothing matched".
@@ -109,20 +104,17 @@ TEST(TamsoAIView, AFindCutShortSaysSoBesideTheHits) {
     outOfTime.maxMilliseconds = 0;
     Screen s(QStringLiteral("chat-find-partial"), outOfTime);
     s.finder.setWalkThreads(1);
-    for (int i = 0; i < 100; ++i) {
-        QFile file(s.finder.root() + QStringLiteral("/Documents/invoice-%1.txt").arg(i));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
+    for (int i = 0; i < 100; ++i)
+        testsupport::write(s.finder.root() + QStringLiteral("/Documents/invoice-%1.txt").arg(i),
+                           {});
     DescribeFindPanel* panel = Find::part<DescribeFindPanel>(s.open(), "describeFindPanel");
     EXPECT_FALSE(Find::part<QLabel>(panel, "findPartial")->isVisible());
-
     panel->runSearch(QStringLiteral("invoice"));
     ASSERT_TRUE(testsupport::waitFor([&] { return panel->resultsPage() == "results"; }));
     EXPECT_TRUE(Find::part<QLabel>(panel, "findPartial")->isVisible());
     EXPECT_EQ(Find::part<QLabel>(panel, "findPartial")->text(),
               "Searched part of your home folder: it is too big to search in full, so more files "
               "may match. Try more specific words.");
-
     panel->runSearch(QStringLiteral("kubernetes"));
     ASSERT_TRUE(testsupport::waitFor([&] { return s.finder.state().phase == SearchKind::Done; }));
     EXPECT_NE(panel->resultsPage(), "empty");
@@ -130,7 +122,6 @@ TEST(TamsoAIView, AFindCutShortSaysSoBesideTheHits) {
     EXPECT_EQ(Find::part<QLabel>(panel, "findPartial")->text(),
               "Searched part of your home folder: it is too big to search in full, and nothing "
               "matched in that part. Try more specific words.");
-
     panel->clearSearch();
     EXPECT_FALSE(Find::part<QLabel>(panel, "findPartial")->isVisible());
 }
@@ -155,11 +146,9 @@ TEST(TamsoAIView, SearchRequestsReachOnlyTheShownScreen) {
     content.resize(1300, 800);
     content.show();
     NotificationCenter& center = NotificationCenter::defaultCenter();
-
     center.post(Notifications::RunSearch, QStringLiteral("invoice"));
     EXPECT_EQ(s.finder.state().phase, SearchKind::Idle);
     EXPECT_TRUE(s.screen.tamsoSearch().isEmpty());
-
     // The home strip's question lands on the chat screen, which then takes search requests,
     // replacing what was typed.
     center.post(Notifications::AskTamso, QString());
@@ -170,7 +159,6 @@ TEST(TamsoAIView, SearchRequestsReachOnlyTheShownScreen) {
     EXPECT_EQ(s.finder.lastQuery(), "find my invoice");
     ASSERT_TRUE(testsupport::waitFor([&] { return s.finder.state().phase == SearchKind::Done; }));
     EXPECT_EQ(s.finder.results().size(), 1);
-
     content.selectSection(QStringLiteral("dashboard"));
     center.post(Notifications::RunSearch, QStringLiteral("letter"));
     QCoreApplication::processEvents();

@@ -27,17 +27,14 @@ TEST(MemoryView, LearnsWhenShownAndAgainOnRefresh) {
     EXPECT_FALSE(Find::part<QWidget>(view, "learningLine")->isHidden())
         << "learning until the first list arrives";
     EXPECT_TRUE(observations(view).isEmpty());
-
     view.show();
     ASSERT_TRUE(testsupport::waitFor([&] { return observations(view).size() == 2; }));
     EXPECT_TRUE(Find::part<QWidget>(view, "learningLine")->isHidden());
     EXPECT_TRUE(observations(view).first()->isVisible());
     EXPECT_EQ(observations(view).first()->text(), "Xcode isn't used here");
-
     QDir().mkpath(home.home() + "/.gradle");
     QTest::mouseClick(Find::part<QPushButton>(view, "refreshMemory"), Qt::LeftButton);
     ASSERT_TRUE(testsupport::waitFor([&] { return observations(view).size() == 3; }));
-
     // An empty list brings the learning line back; there is no other message.
     memory.setObservations({});
     EXPECT_TRUE(observations(view).isEmpty());

@@ -97,7 +97,6 @@ TEST(TimelineView, AnEmptyTimelineInvitesAQuestion) {
     EXPECT_FALSE(Find::part<QWidget>(s.view, "timelineFooter")->isVisible());
     EXPECT_FALSE(Find::part<QKSymbolButton>(s.view, "clearSearch")->isVisible());
     EXPECT_TRUE(s.view.findChild<QWidget*>("privacyCard")->isVisible());
-
     // Blanks are a search: the clear button shows and the empty state says so.
     QTest::keyClicks(Find::part<QLineEdit>(s.view, "timelineSearch"), "  ");
     EXPECT_EQ(s.store().searchText(), "  ");
@@ -116,7 +115,6 @@ TEST(TimelineView, SearchFooterAndClearingUnpinned) {
     for (int i = 0; i < 5; ++i)
         if (s.store().entries()[i].title != "disk full")
             s.store().togglePin(s.store().entries()[i].id);
-
     s.store().setSearchText("disk");
     ASSERT_EQ(s.shown(), 2);
     EXPECT_EQ(s.entry(0).title, "disk map") << "newest first";
@@ -126,7 +124,6 @@ TEST(TimelineView, SearchFooterAndClearingUnpinned) {
     EXPECT_TRUE(Find::part<QWidget>(s.view, "timelineFooter")->isVisible());
     EXPECT_EQ(Find::part<QLabel>(s.view, "entryCount")->text(), "5 entries on this Mac")
         << "all entries count";
-
     s.store().setSearchText("map");
     QTest::mouseClick(Find::part<QPushButton>(s.view, "clearUnpinned"), Qt::LeftButton);
     EXPECT_EQ(s.store().entries().size(), 4) << "the hidden unpinned entry goes too";
@@ -134,7 +131,6 @@ TEST(TimelineView, SearchFooterAndClearingUnpinned) {
         << "every entry is pinned now";
     ASSERT_EQ(s.shown(), 1);
     EXPECT_TRUE(Find::part<QWidget>(s.drawn(0), "entryDivider")->isHidden());
-
     s.store().setSearchText("kubernetes");
     EXPECT_TRUE(Find::part<QKEmptyState>(s.view, "timelineEmpty")->isVisible());
     EXPECT_EQ(Find::part<QKEmptyState>(s.view, "timelineEmpty")->title(), "No matches");
@@ -149,7 +145,6 @@ TEST(TimelineView, PinningChangesTheRowInFourPlaces) {
     EXPECT_TRUE(Find::part<QWidget>(row, "entryPinned")->isHidden());
     EXPECT_EQ(Find::part<QKSymbolButton>(row, "pinButton")->toolTip(), "Pin for Explain My Mac");
     EXPECT_EQ(Find::part<QKSymbolButton>(row, "pinButton")->symbol(), "pin");
-
     QSignalSpy resets(s.model(), &QAbstractItemModel::modelReset);
     s.clickPin(0);
     ASSERT_TRUE(s.store().entries().first().pinned);
@@ -162,7 +157,6 @@ TEST(TimelineView, PinningChangesTheRowInFourPlaces) {
     EXPECT_TRUE(Find::part<QLabel>(row, "entryMeta")
                     ->text()
                     .startsWith(QString::fromUtf8("Explain My Mac · ")));
-
     s.clickPin(0);
     EXPECT_FALSE(s.store().entries().first().pinned);
     EXPECT_TRUE(Find::part<QWidget>(s.drawn(0), "entryPinned")->isHidden());
@@ -184,7 +178,6 @@ TEST(TimelineView, ASearchKeystrokeTouchesNoWidgetPerRow) {
     EXPECT_LT(widgets, 100) << "no widget per entry";
     const int full = s.list()->height();
     EXPECT_GT(full, PendrelTimelineStore::kCapacity * 20) << "the list is as tall as its rows";
-
     QSignalSpy resets(s.model(), &QAbstractItemModel::modelReset);
     QTest::keyClicks(Find::part<QLineEdit>(s.view, "timelineSearch"), "7");
     QCoreApplication::processEvents();
@@ -218,7 +211,6 @@ TEST(TimelineView, AgesMoveOnOnlyOnTheRowsOnScreen) {
         ++lastSeen;
     ASSERT_GT(lastSeen, 0);
     ASSERT_LT(lastSeen, 40) << "the page shows a screen of the rows";
-
     QSignalSpy changes(s.model(), &QAbstractItemModel::dataChanged);
     const int measured = s.delegate()->rowsMeasured();
     s.view.refreshAges(now.addSecs(60));
@@ -240,8 +232,8 @@ TEST(TimelineView, AgesMoveOnOnlyOnTheRowsOnScreen) {
         << "a row out of sight reads its age as it is drawn";
 }
 
-// What assistive technology reads for a row, and the pin by keyboard: arrows move, Space pins the
-// current row and the current row stays.
+// What assistive technology reads for a row, and the pin by keyboard (arrows move, Space pins the
+// current row and the current row stays) and as the row's action.
 TEST(TimelineView, RowsReachAssistiveTechnologyAndPinByKeyboard) {
     Screen s("view-a11y");
     s.record("disk full", "Downloads holds 40 GB");
@@ -263,7 +255,6 @@ TEST(TimelineView, RowsReachAssistiveTechnologyAndPinByKeyboard) {
         second->text(QAccessible::Description).contains(QString::fromUtf8("Explain My Mac · ")));
     EXPECT_TRUE(second->state().checkable);
     EXPECT_FALSE(second->state().checked);
-
     s.list()->setFocus(Qt::TabFocusReason);
     s.list()->setCurrentIndex(s.model()->index(0));
     QTest::keyClick(s.list(), Qt::Key_Down);
@@ -274,23 +265,13 @@ TEST(TimelineView, RowsReachAssistiveTechnologyAndPinByKeyboard) {
     EXPECT_TRUE(list->child(1)->state().checked);
     QTest::keyClick(s.list(), Qt::Key_Return);
     EXPECT_FALSE(s.store().entries().at(1).pinned);
-}
-
-// The pin drawn on a row is an action of the row, named as the button is, for a user who cannot
-// click it; it names what it will do next.
-TEST(TimelineView, ARowsPinIsANamedActionOfTheRow) {
-    Screen s("view-a11y-pin");
-    s.record("disk full", "Downloads holds 40 GB");
-    s.record("mac hot", "");
-    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(s.list());
-    ASSERT_NE(list, nullptr);
+    // For a user who cannot click it, the pin is an action of the row, named as the button is:
+    // for what it will do next.
     QAccessibleInterface* row = list->child(1);
-    ASSERT_NE(row, nullptr);
     ASSERT_NE(row->actionInterface(), nullptr);
     const QString pin = TimelineText::pinTooltip(false);
     ASSERT_TRUE(row->actionInterface()->actionNames().contains(pin))
         << row->actionInterface()->actionNames().join(", ").toStdString();
-
     row->actionInterface()->doAction(pin);
     EXPECT_TRUE(s.store().entries().at(1).pinned);
     EXPECT_FALSE(s.store().entries().at(0).pinned);
@@ -308,7 +289,6 @@ TEST(TimelineView, TheScreenLaysNothingOutUntilItIsShown) {
     auto* list = Find::part<QKGroupBox>(view, "timelineList");
     ASSERT_TRUE(list->layout());
     EXPECT_TRUE(list->layout()->geometry().isEmpty());
-
     view.resize(700, 900);
     view.show();
     QCoreApplication::processEvents();

@@ -153,14 +153,12 @@ TEST(DevCleanView, PanesFollowThePickerTheCardsAndOnlyExactPaneMessages) {
         EXPECT_EQ(currentPane(*view), modelsPane(*view));
         Find::part<QPushButton>(*view, "hubOpen-awake")->click();
         EXPECT_EQ(currentPane(*view), Find::part<QWidget>(*view, "devAwakePane"));
-
         for (const char* ignored : {"Models", "", "AI models", "cleanup "}) {
             NotificationCenter::defaultCenter().post(Notifications::OpenDevPane, ignored);
             EXPECT_EQ(rig.screen.devPane(), DevPane::Awake) << ignored;
         }
         NotificationCenter::defaultCenter().post(Notifications::OpenDevPane, "models");
         EXPECT_EQ(currentPane(*view), modelsPane(*view));
-
         QString opened;
         QObject context;
         NotificationCenter::defaultCenter().observe(Notifications::OpenSection, &context,
@@ -203,7 +201,6 @@ TEST(DevCleanView, FirstShowingMeasuresOncePreselectsAndCleansToTheTrash) {
     auto view = rig.view();
     view->show();
     EXPECT_TRUE(rig.done());
-
     // The npm cache ticked on the cleanup pane is no row of the models pane: never offered there.
     rig.screen.setDevPane(DevPane::Models);
     const auto clean = [](DevCategoryList* pane) {
@@ -217,7 +214,6 @@ TEST(DevCleanView, FirstShowingMeasuresOncePreselectsAndCleansToTheTrash) {
     const qint64 model = DeveloperText::selectedBytes(rig.scanner->categories(), {"dev-ollama"});
     EXPECT_EQ(clean(modelsPane(*view))->text(), "Clean selected · " + formatBytes(model));
     EXPECT_NE(clean(cleanupPane(*view))->text(), clean(modelsPane(*view))->text());
-
     // The models pane's clean takes the model folder only; only safe rows stay ticked after it.
     const QSet<QString> ticks = rig.screen.devSelected();
     clean(modelsPane(*view))->click();
@@ -236,7 +232,6 @@ TEST(DevCleanView, FirstShowingMeasuresOncePreselectsAndCleansToTheTrash) {
     EXPECT_FALSE(QFileInfo::exists(ollama));
     ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }));
     const QSet<QString> safeTicks = QSet<QString>(ticks).subtract({"dev-ollama"});
-
     // The cleanup pane's clean takes the npm cache it lists.
     rig.screen.setDevResult(std::nullopt);
     clean(cleanupPane(*view))->click();
@@ -257,7 +252,6 @@ TEST(DevCleanView, FirstShowingMeasuresOncePreselectsAndCleansToTheTrash) {
     // The safe rows stay ticked, but they measured nothing: no clean is offered.
     EXPECT_EQ(clean(cleanupPane(*view))->text(), "Clean selected · Zero KB");
     EXPECT_FALSE(clean(cleanupPane(*view))->isEnabled());
-
     // Both fill again. Rescan clears the result and keeps the ticks. While it measures,
     // unmeasured rows count zero, so neither pane offers a clean until the figures are in.
     cleaningtest::writeFile(npm, 40'000);
@@ -315,11 +309,9 @@ TEST(DevCleanView, KeepAwakePaneSaysWhenTheDisplayIsNotHeld) {
     EXPECT_TRUE(pane.status->text().contains("display may sleep"));
     EXPECT_FALSE(pane.note->isHidden());
     EXPECT_EQ(pane.note->text(), refused);
-
     // The display switch turned off: nothing is refused.
     pane.display->click();
     EXPECT_TRUE(pane.note->isHidden());
-
     // On again, and this time the display is held.
     pane.display->click();
     EXPECT_EQ(pane.note->text(), refused);
@@ -327,7 +319,6 @@ TEST(DevCleanView, KeepAwakePaneSaysWhenTheDisplayIsNotHeld) {
     rig.keepAwake->applySettings();
     EXPECT_TRUE(pane.status->text().contains("display stays awake"));
     EXPECT_TRUE(pane.note->isHidden());
-
     // Refused again, then keep-awake switched off: only the reason it stopped is left.
     rig.inhibitor->refuseDisplay = true;
     rig.keepAwake->applySettings();
@@ -344,7 +335,6 @@ TEST(DevCleanView, KeepAwakePaneShowsWhatTheManagerDid) {
     EXPECT_FALSE(pane.display->isChecked());
     EXPECT_TRUE(pane.power->isChecked());
     EXPECT_EQ(Find::part<QPushButton>(*view, "hubOpen-awake")->text(), "Open");
-
     // On battery with "Only while on power": the switch falls back with the reason.
     rig.onPower = false;
     pane.main->click();
@@ -352,7 +342,6 @@ TEST(DevCleanView, KeepAwakePaneShowsWhatTheManagerDid) {
     EXPECT_EQ(pane.title->text(), "Your Mac can sleep normally");
     EXPECT_EQ(pane.note->text(),
               "Plug in power first — Keep Awake is set to work only while charging.");
-
     // Display switch while off changes only the setting.
     pane.display->click();
     EXPECT_TRUE(rig.keepAwake->keepDisplayAwake());
@@ -367,7 +356,6 @@ TEST(DevCleanView, KeepAwakePaneShowsWhatTheManagerDid) {
     EXPECT_EQ(Find::part<QLabel>(*view, "hubAwakeText")->text(), rig.keepAwake->statusLine());
     EXPECT_TRUE(Find::part<QKIconLabel>(*view, "hubAwakeLine")->isVisibleTo(view.get()));
     EXPECT_EQ(Find::part<QKIconLabel>(*view, "hubAwakeLine")->text(), rig.keepAwake->statusLine());
-
     // A period chosen while on runs from the moment of the choice.
     rig.now = rig.now.addSecs(600);
     pane.duration->setCurrentIndex(1);
@@ -381,7 +369,6 @@ TEST(DevCleanView, KeepAwakePaneShowsWhatTheManagerDid) {
     EXPECT_FALSE(pane.main->isChecked());
     EXPECT_EQ(pane.note->text(), "Paused — Mac is on battery. Plug in to resume, or turn "
                                  "off “Only while on power”.");
-
     // A change from elsewhere (the menu-bar panel) shows without any action here.
     rig.onPower = true;
     rig.keepAwake->start();

@@ -1,47 +1,21 @@
-// How the diff list draws: each side's colour, a line cut to its cell, and the list's own focus
-// ring, which runs over rows of every kind's colour.
+// How the diff list draws and reads: each side's colour, a line cut to its cell, the list's own
+// focus ring, which runs over rows of every kind's colour, and the table a screen reader reads.
 #include "developer/views/DiffListView.h"
-#include "developer/DiffRowModel.h"
-#include "developer/views/DiffRowDelegate.h"
+#include "developer/views/DiffTableAccessible.h"
+#include "developer/views/FileCompareTestSupport.h"
 #include "support/AccessibleAudit.h"
 #include "ui-kit/Themed.h"
 #include "ui-kit/ThemeSettings.h"
 
-#include <gtest/gtest.h>
-#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
-
-namespace {
-
-// Runs of each kind, so the ring crosses every colour on both sides.
-QList<DiffRow> runsOfEveryKind() {
-    QList<DiffRow> rows;
-    qint64 left = 0, right = 0;
-    for (int i = 0; i < 40; ++i) {
-        DiffRow row;
-        row.id = i;
-        row.kind = DiffRow::Kind((i / 5) % 4);
-        if (row.kind != DiffRow::Kind::Added) {
-            row.leftNumber = ++left;
-            row.leftText = QStringLiteral("old line %1").arg(i);
-        }
-        if (row.kind != DiffRow::Kind::Removed) {
-            row.rightNumber = ++right;
-            row.rightText = QStringLiteral("new line %1").arg(i);
-        }
-        rows.append(row);
-    }
-    return rows;
-}
-
-} // namespace
 
 TEST(DiffListView, TheRingStandsApartFromEveryKindsColourInBothThemes) {
     for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
         for (const AccentChoice accent : allCases<AccentChoice>()) {
             DiffRowModel model;
-            model.setRows(runsOfEveryKind());
+            // Runs of each kind, so the ring crosses every colour on both sides.
+            model.setRows(comparetest::diffRows(40, 5));
             DiffListView view;
             view.setPalette(Themed::palette(scheme, Themed::accentColor(accent, scheme)));
             view.setAutoFillBackground(true);
@@ -95,10 +69,95 @@ TEST(DiffRowDelegate, ALongLineShowsWhatItsCellHoldsAndEndsInAnEllipsis) {
     mono.setPointSizeF(11);
     const QFontMetrics metrics(mono);
     EXPECT_EQ(DiffRowDelegate::shownLine(QStringLiteral("short"), 900, metrics), "short");
-
     // Marks that take no width: the cut may fit whole, and still ends in "…".
     const QString marks = QStringLiteral("a") + QString(5000, QChar(0x0301));
     const QString shown = DiffRowDelegate::shownLine(marks, 300, metrics);
     EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.size();
     EXPECT_LT(shown.size(), 1000);
+}
+
+namespace {
+
+using comparetest::diffRows;
+
+struct List {
+    DiffRowModel model;
+    DiffListView view;
+
+    explicit List(int count) {
+        model.setRows(diffRows(count));
+        view.setModel(&model);
+        view.resize(600, 400);
+        view.show();
+    }
+    QAccessibleInterface* iface() { return QAccessible::queryAccessibleInterface(&view); }
+    DiffTableAccessible* table() { return dynamic_cast<DiffTableAccessible*>(iface()); }
+    QString cell(int row, int column) {
+        QAccessibleInterface* c = iface()->tableInterface()->cellAt(row, column);
+        return c ? c->text(QAccessible::Name) : QStringLiteral("<none>");
+    }
+};
+
+} // namespace
+
+TEST(DiffTableAccessible, ALargeDiffIsATableWhoseCellsAreMadeOnlyWhenRead) {
+    List list(20'000);
+    QAccessibleInterface* iface = list.iface();
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::Table);
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Differences"));
+    QAccessibleTableInterface* table = iface->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), 20'000);
+    EXPECT_EQ(table->columnCount(), 3);
+    EXPECT_EQ(iface->childCount(), 60'000);
+    EXPECT_EQ(table->columnDescription(1), QStringLiteral("First file"));
+    // Asking for the table and its size made no cell.
+    EXPECT_EQ(list.table()->cellsMade(), 0);
+    // Row 19,998 is removed: the 14,999th first-file line, no second-file line.
+    EXPECT_EQ(list.cell(19'998, 0), QStringLiteral("Removed"));
+    EXPECT_EQ(list.cell(19'998, 1), QStringLiteral("Line 14999: old 19998"));
+    EXPECT_EQ(list.cell(19'998, 2), QString());
+    EXPECT_EQ(list.cell(19'999, 0), QStringLiteral("Changed"));
+    EXPECT_EQ(list.cell(19'999, 2), QStringLiteral("Line 15000: new 19999"));
+    EXPECT_EQ(table->rowDescription(19'996), QStringLiteral("Unchanged"));
+    EXPECT_EQ(list.cell(20'000, 0), QStringLiteral("<none>"));
+    EXPECT_EQ(list.table()->cellsMade(), 5);
+    // A cell keeps its identity while the rows stay, and knows its place.
+    QAccessibleInterface* cell = table->cellAt(19'998, 1);
+    EXPECT_EQ(cell, table->cellAt(19'998, 1));
+    EXPECT_EQ(iface->indexOfChild(cell), 19'998 * 3 + 1);
+    EXPECT_EQ(iface->child(19'998 * 3 + 1), cell);
+    EXPECT_EQ(cell->tableCellInterface()->rowIndex(), 19'998);
+    EXPECT_EQ(cell->parent(), iface);
+    EXPECT_EQ(cell->role(), QAccessible::Cell);
+    EXPECT_TRUE(cell->state().offscreen); // far below the visible rows
+    EXPECT_FALSE(table->cellAt(0, 1)->state().offscreen);
+}
+
+TEST(DiffTableAccessible, NewRowsDropTheCellsReadBeforeAndReadAsTheNewDiff) {
+    List list(100);
+    EXPECT_EQ(list.cell(90, 1), QStringLiteral("Line 68: old 90"));
+    const QAccessible::Id before =
+        QAccessible::uniqueId(list.iface()->tableInterface()->cellAt(90, 1));
+    list.model.setRows(diffRows(10));
+    EXPECT_EQ(list.table()->cellsMade(), 0);
+    EXPECT_EQ(QAccessible::accessibleInterface(before), nullptr);
+    EXPECT_EQ(list.iface()->tableInterface()->rowCount(), 10);
+    EXPECT_EQ(list.cell(90, 1), QStringLiteral("<none>"));
+    EXPECT_EQ(list.cell(1, 0), QStringLiteral("Added"));
+    EXPECT_EQ(list.cell(1, 1), QString());
+    EXPECT_EQ(list.cell(1, 2), QStringLiteral("Line 2: new 1"));
+}
+
+TEST(DiffTableAccessible, TheCompareScreensDiffListIsTheTable) {
+    comparetest::Screen s;
+    s.state.setCompareRows(diffRows(8));
+    QAccessibleInterface* iface =
+        QAccessible::queryAccessibleInterface(s.part<QListView>("diffList"));
+    ASSERT_NE(iface, nullptr);
+    ASSERT_NE(iface->tableInterface(), nullptr);
+    EXPECT_EQ(iface->tableInterface()->rowCount(), 8);
+    EXPECT_EQ(iface->tableInterface()->cellAt(7, 2)->text(QAccessible::Name),
+              QStringLiteral("Line 6: new 7"));
 }

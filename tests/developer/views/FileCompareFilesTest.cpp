@@ -32,14 +32,12 @@ TEST(ComparePicture, ThePictureArrivesAndAWidgetGoneBeforeItIsLeftAlone) {
     QImage image(64, 32, QImage::Format_RGB32);
     image.fill(Qt::darkMagenta);
     ASSERT_TRUE(image.save(dir + "/wide.png"));
-
     ComparePicture shown(dir + "/wide.png");
     QList<bool> reports;
     QObject::connect(&shown, &ComparePicture::finished, [&](bool ok) { reports << ok; });
     ASSERT_TRUE(testsupport::waitFor([&] { return shown.isFinished(); }));
     EXPECT_TRUE(shown.hasImage());
     EXPECT_EQ(reports, QList<bool>{true});
-
     // Gone before the event loop could hand anything back, whether the decode has ended or not.
     for (int i = 0; i < 20; ++i)
         delete new ComparePicture(dir + "/wide.png");
@@ -63,16 +61,14 @@ TEST(FileCompareView, OtherFilesShowTheirFactsAndTheTooBigNote) {
     EXPECT_EQ(box->findChild<QLabel*>("factsSize")->text(), QStringLiteral("Size: 3 bytes"));
     EXPECT_TRUE(box->findChild<QLabel*>("factsModified")->text().startsWith("Modified: "));
     EXPECT_EQ(box->findChild<QKLineLabel*>("factsPath")->text(), a);
-
     QByteArray many;
     for (int k = 0; k < 20001; ++k)
         many += "x\n";
     s.pair(write(dir + "/big.txt", many), write(dir + "/small.txt", "x\n"));
     EXPECT_EQ(s.view->resultPage(), Page::Facts);
     EXPECT_TRUE(s.visible(Find::part<QKIconLabel>(s.facts(), "tooBigNote")));
-
     // A vanished file: 0 bytes and no date.
-    s.compare.setSide(QUrl::fromLocalFile(dir + "/gone.bin"), Side::Left);
+    s.compare->setSide(QUrl::fromLocalFile(dir + "/gone.bin"), Side::Left);
     s.settle();
     QWidget* gone = Find::parts<QWidget>(s.facts(), "factsBox").first();
     EXPECT_EQ(gone->findChild<QLabel*>("factsSize")->text(), QStringLiteral("Size: Zero KB"));
@@ -100,4 +96,20 @@ TEST(FileCompareView, ShowingTheFilesLeavesTheirAccessTimes) {
     EXPECT_FALSE(ComparePicture::load(files[2]).isNull());
     for (qsizetype i = 0; i < files.size(); ++i)
         EXPECT_EQ(testsupport::accessTimeNs(files[i]), before[i]) << files[i].toStdString();
+}
+
+// A folder's box tells no size, since its own block is not what it holds; a file's tells its
+// length.
+TEST(CompareFileFacts, AFolderHasNoSizeLineAndAFileItsLength) {
+    const QString dir = testsupport::freshDir("facts-folder");
+    testsupport::write(dir + "/Project/src/main.c", "int main(void) { return 0; }\n");
+    CompareFileFacts facts;
+    facts.setFiles(QUrl::fromLocalFile(dir + "/Project"),
+                   QUrl::fromLocalFile(dir + "/Project/src/main.c"), false);
+    const QList<QWidget*> boxes = Find::parts<QWidget>(&facts, "factsBox");
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[0]->findChild<QLabel*>("factsSize"), nullptr);
+    EXPECT_NE(boxes[0]->findChild<QLabel*>("factsModified"), nullptr);
+    ASSERT_NE(boxes[1]->findChild<QLabel*>("factsSize"), nullptr);
+    EXPECT_EQ(boxes[1]->findChild<QLabel*>("factsSize")->text(), "Size: 29 bytes");
 }

@@ -2,8 +2,8 @@
 
 // The compare screen over a real compare, a fake model and a file picker that answers in turn,
 // for the tests of its pages.
+#include "developer/CompareTestSupport.h"
 #include "developer/DiffRowModel.h"
-#include "developer/FileCompare.h"
 #include "developer/views/CompareDropZone.h"
 #include "developer/views/CompareExplainButton.h"
 #include "developer/views/CompareFileFacts.h"
@@ -11,12 +11,8 @@
 #include "developer/views/CompareVerdict.h"
 #include "developer/views/DiffRowDelegate.h"
 #include "developer/views/FileCompareView.h"
-#include "fakes/FakeLanguageModel.h"
-#include "platform/LinuxDocumentText.h"
-#include "shell/ScreenState.h"
 #include "support/AccessTime.h"
 #include "support/Find.h"
-#include "support/TestSupport.h"
 #include "ui-kit/QKCardSurface.h"
 #include "ui-kit/QKEmptyState.h"
 #include "ui-kit/QKIconLabel.h"
@@ -32,32 +28,14 @@
 #include <QListView>
 #include <QMimeData>
 #include <QTest>
-#include <QThreadPool>
 
 namespace comparetest {
 
-using Side = FileCompare::Side;
 using Page = FileCompareText::ResultPage;
 
-inline QString write(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return path;
-}
-
-inline QByteArray numbered(int count) {
-    QByteArray text;
-    for (int k = 1; k <= count; ++k)
-        text += "line " + QByteArray::number(k) + (k < count ? "\n" : "");
-    return text;
-}
-
-struct Screen {
-    ScreenState state;
-    FakeLanguageModel model;
-    FileCompare compare{state, model, std::make_shared<LinuxDocumentText>()};
-    std::unique_ptr<FileCompareView> view = std::make_unique<FileCompareView>(state, compare);
+// The compare's screen over the rig, shown, with a file picker that answers in turn.
+struct Screen : Rig {
+    std::unique_ptr<FileCompareView> view = std::make_unique<FileCompareView>(state, *compare);
     QList<QUrl> picks; // what the file picker answers, in turn
 
     Screen() {
@@ -67,14 +45,6 @@ struct Screen {
             });
         view->resize(900, 640);
         view->show();
-    }
-    void pair(const QString& left, const QString& right) {
-        compare.setSide(QUrl::fromLocalFile(left), Side::Left);
-        compare.setSide(QUrl::fromLocalFile(right), Side::Right);
-        settle();
-    }
-    void settle() {
-        ASSERT_TRUE(testsupport::waitFor([this] { return !state.compareBusy(); }));
     }
     bool visible(QWidget* w) const { return w->isVisibleTo(view.get()); }
     template <typename T> T* part(const char* name) const { return Find::part<T>(*view, name); }

@@ -1,5 +1,8 @@
-// The compare screen: picking and dropping files, the line diff and its keys.
+// The compare screen: picking and dropping files, one side on its own, the line diff and its keys.
 #include "developer/views/FileCompareTestSupport.h"
+
+#include <QHelpEvent>
+#include <QToolTip>
 
 using namespace comparetest;
 
@@ -37,11 +40,9 @@ TEST(FileCompareView, StartsByInvitingTwoFilesAndFillsAZoneWhenOneIsPicked) {
     EXPECT_EQ(left->accessibleName(), QStringLiteral("First file: Offer.txt"));
     EXPECT_EQ(s.view->resultPage(), Page::Pick);
     EXPECT_FALSE(s.state.compareBusy());
-
     // A cancelled picker changes nothing.
     QTest::mouseClick(s.zone(Side::Right), Qt::LeftButton);
     EXPECT_EQ(s.state.compareRight(), std::nullopt);
-
     // From the keyboard, Return and Enter ask as Space does.
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
         const QString name = QStringLiteral("Key%1.txt").arg(int(key));
@@ -58,7 +59,7 @@ TEST(FileCompareView, ADropUsesItsFirstFileOnlyAndReplacesThatSide) {
     const QString dir = testsupport::freshDir("drop");
     const QString a = write(dir + "/a.txt", "a\n"), b = write(dir + "/b.txt", "b\n"),
                   c = write(dir + "/c.txt", "c\n");
-    s.compare.setSide(QUrl::fromLocalFile(a), Side::Left);
+    s.compare->setSide(QUrl::fromLocalFile(a), Side::Left);
     drop(s.zone(Side::Right),
          {QUrl::fromLocalFile(b), QUrl::fromLocalFile(c), QUrl::fromLocalFile(a)});
     EXPECT_EQ(s.state.compareRight(), QUrl::fromLocalFile(b));
@@ -67,7 +68,6 @@ TEST(FileCompareView, ADropUsesItsFirstFileOnlyAndReplacesThatSide) {
     drop(s.zone(Side::Right), {});
     drop(s.zone(Side::Right), {QUrl("https://example.org/x.txt")});
     EXPECT_EQ(s.state.compareRight(), QUrl::fromLocalFile(b));
-
     // The same file on both sides.
     drop(s.zone(Side::Right), {QUrl::fromLocalFile(a)});
     s.settle();
@@ -123,7 +123,6 @@ TEST(FileCompareView, ALineDiffShowsItsCountsRowsAndTheExplanation) {
               QStringLiteral("Clause one was reworded and two lines were added."));
     EXPECT_TRUE(explain->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), explain);
-
     // Without a model the note appears and the comparison stays; the button promises nothing
     // more: it is off and says why.
     s.model.available = false;
@@ -132,9 +131,8 @@ TEST(FileCompareView, ALineDiffShowsItsCountsRowsAndTheExplanation) {
     EXPECT_EQ(s.view->resultPage(), Page::Text);
     EXPECT_FALSE(explain->isEnabled());
     EXPECT_EQ(explain->toolTip(), FileCompareText::unavailableNote());
-
     // Coming back to the section shows the same comparison.
-    s.view = std::make_unique<FileCompareView>(s.state, s.compare);
+    s.view = std::make_unique<FileCompareView>(s.state, *s.compare);
     s.view->show();
     EXPECT_EQ(s.view->resultPage(), Page::Text);
     EXPECT_EQ(s.part<QListView>("diffList")->model()->rowCount(), s.state.compareRows().size());
@@ -155,7 +153,7 @@ TEST(FileCompareView, AFirstRunShowsTheRowsKnownAheadAndKeepsThePlaceInThem) {
     int shownAhead = -1;
     Page pageAhead = Page::Pick;
     // Connected after the view, so it sees what the view made of the rows.
-    QObject::connect(&s.compare, &FileCompare::rowsAhead, [&] {
+    QObject::connect(s.compare.get(), &FileCompare::rowsAhead, [&] {
         shownAhead = list->model()->rowCount();
         pageAhead = s.view->resultPage();
         list->setCurrentIndex(list->model()->index(120, 0));
@@ -169,9 +167,8 @@ TEST(FileCompareView, AFirstRunShowsTheRowsKnownAheadAndKeepsThePlaceInThem) {
     // The result's panels resize the list, which lays its rows out again, in batches.
     EXPECT_TRUE(testsupport::waitFor([&] { return list->indexAt(QPoint(0, 0)).isValid(); }));
     EXPECT_EQ(list->indexAt(QPoint(0, 0)).row(), 100);
-
     // The next pair shows none of the last pair's rows before its own.
-    s.compare.setSide(QUrl::fromLocalFile(write(dir + "/c.txt", "y\n" + left)), Side::Left);
+    s.compare->setSide(QUrl::fromLocalFile(write(dir + "/c.txt", "y\n" + left)), Side::Left);
     EXPECT_EQ(list->model()->rowCount(), 0);
     s.settle();
     EXPECT_EQ(s.view->resultPage(), Page::Text);
@@ -184,7 +181,6 @@ TEST(FileCompareView, DocumentsCarryTheExtractionBannerAndErrorsTheirPanel) {
     s.pair(fx + "terms-plain.docx", fx + "terms-styled.docx");
     EXPECT_TRUE(s.visible(s.part<QWidget>("extractionBanner")));
     EXPECT_EQ(s.verdict()->verdict(), FileCompareText::Verdict::Identical);
-
     const QString dir = testsupport::freshDir("err");
     s.pair(write(dir + "/a.txt", "a\n"), write(dir + "/bad.txt", QByteArray(9000, 'b') + "\xff"));
     EXPECT_EQ(s.view->resultPage(), Page::Error);
@@ -233,18 +229,55 @@ TEST(FileCompareView, TabReachesTheDiffAndTheKeysWalkItsRows) {
     EXPECT_EQ(press(Qt::Key_Up), afterPageUp - 1);
     EXPECT_EQ(press(Qt::Key_Home), 0);
     EXPECT_TRUE(list->selectionModel()->selectedIndexes().isEmpty()) << "the diff selects nothing";
-
     // The current row is the focused cell of the table a screen reader reads.
     QTest::keyClick(list, Qt::Key_Down);
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list);
     ASSERT_TRUE(table && table->tableInterface());
     EXPECT_TRUE(table->tableInterface()->cellAt(1, 0)->state().focused);
     EXPECT_FALSE(table->tableInterface()->cellAt(0, 0)->state().focused);
-
     // Without the focus nothing is marked: the list looks as it did before the keys.
     list->clearFocus();
     QApplication::processEvents();
     EXPECT_FALSE(table->tableInterface()->cellAt(1, 0)->state().focused);
     list->scrollToTop();
     EXPECT_EQ(list->grab().toImage(), untouched);
+}
+
+namespace {
+
+// What the pointer resting on the zone's middle shows, or nothing.
+QString tipOf(CompareDropZone& zone) {
+    QToolTip::hideText();
+    const QPoint at = zone.rect().center();
+    QHelpEvent event(QEvent::ToolTip, at, zone.mapToGlobal(at));
+    QApplication::sendEvent(&zone, &event);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+} // namespace
+
+TEST(CompareDropZone, ACutNameOrFolderIsWholeInTheTooltipAndToAReader) {
+    const QString folder = QStringLiteral("/home/someone/Projects/quarterly-reports/2026/drafts");
+    const QString name = QStringLiteral("the-second-revision-of-the-budget-with-comments.txt");
+    CompareDropZone zone(true);
+    zone.setFile(QUrl::fromLocalFile(folder + QLatin1Char('/') + name));
+    zone.resize(900, zone.sizeHint().height());
+    zone.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&zone, testsupport::kHangMs));
+    EXPECT_EQ(tipOf(zone), QString()) << "nothing is cut, so nothing to offer";
+    zone.resize(160, zone.height());
+    QCoreApplication::processEvents();
+    auto* shownName = Find::part<QKLineLabel>(zone, "zoneName");
+    auto* shownFolder = Find::part<QKLineLabel>(zone, "zoneDetail");
+    ASSERT_NE(shownName->displayedText(), name);
+    ASSERT_NE(shownFolder->displayedText(), folder);
+    EXPECT_EQ(tipOf(zone), name + QLatin1Char('\n') + folder);
+    // Only the folder cut: only the folder offered.
+    zone.setFile(QUrl::fromLocalFile(folder + QStringLiteral("/a.txt")));
+    EXPECT_EQ(tipOf(zone), folder);
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&zone);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->text(QAccessible::Name), QStringLiteral("First file: a.txt"));
+    EXPECT_EQ(reader->text(QAccessible::Description), folder);
+    QToolTip::hideText();
 }
