@@ -1,5 +1,5 @@
-// What the exact finder looks at just before it moves a copy: the copies' bytes again, names
-// that are not UTF-8, and the sandbox's real Trash.
+// What the exact finder looks at just before it moves a copy: the copies' bytes again, and names
+// that are not UTF-8, moved into the sandbox's real Trash.
 #include "duplicates/DuplicateFinderTestSupport.h"
 #include "platform/FreedesktopTrash.h"
 #include "platform/HomeLayout.h"
@@ -8,24 +8,6 @@
 #include <unistd.h>
 
 using namespace duptest;
-
-TEST(DuplicateFinder, TrashesIntoTheSandboxTrash) {
-    const HomeLayout layout = HomeLayout::fromEnvironment();
-    ASSERT_EQ(layout.home(), testsupport::home());
-    DuplicateFinder finder(std::make_shared<FreedesktopTrash>(layout.trashDir()));
-    const QString dir = folderWith("sandbox", 2, 2500, 7);
-    ASSERT_TRUE(scanned(finder, dir, 1));
-    const qint64 copy1 = onDisk(dir + "/copy1");
-    const DuplicateFinder::TrashResult r = finder.trash(finder.groups()[0], dir + "/copy0");
-    EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join("; ").toStdString();
-    EXPECT_EQ(r.freedBytes, copy1);
-    EXPECT_TRUE(QFileInfo::exists(dir + "/copy0"));
-    EXPECT_FALSE(QFileInfo::exists(dir + "/copy1"));
-    EXPECT_TRUE(QFileInfo::exists(layout.trashDir() + "/files/copy1"));
-    QFile info(layout.trashDir() + "/info/copy1.trashinfo");
-    ASSERT_TRUE(info.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(info.readAll().contains("Path=" + FreedesktopTrash::encodePath(dir + "/copy1")));
-}
 
 // A copy whose name is not UTF-8 goes to the Trash by its own bytes and is kept by them: the file
 // Qt's lossy decoding names instead (U+FFFD for the bad byte) is another file, or a symlink, and
