@@ -13,7 +13,6 @@ TEST(DuplicateScan, SizeBoundaries) {
     // 1,023 bytes are below the floor; 1,024 are not.
     writeCopies(dir, {"/small-a", "/small-b"}, bytes(1023, 1));
     writeCopies(dir, {"/kib-a", "/kib-b"}, bytes(1024, 2));
-    // Equal content of 64 KiB.
     writeCopies(dir, {"/head-a", "/head-b"}, bytes(65536, 3));
     // One byte more, differing only in the last byte: not duplicates.
     QByteArray tail = bytes(65537, 4);

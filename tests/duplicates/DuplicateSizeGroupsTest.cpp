@@ -32,8 +32,7 @@ TEST(DuplicateSizeGroups, OnlySharedSizesInOrderAcrossTheWalkersLists) {
     lists[0].files = {file("big", 0, 9000), file("lone", 1, 1500), file("mid", 1, 4096)};
     lists[1].folders = {Folder{"/b", 1, 20}};
     lists[1].files = {file("mid", 0, 4096), file("big", 0, 9000)};
-    // A worker that found nothing.
-    lists[2] = {};
+    lists[2] = {}; // a worker that found nothing
     lists.push_back({{Folder{"/c", 1, 30}}, {file("big", 0, 9000), file("other", 0, 2000)}});
     const DuplicateSizeGroups::Shared shared = DuplicateSizeGroups::shared(lists, 2);
     ASSERT_EQ(shared.folders.size(), size_t(4));

@@ -69,18 +69,17 @@ TEST(SimilarPhotoScan, PhotoNamesAndCollection) {
 }
 
 TEST(SimilarPhotoScan, ProgressSteps) {
-    QList<int> told;
-    for (int done = 1; done <= 150; ++done)
-        if (SimilarPhotoScan::tellsProgress(done, 150))
-            told.append(done);
-    EXPECT_EQ(told.size(), 15);
-    EXPECT_EQ(told.first(), 10);
-    EXPECT_EQ(told.last(), 150);
-    told.clear();
-    for (int done = 1; done <= 230; ++done)
-        if (SimilarPhotoScan::tellsProgress(done, 230))
-            told.append(done);
-    EXPECT_EQ(told, QList<int>({50, 100, 150, 200, 230}));
+    const auto told = [](int total) {
+        QList<int> steps;
+        for (int done = 1; done <= total; ++done)
+            if (SimilarPhotoScan::tellsProgress(done, total))
+                steps.append(done);
+        return steps;
+    };
+    EXPECT_EQ(told(150).size(), 15);
+    EXPECT_EQ(told(150).first(), 10);
+    EXPECT_EQ(told(150).last(), 150);
+    EXPECT_EQ(told(230), QList<int>({50, 100, 150, 200, 230}));
 }
 
 TEST(SimilarPhotoScan, GreedyGroupingAgainstFounders) {
