@@ -29,7 +29,6 @@ TEST(BiggestFilesSelection, HiddenSelectedFilesStillCountAndStaleIdsCountNothing
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].fileName(), "old.mov");
     EXPECT_EQ(BiggestFilesText::visibleFiles(files, false, kNow), files);
-
     // "new.mov" is hidden by the filter, yet selected: counted and moved.
     const QSet<QUuid> selection = {files[0].id, files[1].id, QUuid::createUuid()};
     EXPECT_EQ(BiggestFilesText::selectedBytes(files, selection), 5000);
@@ -46,26 +45,27 @@ TEST(BiggestFilesLines, ButtonConfirmationResultAndEmptyTexts) {
     EXPECT_EQ(BiggestFilesText::resultLine(0), "Freed Zero KB");
     EXPECT_EQ(BiggestFilesText::errorsMessage({"a.bin: Permission denied", "b.bin: Busy"}),
               "a.bin: Permission denied\nb.bin: Busy");
-    EXPECT_EQ(BiggestFilesText::nothingAboveMessage(50'000'000),
-              "No files above 50 MB in that folder. Try a smaller minimum size in the picker "
-              "above.");
-    QStringList labels;
-    QList<qint64> sizes;
-    for (const auto& c : BiggestFilesText::sizeChoices()) {
-        labels << c.label;
-        sizes << c.bytes;
-    }
-    EXPECT_EQ(labels, QStringList({"10 MB+", "50 MB+", "100 MB+", "500 MB+"}));
-    EXPECT_EQ(sizes, QList<qint64>({10'000'000, 50'000'000, 100'000'000, 500'000'000}));
 }
 
 // Each minimum reads as the sizes beside it are written: its label is its own size, and a file
 // shown as "10.1 MB" is among the "10 MB+" ones.
 TEST(BiggestFilesLines, TheMinimumSizesAreInTheUnitsShown) {
-    for (const auto& c : BiggestFilesText::sizeChoices()) {
-        EXPECT_EQ(formatBytes(c.bytes) + "+", c.label);
-        EXPECT_EQ(BiggestFilesText::nothingAboveMessage(c.bytes),
-                  "No files above " + c.label.chopped(1) +
+    const struct {
+        QString label;
+        qint64 bytes;
+    } rows[] = {{"10 MB+", 10'000'000},
+                {"50 MB+", 50'000'000},
+                {"100 MB+", 100'000'000},
+                {"500 MB+", 500'000'000}};
+    const auto choices = BiggestFilesText::sizeChoices();
+    ASSERT_EQ(choices.size(), qsizetype(std::size(rows)));
+    for (qsizetype i = 0; i < choices.size(); ++i) {
+        SCOPED_TRACE(rows[i].label.toStdString());
+        EXPECT_EQ(choices[i].label, rows[i].label);
+        EXPECT_EQ(choices[i].bytes, rows[i].bytes);
+        EXPECT_EQ(formatBytes(choices[i].bytes) + "+", rows[i].label);
+        EXPECT_EQ(BiggestFilesText::nothingAboveMessage(choices[i].bytes),
+                  "No files above " + rows[i].label.chopped(1) +
                       " in that folder. Try a smaller minimum size in the picker above.");
     }
     EXPECT_EQ(formatBytes(10'100'000), "10.1 MB");

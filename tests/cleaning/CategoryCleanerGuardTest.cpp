@@ -1,16 +1,9 @@
 // Cleaning: what a clean never takes, whatever a row says — the home, the user's own folders,
 // what a mount holds, and what a folder swapped for a link points at.
-#include "cleaning/CategoryCleaner.h"
-#include "cleaning/CategoryMeasurer.h"
-#include "cleaning/CleanerHome.h"
 #include "cleaning/CleanerPaneText.h"
 #include "cleaning/CleaningTestSupport.h"
-#include "cleaning/CleanupScanner.h"
-#include "fakes/FakeDiskUsage.h"
-#include "fakes/FakeTrash.h"
 #include "platform/ByteFormat.h"
 #include "platform/FreedesktopTrash.h"
-#include "platform/HomeLayout.h"
 #include "platform/ItemActor.h"
 #include "platform/NativePath.h"
 
@@ -52,13 +45,10 @@ TEST(CategoryCleaner, ARowThatEmptiesALocationNeverEmptiesTheHomeOrAFolderHoldin
                                   layout.appConfigDir() + "/defaults.json"};
         for (const QString& file : mine)
             writeFile(file, 100);
-        CleanupScanner::Deps tools = CleanupScanner::Deps::system(layout);
         auto trash = std::make_shared<FakeTrash>(base + "/trash");
-        tools.trash = trash;
-        DiskCleanupScanner scanner(layout, tools);
+        DiskCleanupScanner scanner(layout, systemTools(layout, trash));
         const QList<CleanCategory>& table = scanner.categories();
         const CleanCategory& caches = table[CleanCategories::indexOf(table, "caches")];
-
         // Measured: nothing, and the reason.
         const Measurement m = scanner.measure(caches);
         EXPECT_EQ(m.sizeBytes, 0);
@@ -67,7 +57,6 @@ TEST(CategoryCleaner, ARowThatEmptiesALocationNeverEmptiesTheHomeOrAFolderHoldin
         EXPECT_EQ(m.refusal->kind, c.kind);
         EXPECT_EQ(m.refusal->same, c.same);
         EXPECT_EQ(m.refusal->location, c.cache);
-
         // Cleaned, measured or not: nothing moves, and one line says why.
         const CleanResult r = cleanAndWait(scanner, {"caches"});
         EXPECT_TRUE(trash->moved().isEmpty()) << trash->moved().join(", ").toStdString();
@@ -75,14 +64,11 @@ TEST(CategoryCleaner, ARowThatEmptiesALocationNeverEmptiesTheHomeOrAFolderHoldin
         for (const QString& file : mine)
             EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
     }
-
     // The usual places still clean.
     const HomeLayout layout = HomeLayout::forHome(base + "/home-2");
     writeFile(layout.cacheHome() + "/tool/blob", 100);
-    CleanupScanner::Deps tools = CleanupScanner::Deps::system(layout);
     auto trash = std::make_shared<FakeTrash>(base + "/trash-2");
-    tools.trash = trash;
-    DiskCleanupScanner scanner(layout, tools);
+    DiskCleanupScanner scanner(layout, systemTools(layout, trash));
     EXPECT_FALSE(scanner.measure(scanner.categories()[0]).refusal.has_value());
     measureAndWait(scanner);
     EXPECT_TRUE(cleanAndWait(scanner, {"caches"}).failures.isEmpty());
@@ -110,12 +96,6 @@ TEST(CategoryCleaner, ARowThatCleansWhatItFindsNeverSearchesTheHomeOrAFolderOfTh
         {home + "/Projects", K::UserFolder, true},
         {"/var/tmp", K::Shared, true}, // or Home, when the test's home lies below it
     };
-    // The system's tools for a layout, with a Trash of the test's own.
-    const auto toolsFor = [&](const HomeLayout& layout, std::shared_ptr<FakeTrash> trash) {
-        CleanupScanner::Deps tools = CleanupScanner::Deps::system(layout);
-        tools.trash = std::move(trash);
-        return tools;
-    };
     const auto rowOf = [](const DiskCleanupScanner& scanner, const char* id) {
         return scanner.categories()[CleanCategories::indexOf(scanner.categories(), id)];
     };
@@ -125,10 +105,9 @@ TEST(CategoryCleaner, ARowThatCleansWhatItFindsNeverSearchesTheHomeOrAFolderOfTh
         HomeLayout layout = plain;
         layout.setStateHome(c.state);
         auto trash = std::make_shared<FakeTrash>(base + "/trash");
-        const CleanupScanner::Deps tools = toolsFor(layout, trash);
+        const CleanupScanner::Deps tools = systemTools(layout, trash);
         DiskCleanupScanner scanner(layout, tools);
         CleanCategory logs = rowOf(scanner, "logs");
-
         // Measured: nothing is walked, and the reason.
         const Measurement m = scanner.measure(logs);
         EXPECT_EQ(m.fileCount, 0);
@@ -138,7 +117,6 @@ TEST(CategoryCleaner, ARowThatCleansWhatItFindsNeverSearchesTheHomeOrAFolderOfTh
             EXPECT_EQ(m.refusal->kind, c.kind);
             EXPECT_EQ(m.refusal->same, c.same);
         }
-
         // Listed by a measurement without the guard (the place changed since): still nothing
         // moves when the clean is asked, and one line says why.
         if (c.kind != K::Shared)
@@ -150,11 +128,10 @@ TEST(CategoryCleaner, ARowThatCleansWhatItFindsNeverSearchesTheHomeOrAFolderOfTh
         for (const QString& file : mine)
             EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
     }
-
     // Rows that search the user's folders on purpose still find and clean there.
     writeFile(plain.downloadsDir() + "/orders.bak", 100);
     auto trash = std::make_shared<FakeTrash>(base + "/trash-2");
-    const CleanupScanner::Deps tools = toolsFor(plain, trash);
+    const CleanupScanner::Deps tools = systemTools(plain, trash);
     DiskCleanupScanner scanner(plain, tools);
     CleanCategory backups = rowOf(scanner, "db-backups");
     backups.setMeasurement(scanner.measure(backups));
@@ -187,7 +164,6 @@ TEST(CategoryCleaner, AnItemHoldingAMountStaysAndTheResultSaysWhich) {
     EXPECT_EQ(r.leftMounted, QStringList({"tool"}));
     EXPECT_TRUE(QFileInfo::exists(h.layout.cacheHome() + "/tool/mnt/data"));
     EXPECT_FALSE(QFileInfo::exists(h.layout.cacheHome() + "/other"));
-
     // Emptying the Trash: the item is named in the result, not only counted.
     writeFile(items + "/proj/mnt/theirs.txt", 100);
     writeFile(items + "/loose.txt", 100);
@@ -199,7 +175,6 @@ TEST(CategoryCleaner, AnItemHoldingAMountStaysAndTheResultSaysWhich) {
                   " · 1 item skipped · proj was left in place: another folder is mounted in it");
     EXPECT_TRUE(QFileInfo::exists(items + "/proj/mnt/theirs.txt"));
     EXPECT_FALSE(QFileInfo::exists(items + "/loose.txt"));
-
     // Other failures are counted only.
     h.trash->failFor(h.layout.cacheHome() + "/locked.db", "Permission denied");
     writeFile(h.layout.cacheHome() + "/locked.db", 10);

@@ -1,16 +1,9 @@
 // Cleaning: what each kind of row moves, the Trash row's permanent erase, the order and
 // double-move rules, failure lines, the Docker row, and names that are not plain text.
-#include "cleaning/CategoryCleaner.h"
-#include "cleaning/CategoryMeasurer.h"
-#include "cleaning/CleanerHome.h"
 #include "cleaning/CleanerPaneText.h"
 #include "cleaning/CleaningTestSupport.h"
-#include "cleaning/CleanupScanner.h"
-#include "fakes/FakeDiskUsage.h"
-#include "fakes/FakeTrash.h"
 #include "platform/ByteFormat.h"
 #include "platform/FreedesktopTrash.h"
-#include "platform/HomeLayout.h"
 #include "platform/NativePath.h"
 
 using namespace cleaningtest;
@@ -23,7 +16,6 @@ TEST(CategoryCleaner, LocationRowsMoveEveryChildAndKeepTheFolder) {
     writeFile(cache + "/loose.txt", 10);
     symlinkTo("/", cache + "/link-to-root");
     const qint64 expected = findWhole(cache).bytes;
-
     h.measure(h.junk);
     const CleanResult r = h.cleaner.clean(h.junk, {"caches"});
     EXPECT_EQ(r.freedBytes, expected);
@@ -35,21 +27,99 @@ TEST(CategoryCleaner, LocationRowsMoveEveryChildAndKeepTheFolder) {
     EXPECT_TRUE(QFileInfo(cache).isDir());
     EXPECT_TRUE(
         QDir(cache).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
-
     EXPECT_EQ(h.cleaner.clean(h.junk, {}).freedBytes, 0);
 }
 
-TEST(CategoryCleaner, TheCachesRowNeverTouchesTheAppsOwnFolders) {
-    Home h("clean-own");
-    writeFile(h.layout.cacheHome() + "/Pendrel/run/lock", 10);
-    writeFile(h.layout.cacheHome() + "/other/x", 10);
-    h.measure(h.junk);
-    const CleanResult r = h.cleaner.clean(h.junk, {"caches"});
-    EXPECT_TRUE(r.failures.isEmpty());
-    EXPECT_EQ(h.trash->moved(), QStringList({h.layout.cacheHome() + "/other"}));
-    EXPECT_TRUE(QFileInfo::exists(h.layout.cacheHome() + "/Pendrel/run/lock"));
+// Each kind of row takes what it stands for and nothing else: what a clean of the ticked rows
+// moves, what it erases for good, what the rows counted, and every other file left where it was.
+TEST(CategoryCleaner, EachKindOfRowTakesOnlyWhatItStandsFor) {
+    using Table = QList<CleanCategory> (*)(const HomeLayout&);
+    const Table disk = &CleanCategory::diskCategories, dev = &CleanCategory::devCategories;
+    const QString ide = ".cache/JetBrains/IdeaIC2024.1", tb = ".thunderbird/p.default";
+    const struct {
+        const char* name;
+        Table table;
+        QStringList files; // below the home, as are the entries that follow
+        QSet<QString> ticked;
+        QStringList moved;
+        QStringList erased = {};
+    } rows[] = {
+        {"the caches row never touches the app's own folder",
+         disk,
+         {".cache/Pendrel/run/lock", ".cache/other/x"},
+         {"caches"},
+         {".cache/other"}},
+        // The Trash is emptied before the caches go into it, so they can still be put back.
+        {"the Trash row erases for good and goes first",
+         disk,
+         {".local/share/Trash/files/thrown-away.txt", ".cache/cache.bin"},
+         {"caches", "trash"},
+         {".cache/cache.bin"},
+         {".local/share/Trash/files/thrown-away.txt"}},
+        // The search index is a single-file location: the file itself goes.
+        {"rows that are not removable or not chosen are left alone",
+         &MailCleanupScanner::locations,
+         {tb + "/Mail/Local Folders/Inbox", tb + "/ImapMail/imap.example/INBOX",
+          tb + "/global-messages-db.sqlite"},
+         {"mail-tb-local", "mail-tb-index", "no-such-id"},
+         {tb + "/global-messages-db.sqlite"}},
+        {"the Docker row cleans only the desktop virtual machine",
+         dev,
+         {".docker/config.json", ".docker/contexts/meta/x/meta.json",
+          ".docker/cli-plugins/docker-compose", ".docker/desktop/vms/0/data/Docker.raw"},
+         {"dev-docker"},
+         {".docker/desktop/vms/0"}},
+        {"an editor's local history inside the caches stays and is not counted",
+         disk,
+         {ide + "/LocalHistory/changes.storageData", ide + "/caches/index.bin",
+          ide + "/log/idea.log", ".cache/pip/a.bin"},
+         {"caches"},
+         {".cache/pip", ide + "/caches", ide + "/log"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Home h("clean-kinds");
+        const auto below = [&h](const QString& entry) { return h.layout.home() + "/" + entry; };
+        for (const QString& file : row.files)
+            writeFile(below(file), file.endsWith(".raw") ? 100000 : 4000);
+        QList<CleanCategory> table = row.table(h.layout);
+        h.measure(table);
+        // What a row measured by the disk-usage tool counts is the tool's (none here).
+        qint64 counted = 0, taken = 0;
+        bool quick = false;
+        for (const CleanCategory& c : table) {
+            counted += row.ticked.contains(c.id) && c.removable ? c.sizeBytes : 0;
+            quick = quick || (row.ticked.contains(c.id) && c.quickSize);
+        }
+        for (const QString& entry : row.moved + row.erased)
+            taken += findWhole(below(entry), true).bytes;
+        const CleanResult r = h.cleaner.clean(table, row.ticked);
+        EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join("; ").toStdString();
+        EXPECT_EQ(r.leftNew, 0);
+        EXPECT_TRUE(quick || counted == taken) << counted << " counted, " << taken << " taken";
+        QStringList moved = h.trash->moved();
+        moved.sort();
+        QStringList expected = testsupport::strings(row.moved, below);
+        expected.sort();
+        EXPECT_EQ(moved, expected);
+        EXPECT_EQ(h.trash->erased(), testsupport::strings(row.erased, below));
+        for (const QString& entry : row.moved)
+            EXPECT_TRUE(QFileInfo::exists(h.trash->trashedAs(below(entry)))) << entry.toStdString();
+        for (const QString& file : row.files) {
+            const bool gone =
+                row.erased.contains(file) ||
+                std::any_of(row.moved.begin(), row.moved.end(), [&](const QString& e) {
+                    return file == e || file.startsWith(e + "/");
+                });
+            EXPECT_TRUE(gone || QFileInfo::exists(below(file))) << file.toStdString();
+        }
+    }
+}
 
-    // Nor a folder that holds one of them (a data home placed inside the cache folder).
+// The caches row never empties a folder that holds one of the app's own (a data home placed
+// inside the cache folder).
+TEST(CategoryCleaner, TheCachesRowNeverTakesAFolderHoldingTheAppsOwn) {
+    Home h("clean-own");
     HomeLayout odd = h.layout;
     odd.setDataHome(h.layout.cacheHome() + "/share");
     writeFile(odd.appSupportDir() + "/timeline.v1.json", 10);
@@ -72,7 +142,6 @@ TEST(CategoryCleaner, FoundItemRowsMoveOnlyWhatWasMeasuredAndStillQualifies) {
     }
     h.measure(h.junk);
     ASSERT_EQ(h.row("downloads").items.size(), names.size());
-
     // Between the measurement and the clean: opened, rewritten, grown with its old date put back,
     // replaced by another file of the same size and dates, replaced by a symlink.
     age(dl + "/old/opened.iso", 0, 365);
@@ -96,43 +165,11 @@ TEST(CategoryCleaner, FoundItemRowsMoveOnlyWhatWasMeasuredAndStillQualifies) {
                            "replaced.iso" + reason, "rewritten.iso" + reason}));
     EXPECT_TRUE(QFileInfo(dl + "/old").isDir());
     EXPECT_TRUE(QFileInfo::exists(dl + "/fresh.pdf"));
-
     // Before any scan a found-items row has nothing to move.
     Home fresh("clean-unscanned");
     writeFile(fresh.layout.downloadsDir() + "/x.bak", 10);
     EXPECT_EQ(fresh.cleaner.clean(fresh.junk, {"db-backups"}).freedBytes, 0);
     EXPECT_TRUE(fresh.trash->moved().isEmpty());
-}
-
-TEST(CategoryCleaner, TrashRowErasesForGoodAndGoesFirst) {
-    Home h("clean-trash");
-    writeFile(h.trash->itemsFolder() + "/thrown-away.txt", 5000);
-    writeFile(h.layout.cacheHome() + "/cache.bin", 5000);
-    h.measure(h.junk);
-    // Chosen together with the caches: the Trash is emptied before the caches are moved into it,
-    // so the caches can still be put back.
-    const CleanResult r = h.cleaner.clean(h.junk, {"caches", "trash"});
-    EXPECT_TRUE(r.failures.isEmpty());
-    EXPECT_EQ(h.trash->erased(), QStringList({h.trash->itemsFolder() + "/thrown-away.txt"}));
-    EXPECT_EQ(h.trash->moved(), QStringList({h.layout.cacheHome() + "/cache.bin"}));
-    EXPECT_TRUE(QFileInfo::exists(h.trash->itemsFolder() + "/cache.bin"));
-    EXPECT_FALSE(QFileInfo::exists(h.trash->itemsFolder() + "/thrown-away.txt"));
-}
-
-TEST(CategoryCleaner, AnItemMovedByAnEarlierRowIsNotReportedAgain) {
-    Home h("clean-overlap");
-    QList<CleanCategory> shots = ScreenshotCleanupScanner::categories(h.layout);
-    const QString shot = h.layout.desktopDir() + "/Screenshot 1.png";
-    writeFile(shot, 4096);
-    age(shot, 40, 40);
-    h.measure(shots);
-    ASSERT_EQ(MeasuredItems::paths(shots[0].items), QStringList({shot}));
-    ASSERT_EQ(MeasuredItems::paths(shots[1].items), QStringList({shot}));
-    const CleanResult r =
-        h.cleaner.clean(shots, {"screenshots-7", "screenshots-30", "screenshots-all"});
-    EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join("; ").toStdString();
-    EXPECT_EQ(r.freedBytes, allocated(h.trash->trashedAs(shot)));
-    EXPECT_EQ(h.trash->moved(), QStringList({shot}));
 }
 
 TEST(CategoryCleaner, OverlappingRowsAskForWhatTheCleanFrees) {
@@ -146,7 +183,6 @@ TEST(CategoryCleaner, OverlappingRowsAskForWhatTheCleanFrees) {
     age(month, 40, 40);
     h.measure(shots);
     ASSERT_EQ(shots[0].sizeBytes + shots[1].sizeBytes, 3 * allocated(week));
-
     const QSet<QString> ticked = {"screenshots-7", "screenshots-30"};
     const qint64 asked = CleanerPaneText::selectedBytes(shots, ticked);
     EXPECT_EQ(asked, allocated(week) + allocated(month));
@@ -173,7 +209,6 @@ TEST(CategoryCleaner, AnEmptiedCacheMeasuresNothingAndCannotBeCleanedAgain) {
               allocated(caches + "/modules-2") + allocated(caches + "/modules-2/lib.jar"));
     EXPECT_EQ(gradle.fileCount, 1);
     EXPECT_TRUE(CleanerPaneText::canClean(dev, {"dev-gradle"}));
-
     const CleanResult r = h.cleaner.clean(dev, {"dev-gradle"});
     ASSERT_TRUE(r.failures.isEmpty()) << r.failures.join("; ").toStdString();
     ASSERT_TRUE(QFileInfo(caches).isDir());
@@ -194,7 +229,6 @@ TEST(CategoryCleaner, FailuresGiveOneLineEachAndTheRestGoesOn) {
     const CleanResult r = h.cleaner.clean(h.junk, {"caches"});
     EXPECT_EQ(r.failures, QStringList({"locked.db: Permission denied"}));
     EXPECT_EQ(r.freedBytes, allocated(h.trash->trashedAs(cache + "/free.db")));
-
     // A file gone since the scan is a failure too (it was not moved by this clean).
     h.measure(h.junk);
     writeFile(h.layout.documentsDir() + "/db.bak", 10);
@@ -202,37 +236,6 @@ TEST(CategoryCleaner, FailuresGiveOneLineEachAndTheRestGoesOn) {
     QFile::remove(h.layout.documentsDir() + "/db.bak");
     EXPECT_EQ(h.cleaner.clean(h.junk, {"db-backups"}).failures,
               QStringList({"db.bak: No such file or directory"}));
-}
-
-TEST(CategoryCleaner, RowsThatAreNotRemovableOrNotChosenAreLeftAlone) {
-    Home h("clean-locked");
-    const QString profile = h.layout.home() + "/.thunderbird/p.default";
-    const QString index = profile + "/global-messages-db.sqlite";
-    const QStringList mail = {profile + "/Mail/Local Folders/Inbox",
-                              profile + "/ImapMail/imap.example/INBOX"};
-    writeFiles(mail + QStringList{index});
-    QList<CleanCategory> rows = MailCleanupScanner::locations(h.layout);
-    h.measure(rows);
-    const CleanResult r = h.cleaner.clean(rows, {"mail-tb-local", "mail-tb-index", "no-such-id"});
-    EXPECT_TRUE(r.failures.isEmpty());
-    // The search index is a single-file location: the file itself goes.
-    EXPECT_EQ(h.trash->moved(), QStringList({index}));
-    expectStill(mail);
-}
-
-TEST(CategoryCleaner, DockerRowCleansOnlyTheDesktopVirtualMachine) {
-    Home h("clean-docker");
-    const QString docker = h.layout.home() + "/.docker";
-    const QStringList settings = {docker + "/config.json", docker + "/contexts/meta/x/meta.json",
-                                  docker + "/cli-plugins/docker-compose"};
-    writeFiles(settings);
-    writeFile(docker + "/desktop/vms/0/data/Docker.raw", 100000);
-    QList<CleanCategory> dev = CleanCategory::devCategories(h.layout);
-    h.measure(dev);
-    const CleanResult r = h.cleaner.clean(dev, {"dev-docker"});
-    EXPECT_TRUE(r.failures.isEmpty());
-    EXPECT_EQ(h.trash->moved(), QStringList({docker + "/desktop/vms/0"}));
-    expectStill(settings);
 }
 
 TEST(CategoryCleaner, NamesThatAreNotUtf8OrVeryLongGoToTheTrashAndOutOfItByteForByte) {
@@ -253,7 +256,6 @@ TEST(CategoryCleaner, NamesThatAreNotUtf8OrVeryLongGoToTheTrashAndOutOfItByteFor
     }
     h.measure(h.junk);
     EXPECT_EQ(h.row("caches").fileCount, 2);
-
     CleanResult r = cleaner.clean(h.junk, {"caches"});
     EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join("; ").toStdString();
     EXPECT_GT(r.freedBytes, 0);
@@ -262,7 +264,6 @@ TEST(CategoryCleaner, NamesThatAreNotUtf8OrVeryLongGoToTheTrashAndOutOfItByteFor
     EXPECT_NE(::lstat(longName.constData(), &st), 0);
     const QByteArray items = NativePath::encode(trash->itemsFolder());
     EXPECT_EQ(::lstat((items + "/tool\xff/caf\xe9.bin").constData(), &st), 0);
-
     // The Trash row then empties both, records included.
     h.measure(h.junk);
     EXPECT_EQ(h.row("trash").fileCount, 2);
@@ -271,31 +272,6 @@ TEST(CategoryCleaner, NamesThatAreNotUtf8OrVeryLongGoToTheTrashAndOutOfItByteFor
     const auto entries = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
     EXPECT_TRUE(QDir(trash->itemsFolder()).isEmpty(entries));
     EXPECT_TRUE(QDir(trash->infoFolder()).isEmpty(entries));
-}
-
-TEST(CategoryCleaner, AnEditorsLocalHistoryInsideTheCachesStaysAndIsNotCounted) {
-    Home h("clean-history");
-    const QString cache = h.layout.cacheHome();
-    const QString history = cache + "/JetBrains/IdeaIC2024.1/LocalHistory/changes.storageData";
-    writeFile(history, 7000);
-    writeFile(cache + "/JetBrains/IdeaIC2024.1/caches/index.bin", 3000);
-    writeFile(cache + "/JetBrains/IdeaIC2024.1/log/idea.log", 1000);
-    writeFile(cache + "/pip/a.bin", 500);
-
-    h.measure(h.junk);
-    const CleanCategory& row = h.row("caches");
-    EXPECT_EQ(row.sizeBytes, findWhole(cache + "/JetBrains/IdeaIC2024.1/caches", true).bytes +
-                                 findWhole(cache + "/JetBrains/IdeaIC2024.1/log", true).bytes +
-                                 findWhole(cache + "/pip", true).bytes);
-
-    const CleanResult r = h.cleaner.clean(h.junk, {"caches"});
-    EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join("; ").toStdString();
-    QStringList moved = h.trash->moved();
-    moved.sort();
-    EXPECT_EQ(moved, QStringList({cache + "/JetBrains/IdeaIC2024.1/caches",
-                                  cache + "/JetBrains/IdeaIC2024.1/log", cache + "/pip"}));
-    EXPECT_TRUE(QFileInfo::exists(history));
-    EXPECT_EQ(r.leftNew, 0);
 }
 
 // What this same clean moves into the Trash is not new to the Trash row, and what a row left
@@ -313,7 +289,6 @@ TEST(CategoryCleaner, NewItemsAreOnlyWhatAppearedInTheCleanedPlacesSinceTheMeasu
     // Since the measure: one entry in the caches, one in the Trash.
     writeFile(cache + "/new-cache/y.bin", 100);
     writeFile(items + "/new-trashed.txt", 100);
-
     const CleanResult r = h.cleaner.clean(h.junk, {"caches", "trash"});
     EXPECT_EQ(r.cleaned, 5);
     EXPECT_EQ(r.failures, QStringList({"kept.bin: Permission denied"}));
@@ -335,7 +310,6 @@ TEST(CategoryCleaner, AScreenshotSavedAfterTheMeasureIsCountedAsLeft) {
     writeFile(desk + "/Screenshot 2.png", 100);
     age(desk + "/Screenshot 2.png", 40, 40);
     writeFile(desk + "/notes.png", 100);
-
     const CleanResult r = h.cleaner.clean(shots, {"screenshots-7", "screenshots-all"});
     EXPECT_EQ(r.cleaned, 1);
     EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join("; ").toStdString();

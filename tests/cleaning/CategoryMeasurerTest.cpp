@@ -3,14 +3,11 @@
 // folders.
 #include "cleaning/CategoryMeasurer.h"
 #include "cleaning/CleaningTestSupport.h"
-#include "cleaning/CleanupScanner.h"
 #include "fakes/FakeDiskUsage.h"
 #include "support/TestMount.h"
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
-#include <QProcess>
 
 using namespace cleaningtest;
 
@@ -73,7 +70,6 @@ TEST(CategoryMeasurer, FullWalkCountsWhatEmptyingTakesPackagesIncluded) {
     EXPECT_EQ(m.sizeBytes, allocated(root + "/single.sqlite") + findWhole(root + "/apps").bytes);
     EXPECT_GT(findWhole(root + "/apps").bytes, allocated(root + "/apps/Tool.app/Contents/big.bin"));
     EXPECT_EQ(f.measurer.measure(category({root + "/missing"})), Measurement());
-
     // Rows that list old files one by one leave a package whole, as their clean does.
     for (const QString& p : {root + "/apps/Tool.app/Contents/big.bin", root + "/apps/loose.txt"})
         age(p, 400, 400);
@@ -122,7 +118,6 @@ TEST(CategoryMeasurer, FileSearchMatchesExtensionPrefixDepthAndSkipsHidden) {
     expected.sort();
     EXPECT_EQ(relative(m.items, desk), expected);
     EXPECT_EQ(m.fileCount, 4);
-
     // Age bands: opened 40 days ago counts in both bands; yesterday only without an age.
     age(desk + "/capture.JPEG", 40, 40);
     for (const QString& n : QStringList{"Screen Shot 2021-03-04 at 10.00.00.png",
@@ -165,7 +160,6 @@ TEST(CategoryMeasurer, FolderSearchDepthNeverEnteredAndNested) {
     EXPECT_EQ(relative(quick.items, root), QStringList({"a/b/c/node_modules", "app/node_modules"}));
     EXPECT_EQ(quick.fileCount, 2);
     EXPECT_EQ(quick.sizeBytes, 14 * 1024);
-
     c.quickSize = false;
     const Measurement walked = f.measurer.measure(c);
     EXPECT_EQ(MeasuredItems::paths(walked.items), MeasuredItems::paths(quick.items));
@@ -197,7 +191,6 @@ TEST(CategoryMeasurer, QuickSizeAsksTheToolForWhatEachLocationHolds) {
     EXPECT_EQ(relative(m.items, root),
               QStringList({"one/a.bin", "one/sub", "two/.hidden", "file.bin"}));
     EXPECT_EQ(f.du->asked(), QStringList({root + "/one", root + "/two", root + "/file.bin"}));
-
     CleanCategory emptied = category({root + "/empty"});
     emptied.quickSize = true;
     EXPECT_EQ(f.measurer.measure(emptied), Measurement{});
@@ -248,7 +241,6 @@ TEST(CategoryMeasurer, AnEntryHoldingAnotherMountIsNeitherCountedNorListed) {
     const Measurement walked = measurer.measure(category({root + "/cache"}));
     EXPECT_EQ(walked.sizeBytes, findWhole(other, true).bytes);
     EXPECT_EQ(relative(walked.items, root), QStringList({"cache/other"}));
-
     f.du->setSize(root + "/cache", 999'999);
     f.du->setSize(root + "/cache/tool", 900'000);
     CleanCategory quick = category({root + "/cache"});
@@ -276,13 +268,11 @@ TEST(CategoryMeasurer, AVolumeMountedInsideARowCountsWhatDuXCounts) {
     ASSERT_TRUE(second.ok);
     writeFile(root + "/cache/vol/inside.bin", 300000);
     writeFile(root + "/cache/tool/vol/inside.bin", 200000);
-
     QProcess du;
     du.start("du", {"-sxB1", root + "/cache"});
     ASSERT_TRUE(du.waitForFinished(testsupport::kHangMs));
     const qint64 duX = du.readAllStandardOutput().split('\t').value(0).toLongLong();
     ASSERT_GT(duX, 0);
-
     Fixture f;
     CategoryMeasurer::Options options{2, {}};
     options.mountPoints = [] { return QList<QByteArray>(); };
@@ -290,7 +280,6 @@ TEST(CategoryMeasurer, AVolumeMountedInsideARowCountsWhatDuXCounts) {
     const Measurement m = measurer.measure(category({root + "/cache"}));
     EXPECT_EQ(m.sizeBytes, duX - allocated(root + "/cache"));
     EXPECT_EQ(relative(m.items, root), QStringList({"cache/keep.bin", "cache/tool"}));
-
     // A row that searches by age lists no file of the volume either.
     for (const char* file : {"keep.bin", "tool/blob", "vol/inside.bin", "tool/vol/inside.bin"})
         age(root + "/cache/" + file, 400, 400);
@@ -308,7 +297,6 @@ TEST(CategoryMeasurer, ProtectedFoldersAreNeverMeasured) {
     const Measurement m = f.measurer.measure(category({layout.cacheHome()}));
     EXPECT_EQ(m.fileCount, 1);
     EXPECT_EQ(m.sizeBytes, findWhole(layout.cacheHome() + "/pip", true).bytes);
-
     // A folder that holds a protected one is never moved, so it counts for nothing.
     writeFile(layout.appSupportDir() + "/timeline.json", 8192);
     writeFile(layout.stateHome() + "/app/state.bin", 8192);

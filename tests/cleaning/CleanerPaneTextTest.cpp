@@ -2,22 +2,13 @@
 // at all, what a clean takes and leaves ticked (ApprovedClean), and the lines it writes.
 #include "cleaning/CleanerPaneText.h"
 #include "cleaning/ApprovedClean.h"
-#include "support/TestSupport.h"
+#include "cleaning/CleaningTestSupport.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+using namespace cleaningtest;
 
-CleanCategory row(const QString& id, TamsoSafety safety = TamsoSafety::Safe,
-                  bool onByDefault = true, bool removable = true) {
-    CleanCategory c;
-    c.id = id;
-    c.name = "Row " + id;
-    c.safety = safety;
-    c.onByDefault = onByDefault;
-    c.removable = removable;
-    return c;
-}
+namespace {
 
 CleanCategory measured(CleanCategory c, qint64 bytes, int files) {
     c.sizeBytes = bytes;
@@ -89,16 +80,33 @@ TEST(CleanerSections, NothingFoundLooksOnlyAtTheBytesOfLockedRows) {
     EXPECT_FALSE(CleanerPaneText::showsList({}));
 }
 
-TEST(CleanerLines, MetaResultAndButtonTexts) {
-    CleanCategory shot = measured(row("screenshots-7"), 1, 12);
-    shot.consequence = "They are gone from the Desktop";
-    EXPECT_EQ(CleanerPaneText::metaLine(shot), "They are gone from the Desktop · 12 items");
-    CleanCategory mail = measured(row("mail"), 1, 12);
-    EXPECT_EQ(CleanerPaneText::metaLine(mail), "12 items");
-    mail.fileCount = 0;
-    EXPECT_EQ(CleanerPaneText::metaLine(mail), "");
-    shot.fileCount = 0;
-    EXPECT_EQ(CleanerPaneText::metaLine(shot), "They are gone from the Desktop");
+// A row's meta line: its consequence, then its count of items, a count of one in the singular.
+TEST(CleanerLines, MetaLineAndFileCounts) {
+    const QString gone = "They are gone from the Desktop";
+    const struct {
+        QString consequence;
+        int items;
+        QString line;
+    } rows[] = {
+        {gone, 12, gone + " · 12 items"},
+        {gone, 1, gone + " · 1 item"},
+        {gone, 0, gone},
+        {"", 12, "12 items"},
+        {"", 2, "2 items"},
+        {"", 1, "1 item"},
+        {"", 0, ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.line.toStdString());
+        CleanCategory c = measured(row("r"), 1, r.items);
+        c.consequence = r.consequence;
+        EXPECT_EQ(CleanerPaneText::metaLine(c), r.line);
+    }
+    for (const auto& [count, text] : {std::pair{0, "0 files"}, {1, "1 file"}, {3, "3 files"}})
+        EXPECT_EQ(CleanerPaneText::filesText(count), text);
+}
+
+TEST(CleanerLines, ResultAndButtonTexts) {
 
     const auto result = [](qint64 freed, int cleaned, QStringList failures,
                            QStringList mounted = {}) {
@@ -119,7 +127,6 @@ TEST(CleanerLines, MetaResultAndButtonTexts) {
     const QString withNew = CleanerPaneText::resultLine(CleanResult{1'200'000'000, 1, {}, {}, 2});
     EXPECT_EQ(withNew, "Freed 1.2 GB · 2 new items were left for the next scan");
     EXPECT_EQ(tone(withNew), Tone::Done);
-
     // Nothing went: the line says why, and reads as a problem.
     const QString none = result(0, 0, {"blob.bin: Permission denied"});
     EXPECT_EQ(none, "Nothing was cleaned · 1 item skipped · blob.bin: Permission denied");
@@ -131,7 +138,6 @@ TEST(CleanerLines, MetaResultAndButtonTexts) {
               "in them");
     EXPECT_EQ(CleanerPaneText::cleanButtonTitle(0), "Clean selected · Zero KB");
     EXPECT_EQ(CleanerPaneText::confirmTitle(2'500'000), "Clean 2.5 MB?");
-    EXPECT_EQ(CleanerPaneText::filesText(7), "7 files");
 }
 
 TEST(CleanerLines, ARowSaysWhereItLookedInsteadOfAnIgnoredVariable) {
@@ -276,19 +282,4 @@ TEST(CleanerSelection, CleaningNeedsATickedRowThatFoundSomething) {
     EXPECT_FALSE(CleanerPaneText::canClean(table, {"emptied", "kept", "refused", "gone"}));
     EXPECT_TRUE(CleanerPaneText::canClean(table, {"emptied", "files"}));
     EXPECT_TRUE(CleanerPaneText::canClean(table, {"bytes"}));
-}
-
-// A count of one reads in the singular, in a row's meta line and in the file count alike.
-TEST(CleanerCounts, OneItemAndOneFileReadInTheSingular) {
-    CleanCategory category;
-    category.fileCount = 1;
-    EXPECT_EQ(CleanerPaneText::metaLine(category), "1 item");
-    category.consequence = QStringLiteral("Apps rebuild it.");
-    EXPECT_EQ(CleanerPaneText::metaLine(category), QString::fromUtf8("Apps rebuild it. · 1 item"));
-    category.fileCount = 2;
-    EXPECT_TRUE(CleanerPaneText::metaLine(category).endsWith("2 items"));
-
-    EXPECT_EQ(CleanerPaneText::filesText(1), "1 file");
-    EXPECT_EQ(CleanerPaneText::filesText(0), "0 files");
-    EXPECT_EQ(CleanerPaneText::filesText(3), "3 files");
 }

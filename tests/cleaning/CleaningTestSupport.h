@@ -1,6 +1,11 @@
 #pragma once
 
+#include "cleaning/CategoryCleaner.h"
+#include "cleaning/CategoryMeasurer.h"
 #include "cleaning/CleanupScanner.h"
+#include "fakes/FakeDiskUsage.h"
+#include "fakes/FakeTrash.h"
+#include "platform/HomeLayout.h"
 #include "support/TestSupport.h"
 
 #include <fcntl.h>
@@ -108,5 +113,52 @@ inline FindSum findRegularFiles(const QString& root) {
 inline FindSum findWhole(const QString& root, bool withRoot = false) {
     return withRoot ? findSum({root}) : findSum({root, "-mindepth", "1"});
 }
+
+// The system's tools for a layout, with a Trash of the test's own.
+inline CleanupScanner::Deps systemTools(const HomeLayout& layout, std::shared_ptr<Trash> trash) {
+    CleanupScanner::Deps tools = CleanupScanner::Deps::system(layout);
+    tools.trash = std::move(trash);
+    return tools;
+}
+
+// A row of a table, in its one or two places under /nowhere unless a test gives it some.
+inline CleanCategory row(const QString& id, TamsoSafety safety = TamsoSafety::Safe,
+                         bool onByDefault = true, bool removable = true) {
+    CleanCategory c;
+    c.id = id;
+    c.name = "Row " + id;
+    c.plainDescription = "What " + id + " is.";
+    c.safety = safety;
+    c.onByDefault = onByDefault;
+    c.removable = removable;
+    c.locations = {"/nowhere/" + id, "/nowhere/" + id + "-2"};
+    return c;
+}
+
+// A home of its own with the general storage table, a fake Trash, a measurer and a cleaner
+// over them.
+struct Home {
+    HomeLayout layout;
+    std::shared_ptr<FakeTrash> trash;
+    std::shared_ptr<const CategoryMeasurer> measurer;
+    CategoryCleaner cleaner;
+    QList<CleanCategory> junk;
+
+    explicit Home(const QString& name)
+        : layout(HomeLayout::forHome(testsupport::freshDir(name))),
+          trash(std::make_shared<FakeTrash>(layout.trashDir())),
+          measurer(std::make_shared<CategoryMeasurer>(
+              std::make_shared<FakeDiskUsage>(),
+              CategoryMeasurer::Options{1, CleanupScanner::protectedPathsFor(layout)})),
+          cleaner(trash, measurer, CleanupScanner::protectedPathsFor(layout)),
+          junk(CleanCategory::diskCategories(layout)) {}
+
+    // Measures the rows as a scan would.
+    void measure(QList<CleanCategory>& table) const {
+        for (CleanCategory& c : table)
+            c.setMeasurement(measurer->measure(c));
+    }
+    CleanCategory& row(const QString& id) { return junk[CleanCategories::indexOf(junk, id)]; }
+};
 
 } // namespace cleaningtest

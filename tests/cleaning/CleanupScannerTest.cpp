@@ -1,9 +1,7 @@
 // The scanner service: state and progress as rows are measured, rescans cancelling the scan
 // before them, tables rebuilt by the mail and screenshot cleaners, clean off the main thread.
-#include "cleaning/CleanupScanner.h"
 #include "cleaning/CleaningTestSupport.h"
 #include "fakes/FakeCategoryMeasure.h"
-#include "fakes/FakeTrash.h"
 #include "shell/WorkPools.h"
 
 #include <atomic>
@@ -14,13 +12,6 @@
 using namespace cleaningtest;
 
 namespace {
-
-CleanCategory row(const QString& id) {
-    CleanCategory c;
-    c.id = id;
-    c.name = "Row " + id;
-    return c;
-}
 
 struct Rig {
     std::shared_ptr<FakeCategoryMeasure> measure = std::make_shared<FakeCategoryMeasure>();
@@ -46,7 +37,6 @@ TEST(CleanupScanner, ScanPublishesEachRowInOrderThenEndsDone) {
     CleanupScanner scanner(table, rig.tools());
     EXPECT_EQ(scanner.state().phase, Kind::Idle);
     EXPECT_EQ(scanner.categories()[0].sizeBytes, 999);
-
     // Hold the scan after the first row to look at it mid-way.
     std::binary_semaphore release(0);
     rig.measure->setHook([&](const CleanCategory& c, const CancelToken&) {
@@ -159,7 +149,6 @@ TEST(CleanupScanner, AScannerDestroyedMidScanIsNeverTouched) {
     release.release();
     WorkPools::waitForDone();
     QCoreApplication::processEvents(); // the worker's deliveries find no scanner
-    SUCCEED();
 }
 
 TEST(CleanupScanner, MailAndScreenshotScannersRebuildTheirTablesAtEveryScan) {
@@ -176,7 +165,6 @@ TEST(CleanupScanner, MailAndScreenshotScannersRebuildTheirTablesAtEveryScan) {
     mail.scan();
     ASSERT_TRUE(testsupport::waitFor([&] { return mail.state().phase == Kind::Done; }));
     EXPECT_TRUE(mail.categories().isEmpty());
-
     rig.measure->setResult("screenshots-7", {10, 1});
     ScreenshotCleanupScanner shots(layout, rig.tools());
     EXPECT_EQ(shots.categories().size(), 3);

@@ -2,20 +2,15 @@
 // failure of an unreadable folder, and moving files to the Trash.
 #include "cleaning/LargeFilesScanner.h"
 #include "cleaning/CleaningTestSupport.h"
-#include "fakes/FakeTrash.h"
 #include "shell/WorkPools.h"
 #include "support/TestMount.h"
-#include "support/TestSupport.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QSignalSpy>
-#include <QThread>
-#include <sys/stat.h>
 
 using namespace cleaningtest;
 using Kind = ScanPhase;
@@ -28,12 +23,6 @@ void sparse(const QString& path, qint64 bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
     ASSERT_TRUE(f.resize(bytes));
-}
-
-// What the disk holds for a file: st_blocks × 512.
-qint64 blocksOf(const QString& path) {
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : -1;
 }
 
 QStringList names(const QList<BigFile>& files) {
@@ -55,12 +44,11 @@ TEST(LargeFilesWalk, ListsRegularFilesFromTheMinimumUpAndCountsOnlyWhatItLooksAt
     allocated(root + "/.cache/inside-hidden.bin", 16384);
     allocated(root + "/Tool.app/Contents/Resources/payload.bin", 16384);
     allocated(root + "/linked-a.bin", 12288);
-    ASSERT_EQ(blocksOf(root + "/at-minimum.bin"), 8192) << "a file system without 4 KB blocks";
+    ASSERT_EQ(allocated(root + "/at-minimum.bin"), 8192) << "a file system without 4 KB blocks";
     ASSERT_TRUE(QFile::link(root + "/sub/deeper/big.mov", root + "/link-to-big.mov"));
     ASSERT_EQ(::link(QFile::encodeName(root + "/linked-a.bin").constData(),
                      QFile::encodeName(root + "/sub/linked-b.bin").constData()),
               0);
-
     const LargeFilesScanner::WalkResult r = LargeFilesScanner::walkFolder(root, 8192);
     EXPECT_FALSE(r.failure);
     // Largest first; a file with two names is listed under one of them.
@@ -94,7 +82,6 @@ TEST(LargeFilesWalk, AFileReachedAgainThroughABindMountIsListedOnce) {
         GTEST_SKIP() << "cannot bind-mount here: " << std::strerror(errno);
     testsupport::Mount file({root + "/bound.bin"}, root + "/notes.bin");
     ASSERT_TRUE(file.ok);
-
     for (int threads : {1, 4}) {
         const LargeFilesScanner::WalkResult r =
             LargeFilesScanner::walkFolder(root, 8192, CancelToken(), {}, threads);
@@ -118,40 +105,20 @@ TEST(LargeFilesWalk, ASparseFileCountsTheBlocksItHoldsNotItsLength) {
         ASSERT_EQ(f.write(QByteArray(8192, 'x')), 8192);
     }
     allocated(root + "/solid.bin", 12288);
-    const qint64 holes = blocksOf(root + "/mostly-holes.img");
+    const qint64 holes = allocated(root + "/mostly-holes.img");
     ASSERT_GT(holes, 0);
     ASSERT_LT(holes, 12288);
-
     LargeFilesScanner::WalkResult r = LargeFilesScanner::walkFolder(root, 4096);
     ASSERT_EQ(names(r.files), QStringList({"solid.bin", "mostly-holes.img"}));
     EXPECT_EQ(r.files[0].sizeBytes, 12288);
     EXPECT_EQ(r.files[1].sizeBytes, holes);
     EXPECT_TRUE(LargeFilesScanner::walkFolder(root, 50 * 1'048'576).files.isEmpty());
-
     LargeFilesScanner scanner(fakeTrash());
     scanner.setMinSizeBytes(1);
     scanner.scan(root);
     ASSERT_TRUE(testsupport::waitFor([&] { return scanner.state().phase == Kind::Done; }));
     ASSERT_EQ(scanner.files().size(), 2);
     EXPECT_EQ(scanner.trash(scanner.files()).freedBytes, 12288 + holes);
-}
-
-TEST(LargeFilesWalk, KeepsTheTwoHundredLargestAndOrdersEqualSizesByPath) {
-    const QString root = testsupport::freshDir("large-cut");
-    for (int i = 0; i < 199; ++i)
-        allocated(root + QString("/d%1/f%2.bin").arg(i % 7).arg(i, 3, 10, QChar('0')),
-                  4096 * (3 + i));
-    // Two of the smallest size: only the one whose path sorts first makes the cut.
-    allocated(root + "/z-tie.bin", 8192);
-    allocated(root + "/a-tie.bin", 8192);
-    const LargeFilesScanner::WalkResult r = LargeFilesScanner::walkFolder(root, 1);
-    ASSERT_EQ(r.files.size(), LargeFilesScanner::maxFiles);
-    EXPECT_EQ(r.files.first().sizeBytes, 4096 * 201);
-    EXPECT_EQ(r.files.last().fileName(), "a-tie.bin");
-    EXPECT_TRUE(
-        std::is_sorted(r.files.begin(), r.files.end(), [](const BigFile& a, const BigFile& b) {
-            return a.sizeBytes > b.sizeBytes;
-        }));
 }
 
 TEST(LargeFilesWalk, ReportsProgressAtEachThousandFiles) {
@@ -188,7 +155,6 @@ TEST(LargeFilesWalk, TheListEqualsFindsTopEntriesOnAGeneratedTree) {
     }
     const LargeFilesScanner::WalkResult r = LargeFilesScanner::walkFolder(root, minimum);
     ASSERT_FALSE(r.failure);
-
     QProcess find;
     find.start("find", {root, "-mindepth", "1", "-name", ".*", "-prune", "-o", "-type", "f",
                         "-printf", "%b %p\\n"});
@@ -242,7 +208,6 @@ TEST(BigFileAge, AFileWrittenRecentlyIsNotOldHoweverLongAgoItWasRead) {
     age(root + "/read-yesterday.bin", 1, 400);
     allocated(root + "/untouched.bin", 12288);
     age(root + "/untouched.bin", 400, 400);
-
     const LargeFilesScanner::WalkResult r = LargeFilesScanner::walkFolder(root, 1);
     ASSERT_EQ(names(r.files),
               QStringList({"untouched.bin", "read-yesterday.bin", "written-yesterday.bin"}));
@@ -269,7 +234,6 @@ TEST(LargeFilesScanner, AScanPublishesItsListIntoTheModelAndEndsDone) {
     EXPECT_EQ(names(scanner.files()), QStringList({"big.bin"}));
     EXPECT_EQ(scanner.model()->rowCount(), 1);
     EXPECT_EQ(scanner.model()->index(0).data().toString(), "big.bin");
-
     scanner.scan(root + "/nowhere");
     EXPECT_TRUE(scanner.files().isEmpty());
     ASSERT_TRUE(testsupport::waitFor([&] { return scanner.state().phase == Kind::Failed; }));
@@ -283,7 +247,6 @@ TEST(LargeFilesScanner, StaleScansNeverReplaceTheList) {
         sparse(slow + QString("/d%1/f%2").arg(i % 40).arg(i), 100);
     const QString quick = testsupport::freshDir("large-quick");
     allocated(quick + "/only.bin", 100);
-
     LargeFilesScanner scanner(fakeTrash());
     scanner.setMinSizeBytes(1);
     QList<LargeFilesScanner::State> seen;
@@ -321,7 +284,6 @@ TEST(LargeFilesScanner, ATrashThatPartlyFailsKeepsTheFailedRowAndReportsOneLine)
     ASSERT_TRUE(testsupport::waitFor([&] { return scanner.state().phase == Kind::Done; }));
     const QList<BigFile> listed = scanner.files();
     ASSERT_EQ(listed.size(), 3);
-
     QSignalSpy changes(&scanner, &LargeFilesScanner::filesChanged);
     const LargeFilesScanner::TrashResult r = scanner.trash({listed[0], listed[1]});
     EXPECT_EQ(r.freedBytes, 12288);
@@ -330,7 +292,6 @@ TEST(LargeFilesScanner, ATrashThatPartlyFailsKeepsTheFailedRowAndReportsOneLine)
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(scanner.state().phase, Kind::Done);
     EXPECT_EQ(trash->moved(), QStringList({root + "/first.bin"}));
-
     // A record from an earlier list is still moved and counted; the list does not change.
     scanner.scan(root);
     ASSERT_TRUE(testsupport::waitFor([&] { return scanner.state().phase == Kind::Done; }));

@@ -1,6 +1,5 @@
-// What the exact finder looks at just before it moves a copy: the copies' bytes again, names
-// that are not UTF-8, and the sandbox's real Trash.
-#include "duplicates/DuplicateFinder.h"
+// What the exact finder looks at just before it moves a copy: the copies' bytes again, and names
+// that are not UTF-8, moved into the sandbox's real Trash.
 #include "duplicates/DuplicateFinderTestSupport.h"
 #include "platform/FreedesktopTrash.h"
 #include "platform/HomeLayout.h"
@@ -10,36 +9,12 @@
 
 using namespace duptest;
 
-TEST(DuplicateFinder, TrashesIntoTheSandboxTrash) {
-    const HomeLayout layout = HomeLayout::fromEnvironment();
-    ASSERT_EQ(layout.home(), testsupport::home());
-    DuplicateFinder finder(std::make_shared<FreedesktopTrash>(layout.trashDir()));
-    const QString dir = folderWith("sandbox", 2, 2500, 7);
-    finder.scan(dir);
-    ASSERT_TRUE(testsupport::waitFor([&] { return finder.state().phase == ScanPhase::Done; }));
-    ASSERT_EQ(finder.groups().size(), 1);
-    const qint64 copy1 = onDisk(dir + "/copy1");
-    const DuplicateFinder::TrashResult r = finder.trash(finder.groups()[0], dir + "/copy0");
-    EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join("; ").toStdString();
-    EXPECT_EQ(r.freedBytes, copy1);
-    EXPECT_TRUE(QFileInfo::exists(dir + "/copy0"));
-    EXPECT_FALSE(QFileInfo::exists(dir + "/copy1"));
-    EXPECT_TRUE(QFileInfo::exists(layout.trashDir() + "/files/copy1"));
-    QFile info(layout.trashDir() + "/info/copy1.trashinfo");
-    ASSERT_TRUE(info.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(info.readAll().contains("Path=" + FreedesktopTrash::encodePath(dir + "/copy1")));
-}
-
 // A copy whose name is not UTF-8 goes to the Trash by its own bytes and is kept by them: the file
 // Qt's lossy decoding names instead (U+FFFD for the bad byte) is another file, or a symlink, and
 // is never moved or asked about.
 TEST(DuplicateFinder, ANameThatIsNotUtf8IsTrashedAndKeptByItsOwnBytes) {
     const HomeLayout layout = HomeLayout::fromEnvironment();
     DuplicateFinder finder(std::make_shared<FreedesktopTrash>(layout.trashDir()));
-    const auto scanned = [&](const QString& dir) {
-        finder.scan(dir);
-        return testsupport::waitFor([&] { return finder.state().phase == ScanPhase::Done; });
-    };
     const QString dir = testsupport::freshDir("bytes-trash");
     const QString keepDir = testsupport::freshDir("bytes-keep");
     const QString failDir = testsupport::freshDir("bytes-fail");
@@ -48,8 +23,7 @@ TEST(DuplicateFinder, ANameThatIsNotUtf8IsTrashedAndKeptByItsOwnBytes) {
     const QString odd = writeBytes(byteName(dir, "caf\xE9"), bytes(3000, 1));
     const QString lossy = writeBytes(byteName(dir, "caf\xEF\xBF\xBD"), bytes(3000, 2));
     const QString twin = writeBytes(dir + "/twin", bytes(3000, 1));
-    ASSERT_TRUE(scanned(dir));
-    ASSERT_EQ(finder.groups().size(), 1);
+    ASSERT_TRUE(scanned(finder, dir, 1));
     EXPECT_EQ(finder.groups()[0].files, QStringList({odd, twin}));
     const qint64 oddOnDisk = onDisk(twin); // the same length as odd, and so the same blocks
     DuplicateFinder::TrashResult r = finder.trash(finder.groups()[0], twin);
@@ -63,20 +37,16 @@ TEST(DuplicateFinder, ANameThatIsNotUtf8IsTrashedAndKeptByItsOwnBytes) {
     const QString copy = writeBytes(keepDir + "/copy", bytes(2500, 3));
     ASSERT_EQ(
         ::symlink("copy", NativePath::encode(byteName(keepDir, "caf\xEF\xBF\xBD")).constData()), 0);
-    ASSERT_TRUE(scanned(keepDir));
-    ASSERT_EQ(finder.groups().size(), 1);
+    ASSERT_TRUE(scanned(finder, keepDir, 1));
     r = finder.trash(finder.groups()[0], keeper);
     EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join("; ").toStdString();
     EXPECT_TRUE(exists(keeper));
     EXPECT_FALSE(exists(copy));
-
     // A failure names the file with its bad byte shown, not as a character it does not hold.
     Finder f;
     const QString stuck = writeBytes(byteName(failDir, "caf\xE9"), bytes(2000, 4));
     writeBytes(failDir + "/other", bytes(2000, 4));
-    f.finder.scan(failDir);
-    ASSERT_TRUE(f.waitDone());
-    ASSERT_EQ(f.finder.groups().size(), 1);
+    ASSERT_TRUE(f.scanned(failDir, 1));
     f.trash->failFor(stuck, "Permission denied");
     r = f.finder.trash(f.finder.groups()[0], failDir + "/other");
     EXPECT_EQ(r.errors, QStringList({"caf\\xE9: Permission denied"}));
@@ -90,13 +60,10 @@ TEST(DuplicateFinder, ACopyOrKeeperEditedAfterTheScanStays) {
     writeCopies(dir, {"/a", "/b", "/c"}, bytes(4000, 3));
     writeCopies(dir, {"/p", "/q"}, bytes(1500, 4));
     writeCopies(dir, {"/u", "/v"}, bytes(6000, 5));
-    f.finder.scan(dir);
-    ASSERT_TRUE(f.waitDone());
-    ASSERT_EQ(f.finder.groups().size(), 3);
+    ASSERT_TRUE(f.scanned(dir, 3));
     const DuplicateGroup abc = f.finder.groups()[0];
     const DuplicateGroup uv = f.finder.groups()[1];
     const DuplicateGroup pq = f.finder.groups()[2];
-
     ASSERT_EQ(uv.files.first(), dir + "/u");
     editInPlace(dir + "/b", bytes(4000, 6));
     const qint64 c = onDisk(dir + "/c");
@@ -107,7 +74,6 @@ TEST(DuplicateFinder, ACopyOrKeeperEditedAfterTheScanStays) {
     EXPECT_EQ(f.trash->moved(), QStringList({dir + "/c"}));
     // What stayed was looked at again: b is no copy of a any more, so the group is gone.
     EXPECT_EQ(f.finder.groups(), QList<DuplicateGroup>({uv, pq}));
-
     // An edited keeper keeps every copy of its group, and is no copy of them any more.
     editInPlace(dir + "/p", bytes(1500, 7));
     r = f.finder.trash(pq, dir + "/p");
@@ -116,7 +82,6 @@ TEST(DuplicateFinder, ACopyOrKeeperEditedAfterTheScanStays) {
                                      "same as this one, so it was not moved."}));
     EXPECT_EQ(readBytes(dir + "/q"), bytes(1500, 4));
     EXPECT_EQ(f.finder.groups(), QList<DuplicateGroup>({uv}));
-
     // Keeping one of each passes over the same way, and drops what is no copy.
     editInPlace(dir + "/v", bytes(6000, 8));
     r = keptOneOfEach(f.finder);
@@ -135,13 +100,10 @@ TEST(DuplicateFinder, AfterARefusalTheGroupListsOnlyWhatStillIsACopy) {
     const QString dir = testsupport::freshDir("looked-again");
     writeCopies(dir, {"/a", "/b", "/c", "/d", "/e"}, bytes(3000, 2));
     writeCopies(dir, {"/x1", "/x2", "/x3"}, bytes(2000, 3));
-    f.finder.scan(dir);
-    ASSERT_TRUE(f.waitDone());
-    ASSERT_EQ(f.finder.groups().size(), 2);
+    ASSERT_TRUE(f.scanned(dir, 2));
     const DuplicateGroup abcde = f.finder.groups()[0];
     const DuplicateGroup xs = f.finder.groups()[1];
     ASSERT_EQ(abcde.files.size(), 5);
-
     editInPlace(dir + "/b", bytes(3000, 4)); // changed
     ASSERT_TRUE(QFile::remove(dir + "/c"));  // a second name of a
     ASSERT_EQ(::link(QFile::encodeName(dir + "/a").constData(),
@@ -155,14 +117,12 @@ TEST(DuplicateFinder, AfterARefusalTheGroupListsOnlyWhatStillIsACopy) {
     const DuplicateGroup left = f.finder.groups()[0];
     EXPECT_EQ(left.files, QStringList({dir + "/a", dir + "/d", dir + "/e"}));
     EXPECT_NE(left.id, abcde.id);
-
     // The next keep moves the copies that were refused, and nothing else is asked about.
     f.trash->refuseAll(QString());
     r = f.finder.trash(left, dir + "/a");
     EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join("; ").toStdString();
     EXPECT_EQ(f.trash->moved(), QStringList({dir + "/d", dir + "/e"}));
     EXPECT_EQ(f.finder.groups(), QList<DuplicateGroup>({xs}));
-
     // A keeper gone since the scan moves nothing; its group keeps the copies still there.
     ASSERT_TRUE(QFile::remove(dir + "/x1"));
     editInPlace(dir + "/x3", bytes(2000, 5));
@@ -194,10 +154,7 @@ TEST(DuplicateFinder, FilesThatStillMatchMoveAndUntouchedOnesAreNotReadAgain) {
     writeCopies(dir, {"/x1", "/x2"}, bytes(2000, 7));
     writeCopies(dir, {"/y1", "/y2", "/y3"}, bytes(3000, 8));
     writeCopies(dir, {"/z1", "/z2"}, bytes(2500, 9));
-    f.finder.scan(dir);
-    ASSERT_TRUE(f.waitDone());
-    ASSERT_EQ(f.finder.groups().size(), 3);
-
+    ASSERT_TRUE(f.scanned(dir, 3));
     editInPlace(dir + "/x2", bytes(2000, 7));
     write(dir + "/y3.new", bytes(3000, 8));
     ASSERT_TRUE(QFile::remove(dir + "/y3"));
@@ -222,12 +179,9 @@ TEST(DuplicateFinder, LookingAgainDropsWhatIsNoLongerACopy) {
     writeCopies(dir, {"/a", "/b", "/c"}, bytes(4000, 1));
     writeCopies(dir, {"/m", "/n"}, bytes(3000, 2));
     writeCopies(dir, {"/x", "/y"}, bytes(2000, 3));
-    f.finder.scan(dir);
-    ASSERT_TRUE(f.waitDone());
-    ASSERT_EQ(f.finder.groups().size(), 3);
+    ASSERT_TRUE(f.scanned(dir, 3));
     const DuplicateGroup mn = f.finder.groups()[1];
     ASSERT_EQ(mn.files, QStringList({dir + "/m", dir + "/n"}));
-
     editInPlace(dir + "/b", bytes(4000, 5));
     ASSERT_TRUE(QFile::remove(dir + "/y"));
     ASSERT_EQ(::link(QFile::encodeName(dir + "/x").constData(),

@@ -1,9 +1,7 @@
 // The exact finder as a service: states and generations, and keeping one copy, or one of each
 // group, through a fake Trash.
-#include "duplicates/DuplicateFinder.h"
 #include "duplicates/DuplicateFinderTestSupport.h"
 
-#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -14,7 +12,6 @@ TEST(DuplicateFinder, ScanPublishesGroupsOrAFailure) {
     Finder f;
     EXPECT_EQ(f.finder.state().phase, ScanPhase::Idle);
     EXPECT_EQ(f.finder.scanGeneration(), 0u);
-
     const QString dir = folderWith("scan", 3);
     f.finder.scan(dir);
     EXPECT_EQ(f.finder.state(), DuplicateFinder::State::running(0));
@@ -24,12 +21,10 @@ TEST(DuplicateFinder, ScanPublishesGroupsOrAFailure) {
     ASSERT_EQ(f.finder.groups().size(), 1);
     EXPECT_EQ(f.finder.groups()[0].files.size(), 3);
     EXPECT_EQ(f.finder.removableCount(), 2);
-
     f.finder.scan(dir + "/no-such-folder");
     EXPECT_TRUE(f.finder.groups().isEmpty());
     ASSERT_TRUE(f.waitDone());
     EXPECT_EQ(f.finder.state(), DuplicateFinder::State::failed("Could not read that folder."));
-
     f.finder.reset();
     EXPECT_EQ(f.finder.state().phase, ScanPhase::Idle);
     EXPECT_FALSE(f.finder.lastFolder().has_value());
@@ -38,12 +33,9 @@ TEST(DuplicateFinder, ScanPublishesGroupsOrAFailure) {
 
 TEST(DuplicateFinder, OnlyTheLatestScanPublishes) {
     Gate gate;
-    DuplicateScan::Options options;
-    options.hasher = gate.hasher();
-    Finder f(options);
+    Finder f(gate.options());
     const QString first = folderWith("first", 2, 2000, 1);
     const QString second = folderWith("second", 4, 3000, 2);
-
     f.finder.scan(first);
     f.finder.scan(second);
     gate.release();
@@ -54,12 +46,9 @@ TEST(DuplicateFinder, OnlyTheLatestScanPublishes) {
     EXPECT_TRUE(f.finder.groups()[0].files[0].startsWith(second));
     for (const DuplicateFinder::State& s : f.states)
         EXPECT_TRUE(s.phase == ScanPhase::Running || s.phase == ScanPhase::Done);
-
     // A reset while a scan runs stays idle when that scan ends.
     Gate held;
-    DuplicateScan::Options heldOptions;
-    heldOptions.hasher = held.hasher();
-    Finder g(heldOptions);
+    Finder g(held.options());
     g.finder.scan(first);
     g.finder.reset();
     held.release();
@@ -73,19 +62,15 @@ TEST(DuplicateFinder, KeepingOneCopy) {
     const QString dir = testsupport::freshDir("keep");
     writeCopies(dir, {"/a", "/b", "/c", "/d"}, bytes(4000, 3));
     writeCopies(dir, {"/p", "/q"}, bytes(1500, 4));
-    f.finder.scan(dir);
-    ASSERT_TRUE(f.waitDone());
-    ASSERT_EQ(f.finder.groups().size(), 2);
+    ASSERT_TRUE(f.scanned(dir, 2));
     EXPECT_EQ(f.finder.removableCount(), 4);
     const DuplicateGroup four = f.finder.groups()[0];
     const DuplicateGroup two = f.finder.groups()[1];
-
     // A keeper that is not one of the group's files moves nothing.
     DuplicateFinder::TrashResult r = f.finder.trash(four, dir + "/p");
     EXPECT_EQ(r.freedBytes, 0);
     ASSERT_EQ(r.errors.size(), 1);
     EXPECT_TRUE(f.trash->moved().isEmpty());
-
     // One of three moves fails: the group shrinks to the kept and the failed copy, by path,
     // under a new id.
     f.trash->failFor(dir + "/a", "Permission denied");
@@ -98,7 +83,6 @@ TEST(DuplicateFinder, KeepingOneCopy) {
     EXPECT_NE(rebuilt.id, four.id);
     EXPECT_EQ(rebuilt.files, QStringList({dir + "/a", dir + "/c"}));
     EXPECT_EQ(f.finder.removableCount(), 2);
-
     // A group of two that succeeds is removed.
     const qint64 p = onDisk(dir + "/p");
     r = f.finder.trash(two, dir + "/q");
@@ -143,10 +127,7 @@ TEST(DuplicateFinder, WhatKeepingFreesIsTheDiskTheOtherCopiesTake) {
     const qint64 written = onDisk(dir + "/a-written");
     ASSERT_GE(written, length);
     ASSERT_EQ(onDisk(dir + "/b-sparse"), 0);
-
-    f.finder.scan(dir);
-    ASSERT_TRUE(f.waitDone());
-    ASSERT_EQ(f.finder.groups().size(), 1);
+    ASSERT_TRUE(f.scanned(dir, 1));
     const DuplicateGroup group = f.finder.groups().first();
     ASSERT_EQ(group.files.size(), 3);
     EXPECT_EQ(group.fileSize, length);
@@ -154,7 +135,6 @@ TEST(DuplicateFinder, WhatKeepingFreesIsTheDiskTheOtherCopiesTake) {
     EXPECT_EQ(group.reclaimableBytes(), written);
     EXPECT_EQ(group.reclaimableBytes(dir + "/b-sparse"), 2 * written);
     EXPECT_EQ(group.reclaimableBytes(dir + "/elsewhere"), 0);
-
     const DuplicateFinder::TrashResult r = f.finder.trash(group, dir + "/c-written");
     EXPECT_TRUE(r.errors.isEmpty());
     EXPECT_EQ(r.freedBytes, written);
@@ -171,12 +151,9 @@ TEST(DuplicateFinder, KeepOneOfEachPublishesOnceAfterEveryMove) {
         for (const char* copy : {"a", "b"})
             write(QStringLiteral("%1/%2-%3").arg(dir).arg(i, 4, 10, QLatin1Char('0')).arg(copy),
                   bytes(1100, i + 10));
-    f.finder.scan(dir);
-    ASSERT_TRUE(testsupport::waitFor([&] { return f.finder.state().phase == ScanPhase::Done; }));
-    ASSERT_EQ(f.finder.groups().size(), groups);
+    ASSERT_TRUE(f.scanned(dir, groups));
     f.trash->failFor(dir + "/0007-b", "Permission denied");
     f.trash->failFor(dir + "/2999-b", "Read-only file system");
-
     int published = 0;
     QList<std::optional<DuplicateFinder::Cleaning>> steps;
     qsizetype movedWhenEnded = -1;
@@ -186,7 +163,6 @@ TEST(DuplicateFinder, KeepOneOfEachPublishesOnceAfterEveryMove) {
     QObject::connect(&f.finder, &DuplicateFinder::keptOneOfEach,
                      [&] { movedWhenEnded = f.trash->moved().size(); });
     const DuplicateFinder::TrashResult r = keptOneOfEach(f.finder);
-
     EXPECT_EQ(published, 1);
     EXPECT_EQ(movedWhenEnded, groups - 2);
     // Every copy takes what a kept one takes on disk.
@@ -218,12 +194,9 @@ TEST(DuplicateFinder, KeepOneOfEachLeavesTheMainThreadFree) {
     };
     Finder f(options);
     const QString dir = folderWith("held", 3);
-    f.finder.scan(dir);
-    ASSERT_TRUE(f.waitDone());
-    ASSERT_EQ(f.finder.groups().size(), 1);
+    ASSERT_TRUE(f.scanned(dir, 1));
     editInPlace(dir + "/copy1", bytes(2000, 1));
     armed = true;
-
     std::optional<DuplicateFinder::TrashResult> ended;
     QObject::connect(&f.finder, &DuplicateFinder::keptOneOfEach,
                      [&](const DuplicateFinder::TrashResult& r) { ended = r; });

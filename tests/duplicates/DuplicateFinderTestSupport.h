@@ -2,6 +2,7 @@
 
 #include "duplicates/DuplicateFinder.h"
 #include "duplicates/DuplicatesTestSupport.h"
+#include "duplicates/SimilarPhotoFinder.h"
 #include "fakes/FakeTrash.h"
 
 #include <condition_variable>
@@ -12,6 +13,14 @@
 #include <sys/stat.h>
 
 namespace duptest {
+
+// Scans dir with either finder to its end; whether it found that many groups.
+template <typename AnyFinder>
+bool scanned(AnyFinder& finder, const QString& dir, qsizetype groups) {
+    finder.scan(dir);
+    return testsupport::waitFor([&] { return finder.state().phase != ScanPhase::Running; }) &&
+           finder.groups().size() == groups;
+}
 
 // A finder on a fake Trash, with every state it published.
 struct Finder {
@@ -27,6 +36,23 @@ struct Finder {
     bool waitDone() {
         return testsupport::waitFor([this] { return finder.state().phase != ScanPhase::Running; });
     }
+    bool scanned(const QString& dir, qsizetype groups) {
+        return duptest::scanned(finder, dir, groups);
+    }
+};
+
+// A look-alike finder on a fake Trash.
+struct Photos {
+    std::shared_ptr<FakeTrash> trash =
+        std::make_shared<FakeTrash>(testsupport::freshDir("photo-trash"));
+    SimilarPhotoFinder finder;
+
+    explicit Photos(SimilarPhotoScan::Printer printer = {}, int threads = 0)
+        : finder(trash, std::move(printer), threads) {}
+    bool waitDone() {
+        return testsupport::waitFor([this] { return finder.state().phase == ScanPhase::Done; });
+    }
+    bool scanned(const QString& dir, qsizetype sets) { return duptest::scanned(finder, dir, sets); }
 };
 
 // Holds every hash until released, so a scan can be caught while it runs.
@@ -46,6 +72,12 @@ struct Gate {
             guard.unlock();
             return DuplicateScan::fileDigest(path, limit, cancel);
         };
+    }
+    // A scan whose every hash waits for the gate.
+    DuplicateScan::Options options() {
+        DuplicateScan::Options held;
+        held.hasher = hasher();
+        return held;
     }
 };
 

@@ -1,7 +1,5 @@
 // How the exact-duplicate search reads: failed reads, files that part late, files touched
 // between its passes, and the descriptors it holds.
-#include "duplicates/DuplicateScan.h"
-#include "duplicates/DuplicateScanTestSupport.h"
 #include "duplicates/DuplicatesTestSupport.h"
 
 #include <atomic>
@@ -47,7 +45,6 @@ TEST(DuplicateScan, AReadFailureGivesNoHash) {
     calls = 0;
     // Within the limit nothing fails, so the head has a digest.
     EXPECT_TRUE(DuplicateScan::digest(failing, 1000).has_value());
-
     // A file that cannot be read drops out of its group without a message.
     const QString dir = testsupport::freshDir("unreadable");
     writeCopies(dir, {"/a", "/b", "/c"}, bytes(2000, 11));
@@ -61,7 +58,6 @@ TEST(DuplicateScan, AReadFailureGivesNoHash) {
     const QList<QStringList> groups = fileLists(scan(dir, options));
     ASSERT_EQ(groups.size(), 1);
     EXPECT_EQ(groups[0], QStringList({dir + "/a", dir + "/c"}));
-
     // The same when the scan reads the file itself and the read fails.
     const ino_t broken = inodeOf(dir + "/b");
     DuplicateScan::Options reading;
@@ -142,7 +138,6 @@ TEST(DuplicateScan, ManyFilesThatPartAtOnePieceAreReadAboutOnce) {
         write(QStringLiteral("%1/f%2").arg(dir).arg(i), b);
     }
     writeCopies(dir, {"/twin", "/twin2"}, base);
-
     std::atomic<qint64> read{0};
     DuplicateScan::Options options;
     options.read = [&read](int fd, char* buffer, qsizetype want, qint64 offset) -> qsizetype {
@@ -214,7 +209,6 @@ TEST(DuplicateScan, AFileTouchedBetweenPassesDropsOut) {
         // Longer than the quick prefix, so every file is read twice.
         const QByteArray content = bytes(20000, 12);
         writeCopies(dir, {"/a", "/b", "/c", "/d"}, content);
-
         std::mutex lock;
         bool touched = false;
         DuplicateScan::Options options;
@@ -262,7 +256,6 @@ TEST(DuplicateScan, MoreCandidatesThanDescriptorsStillFindsEveryGroup) {
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
     const DuplicateScan::Outcome outcome = scan(dir);
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
-
     EXPECT_EQ(outcome.candidates, 360);
     ASSERT_EQ(outcome.groups.size(), 120);
     for (const DuplicateGroup& g : outcome.groups)

@@ -1,7 +1,5 @@
 // The exact-duplicate search: the size and hash boundaries of the funnel, what the walk takes
 // and leaves, and progress.
-#include "duplicates/DuplicateScan.h"
-#include "duplicates/DuplicateScanTestSupport.h"
 #include "duplicates/DuplicatesTestSupport.h"
 #include "support/AccessTime.h"
 
@@ -15,14 +13,12 @@ TEST(DuplicateScan, SizeBoundaries) {
     // 1,023 bytes are below the floor; 1,024 are not.
     writeCopies(dir, {"/small-a", "/small-b"}, bytes(1023, 1));
     writeCopies(dir, {"/kib-a", "/kib-b"}, bytes(1024, 2));
-    // Equal content of 64 KiB.
     writeCopies(dir, {"/head-a", "/head-b"}, bytes(65536, 3));
     // One byte more, differing only in the last byte: not duplicates.
     QByteArray tail = bytes(65537, 4);
     write(dir + "/tail-a", tail);
     tail[65536] = char(tail[65536] + 1);
     write(dir + "/tail-b", tail);
-
     const DuplicateScan::Outcome outcome = scan(dir);
     ASSERT_TRUE(outcome.readable);
     EXPECT_EQ(outcome.candidates, 6);
@@ -45,7 +41,6 @@ TEST(DuplicateScan, SharedHeadsAreSettledByTheWholeFile) {
     // Three copies of one content and two of another, all of one size.
     writeCopies(dir, {"/x1", "/x2", "/x3"}, bytes(5000, 8));
     writeCopies(dir, {"/y1", "/y2"}, bytes(5000, 9));
-
     const DuplicateScan::Outcome outcome = scan(dir);
     const QList<QStringList> groups = fileLists(outcome);
     ASSERT_EQ(groups.size(), 3);
@@ -65,7 +60,6 @@ TEST(DuplicateScan, OnlyVisibleRegularFilesOutsidePackagesEachInodeOnce) {
                         QFile::encodeName(dir + "/link").constData()),
               0);
     EXPECT_TRUE(scan(dir).groups.isEmpty());
-
     // Two names of one file are one file, not a pair...
     ASSERT_EQ(::link(QFile::encodeName(dir + "/original").constData(),
                      QFile::encodeName(dir + "/hardlink").constData()),
@@ -92,10 +86,8 @@ TEST(DuplicateScan, NamesThatAreNotUtf8AreReadByTheirOwnBytes) {
     const QString lossy = writeBytes(byteName(dir, "caf\xEF\xBF\xBD"), bytes(3000, 2));
     const QString oddTwin = writeBytes(dir + "/odd-twin", bytes(3000, 1));
     const QString lossyTwin = writeBytes(dir + "/lossy-twin", bytes(3000, 2));
-
     const QList<QStringList> expected = {{odd, oddTwin}, {lossy, lossyTwin}};
     EXPECT_EQ(fileLists(scan(dir)), expected);
-
     // The same through an injected hasher, which is asked by the files' own bytes.
     std::mutex lock;
     QSet<QByteArray> hashed;
@@ -119,7 +111,6 @@ TEST(DuplicateScan, EmptyOrMissingFolders) {
     DuplicateScan::Outcome outcome = scan(empty);
     EXPECT_TRUE(outcome.readable);
     EXPECT_TRUE(outcome.groups.isEmpty());
-
     EXPECT_FALSE(scan(empty + "/missing").readable);
     write(empty + "/plain-file", bytes(2000, 1));
     EXPECT_FALSE(scan(empty + "/plain-file").readable);

@@ -32,12 +32,9 @@ TEST(DuplicateSizeGroups, OnlySharedSizesInOrderAcrossTheWalkersLists) {
     lists[0].files = {file("big", 0, 9000), file("lone", 1, 1500), file("mid", 1, 4096)};
     lists[1].folders = {Folder{"/b", 1, 20}};
     lists[1].files = {file("mid", 0, 4096), file("big", 0, 9000)};
-    // A worker that found nothing.
-    lists[2] = {};
+    lists[2] = {}; // a worker that found nothing
     lists.push_back({{Folder{"/c", 1, 30}}, {file("big", 0, 9000), file("other", 0, 2000)}});
-
     const DuplicateSizeGroups::Shared shared = DuplicateSizeGroups::shared(lists, 2);
-
     ASSERT_EQ(shared.folders.size(), size_t(4));
     EXPECT_EQ(shared.folders[1].path, "/a/x");
     EXPECT_EQ(shared.folders[2].path, "/b");
@@ -76,7 +73,6 @@ TEST(DuplicateSizeGroups, OneFileReachedUnderTwoNamesIsReadOnce) {
     lists[1] = {{Folder{"/home/u/PicsMirror", 1, 10}}, {file("beach.jpg", 0, 300000, 77)}};
     DuplicateSizeGroups::Shared alone = DuplicateSizeGroups::shared(lists, 2);
     EXPECT_TRUE(alone.files.empty());
-
     lists = std::vector<DuplicateWalk::Found>(3);
     lists[0] = {{Folder{"/home/u/Pictures", 1, 10}}, {file("beach.jpg", 0, 300000, 77)}};
     lists[1] = {{Folder{"/home/u/PicsMirror", 1, 10}}, {file("beach.jpg", 0, 300000, 77)}};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "duplicates/DuplicateScan.h"
 #include "platform/NativePath.h"
 #include "support/TestSupport.h"
 
@@ -165,6 +166,21 @@ inline QImage brightened(const QImage& source, int amount) {
                      std::min(255, qBlue(line[x]) + amount));
     }
     return image;
+}
+
+// A search of the folder on four threads unless the options name a count.
+inline DuplicateScan::Outcome scan(const QString& folder, DuplicateScan::Options options = {}) {
+    if (options.threads == 0)
+        options.threads = 4;
+    return DuplicateScan::run(folder, options);
+}
+
+// The files of each group found, in the groups' order.
+inline QList<QStringList> fileLists(const DuplicateScan::Outcome& outcome) {
+    QList<QStringList> lists;
+    for (const DuplicateGroup& g : outcome.groups)
+        lists.append(g.files);
+    return lists;
 }
 
 } // namespace duptest

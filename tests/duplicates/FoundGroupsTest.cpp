@@ -44,6 +44,7 @@ struct Shelf {
     QObject owner;
     ScanJob job{WorkPool::Waiting};
     int changes = 0;
+    int cleaningChanges = 0;
     std::optional<QStringList> swept;
     std::function<Found::Moved(const Group&)> move = [](const Group& g) {
         return Found::Moved{{}, QStringList{g.files.first()}};
@@ -55,7 +56,8 @@ struct Shelf {
          [](const Group& g, const QStringList& left) {
              return Group{QUuid::createUuid(), left, g.last};
          },
-         [this] { ++changes; }, [] {}, [this](const QStringList& t) { swept = t; }}};
+         [this] { ++changes; }, [this] { ++cleaningChanges; },
+         [this](const QStringList& t) { swept = t; }}};
 };
 
 } // namespace
@@ -91,7 +93,6 @@ TEST(FoundGroups, ListsItReplacesAreFreedOffTheMainThread) {
     shelf.found.set({group({"/c1", "/c2"})});
     ASSERT_TRUE(testsupport::waitFor([&] { return published->done.load(); }));
     EXPECT_NE(published->on.load(), QThread::currentThread());
-
     // A sweep's end: the groups before it and its own copies.
     const auto swept = std::make_shared<Release>();
     shelf.found.set({group({"/d1", "/d2"}, swept)});
@@ -113,7 +114,6 @@ TEST(FoundGroups, KeysAreMadeWithTheGroupsAndTakenInAsTheyAre) {
     EXPECT_TRUE(shelf.found.keys().isSharedWith(made));
     EXPECT_EQ(made, QStringList({Found::keyOf(a.id), Found::keyOf(b.id)}));
     EXPECT_EQ(Found::keyOf(a.id), a.id.toString(QUuid::WithoutBraces));
-
     // They follow the groups through a move by hand and a sweep's end.
     shelf.found.take(a, Found::Moved{{}, QStringList{"/a1"}});
     EXPECT_EQ(shelf.found.keys(), QStringList{Found::keyOf(b.id)});
@@ -134,20 +134,12 @@ TEST(FoundGroups, KeysAreMadeWithTheGroupsAndTakenInAsTheyAre) {
 
 TEST(FoundGroups, AClearDropsTheGroupsAndASweepsProgress) {
     Shelf shelf;
-    int cleaningChanges = 0;
-    Found found{&shelf.owner,
-                shelf.job,
-                {[](const Group& g, const int&, const std::shared_ptr<Trash>&) {
-                     return Found::Moved{{}, QStringList{g.files.first()}};
-                 },
-                 [](const Group& g, const QStringList&) { return g; }, [] {},
-                 [&cleaningChanges] { ++cleaningChanges; }, [](const QStringList&) {}}};
-    found.set({group({"/a1", "/a2"})});
-    found.setCleaning(KeepSweep::Progress{0, 1});
-    found.clear();
-    EXPECT_TRUE(found.groups().isEmpty());
-    EXPECT_FALSE(found.cleaning());
-    EXPECT_EQ(cleaningChanges, 2);
+    shelf.found.set({group({"/a1", "/a2"})});
+    shelf.found.setCleaning(KeepSweep::Progress{0, 1});
+    shelf.found.clear();
+    EXPECT_TRUE(shelf.found.groups().isEmpty());
+    EXPECT_FALSE(shelf.found.cleaning());
+    EXPECT_EQ(shelf.cleaningChanges, 2);
 }
 
 TEST(KeepSweep, ACopyGoesOnlyThroughTheFolderSearched) {
@@ -191,7 +183,6 @@ TEST(DuplicateRows, ALongPathIsBrokenInFewMeasurements) {
         EXPECT_LE(line.size() * 10, 600);
     // Each line by halves: a handful of measurements, not one per character.
     EXPECT_LT(measured, 250);
-
     // A deep path loses its head by halves too, not by breaking the rest again for each folder.
     measured = 0;
     QString deep;
@@ -235,7 +226,6 @@ TEST(DuplicateRows, APathIsBrokenAtItsFoldersBeforeItsCharacters) {
         for (int width : {40, 90, 140, 400})
             EXPECT_EQ(DuplicatesText::pathLines(path, 99, width, advance), greedy(path, width))
                 << path.toStdString() << " at " << width;
-
     // A rest that fits is one measurement, a line that ends after a folder a few: this copy's
     // three lines take seven, where searching each line by characters took sixteen.
     measured = 0;

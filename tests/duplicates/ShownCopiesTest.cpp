@@ -2,7 +2,6 @@
 // reached again through a bind mount) are never each other's copy or look-alike, and every move
 // goes in through the folder searched as the scan found it, never through one put in its place.
 #include "duplicates/DuplicateFinderTestSupport.h"
-#include "duplicates/SimilarPhotoFinder.h"
 #include "platform/ItemActor.h"
 
 #include <QSignalSpy>
@@ -60,14 +59,11 @@ TEST(DuplicateFinder, ACopyThatIsTheKeptFileUnderAnotherNameStays) {
     const QString dir = testsupport::freshDir("same-file");
     writeCopies(dir, {"/a", "/b", "/c"}, bytes(3000, 1));
     writeCopies(dir, {"/p", "/q"}, bytes(2000, 2));
-    f.finder.scan(dir);
-    ASSERT_TRUE(f.waitDone());
-    ASSERT_EQ(f.finder.groups().size(), 2);
+    ASSERT_TRUE(f.scanned(dir, 2));
     const DuplicateGroup abc = f.finder.groups()[0];
     ASSERT_EQ(abc.files, QStringList({dir + "/a", dir + "/b", dir + "/c"}));
     secondNameOf(dir + "/a", dir + "/b");
     secondNameOf(dir + "/p", dir + "/q");
-
     const DuplicateFinder::TrashResult one = f.finder.trash(abc, dir + "/a");
     EXPECT_EQ(one.errors,
               QStringList({"b: it is the copy kept, under another name, so it was not moved."}));
@@ -86,43 +82,35 @@ TEST(DuplicateFinder, ACopyThatIsTheKeptFileUnderAnotherNameStays) {
 TEST(SimilarPhotoFinder, APhotoThatIsTheKeptOneUnderAnotherNameStays) {
     const QString dir = testsupport::freshDir("same-photo");
     writeCopies(dir, {"/a.png", "/b.png", "/c.png"}, "x");
-    auto trash = std::make_shared<FakeTrash>(testsupport::freshDir("trash"));
-    SimilarPhotoFinder finder(trash, &alike);
-    finder.scan(dir);
-    ASSERT_TRUE(testsupport::waitFor([&] { return finder.state().phase == ScanPhase::Done; }));
-    ASSERT_EQ(finder.groups().size(), 1);
-    const SimilarPhotoGroup set = finder.groups()[0];
+    Photos p(&alike);
+    ASSERT_TRUE(p.scanned(dir, 1));
+    const SimilarPhotoGroup set = p.finder.groups()[0];
     ASSERT_EQ(set.files.first(), dir + "/a.png");
     secondNameOf(dir + "/a.png", dir + "/b.png");
-    EXPECT_EQ(finder.trash(set),
+    EXPECT_EQ(p.finder.trash(set),
               QStringList({"b.png: it is the photo kept, under another name, so it was not "
                            "moved."}));
-    EXPECT_EQ(trash->moved(), QStringList({dir + "/c.png"}));
+    EXPECT_EQ(p.trash->moved(), QStringList({dir + "/c.png"}));
     EXPECT_TRUE(exists(dir + "/b.png"));
-    EXPECT_TRUE(finder.groups().isEmpty()); // one photo under two names is no set
+    EXPECT_TRUE(p.finder.groups().isEmpty()); // one photo under two names is no set
 }
 
 // Looked at again, a set keeps one name of each photo; a photo that went leaves it too.
 TEST(SimilarPhotoFinder, LookingAgainKeepsOneNameOfEachPhoto) {
     const QString dir = testsupport::freshDir("photos-again");
     writeCopies(dir, {"/a.png", "/b.png", "/c.png", "/d.png"}, "x");
-    auto trash = std::make_shared<FakeTrash>(testsupport::freshDir("trash"));
-    SimilarPhotoFinder finder(trash, &alike);
-    finder.scan(dir);
-    ASSERT_TRUE(testsupport::waitFor([&] { return finder.state().phase == ScanPhase::Done; }));
-    ASSERT_EQ(finder.groups().size(), 1);
-    ASSERT_EQ(finder.groups()[0].files.size(), 4);
-    const QString kept = finder.groups()[0].files.first();
-    const QString other = finder.groups()[0].files.at(1);
-    secondNameOf(kept, other);
-    ASSERT_TRUE(QFile::remove(finder.groups()[0].files.at(2)));
-    const QString last = finder.groups()[0].files.at(3);
-    QSignalSpy published(&finder, &SimilarPhotoFinder::groupsChanged);
-    finder.recheck();
+    Photos p(&alike);
+    ASSERT_TRUE(p.scanned(dir, 1));
+    const QStringList files = p.finder.groups()[0].files;
+    ASSERT_EQ(files.size(), 4);
+    secondNameOf(files[0], files[1]);
+    ASSERT_TRUE(QFile::remove(files[2]));
+    QSignalSpy published(&p.finder, &SimilarPhotoFinder::groupsChanged);
+    p.finder.recheck();
     ASSERT_TRUE(testsupport::waitFor([&] { return published.count() == 1; }));
-    ASSERT_EQ(finder.groups().size(), 1);
-    EXPECT_EQ(finder.groups()[0].files, QStringList({kept, last}));
-    EXPECT_TRUE(trash->moved().isEmpty());
+    ASSERT_EQ(p.finder.groups().size(), 1);
+    EXPECT_EQ(p.finder.groups()[0].files, QStringList({files[0], files[3]}));
+    EXPECT_TRUE(p.trash->moved().isEmpty());
 }
 
 // The folder searched moved aside and another of its name put there with the same files: those
@@ -131,11 +119,8 @@ TEST(DuplicateFinder, AFolderPutInThePlaceOfTheOneSearchedIsNeverEntered) {
     Finder f;
     const QString dir = testsupport::freshDir("swapped") + "/Pictures";
     writeCopies(dir, {"/a", "/b"}, bytes(3000, 3));
-    f.finder.scan(dir);
-    ASSERT_TRUE(f.waitDone());
-    ASSERT_EQ(f.finder.groups().size(), 1);
+    ASSERT_TRUE(f.scanned(dir, 1));
     folderPutInItsPlace(dir, {"/a", "/b"}, bytes(3000, 3));
-
     EXPECT_EQ(keptOneOfEach(f.finder).errors, QStringList({"b: " + ActingText::folderChanged()}));
     EXPECT_TRUE(f.trash->moved().isEmpty());
     EXPECT_TRUE(f.finder.groups().isEmpty()); // what the names lead to now was never shown
@@ -146,14 +131,10 @@ TEST(DuplicateFinder, AFolderPutInThePlaceOfTheOneSearchedIsNeverEntered) {
 TEST(SimilarPhotoFinder, AFolderPutInThePlaceOfTheOneSearchedIsNeverEntered) {
     const QString dir = testsupport::freshDir("swapped-photos") + "/Pictures";
     writeCopies(dir, {"/a.png", "/b.png"}, "x");
-    auto trash = std::make_shared<FakeTrash>(testsupport::freshDir("trash"));
-    SimilarPhotoFinder finder(trash, &alike);
-    finder.scan(dir);
-    ASSERT_TRUE(testsupport::waitFor([&] { return finder.state().phase == ScanPhase::Done; }));
-    ASSERT_EQ(finder.groups().size(), 1);
+    Photos p(&alike);
+    ASSERT_TRUE(p.scanned(dir, 1));
     folderPutInItsPlace(dir, {"/a.png", "/b.png"}, "x");
-
-    EXPECT_EQ(finder.trash(finder.groups()[0]),
+    EXPECT_EQ(p.finder.trash(p.finder.groups()[0]),
               QStringList({"b.png: " + ActingText::folderChanged()}));
-    EXPECT_TRUE(trash->moved().isEmpty());
+    EXPECT_TRUE(p.trash->moved().isEmpty());
 }

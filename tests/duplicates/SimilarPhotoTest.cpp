@@ -1,14 +1,11 @@
 // Look-alike photos: which files count, the calibration of the prints against the threshold,
 // the greedy grouping, and the finder's states and trashing.
-#include "duplicates/DuplicatesTestSupport.h"
-#include "duplicates/SimilarPhotoFinder.h"
-#include "fakes/FakeTrash.h"
+#include "duplicates/DuplicateFinderTestSupport.h"
 #include "platform/FeaturePrint.h"
 #include "platform/FreedesktopTrash.h"
 #include "platform/HeifImage.h"
 #include "platform/PhotoImage.h"
 
-#include <QBuffer>
 #include <QImageWriter>
 #include <QTest>
 #include <QThread>
@@ -18,20 +15,12 @@ using namespace duptest;
 
 namespace {
 
-FeaturePrint print(std::vector<float> v) {
-    return FeaturePrint(std::move(v));
-}
-
 SimilarPhotoScan::PhotoRecord record(const QString& path, std::vector<float> v, qint64 pixels = 0) {
-    return {path, print(std::move(v)), pixels};
+    return {path, FeaturePrint(std::move(v)), pixels};
 }
 
 QImage reencoded(const QImage& image, int quality) {
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", quality);
-    return QImage::fromData(jpeg, "JPEG");
+    return QImage::fromData(jpeg(image, quality), "JPEG");
 }
 
 float distance(const QImage& a, const QImage& b) {
@@ -65,7 +54,6 @@ TEST(SimilarPhotoScan, PhotoNamesAndCollection) {
         EXPECT_TRUE(SimilarPhotoScan::isPhotoName(yes)) << yes;
     for (const char* no : {"a.tif", "b.gif", "jpg", "c.jpg.txt", "d."})
         EXPECT_FALSE(SimilarPhotoScan::isPhotoName(no)) << no;
-
     const QString dir = testsupport::freshDir("collect");
     for (const char* name : {"/b.jpg", "/a/c.PNG", "/a/a.heic", "/notes.txt", "/.hidden.jpg",
                              "/.thumbs/x.jpg", "/Viewer.app/Contents/icon.png"})
@@ -81,18 +69,17 @@ TEST(SimilarPhotoScan, PhotoNamesAndCollection) {
 }
 
 TEST(SimilarPhotoScan, ProgressSteps) {
-    QList<int> told;
-    for (int done = 1; done <= 150; ++done)
-        if (SimilarPhotoScan::tellsProgress(done, 150))
-            told.append(done);
-    EXPECT_EQ(told.size(), 15);
-    EXPECT_EQ(told.first(), 10);
-    EXPECT_EQ(told.last(), 150);
-    told.clear();
-    for (int done = 1; done <= 230; ++done)
-        if (SimilarPhotoScan::tellsProgress(done, 230))
-            told.append(done);
-    EXPECT_EQ(told, QList<int>({50, 100, 150, 200, 230}));
+    const auto told = [](int total) {
+        QList<int> steps;
+        for (int done = 1; done <= total; ++done)
+            if (SimilarPhotoScan::tellsProgress(done, total))
+                steps.append(done);
+        return steps;
+    };
+    EXPECT_EQ(told(150).size(), 15);
+    EXPECT_EQ(told(150).first(), 10);
+    EXPECT_EQ(told(150).last(), 150);
+    EXPECT_EQ(told(230), QList<int>({50, 100, 150, 200, 230}));
 }
 
 TEST(SimilarPhotoScan, GreedyGroupingAgainstFounders) {
@@ -101,12 +88,10 @@ TEST(SimilarPhotoScan, GreedyGroupingAgainstFounders) {
         {record("A", {0.0f}, 10), record("B", {0.3f}, 20), record("C", {0.6f}, 30)});
     ASSERT_EQ(sets.size(), 1);
     EXPECT_EQ(sets[0].files, QStringList({"B", "A"})); // most pixels first
-
     // D is close to both founders; it joins the one founded first, though the other is closer.
     sets = SimilarPhotoScan::group({record("P", {0.0f}), record("Q", {0.5f}), record("D", {0.3f})});
     ASSERT_EQ(sets.size(), 1);
     EXPECT_EQ(sets[0].files, QStringList({"P", "D"}));
-
     // A distance equal to the threshold does not join; one that cannot be made is no match.
     sets = SimilarPhotoScan::group(
         {record("E", {0.0f}), record("F", {0.35f}), record("G", {}), record("H", {0.0f, 1.0f})});
@@ -185,7 +170,6 @@ TEST(PhotoImage, EighthSizeDecodesPrintAsTheFullPicture) {
     ASSERT_TRUE(small && full);
     EXPECT_EQ(full->size(), QSize(1600, 1200));
     EXPECT_LT(small->distance(*FeaturePrint::ofImage(*full)).value(), 0.05f);
-
     // Stored sideways with its tag: read upright, fitted the right way round.
     const QString sideways =
         write(dir + "/sideways.jpg",
@@ -202,7 +186,6 @@ TEST(PhotoImage, EighthSizeDecodesPrintAsTheFullPicture) {
     ASSERT_TRUE(stepwise.has_value());
     EXPECT_EQ(stepwise->size(), QSize(192, 144));
     EXPECT_LT(FeaturePrint::ofImage(*stepwise)->distance(*small).value(), 0.05f);
-
     const std::optional<QImage> same = PhotoImage::read(plain, QSize(150, 150));
     ASSERT_TRUE(same.has_value());
     EXPECT_LT(FeaturePrint::ofImage(*turned)->distance(*FeaturePrint::ofImage(*same)).value(),
@@ -240,41 +223,35 @@ TEST(SimilarPhotoFinder, FindsSetsAndKeepsTheLargest) {
     savePhoto(scene(6), dir + "/other.jpg");
     write(dir + "/broken.jpg", "not a jpeg");
     write(dir + "/notes.txt", "text");
-
-    auto trash = std::make_shared<FakeTrash>(testsupport::freshDir("trash"));
-    SimilarPhotoFinder finder(trash, {}, 3);
+    Photos p({}, 3);
     QList<SimilarPhotoFinder::State> states;
-    QObject::connect(&finder, &SimilarPhotoFinder::stateChanged,
-                     [&] { states.append(finder.state()); });
-    finder.scan(dir);
-    EXPECT_EQ(finder.state(), SimilarPhotoFinder::State::running({0, 0}));
-    ASSERT_TRUE(testsupport::waitFor([&] { return finder.state().phase == ScanPhase::Done; }));
+    QObject::connect(&p.finder, &SimilarPhotoFinder::stateChanged,
+                     [&] { states.append(p.finder.state()); });
+    p.finder.scan(dir);
+    EXPECT_EQ(p.finder.state(), SimilarPhotoFinder::State::running({0, 0}));
+    ASSERT_TRUE(p.waitDone());
+    ASSERT_EQ(p.finder.groups().size(), 1);
     // Four photos, the broken one counted as processed.
     EXPECT_TRUE(states.contains(SimilarPhotoFinder::State::running({0, 4})));
     EXPECT_TRUE(states.contains(SimilarPhotoFinder::State::running({4, 4})));
-    ASSERT_EQ(finder.groups().size(), 1);
-    EXPECT_EQ(finder.groups()[0].files, QStringList({dir + "/full.jpg", dir + "/reduced.jpg"}));
-    EXPECT_EQ(finder.removableCount(), 1);
-
-    EXPECT_TRUE(keptBestOfEach(finder).isEmpty());
-    EXPECT_TRUE(finder.groups().isEmpty());
-    EXPECT_EQ(finder.removableCount(), 0);
-    EXPECT_EQ(trash->moved(), QStringList({dir + "/reduced.jpg"}));
+    EXPECT_EQ(p.finder.groups()[0].files, QStringList({dir + "/full.jpg", dir + "/reduced.jpg"}));
+    EXPECT_EQ(p.finder.removableCount(), 1);
+    EXPECT_TRUE(keptBestOfEach(p.finder).isEmpty());
+    EXPECT_TRUE(p.finder.groups().isEmpty());
+    EXPECT_EQ(p.finder.removableCount(), 0);
+    EXPECT_EQ(p.trash->moved(), QStringList({dir + "/reduced.jpg"}));
     EXPECT_TRUE(QFileInfo::exists(dir + "/full.jpg"));
 }
 
 TEST(SimilarPhotoFinder, NoPhotosAndStaleScans) {
     const QString empty = testsupport::freshDir("no-photos");
     write(empty + "/notes.txt", "text");
-    SimilarPhotoFinder finder(std::make_shared<FakeTrash>(testsupport::freshDir("trash")));
+    Photos p;
     QList<SimilarPhotoFinder::State> states;
-    QObject::connect(&finder, &SimilarPhotoFinder::stateChanged,
-                     [&] { states.append(finder.state()); });
-    finder.scan(empty);
-    ASSERT_TRUE(testsupport::waitFor([&] { return finder.state().phase == ScanPhase::Done; }));
+    QObject::connect(&p.finder, &SimilarPhotoFinder::stateChanged,
+                     [&] { states.append(p.finder.state()); });
+    ASSERT_TRUE(p.scanned(empty, 0));
     EXPECT_EQ(states.size(), 2); // scanning(0, 0), done: a total was never told
-    EXPECT_TRUE(finder.groups().isEmpty());
-
     // Scans whose prints are held: a second scan replaces the first, a reset stays idle.
     std::atomic_bool open{false};
     const SimilarPhotoScan::Printer held = [&open](const QString& path) {
@@ -286,40 +263,35 @@ TEST(SimilarPhotoFinder, NoPhotosAndStaleScans) {
     writeCopies(first, {"/a.png", "/b.png", "/c.png"}, "x");
     const QString second = testsupport::freshDir("second");
     writeCopies(second, {"/x.png", "/y.png"}, "x");
-    SimilarPhotoFinder slow(std::make_shared<FakeTrash>(testsupport::freshDir("trash")), held);
-    slow.scan(first);
-    slow.scan(second);
+    Photos slow(held);
+    slow.finder.scan(first);
+    slow.finder.scan(second);
     open.store(true);
-    ASSERT_TRUE(testsupport::waitFor([&] { return slow.state().phase == ScanPhase::Done; }));
+    ASSERT_TRUE(slow.waitDone());
     QTest::qWait(50);
-    ASSERT_EQ(slow.groups().size(), 1);
-    EXPECT_EQ(slow.groups()[0].files, QStringList({second + "/x.png", second + "/y.png"}));
-
+    ASSERT_EQ(slow.finder.groups().size(), 1);
+    EXPECT_EQ(slow.finder.groups()[0].files, QStringList({second + "/x.png", second + "/y.png"}));
     open.store(false);
-    slow.scan(first);
-    slow.reset();
+    slow.finder.scan(first);
+    slow.finder.reset();
     open.store(true);
     QTest::qWait(200);
-    EXPECT_EQ(slow.state().phase, ScanPhase::Idle);
-    EXPECT_TRUE(slow.groups().isEmpty());
+    EXPECT_EQ(slow.finder.state().phase, ScanPhase::Idle);
+    EXPECT_TRUE(slow.finder.groups().isEmpty());
 }
 
 TEST(SimilarPhotoFinder, PartialTrashKeepsTheFailedPhotoInTheSet) {
     const QString dir = testsupport::freshDir("partial");
     writeCopies(dir, {"/a.png", "/b.png", "/c.png"}, "x");
-    auto trash = std::make_shared<FakeTrash>(testsupport::freshDir("trash"));
-    SimilarPhotoFinder finder(
-        trash, [](const QString&) { return std::optional<FeaturePrint>(FeaturePrint({0.0f})); });
-    finder.scan(dir);
-    ASSERT_TRUE(testsupport::waitFor([&] { return finder.state().phase == ScanPhase::Done; }));
-    ASSERT_EQ(finder.groups().size(), 1);
-    const SimilarPhotoGroup set = finder.groups()[0];
-    trash->failFor(set.files[1], "Read-only file system");
-    EXPECT_EQ(finder.trash(set),
+    Photos p([](const QString&) { return std::optional<FeaturePrint>(FeaturePrint({0.0f})); });
+    ASSERT_TRUE(p.scanned(dir, 1));
+    const SimilarPhotoGroup set = p.finder.groups()[0];
+    p.trash->failFor(set.files[1], "Read-only file system");
+    EXPECT_EQ(p.finder.trash(set),
               QStringList({QFileInfo(set.files[1]).fileName() + ": Read-only file system"}));
-    ASSERT_EQ(finder.groups().size(), 1);
-    EXPECT_NE(finder.groups()[0].id, set.id);
-    EXPECT_EQ(finder.groups()[0].files, QStringList({set.files[0], set.files[1]}));
+    ASSERT_EQ(p.finder.groups().size(), 1);
+    EXPECT_NE(p.finder.groups()[0].id, set.id);
+    EXPECT_EQ(p.finder.groups()[0].files, QStringList({set.files[0], set.files[1]}));
 }
 
 // A photo whose name is not UTF-8 is found, printed and moved by its own bytes, never through
@@ -334,13 +306,9 @@ TEST(SimilarPhotoFinder, APhotoNamedWithBytesThatAreNotUtf8IsReadByThem) {
     const QString odd = writeBytes(byteName(dir, "caf\xE9.jpg"), jpeg(sky));
     const QString lossy = writeBytes(byteName(dir, "caf\xEF\xBF\xBD.jpg"), jpeg(scene(6)));
     const QString reduced = writeBytes(dir + "/reduced.jpg", jpeg(sky.scaled(480, 360), 70));
-
     SimilarPhotoFinder finder(std::make_shared<FreedesktopTrash>(trashDir), {}, 3);
-    finder.scan(dir);
-    ASSERT_TRUE(testsupport::waitFor([&] { return finder.state().phase == ScanPhase::Done; }));
-    ASSERT_EQ(finder.groups().size(), 1);
+    ASSERT_TRUE(scanned(finder, dir, 1));
     EXPECT_EQ(finder.groups()[0].files, QStringList({odd, reduced}));
-
     const QStringList errors = keptBestOfEach(finder);
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
     EXPECT_FALSE(exists(reduced));
@@ -354,44 +322,36 @@ TEST(SimilarPhotoFinder, APhotoNamedWithBytesThatAreNotUtf8IsReadByThem) {
 // keeper keeps the photos that no longer look like it. Photos left alone are not read again.
 TEST(SimilarPhotoFinder, PhotosChangedAfterTheScanAreLookedAtAgain) {
     const QString dir = testsupport::freshDir("photos-changed");
-    for (const auto& [name, number] : {std::pair{"big", 5}, {"keep", 7}, {"full", 3}}) {
-        const QImage picture = scene(number);
-        savePhoto(picture, QStringLiteral("%1/%2.jpg").arg(dir, name));
-    }
+    for (const auto& [name, number] : {std::pair{"big", 5}, {"keep", 7}, {"full", 3}})
+        savePhoto(scene(number), QStringLiteral("%1/%2.jpg").arg(dir, name));
     savePhoto(scene(5).scaled(480, 360), dir + "/small.jpg", 70);
     savePhoto(scene(7).scaled(480, 360), dir + "/copy.jpg", 70);
     savePhoto(scene(3).scaled(480, 360), dir + "/reduced.jpg", 70);
     savePhoto(scene(9), dir + "/alone.jpg");
     savePhoto(scene(9).scaled(480, 360), dir + "/alone-copy.jpg", 70);
-
     std::atomic<int> prints{0};
-    auto trash = std::make_shared<FakeTrash>(testsupport::freshDir("trash"));
-    SimilarPhotoFinder finder(
-        trash,
+    Photos p(
         [&prints](const QString& path) {
             ++prints;
             return FeaturePrint::ofFile(path);
         },
         3);
-    finder.scan(dir);
-    ASSERT_TRUE(testsupport::waitFor([&] { return finder.state().phase == ScanPhase::Done; }));
-    ASSERT_EQ(finder.groups().size(), 4);
-
+    ASSERT_TRUE(p.scanned(dir, 4));
     // Re-encoded, still the same scene; another scene; the keeper of a set now another scene.
     editInPlace(dir + "/small.jpg", jpeg(scene(5).scaled(400, 300), 50));
     editInPlace(dir + "/reduced.jpg", jpeg(scene(6).scaled(480, 360), 70));
     editInPlace(dir + "/keep.jpg", jpeg(scene(8)));
     prints = 0;
-    EXPECT_EQ(keptBestOfEach(finder),
+    EXPECT_EQ(keptBestOfEach(p.finder),
               QStringList({"copy.jpg: the photo kept changed after the scan and no longer looks "
                            "like this one, so it was not moved.",
                            "reduced.jpg: it changed after the scan and no longer looks like the "
                            "photo kept, so it was not moved."}));
     EXPECT_EQ(prints.load(), 3);
-    QStringList moved = trash->moved();
+    QStringList moved = p.trash->moved();
     moved.sort();
     EXPECT_EQ(moved, QStringList({dir + "/alone-copy.jpg", dir + "/small.jpg"}));
     // What stayed no longer looks like its set's first photo: no set is left to offer.
-    EXPECT_EQ(finder.removableCount(), 0);
-    EXPECT_TRUE(finder.groups().isEmpty());
+    EXPECT_EQ(p.finder.removableCount(), 0);
+    EXPECT_TRUE(p.finder.groups().isEmpty());
 }

@@ -103,7 +103,6 @@ TEST(TransparentPhotos, ArePrintedAsTheyAreSeen) {
     // The waves as a JPEG of what the screen showed: the same picture.
     const QString seen = savePhoto(flattened(design(Design::Waves, white)), dir + "/waves.jpg", 80);
     records.append({seen, *FeaturePrint::ofFile(seen), 960 * 540});
-
     QList<QStringList> sets;
     for (const SimilarPhotoGroup& set : SimilarPhotoScan::group(records)) {
         QStringList names;

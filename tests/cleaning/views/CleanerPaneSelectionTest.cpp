@@ -4,30 +4,8 @@
 
 using namespace cleanerpanetest;
 
-TEST(CleanerPane, RowsEmptiedByACleanLeaveNothingToCleanAgain) {
-    Rig rig({cacheWithAFile("pane-emptied")});
-    rig.measure->setResult("cache", cacheFile(rig.scanner->categories().first()));
-    auto pane = rig.pane();
-    pane->show();
-    ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }));
-    const int measuredBefore = int(rig.measure->measured().size());
-    rig.measure->setResult("cache", {0, 0, {}}); // what the measurement after the clean finds
-
-    confirmWithCode(*pane);
-    ASSERT_TRUE(testsupport::waitFor(
-        [&] { return rig.done() && int(rig.measure->measured().size()) > measuredBefore; }));
-    ASSERT_TRUE(testsupport::waitFor([&] { return !pane->isCleaning(); }));
-    // The row measured nothing: it is hidden, no longer ticked, and nothing is left to clean.
-    EXPECT_TRUE(rig.screen.diskSelected().isEmpty());
-    EXPECT_EQ(Find::part<QKProminentButton>(pane.get(), "cleanerClean")->text(),
-              "Clean selected · Zero KB");
-    EXPECT_FALSE(Find::part<QKProminentButton>(pane.get(), "cleanerClean")->isEnabled());
-    EXPECT_TRUE(Find::part<QPushButton>(pane.get(), "cleanerRescan")->isEnabled());
-}
-
 // A row a clean emptied, hidden by the measure after it, is no longer ticked: a clean of the rows
 // on screen never takes what it holds by then.
-
 TEST(CleanerPane, ARowHiddenByTheMeasureAfterACleanIsNotCleanedWithTheNextSelection) {
     const QString dir = testsupport::freshDir("pane-hidden");
     writeFile(dir + "/cache/old.bin", 4096);
@@ -37,11 +15,8 @@ TEST(CleanerPane, ARowHiddenByTheMeasureAfterACleanIsNotCleanedWithTheNextSelect
     rig.measure->setResult("cache",
                            FakeCategoryMeasure::holding({dir + "/cache/old.bin"}, 4096, 1));
     rig.measure->setResult("logs", FakeCategoryMeasure::holding({dir + "/logs/a.log"}, 4096, 1));
-    auto pane = rig.pane();
-    pane->show();
-    ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }));
+    auto pane = rig.shown();
     ASSERT_EQ(rig.screen.diskSelected(), QSet<QString>({"cache", "logs"}));
-
     // After the clean the caches measure empty; a new log is found.
     rig.measure->setResult("cache", {});
     writeFile(dir + "/logs/b.log", 4096);
@@ -49,10 +24,8 @@ TEST(CleanerPane, ARowHiddenByTheMeasureAfterACleanIsNotCleanedWithTheNextSelect
     confirmWithCode(*pane);
     ASSERT_TRUE(testsupport::waitFor([&] { return !pane->isCleaning(); }));
     ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }));
-    EXPECT_EQ(titles(Find::parts<TamsoExplainRow>(pane.get(), "cleanerRow")),
-              QStringList({"Row logs"}));
+    EXPECT_EQ(titles(rowsOf(*pane)), QStringList({"Row logs"}));
     EXPECT_EQ(rig.screen.diskSelected(), QSet<QString>({"logs"}));
-
     // Something writes into the cache; the next clean takes the log only.
     writeFile(dir + "/cache/newapp/state.db", 4096);
     confirmWithCode(*pane);
@@ -82,11 +55,8 @@ TEST(CleanerPane, AfterACleanOnlyRowsGradedSafeStayTickedSoTheTrashIsNeverEmptie
                                         {rig.trash->itemsFolder() + "/thrown-away.txt"}, 4096, 1));
     rig.measure->setResult("backups",
                            FakeCategoryMeasure::holding({dir + "/backups/db.bak"}, 4096, 1));
-    auto pane = rig.pane();
-    pane->show();
-    ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }));
+    auto pane = rig.shown();
     rig.screen.setDiskSelected({"cache", "trash", "backups"});
-
     confirmWithCode(*pane);
     ASSERT_TRUE(testsupport::waitFor([&] { return !pane->isCleaning() && rig.done(); }));
     EXPECT_EQ(rig.trash->erased(), QStringList({rig.trash->itemsFolder() + "/thrown-away.txt"}));
@@ -94,5 +64,5 @@ TEST(CleanerPane, AfterACleanOnlyRowsGradedSafeStayTickedSoTheTrashIsNeverEmptie
     // The Trash row now holds what this clean moved: it is no longer ticked, nor is the row that
     // asked to be checked first.
     EXPECT_EQ(rig.screen.diskSelected(), QSet<QString>({"cache"}));
-    EXPECT_EQ(Find::parts<TamsoExplainRow>(pane.get(), "cleanerRow")[1]->selected(), false);
+    EXPECT_EQ(rowsOf(*pane)[1]->selected(), false);
 }

@@ -14,40 +14,30 @@ TEST(CleanerPane, AppearingScansOnceTicksThePreselectionAndListsWhatWasFound) {
     rig.measure->setResult("library", {9'000'000, 40, {}});
     {
         auto pane = rig.pane();
-        EXPECT_EQ(Find::part<QKScanStatePages>(*pane, "cleanerBody")->currentWidget(),
-                  Find::part<QKEmptyState>(*pane, "cleanerReady"));
+        EXPECT_TRUE(Find::showing(*pane, "cleanerReady"));
         EXPECT_EQ(Find::part<QKEmptyState>(*pane, "cleanerReady")->title(), "Ready to scan");
         pane->show();
         EXPECT_EQ(rig.scanner->state().phase, Kind::Running);
-        EXPECT_EQ(Find::part<QKScanStatePages>(*pane, "cleanerBody")->currentWidget(),
-                  Find::part<QWidget>(*pane, "cleanerMeasuring"));
+        EXPECT_TRUE(Find::showing(*pane, "cleanerMeasuring"));
         EXPECT_EQ(rig.screen.diskSelected(), QSet<QString>({"caches"}));
         ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }));
-        EXPECT_EQ(Find::part<QKScanStatePages>(*pane, "cleanerBody")->currentWidget(),
-                  Find::part<QWidget>(*pane, "cleanerList"));
-        EXPECT_EQ(titles(Find::parts<TamsoExplainRow>(pane.get(), "cleanerRow")),
-                  QStringList({"Row caches", "Row downloads"}));
+        EXPECT_TRUE(Find::showing(*pane, "cleanerList"));
+        EXPECT_EQ(titles(rowsOf(*pane)), QStringList({"Row caches", "Row downloads"}));
         EXPECT_EQ(titles(Find::parts<TamsoExplainRow>(pane.get(), "cleanerKeptRow")),
                   QStringList({"Row library"}));
 
-        TamsoExplainRow* caches = Find::parts<TamsoExplainRow>(pane.get(), "cleanerRow")[0];
+        TamsoExplainRow* caches = rowsOf(*pane)[0];
         EXPECT_EQ(caches->sizeText(), "2 MB");
         EXPECT_EQ(caches->detail(), "What caches is.");
         EXPECT_EQ(caches->meta(), "12 items");
         EXPECT_EQ(caches->selected(), true);
-        EXPECT_EQ(Find::parts<TamsoExplainRow>(pane.get(), "cleanerRow")[1]->selected(), false);
-        EXPECT_EQ(Find::part<QKProminentButton>(pane.get(), "cleanerClean")->text(),
-                  "Clean selected · 2 MB");
-        EXPECT_TRUE(Find::part<QKProminentButton>(pane.get(), "cleanerClean")->isEnabled());
-
+        EXPECT_EQ(rowsOf(*pane)[1]->selected(), false);
+        EXPECT_EQ(cleanButton(*pane)->text(), "Clean selected · 2 MB");
+        EXPECT_TRUE(cleanButton(*pane)->isEnabled());
         // Ticking goes to ScreenState and into the button.
-        Find::part<QCheckBox>(Find::parts<TamsoExplainRow>(pane.get(), "cleanerRow")[1],
-                              "explainRowCheck")
-            ->click();
+        Find::part<QCheckBox>(rowsOf(*pane)[1], "explainRowCheck")->click();
         EXPECT_EQ(rig.screen.diskSelected(), QSet<QString>({"caches", "downloads"}));
-        EXPECT_EQ(Find::part<QKProminentButton>(pane.get(), "cleanerClean")->text(),
-                  "Clean selected · 2.5 MB");
-
+        EXPECT_EQ(cleanButton(*pane)->text(), "Clean selected · 2.5 MB");
         // The locked row: kept grade, no checkbox, and its first place shown in the file manager.
         TamsoExplainRow* library = Find::parts<TamsoExplainRow>(pane.get(), "cleanerKeptRow")[0];
         EXPECT_TRUE(library->locked());
@@ -69,9 +59,8 @@ TEST(CleanerPane, AppearingScansOnceTicksThePreselectionAndListsWhatWasFound) {
     auto again = rig.pane();
     again->show();
     EXPECT_EQ(int(rig.measure->measured().size()), measuredBefore);
-    EXPECT_EQ(Find::part<QKScanStatePages>(*again, "cleanerBody")->currentWidget(),
-              Find::part<QWidget>(*again, "cleanerList"));
-    EXPECT_EQ(Find::parts<TamsoExplainRow>(again.get(), "cleanerRow")[1]->selected(), true);
+    EXPECT_TRUE(Find::showing(*again, "cleanerList"));
+    EXPECT_EQ(rowsOf(*again)[1]->selected(), true);
 }
 
 TEST(CleanerPane, CleanSelectedWaitsUntilTheMeasurementIsIn) {
@@ -88,25 +77,22 @@ TEST(CleanerPane, CleanSelectedWaitsUntilTheMeasurementIsIn) {
     ASSERT_TRUE(testsupport::waitFor([&] { return rig.scanner->progressDone() == 1; }));
     // Ticks exist and a size shows, but the table is only half measured.
     EXPECT_FALSE(rig.screen.diskSelected().isEmpty());
-    EXPECT_FALSE(Find::part<QKProminentButton>(pane.get(), "cleanerClean")->isEnabled());
+    EXPECT_FALSE(cleanButton(*pane)->isEnabled());
     EXPECT_TRUE(Find::part<QPushButton>(pane.get(), "cleanerRescan")->isEnabled());
     release.release();
     ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }));
-    EXPECT_TRUE(Find::part<QKProminentButton>(pane.get(), "cleanerClean")->isEnabled());
-
+    EXPECT_TRUE(cleanButton(*pane)->isEnabled());
     // A measurement that starts under an open confirmation withdraws it.
-    Find::part<QKProminentButton>(pane.get(), "cleanerClean")->click();
+    cleanButton(*pane)->click();
     ASSERT_TRUE(Find::part<DeleteConfirm>(*pane, "cleanerConfirm")->isPresented());
     hold = false;
     rig.scanner->scan();
     EXPECT_FALSE(Find::part<DeleteConfirm>(*pane, "cleanerConfirm")->isPresented());
     ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }));
-
     // Nothing ticked: nothing to clean.
     rig.screen.setDiskSelected({});
-    EXPECT_FALSE(Find::part<QKProminentButton>(pane.get(), "cleanerClean")->isEnabled());
-    EXPECT_EQ(Find::part<QKProminentButton>(pane.get(), "cleanerClean")->text(),
-              "Clean selected · Zero KB");
+    EXPECT_FALSE(cleanButton(*pane)->isEnabled());
+    EXPECT_EQ(cleanButton(*pane)->text(), "Clean selected · Zero KB");
 }
 
 TEST(CleanerPane, CleanPressedFromTheKeyboardKeepsTheFocusWhileItCleansAndMeasures) {
@@ -118,8 +104,7 @@ TEST(CleanerPane, CleanPressedFromTheKeyboardKeepsTheFocusWhileItCleansAndMeasur
     ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get(), testsupport::kHangMs));
     ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }));
     EXPECT_EQ(pane->accessibleName(), "Free up space safely");
-
-    auto* clean = Find::part<QKProminentButton>(pane.get(), "cleanerClean");
+    auto* clean = cleanButton(*pane);
     clean->setFocus(Qt::TabFocusReason);
     QTest::keyClick(clean, Qt::Key_Space);
     DeleteCodeSheet* sheet = Find::part<DeleteConfirm>(*pane, "cleanerConfirm")->sheet();
@@ -143,13 +128,10 @@ TEST(CleanerPane, AConfirmedCleanWritesTheResultLineAndMeasuresAgain) {
     rig.measure->setResult("cache", FakeCategoryMeasure::holding(
                                         {dir + "/cache/a.bin", dir + "/cache/b.bin"}, 12'288, 2));
     rig.trash->failFor(dir + "/cache/b.bin", "Permission denied");
-    auto pane = rig.pane();
-    pane->show();
-    ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }));
+    auto pane = rig.shown();
     const int measuredBefore = int(rig.measure->measured().size());
-
     // Cancelling the confirmation runs nothing.
-    Find::part<QKProminentButton>(pane.get(), "cleanerClean")->click();
+    cleanButton(*pane)->click();
     Find::part<QPushButton>(Find::part<DeleteConfirm>(*pane, "cleanerConfirm")->sheet(),
                             "deleteCodeCancel")
         ->click();
@@ -159,7 +141,7 @@ TEST(CleanerPane, AConfirmedCleanWritesTheResultLineAndMeasuresAgain) {
     confirmWithCode(*pane);
     EXPECT_TRUE(pane->isCleaning());
     EXPECT_FALSE(Find::part<QPushButton>(pane.get(), "cleanerRescan")->isEnabled());
-    EXPECT_FALSE(Find::part<QKProminentButton>(pane.get(), "cleanerClean")->isEnabled());
+    EXPECT_FALSE(cleanButton(*pane)->isEnabled());
     ASSERT_TRUE(testsupport::waitFor([&] { return !pane->isCleaning(); }));
     const QString expected = "Freed " +
                              formatBytes(allocated(rig.trash->trashedAs(dir + "/cache/a.bin"))) +
@@ -176,7 +158,6 @@ TEST(CleanerPane, AConfirmedCleanWritesTheResultLineAndMeasuresAgain) {
         [&] { return rig.done() && int(rig.measure->measured().size()) > measuredBefore; }));
     EXPECT_EQ(rig.screen.diskSelected(), QSet<QString>({"cache"}));
     EXPECT_EQ(rig.screen.diskResult(), expected);
-
     // "Rescan" clears the result and ticks the preselection again.
     rig.screen.setDiskSelected({});
     Find::part<QPushButton>(pane.get(), "cleanerRescan")->click();
@@ -188,9 +169,7 @@ TEST(CleanerPane, AConfirmedCleanWritesTheResultLineAndMeasuresAgain) {
 TEST(CleanerPane, TheResultOfACleanLandsEvenWhenThePaneIsGone) {
     Rig rig({cacheWithAFile("pane-gone")});
     rig.measure->setResult("cache", cacheFile(rig.scanner->categories().first()));
-    auto pane = rig.pane();
-    pane->show();
-    ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }));
+    auto pane = rig.shown();
     pane->cleanNow();
     pane.reset();
     ASSERT_TRUE(testsupport::waitFor([&] { return rig.screen.diskResult().has_value(); }));
@@ -200,11 +179,8 @@ TEST(CleanerPane, TheResultOfACleanLandsEvenWhenThePaneIsGone) {
 TEST(CleanerPane, NothingFoundWhenOnlyALockedRowHasFilesWithoutBytes) {
     Rig rig({row("a", TamsoSafety::Safe, true), row("kept", TamsoSafety::Keep, false, false)});
     rig.measure->setResult("kept", {0, 1, {}});
-    auto pane = rig.pane();
-    pane->show();
-    ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }));
-    EXPECT_EQ(Find::part<QKScanStatePages>(*pane, "cleanerBody")->currentWidget(),
-              Find::part<QKEmptyState>(*pane, "cleanerNothing"));
+    auto pane = rig.shown();
+    EXPECT_TRUE(Find::showing(*pane, "cleanerNothing"));
     EXPECT_EQ(Find::part<QKEmptyState>(*pane, "cleanerNothing")->title(), "Nothing found");
     EXPECT_EQ(Find::part<QKEmptyState>(*pane, "cleanerNothing")->message(),
               "Pendrel could not find any of these on this Mac. Nothing to do.");
@@ -219,10 +195,9 @@ TEST(CleanerPane, AScannerAlreadyMeasuredElsewhereIsShownAsItIsWithoutTicks) {
     pane->show();
     EXPECT_EQ(rig.measure->measured().size(), 1);
     EXPECT_TRUE(rig.screen.diskSelected().isEmpty());
-    EXPECT_EQ(Find::part<QKScanStatePages>(*pane, "cleanerBody")->currentWidget(),
-              Find::part<QWidget>(*pane, "cleanerList"));
-    EXPECT_EQ(Find::parts<TamsoExplainRow>(pane.get(), "cleanerRow")[0]->selected(), false);
-    EXPECT_FALSE(Find::part<QKProminentButton>(pane.get(), "cleanerClean")->isEnabled());
+    EXPECT_TRUE(Find::showing(*pane, "cleanerList"));
+    EXPECT_EQ(rowsOf(*pane)[0]->selected(), false);
+    EXPECT_FALSE(cleanButton(*pane)->isEnabled());
 }
 
 TEST(CleanerPane, ARowWhoseLocationMayNotBeEmptiedIsListedLockedWithTheReason) {
@@ -235,13 +210,11 @@ TEST(CleanerPane, ARowWhoseLocationMayNotBeEmptiedIsListedLockedWithTheReason) {
     pane->show();
     EXPECT_EQ(rig.screen.diskSelected(), QSet<QString>({"caches", "logs"}));
     ASSERT_TRUE(testsupport::waitFor([&] { return rig.done(); }));
-    EXPECT_EQ(titles(Find::parts<TamsoExplainRow>(pane.get(), "cleanerRow")),
-              QStringList({"Row caches", "Row logs"}));
-    TamsoExplainRow* caches = Find::parts<TamsoExplainRow>(pane.get(), "cleanerRow")[0];
+    EXPECT_EQ(titles(rowsOf(*pane)), QStringList({"Row caches", "Row logs"}));
+    TamsoExplainRow* caches = rowsOf(*pane)[0];
     EXPECT_TRUE(caches->locked());
     EXPECT_EQ(caches->meta(),
               "Left alone: /home/ada is your home folder, so Pendrel will not empty it.");
     EXPECT_EQ(rig.screen.diskSelected(), QSet<QString>({"logs"}));
-    EXPECT_EQ(Find::part<QKProminentButton>(pane.get(), "cleanerClean")->text(),
-              "Clean selected · 2 KB");
+    EXPECT_EQ(cleanButton(*pane)->text(), "Clean selected · 2 KB");
 }

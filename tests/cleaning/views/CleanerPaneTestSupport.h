@@ -3,23 +3,18 @@
 // The cleaner pane's tests: a pane over a scanner whose measure the test sets, the rows it shows,
 // and the typed-code confirmation.
 #include "cleaning/CleaningTestSupport.h"
-#include "cleaning/CleanupScanner.h"
 #include "cleaning/views/CleanerPane.h"
 #include "fakes/FakeCategoryMeasure.h"
 #include "fakes/FakeFileRevealer.h"
-#include "fakes/FakeTrash.h"
 #include "platform/ByteFormat.h"
 #include "shell/ScreenState.h"
-#include "support/Find.h"
+#include "support/FindPage.h"
 #include "ui-kit/DeleteCodeSheet.h"
 #include "ui-kit/DeleteConfirm.h"
 #include "ui-kit/QKEmptyState.h"
-#include "ui-kit/QKLineLabel.h"
 #include "ui-kit/QKProminentButton.h"
-#include "ui-kit/QKScanStatePages.h"
 #include "ui-kit/QKTransientNote.h"
 #include "ui-kit/TamsoExplainRow.h"
-#include "ui-kit/TamsoSafetyBadge.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -32,19 +27,6 @@ namespace cleanerpanetest {
 
 using namespace cleaningtest;
 using Kind = ScanPhase;
-
-inline CleanCategory row(const QString& id, TamsoSafety safety, bool onByDefault,
-                         bool removable = true) {
-    CleanCategory c;
-    c.id = id;
-    c.name = "Row " + id;
-    c.plainDescription = "What " + id + " is.";
-    c.safety = safety;
-    c.onByDefault = onByDefault;
-    c.removable = removable;
-    c.locations = {"/nowhere/" + id, "/nowhere/" + id + "-2"};
-    return c;
-}
 
 // The row with one place, a folder the test fills.
 inline CleanCategory inFolder(CleanCategory c, const QString& folder) {
@@ -74,7 +56,23 @@ struct Rig {
         return p;
     }
     bool done() const { return scanner->state().phase == Kind::Done; }
+    // A pane shown, once the measure its showing starts is done.
+    std::unique_ptr<CleanerPane> shown() {
+        auto p = pane();
+        p->show();
+        EXPECT_TRUE(testsupport::waitFor([this] { return done(); }));
+        return p;
+    }
 };
+
+inline QKProminentButton* cleanButton(const CleanerPane& pane) {
+    return Find::part<QKProminentButton>(&pane, "cleanerClean");
+}
+
+// The rows listed to tick, in their order.
+inline QList<TamsoExplainRow*> rowsOf(const CleanerPane& pane) {
+    return Find::parts<TamsoExplainRow>(&pane, "cleanerRow");
+}
 
 inline QStringList titles(const QList<TamsoExplainRow*>& rows) {
     QStringList out;
@@ -96,7 +94,7 @@ inline Measurement cacheFile(const CleanCategory& cache) {
 }
 
 inline void confirmWithCode(CleanerPane& pane) {
-    Find::part<QKProminentButton>(&pane, "cleanerClean")->click();
+    cleanButton(pane)->click();
     DeleteCodeSheet* sheet = Find::part<DeleteConfirm>(pane, "cleanerConfirm")->sheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->confirmButton()->text(), "Clean now");

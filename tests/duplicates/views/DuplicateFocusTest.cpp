@@ -42,15 +42,9 @@ QList<QWidget*> tabStops(QWidget* root) {
 // Both lists, once they show what a scan found: Tab goes from control to control, each named,
 // never to a list or a strip that only holds them.
 TEST(DuplicateFocus, TheListsAreNoTabStopsAndEveryStopHasAName) {
-    const QString dir = testsupport::freshDir("view-stops");
-    writeCopies(dir, {"/a.bin", "/b.bin"}, bytes(3000, 1));
-    const QImage picture = scene(2, QSize(640, 480));
-    savePhoto(picture, dir + "/photo.jpg");
-    savePhoto(picture.scaled(320, 240), dir + "/photo-small.jpg", 60);
     Screen s;
-    s.view->scanFolder(dir);
-    ASSERT_TRUE(s.scanned());
-    ASSERT_TRUE(testsupport::waitFor([&] { return s.view->exactList()->builtCount() == 1; }));
+    ASSERT_TRUE(s.scan(sampleFolder()));
+    ASSERT_TRUE(testsupport::waitFor([&] { return s.view->exactList()->builtCount() == 2; }));
     for (const DuplicatesMode mode : allCases<DuplicatesMode>()) {
         s.state.setDuplicateMode(mode);
         QCoreApplication::processEvents();
@@ -65,22 +59,6 @@ TEST(DuplicateFocus, TheListsAreNoTabStopsAndEveryStopHasAName) {
                 << w->metaObject()->className() << " " << w->objectName().toStdString();
         }
     }
-}
-
-TEST(DuplicateFocus, TheStripIsNoTabStopAndEveryStopHasAName) {
-    Row r(testsupport::freshDir("strip-stops"));
-    for (QScrollArea* area : r.row.findChildren<QScrollArea*>())
-        EXPECT_NE(area->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
-    int stops = 0;
-    for (QWidget* w : r.row.findChildren<QWidget*>()) {
-        if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || !w->isVisibleTo(&r.row))
-            continue;
-        ++stops;
-        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
-        ASSERT_NE(iface, nullptr);
-        EXPECT_FALSE(iface->text(QAccessible::Name).isEmpty()) << w->metaObject()->className();
-    }
-    EXPECT_EQ(stops, 3); // two copies and the button
 }
 
 TEST(DuplicateFocus, ACopysRingStandsApartFromWhatIsBesideIt) {
@@ -133,7 +111,6 @@ TEST(DuplicateFocus, EachStripOfCopiesOrPhotosIsNamedAndNoTabStopOfItsOwn) {
     photos.resize(700, photos.sizeHint().height());
     photos.show();
     QCoreApplication::processEvents();
-
     const QList<std::pair<QWidget*, QString>> rows{
         {&copies.row, QStringLiteral("2 copies to choose from")},
         {&photos, QStringLiteral("3 similar photos")}};

@@ -35,23 +35,22 @@ TEST(DuplicatesView, GroupRowFitsItsTilesAtEveryTextSize) {
 TEST(DuplicatesView, KeepingTheChosenCopy) {
     Screen s;
     const QString dir = sampleFolder();
-    s.view->scanFolder(dir);
-    ASSERT_TRUE(s.scanned());
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(s.scan(dir));
     auto* row = s.row<DuplicateGroupRow>("exactList", s.finder.groups()[1].id);
     ASSERT_NE(row, nullptr);
     ASSERT_EQ(row->group().files.size(), 2);
     const QList<DuplicateTile*> tiles = tilesOf(row);
+    auto* keep = Find::part<QPushButton>(row, "keepSelected");
     // Both figures are what a copy takes on the disk, so they add up: 3,000 bytes hold one 4 KB
     // block.
     EXPECT_EQ(Find::part<QLabel>(row, "rowHeader")->text(),
               "2 identical copies · 4 KB each · click the one to keep");
     EXPECT_EQ(Find::part<QLabel>(row, "freesLine")->text(), "Frees 4 KB");
-    EXPECT_FALSE(Find::part<QPushButton>(row, "keepSelected")->isEnabled());
+    EXPECT_FALSE(keep->isEnabled());
     // Read out of its group, the button says which file it keeps.
-    EXPECT_EQ(Find::part<QPushButton>(row, "keepSelected")->accessibleName(),
-              "Keep a copy of " + QFileInfo(row->group().files.at(0)).fileName() +
-                  ", trash the rest");
+    EXPECT_EQ(keep->accessibleName(), "Keep a copy of " +
+                                          QFileInfo(row->group().files.at(0)).fileName() +
+                                          ", trash the rest");
     EXPECT_FALSE(tiles[0]->hasThumbnail()); // not a picture: the document symbol
 
     QTest::mouseClick(tiles[1], Qt::LeftButton);
@@ -60,21 +59,20 @@ TEST(DuplicatesView, KeepingTheChosenCopy) {
     QTest::mouseClick(tiles[0], Qt::LeftButton);
     EXPECT_TRUE(tiles[0]->isKeeper());
     EXPECT_FALSE(tiles[1]->isKeeper());
-    ASSERT_TRUE(Find::part<QPushButton>(row, "keepSelected")->isEnabled());
-    EXPECT_EQ(Find::part<QPushButton>(row, "keepSelected")->accessibleName(),
-              "Keep " + tiles[0]->path() + ", trash the rest");
-    Find::part<QPushButton>(row, "keepSelected")->click();
-    ASSERT_TRUE(s.view->confirmation()->pending().has_value());
-    EXPECT_EQ(s.view->confirmation()->pending()->title, "Trash 1 duplicate?");
-    EXPECT_EQ(s.view->confirmation()->pending()->message,
+    ASSERT_TRUE(keep->isEnabled());
+    EXPECT_EQ(keep->accessibleName(), "Keep " + tiles[0]->path() + ", trash the rest");
+    keep->click();
+    const auto asked = s.view->confirmation()->pending();
+    ASSERT_TRUE(asked.has_value());
+    EXPECT_EQ(asked->title, "Trash 1 duplicate?");
+    EXPECT_EQ(asked->message,
               "The copy you chose stays. The other 1 move to the Trash so you can undo.");
-
     // Cancelling trashes nothing.
     Find::part<QPushButton>(s.view->confirmation()->sheet(), "deleteCodeCancel")->click();
     EXPECT_FALSE(s.view->confirmation()->pending().has_value());
     EXPECT_TRUE(s.trash->moved().isEmpty());
 
-    Find::part<QPushButton>(row, "keepSelected")->click();
+    keep->click();
     s.confirm();
     EXPECT_EQ(s.trash->moved(), QStringList({dir + "/pair-b.bin"}));
     EXPECT_EQ(s.finder.groups().size(), 1);
@@ -91,8 +89,7 @@ TEST(DuplicatesView, EveryRowShowsTheGroupOfItsKey) {
         for (const char* copy : {"a", "b"})
             write(QStringLiteral("%1/g%2-%3.bin").arg(dir).arg(g).arg(copy),
                   bytes(2000 + 100 * g, g + 1));
-    s.view->scanFolder(dir);
-    ASSERT_TRUE(s.scanned());
+    ASSERT_TRUE(s.scan(dir));
     const auto rowsMatch = [&s] {
         const QList<DuplicateGroup> groups = s.finder.groups();
         EXPECT_TRUE(testsupport::waitFor(
@@ -117,16 +114,13 @@ TEST(DuplicatesView, EveryRowShowsTheGroupOfItsKey) {
 TEST(DuplicatesView, TheKeeperIsChosenByKeyOrByAReader) {
     Screen s;
     const QString dir = sampleFolder();
-    s.view->scanFolder(dir);
-    ASSERT_TRUE(s.scanned());
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(s.scan(dir));
     auto* row = s.row<DuplicateGroupRow>("exactList", s.finder.groups()[0].id);
     ASSERT_NE(row, nullptr);
     const QList<DuplicateTile*> tiles = tilesOf(row);
     ASSERT_EQ(tiles.size(), 3);
     auto* keep = Find::part<QPushButton>(row, "keepSelected");
     const auto read = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w); };
-
     for (DuplicateTile* tile : tiles) {
         EXPECT_TRUE(tile->focusPolicy() & Qt::TabFocus);
         EXPECT_EQ(read(tile)->text(QAccessible::Name), tile->path());
@@ -148,7 +142,6 @@ TEST(DuplicatesView, TheKeeperIsChosenByKeyOrByAReader) {
     EXPECT_EQ(row->keeper(), tiles[0]->path());
     EXPECT_TRUE(read(tiles[0])->state().checked);
     EXPECT_FALSE(read(tiles[2])->state().checked);
-
     keep->click();
     s.confirm();
     EXPECT_EQ(s.trash->moved().size(), 2);

@@ -10,11 +10,9 @@ TEST(DuplicatesView, HeaderFollowsThePickAndTheMode) {
     EXPECT_FALSE(s.part<QKProminentButton>("cleanAllButton")->isVisible());
     EXPECT_EQ(s.part<QKProminentButton>("folderButton")->text(), "Choose folder…");
     EXPECT_EQ(s.part<QKEmptyState>("exactState")->title(), "Pick a folder to scan");
-
     // A cancelled pick changes nothing.
     s.view->pickFolder();
     EXPECT_EQ(s.finder.state().phase, ScanPhase::Idle);
-
     // A pick in look-alike mode runs both scans.
     s.part<SegmentedControl>("duplicateModes")->activated(1);
     EXPECT_EQ(s.state.duplicateMode(), DuplicatesMode::Similar);
@@ -29,11 +27,7 @@ TEST(DuplicatesView, HeaderFollowsThePickAndTheMode) {
     s.part<SegmentedControl>("duplicateModes")->activated(0);
     EXPECT_EQ(s.part<QKProminentButton>("cleanAllButton")->text(), "Clean all · trash 3");
     // The list comes up once its rows are built, a turn or two after the result.
-    EXPECT_TRUE(testsupport::waitFor([&] {
-        return s.part<QKScanStatePages>("exactPane")->currentWidget() ==
-               s.part<QKLazyColumn>("exactList");
-    }));
-
+    EXPECT_TRUE(testsupport::waitFor([&] { return Find::showing(*s.view, "exactList"); }));
     s.view->clear();
     EXPECT_FALSE(s.part<QPushButton>("clearButton")->isVisible());
     EXPECT_FALSE(s.part<QKProminentButton>("cleanAllButton")->isVisible());
@@ -50,8 +44,7 @@ TEST(DuplicatesView, ProgressAndEmptyPanes) {
     ASSERT_TRUE(s.scanned());
     EXPECT_EQ(s.part<QKEmptyState>("exactState")->title(), "No duplicates found");
     EXPECT_EQ(s.part<QKEmptyState>("similarState")->title(), "No look-alike photos");
-    s.view->scanFolder(testsupport::home() + "/no-such-folder");
-    ASSERT_TRUE(s.scanned());
+    ASSERT_TRUE(s.scan(testsupport::home() + "/no-such-folder"));
     EXPECT_EQ(s.part<QKEmptyState>("exactState")->title(), "Scan failed");
     EXPECT_EQ(s.part<QKEmptyState>("exactState")->message(), "Could not read that folder.");
 }
@@ -66,8 +59,7 @@ TEST(DuplicatesView, TheEmptyPageSaysWhatWasChecked) {
     writeCopies(dir, {"/.config/a.bin", "/.hidden.bin"}, bytes(4096, 2));
     makeFolder(dir + "/Tool.app");
     writeCopies(dir, {"/Tool.app/lib.so", "/lib-copy.so"}, bytes(4096, 3));
-    s.view->scanFolder(dir);
-    ASSERT_TRUE(s.scanned());
+    ASSERT_TRUE(s.scan(dir));
     EXPECT_TRUE(s.finder.groups().isEmpty());
     EXPECT_EQ(s.part<QKEmptyState>("exactState")->title(), "No duplicates found");
     EXPECT_EQ(s.part<QKEmptyState>("exactState")->message(),
@@ -78,8 +70,7 @@ TEST(DuplicatesView, TheEmptyPageSaysWhatWasChecked) {
 TEST(DuplicatesView, FailuresAreListedInOneAlert) {
     Screen s;
     const QString dir = sampleFolder();
-    s.view->scanFolder(dir);
-    ASSERT_TRUE(s.scanned());
+    ASSERT_TRUE(s.scan(dir));
     s.trash->failFor(dir + "/pair-b.bin", "Permission denied");
     s.trash->failFor(dir + "/trio-c.bin", "Read-only file system");
     s.view->requestCleanAll();
@@ -124,14 +115,11 @@ TEST(DuplicatesView, FailuresAreListedInOneAlert) {
 TEST(DuplicatesView, ShownAgainTheGroupsAreLookedAtAgain) {
     Screen s;
     const QString dir = sampleFolder();
-    s.view->scanFolder(dir);
-    ASSERT_TRUE(s.scanned());
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(s.scan(dir));
     ASSERT_EQ(s.finder.groups().size(), 2);
     const DuplicateGroup trio = s.finder.groups()[0];
     ASSERT_EQ(trio.files.size(), 3);
     EXPECT_EQ(s.part<QKProminentButton>("cleanAllButton")->text(), "Clean all · trash 3");
-
     s.view->hide();
     editInPlace(dir + "/pair-b.bin", bytes(3000, 9));
     s.view->show();
@@ -148,8 +136,7 @@ TEST(DuplicatesView, CleanAllConfirmedFromTheKeyboardKeepsTheFocusWhileCopiesAre
     s.view->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(s.view.get(), testsupport::kHangMs));
     EXPECT_EQ(s.view->accessibleName(), "Duplicates");
-    s.view->scanFolder(sampleFolder());
-    ASSERT_TRUE(s.scanned());
+    ASSERT_TRUE(s.scan(sampleFolder()));
     auto* cleanAll = s.part<QKProminentButton>("cleanAllButton");
     cleanAll->setFocus(Qt::TabFocusReason);
     QTest::keyClick(cleanAll, Qt::Key_Space);
@@ -181,7 +168,6 @@ TEST(DuplicatesView, AFileNamedWithBytesThatAreNotUtf8ShowsItself) {
     blue.fill(QColor(20, 20, 220));
     const QString odd = writeBytes(byteName(dir, "caf\xE9.jpg"), jpeg(red));
     writeBytes(byteName(dir, "caf\xEF\xBF\xBD.jpg"), jpeg(blue));
-
     DuplicateTile tile(odd);
     tile.resize(tile.sizeHint());
     auto* thumb = tile.findChild<PhotoPicture*>();
@@ -195,7 +181,6 @@ TEST(DuplicatesView, AFileNamedWithBytesThatAreNotUtf8ShowsItself) {
     ASSERT_NE(pathLabel, nullptr);
     EXPECT_EQ(pathLabel->toolTip(), dir + "/caf\\xE9.jpg");
     EXPECT_TRUE(ComparisonSheet::photoInfo(odd).startsWith("320 × 200 · "));
-
     // With no file of the lossy name at all, the date still comes from the file itself, where
     // the file system keeps one.
     const QString alone = writeBytes(byteName(dir, "\xE9t\xE9.jpg"), jpeg(red));
@@ -229,8 +214,7 @@ TEST(DuplicatesView, AListOfManyGroupsComesUpWithTheRowsOfItsView) {
         }
     } onShow(list);
     list->installEventFilter(&onShow);
-    s.view->scanFolder(dir);
-    ASSERT_TRUE(s.scanned());
+    ASSERT_TRUE(s.scan(dir));
     ASSERT_TRUE(testsupport::waitFor([&] { return list->isVisible(); }));
     const int atFirst = onShow.built;
     QTest::qWait(100);

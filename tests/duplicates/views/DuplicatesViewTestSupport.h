@@ -11,7 +11,7 @@
 #include "fakes/FakeTrash.h"
 #include "platform/UserDefaults.h"
 #include "shell/ScreenState.h"
-#include "support/Find.h"
+#include "support/FindPage.h"
 #include "ui-kit/DeleteCodeSheet.h"
 #include "ui-kit/DeleteConfirmItem.h"
 #include "ui-kit/QKEmptyState.h"
@@ -30,7 +30,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
-#include <QStackedWidget>
 #include <QTest>
 
 namespace duptest {
@@ -59,6 +58,13 @@ struct Screen {
                    similar.state().phase != ScanPhase::Running;
         });
     }
+    // Scans dir to its end and lets the lists take the result in.
+    bool scan(const QString& dir) {
+        view->scanFolder(dir);
+        const bool ended = scanned();
+        QCoreApplication::processEvents();
+        return ended;
+    }
     // Types the shown code and confirms.
     void confirm() {
         DeleteCodeSheet* sheet = view->confirmation()->sheet();
@@ -76,9 +82,7 @@ struct Screen {
     // Scans the folder in look-alike mode and hands back the row of the one set found in it.
     SimilarSetRow* scanForOneSet(const QString& dir) {
         state.setDuplicateMode(DuplicatesMode::Similar);
-        view->scanFolder(dir);
-        EXPECT_TRUE(scanned());
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(scan(dir));
         EXPECT_EQ(similar.groups().size(), 1);
         return similar.groups().size() == 1
                    ? row<SimilarSetRow>("similarList", similar.groups()[0].id)

@@ -19,14 +19,12 @@ TEST(DuplicatesView, AThumbnailOpensTheSheetByKeyOrByAReader) {
         QCoreApplication::processEvents();
         ASSERT_FALSE(s.view->comparing().has_value());
     };
-
     PhotoThumb* best = photosOf(row).value(0);
     ASSERT_NE(best, nullptr);
     EXPECT_TRUE(best->focusPolicy() & Qt::TabFocus);
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(best);
     EXPECT_EQ(read->role(), QAccessible::Button);
     EXPECT_EQ(read->text(QAccessible::Name), "photo.jpg");
-
     QTest::keyClick(best, Qt::Key_Space);
     ASSERT_TRUE(s.view->comparing().has_value());
     EXPECT_EQ(s.sheet()->pair().left, dir + "/photo.jpg");
@@ -49,7 +47,6 @@ TEST(DuplicatesView, LookAlikeSetsAndTheSheet) {
     EXPECT_EQ(Find::part<QPushButton>(row, "keepBest")->text(), "Keep best, trash 1");
     EXPECT_EQ(Find::part<QPushButton>(row, "keepBest")->accessibleName(),
               "Keep " + QFileInfo(row->set().files.at(0)).fileName() + ", trash 1");
-
     // The slider resizes the cells live and is remembered.
     s.part<QSlider>("thumbSlider")->setValue(200);
     EXPECT_EQ(s.state.duplicateThumbSize(), 200.0);
@@ -57,7 +54,6 @@ TEST(DuplicatesView, LookAlikeSetsAndTheSheet) {
     ASSERT_NE(best, nullptr);
     EXPECT_EQ(best->width(), 200);
     EXPECT_EQ(best->height(), 140);
-
     // A click on the best compares it with the runner-up.
     QTest::mouseClick(best, Qt::LeftButton);
     ASSERT_TRUE(s.view->comparing().has_value());
@@ -71,7 +67,6 @@ TEST(DuplicatesView, LookAlikeSetsAndTheSheet) {
     sheet->doneButton()->click();
     QCoreApplication::processEvents();
     EXPECT_FALSE(s.view->comparing().has_value());
-
     Find::part<QPushButton>(row, "keepBest")->click();
     EXPECT_EQ(s.view->confirmation()->pending()->title, "Trash 1 photo?");
     s.confirm();
@@ -113,7 +108,6 @@ TEST(PhotoThumb, ThePictureIsDecodedOffTheMainThreadAndArrivesLater) {
     green.fill(QColor(20, 200, 20));
     const QString photo = writeBytes(dir + "/photo.jpg", jpeg(green));
     const QString text = writeBytes(dir + "/notes.bin", QByteArray(3000, 'x'));
-
     PhotoThumb thumb(photo, PhotoThumb::Mode::Fill, QStringLiteral("doc"), 6, 280);
     PhotoThumb other(text, PhotoThumb::Mode::Fill, QStringLiteral("doc"), 6, 280);
     EXPECT_TRUE(thumb.isLoading());
