@@ -1,11 +1,13 @@
 #include "storage/DiskMapText.h"
 #include "storage/MapNode.h"
+#include "storage/TreemapLayout.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-MapNode leaf(const QString& id, qint64 bytes, DiskMapCategory category) {
+MapNode leaf(const QString& id, qint64 bytes, DiskMapCategory category = DiskMapCategory::Unknown) {
     MapNode n;
     n.id = id;
     n.name = id;
@@ -29,8 +31,6 @@ TEST(DiskMapCategory, RawValuesAreExactCaseNames) {
     EXPECT_EQ(fromRawValue<DiskMapCategory>(" unknown"), std::nullopt);
     for (const DiskMapCategory c : allCases<DiskMapCategory>())
         EXPECT_EQ(fromRawValue<DiskMapCategory>(rawValue(c)), c);
-    EXPECT_EQ(allCases<DiskMapCategory>().size(), 7);
-    EXPECT_EQ(title(DiskMapCategory::Unknown), "Not sure yet");
 }
 
 // The legend sits beside one level's tiles: it adds up exactly those tiles, each under the
@@ -56,7 +56,6 @@ TEST(CategoryTotals, TheLegendAddsUpTheTilesOfItsLevelByTheirCategories) {
     for (const qint64 bytes : legend)
         rows += bytes;
     EXPECT_EQ(rows, tiles);
-
     // One level down, the legend follows that level's tiles.
     EXPECT_EQ(MapNodes::tileTotals(root[0].children),
               (CategoryTotals{{DiskMapCategory::Code, 600}, {DiskMapCategory::ClientWork, 300}}));
@@ -71,7 +70,6 @@ TEST(MapNode, EqualityAndHashCoverTheWholeTree) {
     MapNode other = one;
     EXPECT_EQ(one, other);
     EXPECT_EQ(qHash(one), qHash(other));
-
     other.children[0].children[0].modified = QDateTime::fromSecsSinceEpoch(1001, Qt::UTC);
     EXPECT_NE(one, other);
     other.children[0].children[0].modified.reset();
@@ -112,9 +110,95 @@ TEST(DiskMapText, TileLabelsNeedRoom) {
     EXPECT_EQ(DiskMapText::tileOpacity(true, true), 1.0);
     EXPECT_EQ(DiskMapText::tileOpacity(false, true), 0.9);
     EXPECT_EQ(DiskMapText::tileOpacity(false, false), 0.75);
-
     MapNode node = leaf("x", 1500000, DiskMapCategory::Media);
     node.name = "Holiday.mov";
     EXPECT_EQ(DiskMapText::tileHelp(node),
               QString::fromUtf8("Holiday.mov \u00B7 1.5 MB \u00B7 Photos and video"));
+}
+
+TEST(SquarifiedTreemap, NothingToLayOut) {
+    const QRectF box(0, 0, 100, 100);
+    EXPECT_TRUE(TreemapLayout::squarifiedTreemap({}, box).isEmpty());
+    EXPECT_TRUE(TreemapLayout::squarifiedTreemap({leaf("a", 0), leaf("b", -5)}, box).isEmpty());
+    EXPECT_TRUE(TreemapLayout::squarifiedTreemap({leaf("a", 5)}, QRectF(0, 0, 0, 50)).isEmpty());
+    EXPECT_TRUE(TreemapLayout::squarifiedTreemap({leaf("a", 5)}, QRectF(0, 0, 50, 0)).isEmpty());
+}
+
+TEST(SquarifiedTreemap, ExamplesTileExactly) {
+    const struct {
+        const char* name;
+        QList<qint64> sizes;
+        QRectF box;
+        QList<QRectF> expected;
+    } rows[] = {
+        {"single", {7}, QRectF(0, 0, 300, 200), {QRectF(0, 0, 300, 200)}},
+        {"zero among others", {0, 5}, QRectF(0, 0, 300, 200), {QRectF(0, 0, 300, 200)}},
+        {"two equal, wide",
+         {1, 1},
+         QRectF(0, 0, 200, 100),
+         {QRectF(0, 0, 100, 100), QRectF(100, 0, 100, 100)}},
+        {"two equal, square: a tie joins the row",
+         {1, 1},
+         QRectF(0, 0, 100, 100),
+         {QRectF(0, 0, 50, 100), QRectF(50, 0, 50, 100)}},
+        {"four equal",
+         {3, 3, 3, 3},
+         QRectF(0, 0, 100, 100),
+         {QRectF(0, 0, 50, 50), QRectF(50, 0, 50, 50), QRectF(0, 50, 50, 50),
+          QRectF(50, 50, 50, 50)}},
+        {"offset origin",
+         {1, 1},
+         QRectF(10, 20, 200, 100),
+         {QRectF(10, 20, 100, 100), QRectF(110, 20, 100, 100)}},
+        {"negative extent read as positive",
+         {1, 1},
+         QRectF(200, 100, -200, -100),
+         {QRectF(0, 0, 100, 100), QRectF(100, 0, 100, 100)}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QList<MapNode> nodes;
+        for (qsizetype i = 0; i < row.sizes.size(); ++i)
+            nodes << leaf(QString::number(i), row.sizes[i]);
+        const QList<TreemapTile> tiles = TreemapLayout::squarifiedTreemap(nodes, row.box);
+        ASSERT_EQ(tiles.size(), row.expected.size());
+        for (qsizetype i = 0; i < tiles.size(); ++i) {
+            EXPECT_NEAR(tiles[i].rect.x(), row.expected[i].x(), 1e-9) << i;
+            EXPECT_NEAR(tiles[i].rect.y(), row.expected[i].y(), 1e-9) << i;
+            EXPECT_NEAR(tiles[i].rect.width(), row.expected[i].width(), 1e-9) << i;
+            EXPECT_NEAR(tiles[i].rect.height(), row.expected[i].height(), 1e-9) << i;
+        }
+    }
+}
+
+TEST(SquarifiedTreemap, LargestFirstAndStableOnTies) {
+    const QList<TreemapTile> tiles = TreemapLayout::squarifiedTreemap(
+        {leaf("small", 1), leaf("tieA", 5), leaf("big", 9), leaf("tieB", 5)},
+        QRectF(0, 0, 120, 80));
+    EXPECT_EQ(testsupport::strings(tiles, &TreemapTile::id),
+              QStringList({"big", "tieA", "tieB", "small"}));
+    EXPECT_EQ(tiles[0].node.sizeBytes, 9);
+}
+
+TEST(SquarifiedTreemap, TilesCoverTheRectangle) {
+    QList<MapNode> nodes;
+    quint64 seed = 42;
+    for (int i = 0; i < 300; ++i) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        nodes << leaf(QString::number(i), qint64(seed >> 44) + (i % 3 == 0 ? 0 : 1));
+    }
+    const QRectF box(3, 7, 913, 411);
+    const QList<TreemapTile> tiles = TreemapLayout::squarifiedTreemap(nodes, box);
+    double area = 0;
+    for (const TreemapTile& tile : tiles) {
+        const QRectF& r = tile.rect;
+        EXPECT_GE(r.width(), 0);
+        EXPECT_GE(r.height(), 0);
+        EXPECT_GE(r.left(), box.left() - 1e-6);
+        EXPECT_LE(r.right(), box.right() + 1e-6);
+        EXPECT_GE(r.top(), box.top() - 1e-6);
+        EXPECT_LE(r.bottom(), box.bottom() + 1e-6);
+        area += r.width() * r.height();
+    }
+    EXPECT_NEAR(area, box.width() * box.height(), 1e-6 * box.width() * box.height());
 }

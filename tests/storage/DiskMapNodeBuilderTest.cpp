@@ -1,9 +1,10 @@
 #include "storage/DiskMapNodeBuilder.h"
+#include "storage/DiskMapTestSupport.h"
 
 #include <gtest/gtest.h>
-#include <QStringList>
 
 using namespace DiskMapRecords;
+using diskmaptest::names;
 using C = DiskMapCategory;
 
 namespace {
@@ -37,13 +38,6 @@ Folder folderAt(const std::string& path, int depth, qint64 blocks) {
     return folder;
 }
 
-QStringList names(const MapNode& node) {
-    QStringList out;
-    for (const MapNode& kid : node.children)
-        out << kid.name;
-    return out;
-}
-
 } // namespace
 
 // A folder's size holds its own share (its blocks, its hidden items, its subfolders of folders
@@ -71,7 +65,6 @@ TEST(DiskMapNodeBuilder, TheOwnShareCountsWithoutATile) {
     docs.looseBytes = 5 * 4096;
     docs.looseByCategory[size_t(C::Media)] = 5 * 4096;
     docs.looseEntered[size_t(C::Media)] = true;
-
     const DiskMapNodeBuilder::Built built = b.builder.folder(docs, QString());
     ASSERT_TRUE(built.node);
     const MapNode& node = *built.node;
@@ -97,7 +90,6 @@ TEST(DiskMapNodeBuilder, WhatIsLeftOutAndWhatStays) {
     const DiskMapNodeBuilder::Built left = b.builder.folder(bare, QString());
     EXPECT_FALSE(left.node);
     EXPECT_EQ(left.bytes, 2 * 4096);
-
     // Hidden items only: a node with no tile inside.
     Folder dotted = folderAt("/h/Dotted", 1, 4096);
     dotted.entries = 1;
@@ -107,14 +99,12 @@ TEST(DiskMapNodeBuilder, WhatIsLeftOutAndWhatStays) {
     ASSERT_TRUE(kept.node);
     EXPECT_EQ(kept.node->sizeBytes, 2 * 4096);
     EXPECT_FALSE(kept.node->hasChildren());
-
     // At the childless depth the kids are measured and not kept.
     Folder deep = folderAt("/h/a/b/c/Deep", DiskMapMeasurer::childlessDepth, 4096);
     deep.entries = 1;
     deep.looseCount = 1;
     deep.looseBytes = 4096;
     EXPECT_FALSE(b.builder.folder(deep, QString()).node->hasChildren());
-
     // A folder that showed nothing and cannot be listed stays, as its own blocks.
     Folder locked = folderAt("/h/Locked", 1, 4096);
     const DiskMapNodeBuilder::Built unreadable = b.builder.folder(locked, QString());

@@ -6,36 +6,14 @@
 #include "storage/FolderTreeTestSupport.h"
 #include "support/TestSupport.h"
 
-#include <condition_variable>
 #include <gtest/gtest.h>
-#include <mutex>
 #include <QScopeGuard>
-#include <QThreadPool>
 
 using namespace diskmaptest;
 using namespace foldertreetest;
 using Entry = FolderTree::Entry;
 
 namespace {
-
-// A latch the fake listing waits at until the test opens it.
-class Latch {
-public:
-    void open() {
-        std::lock_guard lock(m_mutex);
-        m_open = true;
-        m_changed.notify_all();
-    }
-    void wait() {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_open; });
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_open = false;
-};
 
 // A folder of `files` files of distinct sizes, in no order, and a few folders among them.
 QList<FolderTree::Listed> bigFolder(const QString& folder, int files) {
@@ -59,11 +37,11 @@ QList<FolderTree::Listed> bigFolder(const QString& folder, int files) {
 
 // The fake folder's tools; the whole listing waits at the latch when one is given, and the first
 // rows come from the same listing when `early`.
-FolderTree::Deps tools(int files, std::shared_ptr<Latch> latch, bool early) {
+FolderTree::Deps tools(int files, std::shared_ptr<Gates> latch, bool early) {
     FolderTree::Deps deps;
     deps.list = [files, latch](const QString& folder) -> FolderTree::Listing {
         if (latch)
-            latch->wait();
+            latch->wait(folder);
         return bigFolder(folder, files);
     };
     if (early)
@@ -85,9 +63,8 @@ TEST(FolderTreeLargeFolder, TheFirstRowsShowBeforeTheListingEndsAndTheListSettle
     whole.open(home);
     ASSERT_TRUE(settled(whole));
     drain();
-
-    auto latch = std::make_shared<Latch>();
-    const auto release = qScopeGuard([latch] { latch->open(); });
+    auto latch = std::make_shared<Gates>();
+    const auto release = qScopeGuard([latch] { latch->openAll(); });
     FolderTree tree(HomeLayout::forHome(home), tools(kFiles, latch, true));
     tree.open(home);
     ASSERT_TRUE(testsupport::waitFor([&] { return !tree.entries().isEmpty(); }));
@@ -101,8 +78,7 @@ TEST(FolderTreeLargeFolder, TheFirstRowsShowBeforeTheListingEndsAndTheListSettle
         bigFolder(home, kFiles).mid(0, FolderTree::kFirstRows), &folders, 1);
     EXPECT_EQ(names(tree.entries()),
               names(FolderTree::sortEntries(first, FolderTree::SortOrder::Size)));
-
-    latch->open();
+    latch->openAll();
     ASSERT_TRUE(settled(tree));
     EXPECT_EQ(names(tree.entries()), names(whole.entries()));
     EXPECT_EQ(tree.totalMeasuredBytes(), whole.totalMeasuredBytes());
@@ -111,17 +87,17 @@ TEST(FolderTreeLargeFolder, TheFirstRowsShowBeforeTheListingEndsAndTheListSettle
 
 TEST(FolderTreeLargeFolder, AFolderThatCannotBeListedDropsItsFirstRows) {
     const QString home = testsupport::freshDir("tree-large-unreadable");
-    auto latch = std::make_shared<Latch>();
-    const auto release = qScopeGuard([latch] { latch->open(); });
+    auto latch = std::make_shared<Gates>();
+    const auto release = qScopeGuard([latch] { latch->openAll(); });
     FolderTree::Deps deps = tools(5000, nullptr, true);
-    deps.list = [latch](const QString&) -> FolderTree::Listing {
-        latch->wait();
+    deps.list = [latch](const QString& folder) -> FolderTree::Listing {
+        latch->wait(folder);
         return std::nullopt;
     };
     FolderTree tree(HomeLayout::forHome(home), deps);
     tree.open(home);
     ASSERT_TRUE(testsupport::waitFor([&] { return !tree.entries().isEmpty(); }));
-    latch->open();
+    latch->openAll();
     ASSERT_TRUE(testsupport::waitFor([&] { return tree.error().has_value(); }));
     EXPECT_TRUE(tree.entries().isEmpty());
     EXPECT_EQ(tree.measuringCount(), 0);
@@ -137,7 +113,6 @@ TEST(FolderTreeLargeFolder, ANewOrderReturnsAtOnceAndTheRowsFollowFromThePool) {
     const QStringList bySize = names(tree.entries());
     int changes = 0;
     QObject::connect(&tree, &FolderTree::entriesChanged, [&] { ++changes; });
-
     tree.setSortOrder(FolderTree::SortOrder::Name);
     EXPECT_EQ(tree.sortOrder(), FolderTree::SortOrder::Name);
     EXPECT_EQ(names(tree.entries()), bySize);
@@ -145,7 +120,6 @@ TEST(FolderTreeLargeFolder, ANewOrderReturnsAtOnceAndTheRowsFollowFromThePool) {
     ASSERT_TRUE(testsupport::waitFor([&] { return changes > 0; }));
     EXPECT_EQ(names(tree.entries()),
               names(FolderTree::sortEntries(tree.entries(), FolderTree::SortOrder::Name)));
-
     // Two choices in a row: only the last one stands, whichever sort lands last.
     tree.setSortOrder(FolderTree::SortOrder::Size);
     tree.setSortOrder(FolderTree::SortOrder::Name);
@@ -163,7 +137,6 @@ TEST(FolderTreeLargeFolder, TheFirstChildrenOfARealFolderAreReadOnTheirOwn) {
     makeFile(home + "/.hidden", 4096);
     makeDir(home + "/sub");
     makeFile(home + "/sub/inner", 4096);
-
     const QList<FolderTree::Listed> all = FolderTree::firstOfFolder(home, 100);
     EXPECT_EQ(all.size(), 6); // the hidden file left out, nothing below sub
     for (const FolderTree::Listed& item : all) {

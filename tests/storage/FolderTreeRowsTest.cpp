@@ -56,7 +56,6 @@ TEST(FolderTreeSort, TheTwoOrders) {
         {folder("b"), file("ten", 10), folder("a"), file("twenty", 20), file("B10", 10)},
         FolderTree::SortOrder::Size);
     EXPECT_EQ(names(bySize), QStringList({"twenty", "B10", "ten", "a", "b"}));
-
     // By name: folders (packages too) first, then files, each in natural order.
     Entry package = folder("Photos.app");
     package.isPackage = true;
@@ -64,7 +63,6 @@ TEST(FolderTreeSort, TheTwoOrders) {
         FolderTree::sortEntries({file("file10", 1), folder("zeta"), file("file9", 1), package},
                                 FolderTree::SortOrder::Name);
     EXPECT_EQ(names(byName), QStringList({"Photos.app", "zeta", "file9", "file10"}));
-
     // Equal names keep their listing order.
     const QList<Entry> ties =
         FolderTree::sortEntries({file("Same", 1), file("same", 1)}, FolderTree::SortOrder::Name);
@@ -74,44 +72,14 @@ TEST(FolderTreeSort, TheTwoOrders) {
 TEST(FolderTreeSort, SortKeysOrderNamesExactlyAsTheNaturalOrder) {
     // Every pair, both ways: the keys must agree with compare() on the sign, ties included,
     // where digits meet letters, runs differ in length or zeros, and case folding leaves ASCII.
-    const QStringList samples = {"",
-                                 "a",
-                                 "A",
-                                 "a1",
-                                 "a01",
-                                 "a001b",
-                                 "a1b",
-                                 "a10",
-                                 "a9",
-                                 "a 9",
-                                 "a-9",
-                                 "a/",
-                                 "a:",
-                                 "0",
-                                 "00",
-                                 "000",
-                                 "7",
-                                 "07",
-                                 "10",
-                                 "x99999999999999999999",
-                                 "x100000000000000000000",
-                                 "Émile",
-                                 "émile",
-                                 "Zoë",
-                                 "zoe",
-                                 "STRASSE",
-                                 "straße",
-                                 "ΣΊΣΥΦΟΣ",
-                                 "σίσυφος",
-                                 "日本2",
-                                 "日本10",
-                                 "😀1",
-                                 "😀a",
-                                 "ǅ",
-                                 "ǆ",
-                                 "file.tar.gz",
-                                 "file9.txt",
-                                 "file10.txt"};
+    const QStringList ascii = {"",    "a",           "A",         "a1",        "a01", "a001b",
+                               "a1b", "a10",         "a9",        "a 9",       "a-9", "a/",
+                               "a:",  "0",           "00",        "000",       "7",   "07",
+                               "10",  "file.tar.gz", "file9.txt", "file10.txt"};
+    const QStringList longRuns = {"x99999999999999999999", "x100000000000000000000"};
+    const QStringList folded = {"Émile",   "émile", "Zoë",    "zoe", "STRASSE", "straße", "ΣΊΣΥΦΟΣ",
+                                "σίσυφος", "日本2", "日本10", "😀1",  "😀a",      "ǅ",      "ǆ"};
+    const QStringList samples = ascii + longRuns + folded;
     const auto sign = [](int v) { return (v > 0) - (v < 0); };
     for (const QString& a : samples) {
         for (const QString& b : samples) {
@@ -184,20 +152,17 @@ TEST(FolderTreeEntries, HomeSkipsItsSystemFoldersAndPackagesGoByExtension) {
         EXPECT_FALSE(FolderTree::makeEntry(listed(name, "/h/" + name, true), &home))
             << name.toStdString();
     EXPECT_TRUE(FolderTree::makeEntry(listed("Library", "/h/Work/Library", true), nullptr));
-
     const Entry app =
         *FolderTree::makeEntry(listed("Photos.APP", "/h/x/Photos.APP/", true), nullptr);
     EXPECT_TRUE(app.isDirectory);
     EXPECT_TRUE(app.isPackage);
     EXPECT_FALSE(app.sizeBytes);
     EXPECT_EQ(app.id, "/h/x/Photos.APP");
-
     const Entry downloads =
         *FolderTree::makeEntry(listed("Downloads", "/h/Downloads", true), &home);
     EXPECT_EQ(downloads.category, ContentCategory::DownloadsLimbo);
     const Entry nested = *FolderTree::makeEntry(listed("Qwzx", "/h/a/Qwzx", true), nullptr);
     EXPECT_EQ(nested.category, ContentCategory::Unknown);
-
     const Entry jpg =
         *FolderTree::makeEntry(listed("beach.jpg", "/h/beach.jpg", false, 8192), nullptr);
     EXPECT_EQ(jpg.category, ContentCategory::Media);
@@ -210,14 +175,7 @@ TEST(FolderTreeWorkers, RoundRobinDeal) {
     EXPECT_EQ(dealt, (QList<QList<int>>{{0, 4, 8}, {1, 5, 9}, {2, 6}, {3, 7}}));
 }
 
-TEST(FolderTreeTexts, CountsAndBars) {
-    EXPECT_EQ(FolderBrowserText::itemCount(0), "0 items");
-    EXPECT_EQ(FolderBrowserText::itemCount(1), "1 item");
-    EXPECT_EQ(FolderBrowserText::itemCount(12), "12 items");
-    EXPECT_EQ(FolderBrowserText::measuringCount(1), "Measuring 1 folder…");
-    EXPECT_EQ(FolderBrowserText::measuringCount(3), "Measuring 3 folders…");
-    EXPECT_EQ(FolderBrowserText::filesInside(0), "0 files inside");
-    EXPECT_EQ(FolderBrowserText::filesInside(1), "1 file inside");
+TEST(FolderTreeTexts, BarsAndRowTexts) {
     const struct {
         std::optional<qint64> size;
         qint64 largest;
@@ -230,7 +188,6 @@ TEST(FolderTreeTexts, CountsAndBars) {
     package.isPackage = true;
     EXPECT_EQ(FolderBrowserText::rowHelp(folder("a")), "Double click to look inside");
     EXPECT_EQ(FolderBrowserText::rowHelp(package), "Double click to show it in the file manager");
-
     // What assistive technology hears of a row besides its name: what the row draws.
     Entry photos = folder("Photos");
     photos.sizeBytes = 1'200'000'000;

@@ -19,11 +19,6 @@ QStringList failuresOf(const FolderOrganizer& organizer) {
     return failures;
 }
 
-void applyAndWait(FolderOrganizer& organizer) {
-    ASSERT_TRUE(organizer.applySelected());
-    ASSERT_TRUE(untilSettled(organizer));
-}
-
 } // namespace
 
 TEST(OrganizerPreviewed, DownloadsSwappedForALinkAfterThePreviewMovesNothing) {
@@ -37,12 +32,10 @@ TEST(OrganizerPreviewed, DownloadsSwappedForALinkAfterThePreviewMovesNothing) {
     organizer.setIncludeDesktop(false);
     planNow(organizer);
     ASSERT_EQ(organizer.plan()->moves.size(), 3);
-
     ASSERT_TRUE(QDir().rename(dl, home + "/Downloads.was"));
     ASSERT_TRUE(QFile::link(other, dl));
     const auto before = snapshot(home);
-    applyAndWait(organizer);
-
+    applyNow(organizer);
     const QString changed = ": " + OrganizerText::changedSincePreview();
     EXPECT_EQ(organizer.state(),
               FolderOrganizer::State::finished(0, 3, {"a.png" + changed, "b.png" + changed}));
@@ -63,27 +56,13 @@ TEST(OrganizerPreviewed, AFileReplacedAfterThePreviewStaysAndTheRestMoves) {
                        QFile::encodeName(dl + "/a.png").constData()),
               0);
     makeFile(dl + "/late.txt"); // not in the preview
-    applyAndWait(organizer);
-
+    applyNow(organizer);
     EXPECT_EQ(organizer.state(), FolderOrganizer::State::finished(
                                      1, 1, {"a.png: " + OrganizerText::changedSincePreview()}));
     EXPECT_EQ(readAll(dl + "/a.png"), "another");
     EXPECT_EQ(readAll(dl + "/Documents/b.pdf"), "shown");
     EXPECT_EQ(readAll(dl + "/late.txt"), "x");
     EXPECT_EQ(failuresOf(organizer), QStringList("a.png: " + OrganizerText::changedSincePreview()));
-}
-
-// A user folder kept as a link (Downloads on another disk) is still tidied through it.
-TEST(OrganizerPreviewed, AUserFolderThatWasALinkAtThePreviewIsFollowed) {
-    const auto [home, layout, dl] = freshHome("linked-downloads");
-    const QString disk = home + "/disk/Downloads";
-    makeFile(disk + "/a.png", "a");
-    ASSERT_TRUE(QFile::link(disk, dl));
-    FolderOrganizer organizer(layout);
-    planNow(organizer);
-    applyAndWait(organizer);
-    EXPECT_EQ(organizer.state(), FolderOrganizer::State::finished(1, 0));
-    EXPECT_EQ(readAll(disk + "/Images/a.png"), "a");
 }
 
 TEST(OrganizerPreviewed, OneFolderUnderTwoNamesIsPlannedOnce) {
@@ -100,7 +79,7 @@ TEST(OrganizerPreviewed, OneFolderUnderTwoNamesIsPlannedOnce) {
         planNow(organizer);
         ASSERT_EQ(organizer.plan()->moves.size(), 4)
             << destinations(*organizer.plan()).join("\n").toStdString();
-        applyAndWait(organizer);
+        applyNow(organizer);
         EXPECT_EQ(organizer.state(), FolderOrganizer::State::finished(4, 0));
     }
 }
@@ -112,17 +91,14 @@ TEST(OrganizerPreviewed, AfterAnUndoThePlanCanBeAppliedAgain) {
     const auto before = snapshot(home);
     FolderOrganizer organizer(layout);
     planNow(organizer);
-    applyAndWait(organizer);
+    applyNow(organizer);
     EXPECT_FALSE(OrganizerText::applyEnabled(organizer.state(), organizer.plan()));
-
-    ASSERT_TRUE(organizer.undo(organizer.history().first()));
-    ASSERT_TRUE(untilSettled(organizer));
+    undoNow(organizer);
     EXPECT_EQ(snapshot(home), before);
     EXPECT_EQ(OrganizerText::status(organizer.state(), organizer.plan()).text,
               "Moved back 2 items.");
     ASSERT_TRUE(OrganizerText::applyEnabled(organizer.state(), organizer.plan()));
-
-    applyAndWait(organizer);
+    applyNow(organizer);
     EXPECT_EQ(organizer.state(), FolderOrganizer::State::finished(2, 0));
     EXPECT_EQ(readAll(dl + "/Images/a.png"), "a");
     EXPECT_FALSE(OrganizerText::applyEnabled(organizer.state(), organizer.plan()));

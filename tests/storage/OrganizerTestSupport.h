@@ -116,6 +116,19 @@ inline void planNow(FolderOrganizer& organizer) {
     ASSERT_TRUE(untilSettled(organizer));
 }
 
+// Applies the ticked moves of the plan on show and waits for the run's end.
+inline void applyNow(FolderOrganizer& organizer) {
+    ASSERT_TRUE(organizer.applySelected());
+    ASSERT_TRUE(untilSettled(organizer));
+}
+
+// Undoes the run and waits for the undo's end; by default the latest run of the history.
+inline void undoNow(FolderOrganizer& organizer, std::optional<OrganizerJournal> run = {}) {
+    ASSERT_TRUE(run || !organizer.history().isEmpty());
+    ASSERT_TRUE(organizer.undo(run ? *run : organizer.history().first()));
+    ASSERT_TRUE(untilSettled(organizer));
+}
+
 // Reads the history as the pane does and waits until it is published (the first time, for a
 // history with a step to settle).
 inline void readHistory(FolderOrganizer& organizer) {

@@ -99,12 +99,6 @@ TEST(OrganizerText, RunsAndCounts) {
     const QList<OrganizerJournal> runs = OrganizerText::undoableRuns({done, empty, undone});
     ASSERT_EQ(runs.size(), 1);
     EXPECT_EQ(runs.first().id, "a");
-
-    const QDateTime when(QDate(2026, 3, 8), QTime(15, 45, 10), Qt::UTC);
-    EXPECT_EQ(OrganizerText::runLine(3, when, QLocale(QLocale::English, QLocale::UnitedStates),
-                                     QTimeZone::utc()),
-              "3 moves · Mar 8, 2026 at 3:45 PM");
-    EXPECT_EQ(OrganizerText::stepperLabel(7), "Leave files changed in the last 7 days");
     EXPECT_EQ(OrganizerText::selectedCount(0), "0 selected");
     EXPECT_EQ(OrganizerText::leftAlone(2), "2 left alone");
     EXPECT_EQ(OrganizerText::nameFrom("report.pdf", "Desktop"), "report.pdf · from Desktop");

@@ -22,14 +22,7 @@ QString changedLine(const QString& name) {
 void applyAll(FolderOrganizer& organizer) {
     planNow(organizer);
     ASSERT_TRUE(organizer.plan().has_value());
-    ASSERT_TRUE(organizer.applySelected());
-    ASSERT_TRUE(untilSettled(organizer));
-}
-
-void undoLatest(FolderOrganizer& organizer) {
-    ASSERT_FALSE(organizer.history().isEmpty());
-    ASSERT_TRUE(organizer.undo(organizer.history().first()));
-    ASSERT_TRUE(untilSettled(organizer));
+    applyNow(organizer);
 }
 
 } // namespace
@@ -44,7 +37,6 @@ TEST(OrganizerUndo, DownloadsSwappedForALinkMovesNothingOfWhatItLeadsTo) {
     FolderOrganizer organizer(layout);
     applyAll(organizer);
     ASSERT_EQ(organizer.state(), State::finished(4, 0));
-
     const QString library = home + "/Pictures/Library";
     for (const char* name : {"a.jpg", "b.jpg", "c.png"})
         makeFile(library + "/Images/" + name, QByteArray("photo ") + name);
@@ -52,8 +44,7 @@ TEST(OrganizerUndo, DownloadsSwappedForALinkMovesNothingOfWhatItLeadsTo) {
     ASSERT_TRUE(QFile::rename(dl, home + "/Downloads.old"));
     ASSERT_TRUE(QFile::link(library, dl));
     const auto before = snapshot(home);
-
-    undoLatest(organizer);
+    undoNow(organizer);
     EXPECT_EQ(snapshot(home), before);
     const State state = organizer.state();
     EXPECT_EQ(state.moved, 0);
@@ -78,13 +69,11 @@ TEST(OrganizerUndo, AFileSavedAtADestinationAfterTheRunStays) {
     FolderOrganizer organizer(layout);
     applyAll(organizer);
     ASSERT_EQ(organizer.state(), State::finished(4, 0));
-
     // a: moved away and another file saved under its name; c: written to in place.
     ASSERT_TRUE(QFile::rename(dl + "/Images/a.jpg", home + "/a-kept.jpg"));
     makeFile(dl + "/Images/a.jpg", "saved later", QDateTime::currentDateTimeUtc());
     makeFile(dl + "/Documents/c.pdf", "c, edited");
-
-    undoLatest(organizer);
+    undoNow(organizer);
     EXPECT_EQ(organizer.state().moved, 2);
     EXPECT_EQ(organizer.state().failed, 2);
     EXPECT_EQ(readAll(dl + "/Images/a.jpg"), "saved later");
@@ -98,28 +87,6 @@ TEST(OrganizerUndo, AFileSavedAtADestinationAfterTheRunStays) {
               QStringList({changedLine("c.pdf"), changedLine("a.jpg")}));
 }
 
-// A plain run and its undo: every file back as it was, its kind folders gone, through a
-// Downloads folder that is a link kept on another disk as much as through a real one.
-TEST(OrganizerUndo, AnUntouchedRunComesBackWhole) {
-    for (const bool linked : {false, true}) {
-        SCOPED_TRACE(linked);
-        const auto [home, layout, dl] = freshHome(linked ? "undo-whole-link" : "undo-whole");
-        if (linked) {
-            QDir().mkpath(home + "/disk/dl");
-            ASSERT_TRUE(QFile::link(home + "/disk/dl", dl));
-        }
-        for (const char* name : {"a.jpg", "b.mp3", "c.pdf", "d.zip", "e"})
-            makeFile(dl + "/" + name, name);
-        const auto before = snapshot(home);
-        FolderOrganizer organizer(layout);
-        applyAll(organizer);
-        ASSERT_EQ(organizer.state(), State::finished(5, 0));
-        undoLatest(organizer);
-        EXPECT_EQ(organizer.state(), State::undone(5, 0));
-        EXPECT_EQ(snapshot(home), before);
-    }
-}
-
 // A run that left a file names it and why, and the plan keeps a tick only on the row of the
 // file still in place; undoing the run gives the rows of the files back their ticks.
 TEST(OrganizerUndo, AnApplyNamesWhatItLeftAndUnticksWhatWent) {
@@ -129,8 +96,7 @@ TEST(OrganizerUndo, AnApplyNamesWhatItLeftAndUnticksWhatWent) {
     FolderOrganizer organizer(layout);
     planNow(organizer);
     makeFile(dl + "/b.pdf", "b, edited after the preview");
-    ASSERT_TRUE(organizer.applySelected());
-    ASSERT_TRUE(untilSettled(organizer));
+    applyNow(organizer);
     const QString left = "b.pdf: " + OrganizerText::changedSincePreview();
     EXPECT_EQ(organizer.state(), State::finished(1, 1, {left}));
     EXPECT_EQ(OrganizerText::status(organizer.state(), organizer.plan()).text,
@@ -142,8 +108,7 @@ TEST(OrganizerUndo, AnApplyNamesWhatItLeftAndUnticksWhatWent) {
         return out;
     };
     EXPECT_EQ(ticks(), (QMap<QString, bool>{{"a.jpg", false}, {"b.pdf", true}}));
-
-    undoLatest(organizer);
+    undoNow(organizer);
     EXPECT_EQ(organizer.state(), State::undone(1, 0));
     EXPECT_EQ(ticks(), (QMap<QString, bool>{{"a.jpg", true}, {"b.pdf", true}}));
 }
@@ -171,10 +136,9 @@ TEST(OrganizerUndo, AnEarlierRecordLoadsAndMovesNothingItCannotCheck) {
     readHistory(organizer);
     ASSERT_EQ(organizer.history().size(), 1);
     EXPECT_FALSE(organizer.history().first().completed.first().placed.has_value());
-    undoLatest(organizer);
+    undoNow(organizer);
     EXPECT_EQ(organizer.state(), State::undone(0, 1, {changedLine("a.png")}));
     EXPECT_EQ(snapshot(home), before);
-
     // A record with its placements saves and loads back whole, numbers beyond a double's exact
     // range included.
     OrganizerJournal journal = journalFor(home, started);

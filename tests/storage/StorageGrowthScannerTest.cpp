@@ -66,9 +66,7 @@ TEST(StorageGrowthMeasure, APlaceUsesWhatDuAndBrowseStorageCount) {
     writeFile(root + "/Some.app/Contents/MacOS/tool", 30'000);
     writeFile(root + "/deep/a/b.bin", 5'000);
     symlinkTo(root + "/top.bin", root + "/link.bin");
-    ASSERT_EQ(::link(QFile::encodeName(root + "/top.bin").constData(),
-                     QFile::encodeName(root + "/deep/hard.bin").constData()),
-              0);
+    ASSERT_TRUE(diskmaptest::hardLink(root + "/top.bin", root + "/deep/hard.bin"));
     QDir().mkpath(root + "/empty/inside");
     // Hidden files, package contents, the folders' own blocks and the symlink itself count; the
     // second name of a file does not.
@@ -91,7 +89,6 @@ TEST(StorageGrowthScanner, AnEmptyHomeGivesSevenEmptyBucketsAndAStamp) {
     EXPECT_EQ(scanner.state().phase, Kind::Idle);
     EXPECT_FALSE(scanner.lastRun());
     EXPECT_EQ(scanner.totalBytes(), 0);
-
     QList<QString> order;
     QObject::connect(&scanner, &StorageGrowthScanner::bucketsChanged, &scanner,
                      [&] { order << "buckets"; });
@@ -164,7 +161,6 @@ TEST(StorageGrowthScanner, ASecondRequestWhileScanningIsIgnoredAndTheOldResultSt
     EXPECT_EQ(places, listed); // every place of every bucket, once
     const QList<Bucket> first = scanner.buckets();
     const auto firstRun = scanner.lastRun();
-
     hold = true;
     QSignalSpy buckets(&scanner, &StorageGrowthScanner::bucketsChanged);
     scanner.scan();

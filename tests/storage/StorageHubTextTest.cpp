@@ -85,7 +85,6 @@ TEST(StorageHubGrowth, SharesAreTruncatedAndEmptyBucketsHidden) {
     EXPECT_EQ(bucketMeta(29, 100), "29% of measured total");
     EXPECT_EQ(bucketMeta(1000, 1000), "100% of measured total");
     EXPECT_EQ(bucketMeta(0, 0), std::nullopt);
-
     const auto bucket = [](const char* id, qint64 bytes) {
         StorageGrowthScanner::Bucket b;
         b.id = QString::fromUtf8(id);

@@ -71,7 +71,6 @@ TEST(FoldersView, AtTheLargestTextInTheSmallestWindowNothingInTheDetailIsCutOrOv
     EXPECT_EQ(s.view.height(), 560);
     auto* scroll = Find::part<QScrollArea>(s.view, "foldersDetail");
     QWidget* side = scroll->widget();
-
     // At the side's default width and at its narrowest, with a folder (both buttons), a file and
     // nothing selected.
     for (double width : {260.0, FoldersView::minSideWidth}) {
@@ -103,7 +102,6 @@ TEST(FoldersView, AtTheLargestTextInTheSmallestWindowNothingInTheDetailIsCutOrOv
             }
         }
     }
-
     // The trail cuts the names the toolbar has no room for, and offers them whole.
     s.select("invoice.pdf");
     s.tree.enter(s.entry(longName));

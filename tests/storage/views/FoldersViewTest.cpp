@@ -17,7 +17,6 @@ TEST(FoldersView, FirstShowListsHomeAndAReturnLeavesTheTreeWhereItWas) {
     EXPECT_EQ(s.tree.generation(), generation);
     ASSERT_TRUE(s.settled());
     EXPECT_EQ(s.tree.entries().size(), 4);
-
     s.tree.enter(s.entry("Work"));
     ASSERT_TRUE(s.settled());
     s.view.hide();
@@ -44,7 +43,6 @@ TEST(FoldersView, TheDetailFollowsTheSelectionByIdAndHidesWhatDoesNotApply) {
     EXPECT_TRUE(Find::part<QKIconLabel>(s.view, "foldersCloud")->isHidden());
     EXPECT_TRUE(
         Find::part<QLabel>(s.view, "foldersDetailModified")->text().startsWith("Last changed "));
-
     // A package counts its files but cannot be looked into; a plain file shows neither.
     s.select("Player.app");
     EXPECT_EQ(Find::part<QLabel>(s.view, "foldersDetailFiles")->text(), "1 file inside");
@@ -60,7 +58,6 @@ TEST(FoldersView, TheDetailFollowsTheSelectionByIdAndHidesWhatDoesNotApply) {
     ASSERT_TRUE(QKTransientNote::shownIn(&s.view));
     EXPECT_EQ(QKTransientNote::shownIn(&s.view)->anchor(),
               Find::part<QPushButton>(s.view, "foldersReveal"));
-
     // "Look inside" goes down a level and back to the prompt; a stale id shows the prompt too.
     s.select("Work");
     s.view.lookInside();
@@ -88,7 +85,6 @@ TEST(FoldersView, LegendSplitterAndModesLiveInScreenState) {
     EXPECT_EQ(Find::part<QWidget>(s.view, "foldersDetail")->width(), 460);
     s.state.setFolderSidebarWidth(220);
     EXPECT_EQ(Find::part<QWidget>(s.view, "foldersDetail")->width(), 220);
-
     EXPECT_EQ(s.biggestMade, 0);
     emit Find::part<SegmentedControl>(s.view, "foldersMode")->activated(1);
     EXPECT_EQ(s.state.folderMode(), FoldersMode::Biggest);
@@ -105,7 +101,6 @@ TEST(FoldersView, AReaderHearsTheListByNameAndScrollViewsAreNoExtraTabStops) {
     s.select("Work");
     EXPECT_EQ(storagetest::accessibleNameOf(s.browser().list()), "Items in this folder");
     EXPECT_EQ(storagetest::scrollStopProblems(&s.view), QStringList());
-
     // The detail column says what it shows, and Tab goes from the divider before it straight to
     // its first button, never to the column or its viewport.
     auto* detail = Find::part<QScrollArea>(s.view, "foldersDetail");
@@ -124,11 +119,9 @@ TEST(FolderBrowser, TheTrailIsNamedForAReaderAndTabGoesStraightToItsButtons) {
     s.tree.enter(s.entry("Work"));
     ASSERT_TRUE(s.settled());
     ASSERT_EQ(s.trail().size(), 1);
-
     auto* path = Find::part<QScrollArea>(s.browser(), "folderBrowserPath");
     EXPECT_EQ(storagetest::accessibleNameOf(path), "Path to this folder");
     EXPECT_EQ(testsupport::scrollAreaProblems(&s.browser()), QStringList());
-
     // From Back, Tab lands on Home, never on the area around the trail.
     s.back()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(s.back(), Qt::Key_Tab);

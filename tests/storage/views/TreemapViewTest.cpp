@@ -67,12 +67,10 @@ TEST(TreemapView, ClickSelectsDoubleClickEntersOnlyFolders) {
     view.show();
     QSignalSpy selected(&view, &TreemapView::selectionClicked);
     QSignalSpy entered(&view, &TreemapView::drillInRequested);
-
     QTest::mouseClick(&view, Qt::LeftButton, {}, centreOf(view, "file"));
     ASSERT_EQ(selected.count(), 1);
     EXPECT_EQ(selected.at(0).at(0).value<MapNode>().id, "file");
     EXPECT_EQ(view.selection()->id, "file");
-
     QTest::mouseDClick(&view, Qt::LeftButton, {}, centreOf(view, "file"));
     QTest::mouseDClick(&view, Qt::LeftButton, {}, centreOf(view, "empty"));
     EXPECT_EQ(entered.count(), 0);
@@ -139,7 +137,6 @@ TEST(TreemapView, TheKeyboardAndAssistiveTechnologyReachEveryTile) {
     EXPECT_EQ(map->focusChild()->text(QAccessible::Name),
               DiskMapText::tileHelp(node("folder", 60, true)));
     EXPECT_TRUE(map->focusChild()->state().focused);
-
     // The arrows reach every tile, each selected as a click selects it, and stop at the edge.
     QSet<QString> reached;
     for (int i = 0; i < 12; ++i) {
@@ -156,7 +153,6 @@ TEST(TreemapView, TheKeyboardAndAssistiveTechnologyReachEveryTile) {
     view.clickTile(0); // the folder, along the left edge
     QTest::keyClick(&view, Qt::Key_Left);
     EXPECT_EQ(view.selection()->id, "folder");
-
     // Return enters a folder, never a file.
     for (int i = 0; i < view.tiles().size(); ++i) {
         if (view.tiles().at(i).id == "file")
@@ -171,7 +167,6 @@ TEST(TreemapView, TheKeyboardAndAssistiveTechnologyReachEveryTile) {
     EXPECT_EQ(entered.at(0).at(0).value<MapNode>().id, "folder");
     QTest::keyClick(&view, Qt::Key_Backspace);
     EXPECT_EQ(up.count(), 1);
-
     // A reader's actions do what the clicks do.
     QAccessibleInterface* file = nullptr;
     QAccessibleInterface* folder = nullptr;
@@ -191,7 +186,6 @@ TEST(TreemapView, TheKeyboardAndAssistiveTechnologyReachEveryTile) {
     ASSERT_TRUE(folder->actionInterface()->actionNames().contains(DiskMapText::openTileAction()));
     folder->actionInterface()->doAction(DiskMapText::openTileAction());
     EXPECT_EQ(entered.count(), 2);
-
     // Another folder's tiles: the old items go invalid, and the keyboard starts at the largest.
     const QAccessible::Id fileId = QAccessible::uniqueId(file);
     view.setNodes({node("inner", 5)});

@@ -16,6 +16,7 @@ TEST(CountWording, OneAndManyOfEveryCount) {
         const char* expected;
     };
     const Row rows[] = {
+        {FolderBrowserText::itemCount(0), "0 items"},
         {FolderBrowserText::itemCount(1), "1 item"},
         {FolderBrowserText::itemCount(2), "2 items"},
         {FolderBrowserText::measuringCount(1), "Measuring 1 folder…"},
@@ -51,5 +52,5 @@ TEST(CountWording, OneAndManyOfEveryCount) {
          "Measured 8 KB across 2 files · 1 of 3 folders done · now in Music"},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(row.shown, QString::fromUtf8(row.expected));
+        EXPECT_EQ(row.shown, QString::fromUtf8(row.expected)) << row.expected;
 }
