@@ -21,17 +21,17 @@ using namespace organizertest;
 using Kind = FolderOrganizer::State::Kind;
 
 TEST(OrganizerPlan, KindsByExtensionIgnoringCase) {
-    EXPECT_EQ(OrganizerKinds::folderOf("Photo.JPG"), "Images");
-    EXPECT_EQ(OrganizerKinds::folderOf("archive.tar.gz"), "Installers and archives");
-    EXPECT_EQ(OrganizerKinds::folderOf("README"), "Other");
-    EXPECT_EQ(OrganizerKinds::folderOf("notes.md"), "Documents");
-    EXPECT_EQ(OrganizerKinds::folderOf("clip.mkv"), "Video");
-    EXPECT_EQ(OrganizerKinds::folderOf("song.flac"), "Audio");
-    EXPECT_EQ(OrganizerKinds::folderOf("weird."), "Other");
+    const std::pair<const char*, const char*> rows[] = {
+        {"Photo.JPG", "Images"}, {"README", "Other"},    {"notes.md", "Documents"},
+        {"clip.mkv", "Video"},   {"song.flac", "Audio"}, {"weird.", "Other"},
+    };
+    for (const auto& [name, folder] : rows)
+        EXPECT_EQ(OrganizerKinds::folderOf(name), folder) << name;
     // Linux's installers and images, and tarballs however compressed, by both extensions.
-    for (const char* name : {"debian-12.iso", "tool_1.0_amd64.deb", "tool-1.0.x86_64.rpm",
-                             "Editor.AppImage", "app.flatpakref", "src.tar.xz", "src.TAR.BZ2",
-                             "src-1.2.tar.zst", "src.tgz", "firefox_4173.snap"})
+    for (const char* name :
+         {"archive.tar.gz", "debian-12.iso", "tool_1.0_amd64.deb", "tool-1.0.x86_64.rpm",
+          "Editor.AppImage", "app.flatpakref", "src.tar.xz", "src.TAR.BZ2", "src-1.2.tar.zst",
+          "src.tgz", "firefox_4173.snap"})
         EXPECT_EQ(OrganizerKinds::folderOf(name), "Installers and archives") << name;
     // Runs of earlier versions filed those under Other: such a move is still one a run makes.
     const QStringList dl = {"/h/Downloads"};
