@@ -4,12 +4,12 @@
 #include "storage/views/DiskView.h"
 
 #include "fakes/FakeClock.h"
-#include "fakes/FakeDiskUsage.h"
 #include "fakes/FakeSnapshotSampler.h"
 #include "platform/ByteFormat.h"
 #include "platform/NotificationCenter.h"
 #include "shell/ScreenState.h"
 #include "storage/DiskMapScanner.h"
+#include "storage/DiskMapTestSupport.h"
 #include "storage/DiskTrend.h"
 #include "storage/FolderOrganizer.h"
 #include "storage/StorageGrowthScanner.h"
@@ -25,7 +25,6 @@
 #include "ui-kit/SegmentedControl.h"
 #include "ui-kit/TamsoExplainRow.h"
 #include "vitals/AppState.h"
-#include "vitals/PerformanceText.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
@@ -58,7 +57,7 @@ struct Hub {
     DiskTrend trend{appState, CacheFolder(AppSupportFolder(layout.home() + "/data")), clock};
     std::atomic<int> measured{0};
     StorageGrowthScanner growth{layout, growthOptions()};
-    DiskMapScanner diskMap{diskMapRequest()};
+    DiskMapScanner diskMap{diskmaptest::requestFor(layout.home())};
     FolderOrganizer organizer{layout};
     QList<DiskMode> cleanerRequests;
     std::unique_ptr<DiskView> view;
@@ -74,13 +73,6 @@ struct Hub {
         };
         return options;
     }
-    DiskMapScanner::Request diskMapRequest() {
-        DiskMapScanner::Request request;
-        request.home = layout.home();
-        request.measure.diskUsage = std::make_shared<FakeDiskUsage>();
-        return request;
-    }
-
     DiskView& make() {
         view = std::make_unique<DiskView>(
             screen, appState, &trend, growth, diskMap, organizer, nullptr,
@@ -173,32 +165,9 @@ TEST(DiskView, TilesSwitchModesOrOpenOtherSections) {
     EXPECT_TRUE(hub.growthDone());
 }
 
-TEST(DiskView, TheOverviewReadsUntilTheFirstSampleThenShowsTheLatest) {
-    constexpr qint64 GB = 1'000'000'000;
-    Hub hub;
-    DiskView& view = hub.make();
-    auto* header = view.findChild<QLabel*>(QStringLiteral("diskHeader"));
-    auto* prediction = view.findChild<QWidget*>(QStringLiteral("diskPrediction"));
-    auto* reading = view.findChild<QWidget*>(QStringLiteral("diskReading"));
-    ASSERT_TRUE(header && prediction && reading);
-    // No sample yet: the reading line, and no figure (a zero-of-zero disk is not this one).
-    EXPECT_TRUE(reading->isVisibleTo(&view));
-    EXPECT_FALSE(header->isVisibleTo(&view));
-    EXPECT_FALSE(prediction->isVisibleTo(&view));
-    EXPECT_EQ(Find::part<QLabel>(reading, "readingText")->text(), "Reading your Mac's vitals…");
-    SystemSnapshot disk;
-    disk.diskTotalBytes = 100 * GB;
-    disk.diskFreeBytes = 54 * GB;
-    hub.samples->set(disk);
-    hub.appState.sampleAndPublish();
-    ASSERT_TRUE(testsupport::waitFor([&] { return hub.appState.hasFirstSample(); }));
-    EXPECT_FALSE(reading->isVisibleTo(&view));
-    EXPECT_TRUE(header->isVisibleTo(&view));
-    EXPECT_TRUE(prediction->isVisibleTo(&view));
-    EXPECT_EQ(header->text(), formatBytes(54 * GB) + " free of " + formatBytes(100 * GB));
-}
-
-TEST(DiskView, TheFullDiskPredictionWaitsForADayOfTrend) {
+// Until the first sample the overview reads (a zero-of-zero disk is not this one); then it shows
+// the latest, and a full-disk prediction only once the trend spans a day.
+TEST(DiskView, TheOverviewReadsUntilTheFirstSampleAndPredictsFromADayOfTrend) {
     constexpr qint64 GB = 1'000'000'000;
     Hub hub;
     SystemSnapshot disk;
@@ -212,15 +181,26 @@ TEST(DiskView, TheFullDiskPredictionWaitsForADayOfTrend) {
     disk.diskUsedBytes = 40 * GB;
     hub.samples->set(disk);
     DiskView& view = hub.make();
+    auto* header = view.findChild<QLabel*>(QStringLiteral("diskHeader"));
+    auto* prediction = view.findChild<QWidget*>(QStringLiteral("diskPrediction"));
+    auto* reading = view.findChild<QWidget*>(QStringLiteral("diskReading"));
+    ASSERT_TRUE(header && prediction && reading);
+    EXPECT_TRUE(reading->isVisibleTo(&view));
+    EXPECT_FALSE(header->isVisibleTo(&view));
+    EXPECT_FALSE(prediction->isVisibleTo(&view));
+    EXPECT_EQ(Find::part<QLabel>(reading, "readingText")->text(), "Reading your Mac's vitals…");
     hub.appState.sampleAndPublish();
     ASSERT_TRUE(testsupport::waitFor([&] { return hub.appState.hasFirstSample(); }));
+    EXPECT_FALSE(reading->isVisibleTo(&view));
+    EXPECT_TRUE(header->isVisibleTo(&view));
+    EXPECT_TRUE(prediction->isVisibleTo(&view));
+    EXPECT_EQ(header->text(), formatBytes(54 * GB) + " free of " + formatBytes(100 * GB));
     auto value = [&](const char* name) {
         const auto* label = view.findChild<QLabel*>(QString::fromLatin1(name));
         return label ? label->text() : QString();
     };
-    // The same fullness as the Performance screen and df: used ÷ (used + available), rounded up.
+    // The fullness df shows: used ÷ (used + available), rounded up.
     EXPECT_EQ(value("predictionUsage"), "43%");
-    EXPECT_EQ(PerformanceText::storageValue(*hub.appState.snapshot()), "43% full");
     EXPECT_EQ(value("predictionGrowth"), "Not known yet");
     EXPECT_EQ(value("predictionEstimate"), "Not enough trend data yet");
     // Two days on, the trend holds: 2 GB in two days.
