@@ -50,10 +50,8 @@ TEST(DiskMapMeasure, VeryLargeFoldersMeasuredWholeSwitchToTheTool) {
     EXPECT_EQ(childNamed(*fallback.node, "big.app")->fileCount, 5);
 }
 
-// Files of a folder measured whole are gathered by the workers that read its many subfolders at
-// once: the switch still falls on exactly its file (hidden ones count), a second name of a file
-// is not counted, and ids below folders with undecodable names are still the paths, decoded as
-// the walker decodes.
+// Gathered by many workers, a folder measured whole still switches on exactly its file (hidden
+// ones count), counts no second name, and ids below undecodable names are the walker's paths.
 TEST(DiskMapMeasure, FoldersMeasuredWholeCountEachFileOnceAcrossWorkers) {
     const QString home = testsupport::freshDir("gathered");
     const QString plain = home + "/Top/plain";
@@ -302,9 +300,8 @@ TEST(DiskMapMeasure, AnItemIsDoneOnceTheToolHasSizedItsFullFolders) {
     EXPECT_EQ(sorted(du->asked()), QStringList({home + "/Apps/big.app", home + "/Games/big.app"}));
 }
 
-// The progress says the folder being read, not the last one listed: a folder of 300 folders
-// meets them all when it is listed, long before it reads the first. Read one after another, each
-// folder is named with the files of those read before it counted, and no sooner.
+// The progress names the folder being read, not the last one listed (a folder lists all 300 long
+// before it reads the first), with the files of those read before it counted, and no sooner.
 TEST(DiskMapMeasure, ProgressNamesTheFolderBeingRead) {
     const QString home = testsupport::freshDir("progress-folder");
     constexpr int kFolders = 300;

@@ -68,9 +68,8 @@ TEST(DiskMapCategory, RawValuesAreExactCaseNames) {
         EXPECT_EQ(fromRawValue<DiskMapCategory>(rawValue(c)), c);
 }
 
-// The legend sits beside one level's tiles: it adds up exactly those tiles, each under the
-// category it is drawn in, whatever lies below them. A folder named for client work that holds
-// code is a client-work tile, and counts there.
+// The legend adds up exactly one level's tiles, each under the category it is drawn in, whatever
+// lies below: a client-work folder holding code counts as client work.
 TEST(CategoryTotals, TheLegendAddsUpTheTilesOfItsLevelByTheirCategories) {
     const QList<MapNode> root = {
         folder("Projects", 1000, DiskMapCategory::Unknown,

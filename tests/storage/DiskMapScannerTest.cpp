@@ -164,9 +164,8 @@ TEST(DiskMapScan, AFolderOfHomeHasOneCategoryOnTheMapAndInTheBrowser) {
     EXPECT_EQ(onMap, browsed);
 }
 
-// A file of two names in two folders counts once, and always in the same folder: the one first
-// by path, whatever the order the folders were made in (which sets the order a directory lists
-// them on some file systems) and however many threads walk.
+// A file of two names in two folders counts once, always in the folder first by path, whatever
+// the order they were made (and so listed) in and however many threads walk.
 TEST(DiskMapScan, AHardLinkedFileStaysInOneFolderFromScanToScan) {
     const QList<std::pair<QString, QString>> pairs = {
         {"LinkA", "LinkB"}, {"LinkB", "LinkA"}, {"a", "b"}, {"b", "a"}, {"x1", "x2"}, {"x2", "x1"}};

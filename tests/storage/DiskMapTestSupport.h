@@ -28,9 +28,8 @@ namespace diskmaptest {
 
 constexpr qint64 MiB = 1024 * 1024;
 
-// Makes a file whose allocated size is exactly `bytes` when that is a multiple of 4096 (the
-// blocks are reserved, not written, so large files cost nothing to make); other sizes are
-// written and take whole blocks.
+// Makes a file of exactly `bytes` allocated when a multiple of 4096 (reserved, not written, so
+// large files cost nothing); other sizes are written and take whole blocks.
 inline void makeFile(const QString& path, qint64 bytes = 4096) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

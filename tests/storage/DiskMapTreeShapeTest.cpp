@@ -152,10 +152,8 @@ TEST(DiskMapMeasure, CategoriesAreHandedDown) {
     EXPECT_EQ(childNamed(*run.node, "Misc things")->category, C::DownloadsLimbo);
 }
 
-// At home's root a folder whose name says nothing is called by what (nearly) all of its tiles
-// are, and the root's legend adds up the tiles as drawn: a Projects folder of code reads Code on
-// its tile and in the legend beside it, a mixed one stays unknown, and a named one keeps its
-// name's.
+// At home's root a folder whose name says nothing is called by what (nearly) all its tiles are,
+// on its tile and in the legend: Projects of code reads Code, a mixed one stays unknown.
 TEST(DiskMapScan, AFolderOfOneKindAtTheRootIsThatKindOnItsTileAndInTheLegend) {
     const QString home = testsupport::freshDir("scan-one-kind");
     makeFile(home + "/Projects/app/main.py", 8 * 4096);

@@ -1,6 +1,5 @@
 // Where the organizer's moves may go: never out of home or its user folder, never through a
 // link, never over a file, and only as a run of its own could have made them.
-#include "fakes/FakeClock.h"
 #include "storage/FolderOrganizer.h"
 #include "storage/OrganizerFiles.h"
 #include "storage/OrganizerJournals.h"
@@ -54,27 +53,21 @@ TEST(OrganizerRun, TamperedJournalsTouchNothing) {
     makeFile(outside + "/secret.txt", "s");
     QDir().mkpath(outside + "/emptyDir");
     ASSERT_TRUE(QFile::link(outside, dl + "/Linked"));
-    FakeClock clock(QDateTime::currentDateTimeUtc());
-    const double now = secondsSinceReferenceDate(clock.now());
+    const double now = secondsSinceReferenceDate(QDateTime::currentDateTimeUtc());
 
     auto moveBack = [](const QString& src, const QString& dst, QStringList created = {}) {
         return placedNow(OrganizerCompletedMove{src, dst, created});
     };
-    QList<OrganizerJournal> tampered;
-    OrganizerJournal rootHome = journalFor("/", now);
-    rootHome.completed = {moveBack(dl + "/a.png", dl + "/Images/a.png")};
-    tampered << rootHome;
-    OrganizerJournal outsideFolders = journalFor(home, now);
-    outsideFolders.completed = {moveBack(dl + "/secret.txt", outside + "/secret.txt"),
-                                moveBack(outside + "/a.png", dl + "/Images/a.png")};
-    tampered << outsideFolders;
-    OrganizerJournal linked = journalFor(home, now);
-    linked.completed = {moveBack(dl + "/secret.txt", dl + "/Linked/secret.txt"),
-                        moveBack(dl + "/Linked/b.png", dl + "/Images/a.png")};
-    tampered << linked;
-    OrganizerJournal dotted = journalFor(home + "/Downloads/..", now);
-    dotted.completed = {moveBack(dl + "/a.png", dl + "/Images/a.png")};
-    tampered << dotted;
+    const QList<OrganizerJournal> tampered = {
+        journalFor("/", now, {moveBack(dl + "/a.png", dl + "/Images/a.png")}),
+        journalFor(home, now,
+                   {moveBack(dl + "/secret.txt", outside + "/secret.txt"),
+                    moveBack(outside + "/a.png", dl + "/Images/a.png")}),
+        journalFor(home, now,
+                   {moveBack(dl + "/secret.txt", dl + "/Linked/secret.txt"),
+                    moveBack(dl + "/Linked/b.png", dl + "/Images/a.png")}),
+        journalFor(home + "/Downloads/..", now, {moveBack(dl + "/a.png", dl + "/Images/a.png")}),
+    };
 
     const auto before = snapshot(home);
     const auto beforeOutside = snapshot(outside);
@@ -87,23 +80,21 @@ TEST(OrganizerRun, TamperedJournalsTouchNothing) {
     EXPECT_EQ(snapshot(home), before);
     EXPECT_EQ(snapshot(outside), beforeOutside);
     // A sound move back still never removes a recorded folder outside home.
-    OrganizerJournal foreignFolder = journalFor(home, now);
-    foreignFolder.completed = {
-        moveBack(dl + "/a.png", dl + "/Images/a.png", {outside + "/emptyDir"})};
-    undoNow(organizer, foreignFolder);
+    undoNow(organizer,
+            journalFor(home, now,
+                       {moveBack(dl + "/a.png", dl + "/Images/a.png", {outside + "/emptyDir"})}));
     EXPECT_EQ(organizer.state(), FolderOrganizer::State::undone(1, 0));
     EXPECT_TRUE(QFileInfo(outside + "/emptyDir").isDir());
     ASSERT_TRUE(QFile::rename(dl + "/a.png", dl + "/Images/a.png"));
     // An id that could name another path is never read, listed or written back.
-    OrganizerJournal escape = journalFor(home, now);
+    OrganizerJournal escape =
+        journalFor(home, now, {moveBack(dl + "/a.png", dl + "/Images/a.png")});
     escape.id = "../x";
-    escape.completed = {moveBack(dl + "/a.png", dl + "/Images/a.png")};
     EXPECT_FALSE(organizer.undo(escape));
     EXPECT_EQ(snapshot(home), before);
     writeJournal(layout, "x.json", OrganizerJournals::encode(escape));
-    OrganizerJournal misnamed = journalFor(home, now);
     writeJournal(layout, JsonFields::uuidText(QUuid::createUuid()) + ".json",
-                 OrganizerJournals::encode(misnamed));
+                 OrganizerJournals::encode(journalFor(home, now)));
     readHistory(organizer);
     EXPECT_TRUE(organizer.history().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(layout.appSupportDir() + "/x.json"));
@@ -187,8 +178,7 @@ TEST(OrganizerRun, EachFileIsCheckedAgainstTheRulesOfTheMomentItMoves) {
     makeFile(desk + "/c.png", QByteArray(1000, 'c'));
     makeFile(dl + "/x.pdf");
     FolderOrganizer organizer(layout);
-    OrganizerJournal journal =
-        journalFor(home, secondsSinceReferenceDate(QDateTime::currentDateTimeUtc()));
+    OrganizerJournal journal = journalFor(home);
     journal.planned = organizer.buildPlan().moves;
     ASSERT_EQ(journal.planned.size(), 4);
     for (OrganizerMove& move : journal.planned)
@@ -260,8 +250,7 @@ TEST(OrganizerRun, RecoveryAndUndoActOnlyOnMovesARunCouldHaveMade) {
     const auto step = [](const QString& from, const QString& to) {
         return OrganizerCompletedMove{from, to, {}};
     };
-    const OrganizerJournal run =
-        journalFor(home, secondsSinceReferenceDate(QDateTime::currentDateTimeUtc()));
+    const OrganizerJournal run = journalFor(home);
     {
         const auto log = OrganizerJournals(layout).open(run);
         ASSERT_TRUE(log);
@@ -279,9 +268,7 @@ TEST(OrganizerRun, RecoveryAndUndoActOnlyOnMovesARunCouldHaveMade) {
     FolderOrganizer organizer(layout);
     readHistory(organizer);
     organizer.waitForWork();
-    ASSERT_TRUE(testsupport::waitFor([&] {
-        return organizer.history().size() == 1 && organizer.history().first().interrupted.isEmpty();
-    }));
+    ASSERT_TRUE(untilOneRunSettled(organizer));
     EXPECT_EQ(snapshot(home), before);
     EXPECT_EQ(organizer.history().first().failures,
               QStringList({OrganizerFiles::notARunMove(docs + "/thesis-backup.tex"),

@@ -18,9 +18,8 @@ using Kind = FolderOrganizer::State::Kind;
 
 namespace {
 
-// Applies a copy of the journal in a child process that dies abruptly right after move number
-// `lastMove`, with no chance to finish the run, as a kill would leave it. True when the child
-// died there.
+// Applies a copy of the journal in a child process that dies right after move number `lastMove`,
+// as a kill would leave the run. True when the child died there.
 bool applyKilledAfter(const OrganizerJournal& journal, const HomeLayout& layout,
                       const OrganizerFiles::Bounds& bounds, int lastMove) {
     const pid_t child = ::fork();
@@ -103,10 +102,8 @@ TEST(OrganizerRun, AJournalThatStopsSavingStopsTheRunAndEveryMoveStaysUndoable) 
     // After a restart the record shows all four, the last one once its files are looked at.
     FolderOrganizer organizer(layout, options);
     readHistory(organizer);
-    ASSERT_TRUE(testsupport::waitFor([&] {
-        return organizer.history().size() == 1 && organizer.history().first().completed.size() == 4;
-    }));
-    EXPECT_TRUE(organizer.history().first().interrupted.isEmpty());
+    ASSERT_TRUE(untilOneRunSettled(organizer));
+    EXPECT_EQ(organizer.history().first().completed.size(), 4);
 
     writesToFailure->store(2); // the steps back announced, the first one's outcome is lost
     undoNow(organizer);
@@ -116,10 +113,8 @@ TEST(OrganizerRun, AJournalThatStopsSavingStopsTheRunAndEveryMoveStaysUndoable) 
     EXPECT_EQ(documents(), 3);
     // The step back is found from the files once they are looked at.
     readHistory(organizer);
-    ASSERT_TRUE(testsupport::waitFor([&] {
-        return organizer.history().size() == 1 && organizer.history().first().completed.size() == 3;
-    }));
-    EXPECT_TRUE(organizer.history().first().interrupted.isEmpty());
+    ASSERT_TRUE(untilOneRunSettled(organizer));
+    EXPECT_EQ(organizer.history().first().completed.size(), 3);
     undoNow(organizer);
     EXPECT_EQ(organizer.state(), State::undone(3, 0));
     EXPECT_EQ(snapshot(home), before);
@@ -148,8 +143,7 @@ TEST(OrganizerRun, ACopyCutShortIsCleanedUpAtTheNextStart) {
     const auto step = [&](const QString& name) {
         return placedNow(OrganizerCompletedMove{dl + "/" + name, dl + "/Other/" + name, {}});
     };
-    const OrganizerJournal run =
-        journalFor(home, secondsSinceReferenceDate(QDateTime::currentDateTimeUtc()));
+    const OrganizerJournal run = journalFor(home);
     const OrganizerJournals store(layout);
     {
         const auto log = store.open(run);
@@ -186,8 +180,7 @@ TEST(OrganizerRun, ACopyCutShortIsCleanedUpAtTheNextStart) {
     ASSERT_EQ(organizer.history().size(), 1);
     EXPECT_EQ(interruptedAtFirst, 4);
     organizer.waitForWork();
-    ASSERT_TRUE(
-        testsupport::waitFor([&] { return organizer.history().first().interrupted.isEmpty(); }));
+    ASSERT_TRUE(untilOneRunSettled(organizer));
     EXPECT_EQ(organizer.history().first().completed, QList({step("d.bin")}));
     // b's complete copy stays beside its original: nothing proves it is not the user's own.
     EXPECT_EQ(QDir(dl + "/Other").entryList(QDir::Files | QDir::Hidden),
@@ -212,8 +205,7 @@ TEST(OrganizerRun, RunKilledHalfWayIsUndoneFromItsJournal) {
     FolderOrganizer organizer(layout);
     const OrganizerPlan plan = organizer.buildPlan();
     ASSERT_EQ(plan.moves.size(), 8);
-    OrganizerJournal journal =
-        journalFor(home, secondsSinceReferenceDate(QDateTime::currentDateTimeUtc()));
+    OrganizerJournal journal = journalFor(home);
     journal.planned = plan.moves;
     ASSERT_TRUE(applyKilledAfter(journal, layout, {home, {dl}}, 4));
     EXPECT_NE(snapshot(home), before);
@@ -239,8 +231,7 @@ TEST(OrganizerRun, ALogCutOffMidRecordStillUndoesEveryCompletedMove) {
         makeFile(layout.desktopDir() + "/f1.png", "the desktop's own");
         const auto before = snapshot(home);
         FolderOrganizer organizer(layout);
-        OrganizerJournal journal =
-            journalFor(home, secondsSinceReferenceDate(QDateTime::currentDateTimeUtc()));
+        OrganizerJournal journal = journalFor(home);
         journal.planned = organizer.buildPlan().moves;
         ASSERT_EQ(journal.planned.size(), 9);
         ASSERT_TRUE(applyKilledAfter(journal, layout, {home, {dl, layout.desktopDir()}}, 5));
@@ -256,10 +247,7 @@ TEST(OrganizerRun, ALogCutOffMidRecordStillUndoesEveryCompletedMove) {
             log.resize(bytes.indexOf('\n') + 5);
         log.close();
         readHistory(organizer);
-        ASSERT_TRUE(testsupport::waitFor([&] {
-            return organizer.history().size() == 1 &&
-                   organizer.history().first().interrupted.isEmpty();
-        }));
+        ASSERT_TRUE(untilOneRunSettled(organizer));
         EXPECT_EQ(organizer.history().first().completed.size(), 5);
         undoNow(organizer);
         EXPECT_EQ(organizer.state(), FolderOrganizer::State::undone(5, 0));

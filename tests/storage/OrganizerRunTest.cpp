@@ -129,8 +129,8 @@ TEST(OrganizerRun, HistoryKeepsThirtyDaysOfRunsNotUndone) {
     const OrganizerJournals store(layout);
 
     OrganizerJournal recent = journalFor(home, now - 29 * 86400);
-    OrganizerJournal newest = journalFor(home, now - 60);
-    newest.completed = {OrganizerCompletedMove{home + "/a", home + "/b", {}}};
+    OrganizerJournal newest =
+        journalFor(home, now - 60, {OrganizerCompletedMove{home + "/a", home + "/b", {}}});
     OrganizerJournal old = journalFor(home, now - 31 * 86400);
     OrganizerJournal undone = journalFor(home, now - 60);
     undone.undoneAt = now - 30;
@@ -157,8 +157,7 @@ TEST(OrganizerRun, HistoryKeepsThirtyDaysOfRunsNotUndone) {
     OrganizerJournal upperExtension = journalFor(home, now);
     writeJournal(layout, upperExtension.id + ".JSON", OrganizerJournals::encode(upperExtension));
     // A run of another home is not offered (each of its steps would be refused), nor touched.
-    OrganizerJournal foreign = journalFor(home + "/other", now - 60);
-    foreign.completed = newest.completed;
+    const OrganizerJournal foreign = journalFor(home + "/other", now - 60, newest.completed);
     writeJournal(layout, foreign.id + ".json", OrganizerJournals::encode(foreign));
     // A log line cut short is an append that never finished; a bad complete line spoils the run.
     writeJournal(layout, recent.id + ".log", "{\"failure\":\"x.txt: Already gone.\"}\n{\"fail");

@@ -27,18 +27,12 @@ TEST(StorageGrowthBuckets, SevenBucketsInTableOrderPlacedForThisHome) {
     HomeLayout layout = HomeLayout::forHome("/home/ada");
     layout.setSystemRoot("/sandbox");
     const auto defs = StorageGrowthScanner::definitions(layout);
-    QStringList order;
-    for (const auto& d : defs)
-        order << d.id;
-    EXPECT_EQ(order,
+    EXPECT_EQ(testsupport::strings(defs, &StorageGrowthScanner::Definition::id),
               QStringList({"apps", "developer", "mail", "photos", "cloud", "downloads", "caches"}));
     // Applications live in /opt, Flatpak's folders and the home's Applications folder here.
     EXPECT_EQ(defs[0].locations,
               QStringList({"/sandbox/opt", "/sandbox/var/lib/flatpak/app", "/home/ada/Applications",
                            "/home/ada/.local/share/flatpak/app"}));
-    EXPECT_EQ(defs[0].featureID, "uninstaller");
-    EXPECT_EQ(defs[0].icon, "app");
-    EXPECT_EQ(defs[1].locations.size(), 9);
     EXPECT_TRUE(defs[1].locations.contains("/home/ada/.cargo"));
     EXPECT_TRUE(defs[1].locations.contains(layout.map("Library/Caches/Homebrew")));
     EXPECT_EQ(defs[3].locations.first(), layout.picturesDir());

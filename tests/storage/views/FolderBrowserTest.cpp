@@ -225,9 +225,8 @@ TEST(FolderRow, BarsFollowTheLargestMeasuredSibling) {
         << first->text(QAccessible::Description).toStdString();
 }
 
-// The rows' spinners turn with the kit's turn: only while sizes are due, and never where busy
-// indicators stand still (offscreen renders, whose pictures must not depend on when they were
-// taken). Making the screen loads the file-type database on the pool, for the first icons.
+// The rows' spinners turn only while sizes are due, and never where busy indicators stand still
+// (offscreen renders). Making the screen loads the file-type database on the pool.
 TEST(FolderBrowser, RowSpinnersTurnOnlyWhileMeasuringAndAnimated) {
     auto hold = std::make_shared<std::atomic_bool>(true);
     FolderTree::Deps tools;

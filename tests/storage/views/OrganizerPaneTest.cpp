@@ -160,9 +160,8 @@ TEST(OrganizerPane, NothingStartsWhileARunIsInProgress) {
     EXPECT_TRUE(hidden(pane, "organizerStatusSpinner"));
 }
 
-// A plan of hundreds of files scrolls inside its own box: the page stays short, the runs to undo
-// sit right under the list, and once the apply has run its plan cannot be applied again until
-// the next preview.
+// A plan of hundreds of files scrolls inside its own box, the runs to undo right under it; an
+// applied plan cannot be applied again until the next preview.
 TEST(OrganizerPane, ALongPlanScrollsInItsOwnBoxAndAnAppliedPlanIsSpent) {
     const auto [home, layout, dl] = freshHome("pane-long");
     for (int i = 0; i < 400; ++i)
