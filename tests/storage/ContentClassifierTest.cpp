@@ -68,15 +68,13 @@ TEST(ContentClassifier, KeywordsMatchAsWordsOfTheLowerCasedName) {
 }
 
 TEST(ContentClassifier, TopLevelNamesAreExact) {
-    EXPECT_EQ(DiskMapScanner::topLevelCategory("Desktop"), C::DownloadsLimbo);
-    EXPECT_EQ(DiskMapScanner::topLevelCategory("Downloads"), C::DownloadsLimbo);
-    EXPECT_EQ(DiskMapScanner::topLevelCategory("Movies"), C::Media);
-    EXPECT_EQ(DiskMapScanner::topLevelCategory("desktop"), C::Unknown);
-    EXPECT_EQ(DiskMapScanner::topLevelCategory("downloads"), C::DownloadsLimbo);
-    EXPECT_EQ(DiskMapScanner::topLevelCategory("pictures"), C::Media);
-    EXPECT_EQ(DiskMapScanner::topLevelCategory("Documents"), C::Unknown);
-    EXPECT_EQ(DiskMapScanner::topLevelCategory("Library"), C::Personal);
-    EXPECT_EQ(DiskMapScanner::topLevelCategory("library"), C::Unknown);
+    const std::pair<const char*, C> rows[] = {
+        {"Desktop", C::DownloadsLimbo}, {"Downloads", C::DownloadsLimbo}, {"Movies", C::Media},
+        {"desktop", C::Unknown},        {"downloads", C::DownloadsLimbo}, {"pictures", C::Media},
+        {"Documents", C::Unknown},      {"Library", C::Personal},         {"library", C::Unknown},
+    };
+    for (const auto& [name, expected] : rows)
+        EXPECT_EQ(DiskMapScanner::topLevelCategory(name), expected) << name;
     EXPECT_EQ(ContentClassifier::topLevelCategory<ContentCategory>(u"Music"),
               ContentCategory::Media);
 }

@@ -29,7 +29,6 @@ TEST(DiskMapMeasure, VeryLargeFoldersMeasuredWholeSwitchToTheTool) {
         makeFile(home + QStringLiteral("/Top/small.app/f%1").arg(i), 4096);
     auto du = std::make_shared<FakeDiskUsage>();
     du->setSize(home + "/Top/big.app", 999 * 1024);
-
     DiskMapMeasurer::Options options;
     options.switchFiles = 5; // scaled down from 20,000: 4 files are still summed one by one
     options.diskUsage = du;
@@ -43,7 +42,6 @@ TEST(DiskMapMeasure, VeryLargeFoldersMeasuredWholeSwitchToTheTool) {
     EXPECT_EQ(small->sizeBytes, duOf(home + "/Top/small.app").bytes);
     EXPECT_EQ(small->fileCount, 4);
     EXPECT_EQ(du->asked(), QStringList({home + "/Top/big.app"}));
-
     // The tool gives nothing: the first files counted stand, with the folder's own blocks.
     options.diskUsage = std::make_shared<FakeDiskUsage>();
     const Measured fallback = measure(home + "/Top", 1, options);
@@ -52,19 +50,15 @@ TEST(DiskMapMeasure, VeryLargeFoldersMeasuredWholeSwitchToTheTool) {
     EXPECT_EQ(childNamed(*fallback.node, "big.app")->fileCount, 5);
 }
 
-// Files of a folder measured whole are gathered by the workers that read its many subfolders at
-// once: the switch still falls on exactly its file (hidden ones count), a second name of a file
-// is not counted, and ids below folders with undecodable names are still the paths, decoded as
-// the walker decodes.
+// Gathered by many workers, a folder measured whole still switches on exactly its file (hidden
+// ones count), counts no second name, and ids below undecodable names are the walker's paths.
 TEST(DiskMapMeasure, FoldersMeasuredWholeCountEachFileOnceAcrossWorkers) {
     const QString home = testsupport::freshDir("gathered");
     const QString plain = home + "/Top/plain";
     for (int d = 0; d < 12; ++d)
         for (int f = 0; f < 5; ++f)
             makeFile(plain + QStringLiteral("/lib.app/sub%1/deeper/f%2").arg(d).arg(f), 4096);
-    ASSERT_EQ(::link(QFile::encodeName(plain + "/lib.app/sub0/deeper/f0").constData(),
-                     QFile::encodeName(plain + "/lib.app/sub1/again").constData()),
-              0);
+    ASSERT_TRUE(hardLink(plain + "/lib.app/sub0/deeper/f0", plain + "/lib.app/sub1/again"));
     makeFile(plain + "/lib.app/sub2/.hidden/f", 4096);
     makeFile(plain + "/notes.txt", 4096);
     // A name that is not UTF-8 (Qt's file classes cannot make it).
@@ -115,15 +109,12 @@ TEST(DiskMapMeasure, LinksCountOnceAndHiddenItemsInTheFoldersOwnShare) {
     makeFile(base + "/Elsewhere/huge.bin", 200 * MiB);
     const QString top = base + "/Top";
     makeFile(top + "/a.txt", 8192);
-    ASSERT_EQ(::link(QFile::encodeName(top + "/a.txt").constData(),
-                     QFile::encodeName(top + "/b.txt").constData()),
-              0);
+    ASSERT_TRUE(hardLink(top + "/a.txt", top + "/b.txt"));
     ASSERT_EQ(::symlink(QFile::encodeName(base + "/Elsewhere").constData(),
                         QFile::encodeName(top + "/shortcut").constData()),
               0);
     makeFile(top + "/.secret", 4096);
     makeFile(top + "/.config/x", 4096);
-
     const Measured run = measure(top);
     ASSERT_TRUE(run.node);
     EXPECT_EQ(run.node->sizeBytes, duOf(top).bytes);
@@ -133,7 +124,6 @@ TEST(DiskMapMeasure, LinksCountOnceAndHiddenItemsInTheFoldersOwnShare) {
     EXPECT_EQ(run.node->fileCount, 4);
     EXPECT_EQ(names(*run.node), QStringList({"2 loose files"}));
     EXPECT_EQ(run.node->children[0].sizeBytes, 8192 + allocated(top + "/shortcut"));
-
     // A top-level link is a leaf too, whatever it points at.
     const Measured link = measure(top + "/shortcut");
     ASSERT_TRUE(link.node);
@@ -152,9 +142,7 @@ TEST(DiskMapMeasure, EveryWayOfMeasuringAFolderGivesWhatDuCounts) {
     makeFile(src + "/.cache/obj", 3 * 4096);
     makeFile(src + "/reserved.bin", 16 * 4096); // fallocated
     makeFile(src + "/deep/a.txt", 4096);
-    ASSERT_EQ(::link(QFile::encodeName(src + "/deep/a.txt").constData(),
-                     QFile::encodeName(src + "/b.txt").constData()),
-              0);
+    ASSERT_TRUE(hardLink(src + "/deep/a.txt", src + "/b.txt"));
     {
         QFile sparse(src + "/sparse.img");
         ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
@@ -167,9 +155,7 @@ TEST(DiskMapMeasure, EveryWayOfMeasuringAFolderGivesWhatDuCounts) {
     makeFile(modules + "/pkg0/.npmrc", 4096);
     makeFile(modules + "/.bin/tool", 4096);
     makeDir(modules + "/empty/inside");
-    ASSERT_EQ(::link(QFile::encodeName(modules + "/pkg1/index.js").constData(),
-                     QFile::encodeName(modules + "/pkg2/shared.js").constData()),
-              0);
+    ASSERT_TRUE(hardLink(modules + "/pkg1/index.js", modules + "/pkg2/shared.js"));
     makeDir(top + "/proj/nothing");
     makeFile(top + "/readme.md", 4096);
 
@@ -311,14 +297,11 @@ TEST(DiskMapMeasure, AnItemIsDoneOnceTheToolHasSizedItsFullFolders) {
     EXPECT_EQ(nodes[0]->sizeBytes, apps);
     EXPECT_EQ(nodes[1]->sizeBytes, games);
     EXPECT_EQ(tally.bytesSeen(), apps + games);
-    QStringList sized = du->asked();
-    sized.sort();
-    EXPECT_EQ(sized, QStringList({home + "/Apps/big.app", home + "/Games/big.app"}));
+    EXPECT_EQ(sorted(du->asked()), QStringList({home + "/Apps/big.app", home + "/Games/big.app"}));
 }
 
-// The progress says the folder being read, not the last one listed: a folder of 300 folders
-// meets them all when it is listed, long before it reads the first. Read one after another, each
-// folder is named with the files of those read before it counted, and no sooner.
+// The progress names the folder being read, not the last one listed (a folder lists all 300 long
+// before it reads the first), with the files of those read before it counted, and no sooner.
 TEST(DiskMapMeasure, ProgressNamesTheFolderBeingRead) {
     const QString home = testsupport::freshDir("progress-folder");
     constexpr int kFolders = 300;
@@ -330,7 +313,6 @@ TEST(DiskMapMeasure, ProgressNamesTheFolderBeingRead) {
     DiskMapTally tally(
         1, CancelToken(), [&](const QString& t) { texts << t; }, std::chrono::milliseconds(0));
     ASSERT_TRUE(DiskMapMeasurer(options).measure(home + "/Work", 1, C::Unknown, tally));
-
     const QRegularExpression named(
         QString::fromUtf8("across (\\d+) files? · .* · now in (d\\d+)$"));
     QStringList order;

@@ -1,31 +1,21 @@
 #include "storage/DiskMapScanner.h"
 #include "fakes/FakeDiskUsage.h"
-#include "shell/WorkPools.h"
 #include "storage/DiskMapTestSupport.h"
 #include "storage/FolderTree.h"
+#include "storage/FolderTreeTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <mutex>
 #include <QSignalSpy>
 
 using namespace diskmaptest;
+using foldertreetest::drain;
 using Kind = ScanPhase;
 
 // Categories in failure messages by their raw values.
 inline void PrintTo(ContentCategory category, std::ostream* os) {
     *os << rawValue(category).toStdString();
 }
-
-namespace {
-
-// Lets every scan already started finish and deliver, so nothing stale is still on its way.
-void drain() {
-    WorkPools::waitForDone();
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
-} // namespace
 
 TEST(DiskMapScan, HomeWithNothingToMeasureFails) {
     const QString home = testsupport::freshDir("scan-empty");
@@ -36,11 +26,9 @@ TEST(DiskMapScan, HomeWithNothingToMeasureFails) {
     const auto empty = DiskMapScanner::runScan(requestFor(home), CancelToken(), {});
     ASSERT_TRUE(std::holds_alternative<QString>(empty));
     EXPECT_EQ(std::get<QString>(empty), DiskMapScanner::emptyHomeText());
-
     const auto missing = DiskMapScanner::runScan(requestFor(home + "/nowhere"), CancelToken(), {});
     ASSERT_TRUE(std::holds_alternative<QString>(missing));
     EXPECT_EQ(std::get<QString>(missing), DiskMapScanner::unreadableHomeText());
-
     const auto notAFolder =
         DiskMapScanner::runScan(requestFor(home + "/.bashrc"), CancelToken(), {});
     EXPECT_EQ(std::get<QString>(notAFolder), DiskMapScanner::unreadableHomeText());
@@ -55,7 +43,6 @@ TEST(DiskMapScan, RootHoldsEveryItemLargestFirst) {
     makeFile(home + "/B-notes", 4096);
     makeFile(home + "/.cache/huge", 64 * 4096);
     makeDir(home + "/Nothing here");
-
     QStringList progress;
     std::mutex lock; // reports come from the measuring threads
     const auto outcome =
@@ -90,17 +77,10 @@ TEST(DiskMapScan, VisibleFoldersOfEveryNameAreMeasuredAndListed) {
         makeFile(home + "/" + name + "/inside.bin", 8 * 4096);
     makeFile(home + "/.Trash/old", 4096);
     makeFile(home + "/.cache/huge", 64 * 4096);
-    const auto outcome = DiskMapScanner::runScan(requestFor(home), CancelToken(), {});
-    ASSERT_TRUE(std::holds_alternative<DiskMapResult>(outcome));
-    const MapNode& root = std::get<DiskMapResult>(outcome).root;
-    QStringList mapped = names(root);
-    mapped.sort();
-    QStringList expected = visible;
-    expected.sort();
-    EXPECT_EQ(mapped, expected);
+    const MapNode root = scanRoot(requestFor(home));
+    EXPECT_EQ(sorted(names(root)), sorted(visible));
     for (const MapNode& item : root.children)
         EXPECT_EQ(item.sizeBytes, duOf(item.id).bytes) << item.id.toStdString();
-
     const FolderTree::Listing listing = FolderTree::listFolder(home);
     ASSERT_TRUE(listing);
     QStringList browsed;
@@ -108,8 +88,7 @@ TEST(DiskMapScan, VisibleFoldersOfEveryNameAreMeasuredAndListed) {
     for (const FolderTree::Listed& item : *listing)
         if (FolderTree::makeEntry(item, &folders))
             browsed << item.name;
-    browsed.sort();
-    EXPECT_EQ(browsed, expected);
+    EXPECT_EQ(sorted(browsed), sorted(visible));
 }
 
 // A mirror of Videos bound into home (and a volume mounted in a folder of it) is another mount,
@@ -120,22 +99,14 @@ TEST(DiskMapScan, ABindMountedFolderIsCountedOnceAndAVolumeInsideNotAtAll) {
     if (!mirrored.ok)
         GTEST_SKIP() << "cannot bind-mount here: " << mirrored.why;
     const QString& home = mirrored.home;
-
-    const auto outcome = DiskMapScanner::runScan(requestFor(home), CancelToken(), {});
-    ASSERT_TRUE(std::holds_alternative<DiskMapResult>(outcome));
-    const MapNode& root = std::get<DiskMapResult>(outcome).root;
-    QStringList mapped = names(root);
-    mapped.sort();
-    EXPECT_EQ(mapped, QStringList({"Documents", "Videos"}));
-    // What the walk of a plain tree counts, less all the volume holds, its own folder included.
-    const qint64 documents =
-        duOf(home + "/Documents").bytes - duOf(home + "/Documents/volume").bytes;
+    const MapNode root = scanRoot(requestFor(home));
+    EXPECT_EQ(sorted(names(root)), QStringList({"Documents", "Videos"}));
+    const qint64 documents = mirrored.documentsBytes;
     for (const MapNode& item : root.children)
         EXPECT_EQ(item.sizeBytes,
                   item.name == "Documents" ? documents : duOf(home + "/Videos").bytes)
             << item.id.toStdString();
     EXPECT_EQ(root.sizeBytes, duOf(home + "/Videos").bytes + documents);
-
     const FolderTree::Listing listing = FolderTree::listFolder(home);
     ASSERT_TRUE(listing);
     QStringList mounts;
@@ -154,52 +125,47 @@ TEST(DiskMapScan, ABindMountedFolderIsCountedOnceAndAVolumeInsideNotAtAll) {
 
 // Each folder of home has one category, the same on the map and in the folder browser, from the
 // one table of the home's folders: Library (nothing in it is a download, though its temporary
-// files outweigh the rest), a Desktop of photos and a translated Videos folder are what their
-// names make them, whatever they hold, and so is a folder the table does not name (Documents,
-// holding a report, is no code and no download on either).
+// files outweigh the rest), a Desktop of photos and translated Videos and Downloads folders are
+// what their names make them, whatever they hold, and so is a folder the table does not name
+// (Documents, holding a report, is no code and no download on either).
 TEST(DiskMapScan, AFolderOfHomeHasOneCategoryOnTheMapAndInTheBrowser) {
     HomeLayout layout = HomeLayout::forHome(testsupport::freshDir("scan-categories"));
     const QString home = layout.home();
     layout.applyUserDirs("XDG_VIDEOS_DIR=\"$HOME/Vid\u00e9os\"\n");
+    layout.setDownloadsDir(home + "/T\u00e9l\u00e9chargements");
     makeFile(home + "/Library/Caches/TemporaryItems/a.bin", 16 * 4096);
     makeFile(home + "/Library/Fonts/font.ttf", 4 * 4096);
     makeFile(home + "/Desktop/IMG_1.jpg", 8 * 4096);
     makeFile(home + "/Vid\u00e9os/clip.bin", 8 * 4096);
+    makeFile(home + "/T\u00e9l\u00e9chargements/setup.run", 4096);
     makeFile(home + "/Documents/tmp/notes.txt", 8 * 4096);
     makeFile(home + "/Documents/report.pdf", 4 * 4096);
-
-    DiskMapScanner::Request request = DiskMapScanner::requestFor(layout);
-    request.measure.diskUsage = std::make_shared<FakeDiskUsage>();
-    const auto outcome = DiskMapScanner::runScan(request, CancelToken(), {});
-    ASSERT_TRUE(std::holds_alternative<DiskMapResult>(outcome));
     QHash<QString, ContentCategory> onMap;
-    for (const MapNode& item : std::get<DiskMapResult>(outcome).root.children)
+    for (const MapNode& item : scanRoot(requestFor(layout)).children)
         onMap.insert(item.name, contentCategory(item.category));
-
     FolderTree tree(layout);
     tree.open(home);
     ASSERT_TRUE(testsupport::waitFor([&] { return !tree.isListing(); }));
     QHash<QString, ContentCategory> browsed;
     for (const FolderTree::Entry& e : tree.entries())
         browsed.insert(e.name, e.category);
-
     const QHash<QString, ContentCategory> named = {
         {"Library", ContentCategory::Personal},
         {"Desktop", ContentCategory::DownloadsLimbo},
         {QString::fromUtf8("Vid\u00e9os"), ContentCategory::Media},
+        {QString::fromUtf8("T\u00e9l\u00e9chargements"), ContentCategory::DownloadsLimbo},
+        {"Documents", ContentCategory::Unknown},
     };
     for (auto it = named.cbegin(); it != named.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
         EXPECT_EQ(onMap.value(it.key()), it.value());
         EXPECT_EQ(browsed.value(it.key()), it.value());
     }
-    EXPECT_EQ(onMap.value("Documents"), ContentCategory::Unknown);
     EXPECT_EQ(onMap, browsed);
 }
 
-// A file of two names in two folders counts once, and always in the same folder: the one first
-// by path, whatever the order the folders were made in (which sets the order a directory lists
-// them on some file systems) and however many threads walk.
+// A file of two names in two folders counts once, always in the folder first by path, whatever
+// the order they were made (and so listed) in and however many threads walk.
 TEST(DiskMapScan, AHardLinkedFileStaysInOneFolderFromScanToScan) {
     const QList<std::pair<QString, QString>> pairs = {
         {"LinkA", "LinkB"}, {"LinkB", "LinkA"}, {"a", "b"}, {"b", "a"}, {"x1", "x2"}, {"x2", "x1"}};
@@ -210,18 +176,15 @@ TEST(DiskMapScan, AHardLinkedFileStaysInOneFolderFromScanToScan) {
         makeDir(home + "/" + madeFirst);
         makeDir(home + "/" + madeSecond);
         makeFile(home + "/" + madeSecond + "/movie.bin", kFile);
-        ASSERT_EQ(::link(QFile::encodeName(home + "/" + madeSecond + "/movie.bin").constData(),
-                         QFile::encodeName(home + "/" + madeFirst + "/movie.bin").constData()),
-                  0);
+        ASSERT_TRUE(hardLink(home + "/" + madeSecond + "/movie.bin",
+                             home + "/" + madeFirst + "/movie.bin"));
         const QString owner = std::min(madeFirst, madeSecond);
         const QString other = std::max(madeFirst, madeSecond);
         for (int threads : {1, 4, 4, 4}) {
             SCOPED_TRACE((home + " threads " + QString::number(threads)).toStdString());
             DiskMapScanner::Request request = requestFor(home);
             request.measure.walkerThreads = threads;
-            const auto outcome = DiskMapScanner::runScan(request, CancelToken(), {});
-            ASSERT_TRUE(std::holds_alternative<DiskMapResult>(outcome));
-            const MapNode& root = std::get<DiskMapResult>(outcome).root;
+            const MapNode root = scanRoot(request);
             const MapNode* holder = childNamed(root, owner);
             ASSERT_NE(holder, nullptr);
             EXPECT_EQ(holder->sizeBytes, allocated(home + "/" + owner) + kFile);
@@ -231,25 +194,12 @@ TEST(DiskMapScan, AHardLinkedFileStaysInOneFolderFromScanToScan) {
     }
 }
 
-TEST(DiskMapScan, UserFoldersKeepTheirCategoryUnderAnyName) {
-    const QString home = testsupport::freshDir("scan-xdg");
-    makeFile(home + "/Téléchargements/setup.run", 4096);
-    HomeLayout layout = HomeLayout::forHome(home);
-    layout.setDownloadsDir(home + "/Téléchargements");
-    DiskMapScanner::Request request = DiskMapScanner::requestFor(layout);
-    request.measure.diskUsage = std::make_shared<FakeDiskUsage>();
-    const auto outcome = DiskMapScanner::runScan(request, CancelToken(), {});
-    const MapNode& folder = std::get<DiskMapResult>(outcome).root.children.at(0);
-    EXPECT_EQ(folder.category, DiskMapCategory::DownloadsLimbo);
-}
-
 TEST(DiskMapScanner, ScanPublishesOnTheMainThread) {
     const QString home = testsupport::freshDir("scanner");
     makeFile(home + "/Music/song.mp3", 8192);
     DiskMapScanner scanner(requestFor(home));
     EXPECT_EQ(scanner.state().phase, Kind::Idle);
     EXPECT_EQ(scanner.scanGeneration(), 0u);
-
     scanner.scan();
     EXPECT_EQ(scanner.state(),
               DiskMapScanner::State::running(DiskMapScanner::Progress("Opening your home folder")));
@@ -259,7 +209,6 @@ TEST(DiskMapScanner, ScanPublishesOnTheMainThread) {
     ASSERT_TRUE(scanner.result());
     EXPECT_EQ(names(scanner.result()->root), QStringList({"Music"}));
     EXPECT_EQ(scanner.result()->root.children[0].category, DiskMapCategory::Media);
-
     // A new scan drops the old result at once, then says once that it runs, at its first words.
     QList<DiskMapScanner::State> seen;
     QList<bool> withResult;
@@ -294,7 +243,6 @@ TEST(DiskMapScanner, LateProgressNeverRevivesAFinishedScan) {
     ASSERT_EQ(scanner.state().phase, Kind::Done);
     scanner.applyProgress(generation, "Measured 4 KB across 1 files");
     EXPECT_EQ(scanner.state().phase, Kind::Done);
-
     DiskMapScanner failing(requestFor(home + "/missing"));
     failing.scan();
     ASSERT_TRUE(settled(failing));
@@ -307,11 +255,9 @@ TEST(DiskMapScanner, CancelStopsQuietly) {
     makeFile(home + "/Docs/a.txt", 4096);
     DiskMapScanner scanner(requestFor(home));
     QSignalSpy states(&scanner, &DiskMapScanner::stateChanged);
-
     scanner.cancel(); // idle: nothing happens
     EXPECT_EQ(scanner.scanGeneration(), 0u);
     EXPECT_EQ(states.count(), 0);
-
     scanner.scan();
     scanner.cancel();
     EXPECT_EQ(scanner.state().phase, Kind::Idle);
@@ -320,7 +266,6 @@ TEST(DiskMapScanner, CancelStopsQuietly) {
     // The stopped scan's outcome ("Scan stopped." or a result) was stale when it came.
     EXPECT_EQ(scanner.state().phase, Kind::Idle);
     EXPECT_FALSE(scanner.result());
-
     scanner.scan();
     ASSERT_TRUE(settled(scanner));
     drain();

@@ -28,9 +28,8 @@ namespace diskmaptest {
 
 constexpr qint64 MiB = 1024 * 1024;
 
-// Makes a file whose allocated size is exactly `bytes` when that is a multiple of 4096 (the
-// blocks are reserved, not written, so large files cost nothing to make); other sizes are
-// written and take whole blocks.
+// Makes a file of exactly `bytes` allocated when a multiple of 4096 (reserved, not written, so
+// large files cost nothing); other sizes are written and take whole blocks.
 inline void makeFile(const QString& path, qint64 bytes = 4096) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -46,6 +45,11 @@ inline void makeFile(const QString& path, qint64 bytes = 4096) {
 
 inline void makeDir(const QString& path) {
     QDir().mkpath(path);
+}
+
+// Gives the file at `from` a second name, `to`; false when the file system refuses.
+inline bool hardLink(const QString& from, const QString& to) {
+    return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 // What the walker counts for a path: its allocated blocks.
@@ -94,6 +98,22 @@ inline DiskMapScanner::Request requestFor(const QString& home) {
     return request;
 }
 
+// The root of a whole scan of the request's home, or an empty node with the failure recorded.
+inline MapNode scanRoot(const DiskMapScanner::Request& request) {
+    const auto outcome = DiskMapScanner::runScan(request, CancelToken(), {});
+    if (const auto* result = std::get_if<DiskMapResult>(&outcome))
+        return result->root;
+    ADD_FAILURE() << "the scan failed: " << std::get<QString>(outcome).toStdString();
+    return {};
+}
+
+// A scan of the layout's home, as the app makes it, with the same fake disk-usage tool.
+inline DiskMapScanner::Request requestFor(const HomeLayout& layout) {
+    DiskMapScanner::Request request = DiskMapScanner::requestFor(layout);
+    request.measure.diskUsage = std::make_shared<FakeDiskUsage>();
+    return request;
+}
+
 // Whether the scanner stops scanning (false only once the hang guard passed).
 inline bool settled(DiskMapScanner& scanner) {
     return testsupport::waitFor([&] { return !scanner.state().isRunning(); });
@@ -125,6 +145,11 @@ inline QStringList names(const MapNode& node) {
     for (const MapNode& c : node.children)
         out << c.name;
     return out;
+}
+
+inline QStringList sorted(QStringList list) {
+    list.sort();
+    return list;
 }
 
 inline const MapNode* childNamed(const MapNode& node, const QString& name) {

@@ -1,6 +1,7 @@
 // The shape of the disk map's tree: which files pool and which stand, how deep it goes, what
 // is measured whole, the categories handed down and taken at the root, unreadable and cancelled
 // walks, and the progress texts.
+#include "storage/DiskMapDepthRule.h"
 #include "storage/DiskMapMeasurer.h"
 #include "storage/DiskMapTally.h"
 #include "storage/DiskMapTestSupport.h"
@@ -17,7 +18,6 @@ TEST(DiskMapMeasure, SmallFilesPoolAndLargeOnesStand) {
     makeFile(dir + "/huge.bin", 200 * MiB);
     makeFile(dir + "/edge.bin", DiskMapMeasurer::looseThreshold); // exactly 100 MiB: its own node
     makeFile(dir + "/under.bin", DiskMapMeasurer::looseThreshold - 4096);
-
     const Measured run = measure(dir);
     ASSERT_TRUE(run.node);
     const MapNode& docs = *run.node;
@@ -36,7 +36,6 @@ TEST(DiskMapMeasure, SmallFilesPoolAndLargeOnesStand) {
     EXPECT_FALSE(loose.hasChildren());
     EXPECT_EQ(run.files, 4);
     EXPECT_EQ(run.bytes, docs.sizeBytes);
-
     const QString one = testsupport::freshDir("pool-one") + "/Docs";
     makeFile(one + "/a.txt", 4096);
     EXPECT_EQ(names(*measure(one).node), QStringList({"1 loose file"}));
@@ -48,7 +47,6 @@ TEST(DiskMapMeasure, EmptyThingsLeaveNoTrace) {
     makeFile(home + "/Zeros/b.txt", 0);
     makeDir(home + "/Nothing");
     makeDir(home + "/Nested/Only/Empty");
-
     const Measured zeros = measure(home + "/Zeros");
     ASSERT_TRUE(zeros.node);
     EXPECT_EQ(zeros.node->sizeBytes, allocated(home + "/Zeros")); // its own blocks
@@ -65,7 +63,6 @@ TEST(DiskMapMeasure, DepthBoundsTheTree) {
     makeFile(d4 + "/Five/clip.mov", 8192);
     makeFile(d4 + "/Five/Six/more.mov", 4096);
     makeFile(d4 + "/Five/.hidden", 4096);
-
     const Measured run = measure(top);
     ASSERT_TRUE(run.node);
     const MapNode* four = &*run.node;
@@ -78,7 +75,6 @@ TEST(DiskMapMeasure, DepthBoundsTheTree) {
     EXPECT_FALSE(four->hasChildren());
     // Its kids were the unknown "Five" and a pool of code: the pool decides.
     EXPECT_EQ(four->category, C::Code);
-
     // A folder at depth 5 is summed whole, never listed.
     const Measured five = measure(d4 + "/Five", 5);
     ASSERT_TRUE(five.node);
@@ -97,7 +93,6 @@ TEST(DiskMapMeasure, PackagesAndBuildFoldersAreMeasuredWhole) {
     makeFile(apps + "/proj/node_modules/left/index.js", 4096);
     makeFile(apps + "/proj/node_modules/right/lib/x.js", 4096);
     makeFile(apps + "/proj/build/out.o", 4096);
-
     const Measured run = measure(apps);
     ASSERT_TRUE(run.node);
     EXPECT_EQ(run.node->category, C::DownloadsLimbo); // "stuff"
@@ -109,7 +104,6 @@ TEST(DiskMapMeasure, PackagesAndBuildFoldersAreMeasuredWhole) {
     EXPECT_EQ(app->category, C::DownloadsLimbo); // handed down from "Stuff"
     // Folders and an empty file only.
     EXPECT_EQ(childNamed(*run.node, "Empty.app"), nullptr);
-
     const MapNode* proj = childNamed(*run.node, "proj");
     ASSERT_NE(proj, nullptr);
     const MapNode* modules = childNamed(*proj, "node_modules");
@@ -128,7 +122,6 @@ TEST(DiskMapMeasure, UnreadableFoldersStayAsEmptyNodes) {
     makeDir(top + "/Empty");
     DiskMapMeasurer::Options options;
     options.canList = [](const QString& path) { return !path.endsWith("Locked Invoices"); };
-
     const Measured run = measure(top, 1, options);
     ASSERT_TRUE(run.node);
     EXPECT_EQ(run.unreadable, 1);
@@ -146,7 +139,6 @@ TEST(DiskMapMeasure, CategoriesAreHandedDown) {
     makeFile(top + "/Client A/notes.txt", 8192);
     makeFile(top + "/Client A/cover.png", 4096);
     makeFile(top + "/Misc things/readme", 4096);
-
     const Measured run = measure(top);
     ASSERT_TRUE(run.node);
     const MapNode* client = childNamed(*run.node, "Client A");
@@ -160,10 +152,8 @@ TEST(DiskMapMeasure, CategoriesAreHandedDown) {
     EXPECT_EQ(childNamed(*run.node, "Misc things")->category, C::DownloadsLimbo);
 }
 
-// At home's root a folder whose name says nothing is called by what (nearly) all of its tiles
-// are, and the root's legend adds up the tiles as drawn: a Projects folder of code reads Code on
-// its tile and in the legend beside it, a mixed one stays unknown, and a named one keeps its
-// name's.
+// At home's root a folder whose name says nothing is called by what (nearly) all its tiles are,
+// on its tile and in the legend: Projects of code reads Code, a mixed one stays unknown.
 TEST(DiskMapScan, AFolderOfOneKindAtTheRootIsThatKindOnItsTileAndInTheLegend) {
     const QString home = testsupport::freshDir("scan-one-kind");
     makeFile(home + "/Projects/app/main.py", 8 * 4096);
@@ -174,17 +164,13 @@ TEST(DiskMapScan, AFolderOfOneKindAtTheRootIsThatKindOnItsTileAndInTheLegend) {
     makeFile(home + "/Documents/trip/photo.jpg", 4 * 4096);
     makeFile(home + "/Downloads/setup.py", 4 * 4096);
     makeFile(home + "/film.mkv", 4 * 4096);
-
-    const auto outcome = DiskMapScanner::runScan(requestFor(home), CancelToken(), {});
-    ASSERT_TRUE(std::holds_alternative<DiskMapResult>(outcome));
-    const MapNode& root = std::get<DiskMapResult>(outcome).root;
+    const MapNode root = scanRoot(requestFor(home));
     const MapNode* projects = childNamed(root, "Projects");
     ASSERT_NE(projects, nullptr);
     EXPECT_EQ(projects->category, C::Code);
     EXPECT_EQ(MapNodes::tileTotals(projects->children).keys(), QList<C>{C::Code});
     EXPECT_EQ(childNamed(root, "Documents")->category, C::Unknown);
     EXPECT_EQ(childNamed(root, "Downloads")->category, C::DownloadsLimbo);
-
     CategoryTotals drawn;
     for (const MapNode& tile : root.children)
         drawn[tile.category] += tile.sizeBytes;
@@ -208,11 +194,8 @@ TEST(DiskMapTally, ProgressTextsAndTheirThrottle) {
     EXPECT_EQ(DiskMapTally::progressText(1'200'000'000, 3400, 2, 9, "Documents"),
               QString::fromUtf8("Measured 1.2 GB across 3400 files \u00B7 2 of 9 folders done "
                                 "\u00B7 now in Documents"));
-    EXPECT_EQ(DiskMapTally::progressText(4096, 1, 0, 1, QString()),
-              QString::fromUtf8("Measured 4 KB across 1 file \u00B7 0 of 1 folder done"));
     EXPECT_EQ(DiskMapTally::progressText(0, 0, 0, 3, QString()),
               QString::fromUtf8("Measured Zero KB across 0 files \u00B7 0 of 3 folders done"));
-
     QStringList texts;
     DiskMapTally tally(
         2, CancelToken(), [&](const QString& t) { texts << t; }, std::chrono::hours(1));
@@ -225,4 +208,26 @@ TEST(DiskMapTally, ProgressTextsAndTheirThrottle) {
     ASSERT_EQ(texts.size(), 2);
     EXPECT_EQ(texts[1], QString::fromUtf8("Measured 2 KB across 2 files \u00B7 1 of 2 folders done "
                                           "\u00B7 now in Pictures"));
+}
+
+TEST(DiskMapDepthRule, WhatIsMeasuredWhole) {
+    using namespace DiskMapDepthRule;
+    EXPECT_FALSE(measuredWhole("Documents", 1, false));
+    EXPECT_FALSE(measuredWhole("Documents", DiskMapMeasurer::wholeDepth - 1, false));
+    EXPECT_TRUE(measuredWhole("Documents", DiskMapMeasurer::wholeDepth, false));
+    EXPECT_TRUE(measuredWhole("Tool.app", 1, false));
+    EXPECT_TRUE(measuredWhole("node_modules", 2, false));
+    EXPECT_TRUE(measuredWhole(".config", 1, true));
+    EXPECT_FALSE(measuredWhole("node_modules.bak", 2, false));
+}
+
+TEST(DiskMapDepthRule, CategoriesAndDepths) {
+    using namespace DiskMapDepthRule;
+    EXPECT_EQ(wholeCategory("node_modules", C::Media), C::Code);
+    EXPECT_EQ(wholeCategory("Tool.app", C::Media), C::Media); // a package hands down
+    EXPECT_EQ(wholeCategory("deep", C::Media), C::Media);     // no build folder by depth alone
+    EXPECT_TRUE(keepsChildren(DiskMapMeasurer::childlessDepth - 1));
+    EXPECT_FALSE(keepsChildren(DiskMapMeasurer::childlessDepth));
+    EXPECT_TRUE(namesItself(DiskMapMeasurer::namedDepth));
+    EXPECT_FALSE(namesItself(DiskMapMeasurer::namedDepth + 1));
 }

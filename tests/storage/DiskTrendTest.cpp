@@ -55,11 +55,9 @@ TEST(DiskTrend, KeepsOnePointAnHourFromTheSamplesAcrossRuns) {
     EXPECT_EQ(points[0].usedBytes, 100 * GB);
     EXPECT_EQ(points[1].usedBytes, 102 * GB);
     EXPECT_EQ(points[0].date.secsTo(points[1].date), 3600);
-
     // The next run reads them back as they were.
     rig.trend = rig.make();
     EXPECT_EQ(rig.trend->points(), points);
-
     // A week on, the old points go; a point dated after the clock (set back) goes too.
     rig.clock->advance(7 * 86400 - 1800);
     rig.trend->record(used(110 * GB));
@@ -89,7 +87,6 @@ TEST(DiskTrend, GrowthNeedsADayOfPoints) {
     EXPECT_EQ(DiskTrend::growthPerDay({at(48, 100 * GB)}, 90 * GB, now), 0);
     // Points from a clock that ran ahead do not count.
     EXPECT_EQ(DiskTrend::growthPerDay({at(-30, 1 * GB)}, 90 * GB, now), std::nullopt);
-
     Rig rig;
     rig.trend->record(used(100 * GB));
     rig.clock->advance(86400);
@@ -104,7 +101,6 @@ TEST(DiskTrend, TheFileTakesOnlyWholeByteCountsAndAnUnreadableOneIsMovedAside) {
     ASSERT_EQ(stored->size(), 3);
     EXPECT_EQ(stored->last().usedBytes, 372'805'000'000);
     EXPECT_EQ(stored->first().date.secsTo(stored->last().date), 7200);
-
     auto decode = [](const char* json) { return DiskTrend::decode(QByteArray(json)); };
     const std::optional<QList<DiskTrend::Point>> good =
         decode(R"([{"date": 802000000, "usedBytes": 5}, {"date": 801996400, "usedBytes": 4}])");
@@ -116,7 +112,6 @@ TEST(DiskTrend, TheFileTakesOnlyWholeByteCountsAndAnUnreadableOneIsMovedAside) {
           R"([{"date": 1, "usedBytes": 1e300}])", R"([{"date": 1, "usedBytes": "5"}])",
           R"([{"usedBytes": 5}])", R"({"date": 1})", "not json"})
         EXPECT_FALSE(decode(bad)) << bad;
-
     Rig rig;
     QFile file(rig.dir + "/" + DiskTrend::fileName());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -151,7 +146,6 @@ TEST(DiskTrend, KeepsAtMostAWeekOfPointsAndSetsAsideAFileTooLargeToBeItsOwn) {
     Rig rig;
     const QString path = rig.dir + "/" + DiskTrend::fileName();
     const QDateTime now = rig.clock->now();
-
     // More points than a week holds, in a file of a size the app could have written: the newest
     // week is kept, and the file goes back to that size at the next point.
     writeFile(path, hourlyPoints(now, 500));
@@ -163,7 +157,6 @@ TEST(DiskTrend, KeepsAtMostAWeekOfPointsAndSetsAsideAFileTooLargeToBeItsOwn) {
     EXPECT_EQ(rig.trend->points().size(), DiskTrend::maxPoints);
     EXPECT_EQ(rig.trend->points().last().usedBytes, 1000 * GB);
     EXPECT_EQ(rig.make()->points().size(), DiskTrend::maxPoints);
-
     // A file larger than any the app writes is not decoded at all, but kept beside, whole.
     const QByteArray huge = hourlyPoints(now, 5000);
     ASSERT_GT(huge.size(), DiskTrend::maxFileBytes);

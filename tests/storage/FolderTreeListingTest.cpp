@@ -1,57 +1,21 @@
 // Listings that meet the user: rows entered while they are replaced, places kept while sizes
-// come in, and the work of an earlier listing never showing.
+// come in, the work of an earlier listing never showing, and the order a listing settles in
+// once its last size has arrived, which is worked out away from the main thread and may meet a
+// choice the user made meanwhile.
 #include "storage/DiskMapTestSupport.h"
 #include "storage/FolderTree.h"
 #include "storage/FolderTreeTestSupport.h"
 #include "support/TestSupport.h"
 
+#include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <gtest/gtest.h>
-#include <mutex>
+#include <QItemSelectionModel>
 #include <QScopeGuard>
-#include <QThreadPool>
-#include <set>
 
 using namespace diskmaptest;
 using namespace foldertreetest;
 using Entry = FolderTree::Entry;
-
-namespace {
-
-// A gate that measurement or listing calls wait at until the test opens it for their path.
-class Gates {
-public:
-    void open(const QString& path) {
-        std::lock_guard lock(m_mutex);
-        m_open.insert(path);
-        m_changed.notify_all();
-    }
-    void openAll() {
-        std::lock_guard lock(m_mutex);
-        m_all = true;
-        m_changed.notify_all();
-    }
-    void wait(const QString& path) {
-        std::unique_lock lock(m_mutex);
-        m_reached.insert(path);
-        m_changed.wait(lock, [&] { return m_all || m_open.count(path) > 0; });
-    }
-    // Whether a call has arrived at the gate of this path.
-    bool reached(const QString& path) {
-        std::lock_guard lock(m_mutex);
-        return m_reached.count(path) > 0;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::set<QString> m_open;
-    std::set<QString> m_reached;
-    bool m_all = false;
-};
-
-} // namespace
 
 // Views hand the tree rows of its own list, which the call itself replaces: a listener of
 // trailChanged may re-sort them, and opening empties them. What was asked for must still open.
@@ -66,13 +30,11 @@ TEST(FolderTreeService, ARowOnShowCanBeEnteredOrOpenedWhileTheRowsAreReplaced) {
     tree.open(home);
     ASSERT_TRUE(settled(tree));
     ASSERT_EQ(names(tree.entries()), QStringList({"Projects"}));
-
     tree.enter(tree.entries().first());
     EXPECT_EQ(tree.trail(), QStringList({home + "/Projects"}));
     ASSERT_TRUE(settled(tree));
     EXPECT_FALSE(tree.error());
     ASSERT_EQ(names(tree.entries()), QStringList({"app"}));
-
     tree.open(tree.entries().first().path);
     ASSERT_TRUE(settled(tree));
     EXPECT_FALSE(tree.error());
@@ -98,17 +60,14 @@ TEST(FolderTreeService, SizeOrderKeepsPlacesUntilTheLastSizeArrives) {
     ASSERT_TRUE(testsupport::waitFor([&] { return tree.measuringCount() == 2; }));
     EXPECT_EQ(names(tree.entries()), QStringList({"big.txt", "small.txt", "a", "b"}));
     EXPECT_EQ(tree.totalMeasuredBytes(), 7 * 4096);
-
     gates->open(home + "/a");
     ASSERT_TRUE(testsupport::waitFor([&] { return tree.measuringCount() == 1; }));
     EXPECT_EQ(names(tree.entries()), QStringList({"big.txt", "small.txt", "a", "b"}));
     EXPECT_EQ(tree.entries().at(2).sizeBytes, 4 * 4096);
     EXPECT_EQ(tree.totalMeasuredBytes(), 11 * 4096);
-
     gates->open(home + "/b");
     ASSERT_TRUE(settled(tree));
     EXPECT_EQ(names(tree.entries()), QStringList({"big.txt", "a", "small.txt", "b"}));
-
     tree.setSortOrder(FolderTree::SortOrder::Name);
     EXPECT_EQ(names(tree.entries()), QStringList({"a", "b", "big.txt", "small.txt"}));
     drain();
@@ -140,7 +99,6 @@ TEST(FolderTreeService, AListingEndsWithItsRowsInPlaceAndInTheOrderOfThatMoment)
         if (!listing)
             rowsAtEnd << tree.entries().size();
     });
-
     // The order changed and the sizes were forgotten while the folder was being read: what
     // shows follows both.
     tree.open(home);
@@ -191,7 +149,6 @@ TEST(FolderTreeService, StaleListingsAndSizesNeverShow) {
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
     };
-
     // A listing overtaken by another open is dropped when it finally arrives.
     tree.open(home + "/One");
     const quint64 first = tree.generation();
@@ -203,7 +160,6 @@ TEST(FolderTreeService, StaleListingsAndSizesNeverShow) {
     ASSERT_TRUE(testsupport::waitFor([&] { return *listsDone == 2; }));
     deliver();
     EXPECT_EQ(names(tree.entries()), QStringList({"y", "sub"}));
-
     // A size measured for an older listing is neither shown nor cached.
     EXPECT_EQ(tree.measuringCount(), 1);
     // Under way before it is overtaken: a measurement not yet begun is cancelled instead.
@@ -248,5 +204,79 @@ TEST(FolderTreeService, ATreeWithToolsOfItsOwnKnowsTheHomesUserFolders) {
         categories.insert(e.name, e.category);
     EXPECT_EQ(categories.value(QString::fromUtf8("Vid\u00e9os")), ContentCategory::Media);
     EXPECT_EQ(categories.value("Notes"), ContentCategory::Unknown);
+    drain();
+}
+
+namespace {
+
+// A home of two empty files and two folders; "b" measures larger than "a".
+QString homeOfFour(const QString& name) {
+    const QString home = testsupport::freshDir(name);
+    makeDir(home + "/a");
+    makeDir(home + "/b");
+    makeFile(home + "/big.txt", 0);
+    makeFile(home + "/small.txt", 0);
+    return home;
+}
+
+FolderTree::Deps sizes() {
+    FolderTree::Deps tools;
+    tools.measure = [](const QString& folder, const CancelToken&) -> FolderTree::Size {
+        return {folder.endsWith(QLatin1String("/b")) ? 64 * 4096 : 4096, 1, {}};
+    };
+    return tools;
+}
+
+} // namespace
+
+TEST(FolderTreeOrder, AnOrderChosenWhileTheRowsAreBeingSortedStands) {
+    FolderTree tree(HomeLayout::forHome(homeOfFour("tree-order-chosen")), sizes());
+    bool chosen = false;
+    QObject::connect(&tree, &FolderTree::entriesChanged, [&] {
+        const bool allSized = !tree.entries().isEmpty() &&
+                              std::all_of(tree.entries().cbegin(), tree.entries().cend(),
+                                          [](const auto& e) { return e.sizeBytes.has_value(); });
+        if (allSized && !chosen && tree.measuringCount() == 1) {
+            chosen = true; // the size order is on its way
+            tree.setSortOrder(FolderTree::SortOrder::Name);
+        }
+    });
+    tree.open(tree.home());
+    ASSERT_TRUE(settled(tree));
+    ASSERT_TRUE(chosen);
+    drain();
+    EXPECT_EQ(tree.sortOrder(), FolderTree::SortOrder::Name);
+    EXPECT_EQ(names(tree.entries()), QStringList({"a", "b", "big.txt", "small.txt"}));
+}
+
+TEST(FolderTreeOrder, TheCurrentAndSelectedRowsFollowTheirEntriesIntoTheSettledOrder) {
+    FolderTree tree(HomeLayout::forHome(homeOfFour("tree-order-follow")), sizes());
+    QItemSelectionModel selection(tree.model());
+    QPersistentModelIndex lastRow;
+    QString lastId;
+    // Picked while the sizes come in, in the rows' listed (name) places.
+    QObject::connect(&tree, &FolderTree::entriesChanged, [&] {
+        if (tree.isListing() || tree.measuringCount() == 0 || selection.hasSelection())
+            return;
+        const int a = tree.model()->rowOf(tree.home() + "/a");
+        const int small = tree.model()->rowOf(tree.home() + "/small.txt");
+        ASSERT_GE(a, 0);
+        ASSERT_GE(small, 0);
+        selection.setCurrentIndex(tree.model()->index(a), QItemSelectionModel::NoUpdate);
+        selection.select(tree.model()->index(small), QItemSelectionModel::Select);
+        lastRow = tree.model()->index(tree.model()->rowCount() - 1);
+        lastId = tree.entries().last().id;
+    });
+    tree.open(tree.home());
+    ASSERT_TRUE(settled(tree));
+    ASSERT_EQ(names(tree.entries()), QStringList({"b", "a", "big.txt", "small.txt"}));
+    EXPECT_EQ(selection.currentIndex().row(), 1);
+    ASSERT_EQ(selection.selectedIndexes().size(), 1);
+    EXPECT_EQ(selection.selectedIndexes().first().row(), 3);
+    EXPECT_EQ(lastRow.data(FolderEntryModel::IdRole).toString(), lastId);
+    EXPECT_NE(lastRow.row(), tree.model()->rowCount() - 1);
+    // Every row is found by its id in its new place.
+    for (int row = 0; row < tree.model()->rowCount(); ++row)
+        EXPECT_EQ(tree.model()->rowOf(tree.entries().at(row).id), row);
     drain();
 }

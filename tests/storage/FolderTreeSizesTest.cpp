@@ -4,12 +4,12 @@
 #include "storage/DiskMapTally.h"
 #include "storage/DiskMapTestSupport.h"
 #include "storage/FolderBrowserText.h"
+#include "storage/FolderSizeTotal.h"
 #include "storage/FolderTree.h"
 #include "storage/FolderTreeTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
-#include <QThreadPool>
 
 using namespace diskmaptest;
 using namespace foldertreetest;
@@ -32,8 +32,7 @@ TEST(FolderTreeService, SizesEqualAnIndependentSumAndComeBackFromTheCache) {
     makeFile(home + "/Projects/.git/objects/pack", 5 * 4096);     // hidden: counted
     makeFile(home + "/Projects/Tool.app/Contents/bin", 7 * 4096); // package inside: counted
     makeFile(home + "/Projects/deep/a/b/c/d.bin", 2 * 4096);
-    ::link(QFile::encodeName(home + "/Projects/deep/a/b/c/d.bin").constData(),
-           QFile::encodeName(home + "/Projects/deep/twin.bin").constData());
+    ASSERT_TRUE(hardLink(home + "/Projects/deep/a/b/c/d.bin", home + "/Projects/deep/twin.bin"));
     ::symlink("/usr", QFile::encodeName(home + "/Projects/usr-link").constData());
     makeFile(home + "/Music.app/Contents/x", 4 * 4096); // a package measured whole
     makeFile(home + "/Empty/.hidden", 4096);
@@ -45,9 +44,8 @@ TEST(FolderTreeService, SizesEqualAnIndependentSumAndComeBackFromTheCache) {
     tree.open(home);
     ASSERT_TRUE(settled(tree));
     EXPECT_FALSE(tree.error());
-    QStringList shown = names(tree.entries());
-    shown.sort();
-    EXPECT_EQ(shown, QStringList({"Empty", "Library", "Music.app", "Projects", "loose.txt"}));
+    EXPECT_EQ(sorted(names(tree.entries())),
+              QStringList({"Empty", "Library", "Music.app", "Projects", "loose.txt"}));
     for (const Entry& e : tree.entries()) {
         ASSERT_TRUE(e.sizeBytes) << e.name.toStdString();
         const FolderTree::Size expected =
@@ -57,7 +55,6 @@ TEST(FolderTreeService, SizesEqualAnIndependentSumAndComeBackFromTheCache) {
     }
     EXPECT_EQ(names(tree.entries()).first(), "Projects");
     EXPECT_EQ(tree.largestEntrySize(), *tree.entries().first().sizeBytes);
-
     // In and back out: the parent lists with every size from the cache and measures nothing.
     const Entry projects = tree.entries().first();
     tree.enter(projects);
@@ -69,7 +66,6 @@ TEST(FolderTreeService, SizesEqualAnIndependentSumAndComeBackFromTheCache) {
     EXPECT_EQ(tree.measuringCount(), 0);
     for (const Entry& e : tree.entries())
         EXPECT_TRUE(e.sizeBytes);
-
     // A package is not entered; trail jumps.
     const HomeFolders folders;
     const Entry music =
@@ -85,22 +81,35 @@ TEST(FolderTreeService, SizesEqualAnIndependentSumAndComeBackFromTheCache) {
     drain();
 }
 
+// A file held by several rows counts once while any of them is counted, and in full again in
+// the row that still holds it when another is measured anew without it or taken out.
+TEST(FolderSizeTotal, AFileOfSeveralRowsCountsOnce) {
+    FolderSizeTotal total;
+    const FolderSizeTotal::LinkedFile film{1, 7, 100}, other{1, 8, 10};
+    total.add("/h/a", 150, {film});
+    total.add("/h/b", 120, {film, other});
+    total.add("/h/c", 10, {other});
+    EXPECT_EQ(total.bytes(), 150 + 120 + 10 - 100 - 10);
+    total.add("/h/b", 20, {}); // measured again: it holds neither any more
+    EXPECT_EQ(total.bytes(), 150 + 20 + 10);
+    total.remove("/h/a");
+    total.remove("/h/gone");
+    EXPECT_EQ(total.bytes(), 20 + 10);
+    total.clear();
+    EXPECT_EQ(total.bytes(), 0);
+}
+
 // Two rows holding names of one file each show it, as `du` of each folder does; the total counts
 // it once, as `du` of both folders together does.
 TEST(FolderTreeService, AFileOfSeveralRowsCountsOnceInTheTotal) {
     const QString home = testsupport::freshDir("tree-links");
     makeFile(home + "/Movies/film.mkv", 64 * 4096);
     makeFile(home + "/Backup/other.bin", 2 * 4096);
-    ASSERT_EQ(::link(QFile::encodeName(home + "/Movies/film.mkv").constData(),
-                     QFile::encodeName(home + "/Backup/film.mkv").constData()),
-              0);
+    ASSERT_TRUE(hardLink(home + "/Movies/film.mkv", home + "/Backup/film.mkv"));
     makeFile(home + "/notes.txt", 4096);
     // A plain file of the shown folder that is also a name inside one of its folder rows.
     makeFile(home + "/Backup/clip.mov", 8 * 4096);
-    ASSERT_EQ(::link(QFile::encodeName(home + "/Backup/clip.mov").constData(),
-                     QFile::encodeName(home + "/clip.mov").constData()),
-              0);
-
+    ASSERT_TRUE(hardLink(home + "/Backup/clip.mov", home + "/clip.mov"));
     FolderTree tree(HomeLayout::forHome(home));
     tree.open(home);
     ASSERT_TRUE(settled(tree));
@@ -116,7 +125,6 @@ TEST(FolderTreeService, AFileOfSeveralRowsCountsOnceInTheTotal) {
     tree.open(home);
     ASSERT_TRUE(settled(tree));
     EXPECT_EQ(tree.totalMeasuredBytes(), rows - film - clip);
-
     drain();
 }
 
@@ -129,7 +137,6 @@ TEST(FolderTreeService, AMountIsARowOfItsOwnThatCountsNothing) {
     const QString& home = mirrored.home;
     // Below the volume's place, the folder's own blocks are hidden by it as well.
     const qint64 documents = mirrored.documentsBytes;
-
     FolderTree tree(HomeLayout::forHome(home));
     tree.open(home);
     ASSERT_TRUE(settled(tree));
@@ -153,7 +160,6 @@ TEST(FolderTreeService, AFolderHoldingOnlyAnAppCountsTheAppLikeTheDiskMap) {
     makeFile(home + "/Apps/Tool.app/Contents/MacOS/tool", 2 * 4096);
     makeFile(home + "/Apps/Tool.app/Contents/Frameworks/Kit.framework/Kit", 4096);
     makeFile(home + "/Apps/Tool.app/Contents/Info.plist", 100);
-
     FolderTree tree(HomeLayout::forHome(home));
     tree.open(home);
     ASSERT_TRUE(settled(tree));
@@ -165,7 +171,6 @@ TEST(FolderTreeService, AFolderHoldingOnlyAnAppCountsTheAppLikeTheDiskMap) {
     EXPECT_EQ(*apps.sizeBytes, expected.bytes);
     EXPECT_EQ(apps.fileCount, 3);
     EXPECT_EQ(FolderBrowserText::filesInside(apps.fileCount), "3 files inside");
-
     DiskMapTally tally(1, CancelToken(), {});
     const std::optional<MapNode> mapped =
         DiskMapMeasurer().measure(home + "/Apps", 1, DiskMapCategory::Unknown, tally);
@@ -192,7 +197,6 @@ TEST(FolderTreeService, AnUnreadableFolderShowsTheFixedTextAndNothingElse) {
     EXPECT_EQ(tree.error(), FolderTree::unreadableText());
     EXPECT_EQ(tree.totalMeasuredBytes(), 0);
     EXPECT_EQ(tree.largestEntrySize(), 0);
-
     // The real listing fails the same way for a folder that is not there.
     tree.open(home + "/nowhere");
     ASSERT_TRUE(testsupport::waitFor([&] { return !tree.isListing(); }));

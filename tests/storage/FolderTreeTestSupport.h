@@ -1,13 +1,16 @@
 #pragma once
 
-// What the folder-tree tests share: the names of a listing, one listed item, and waits for a
-// tree to settle and for the pool to hand back everything it was given.
+// What the folder-tree tests share: the names of a listing, one listed item, waits for a tree to
+// settle and for the pool to hand back everything it was given, and gates for its tools.
 #include "shell/WorkPools.h"
 #include "storage/FolderTree.h"
 #include "support/TestSupport.h"
 
+#include <condition_variable>
+#include <mutex>
 #include <QCoreApplication>
 #include <QStringList>
+#include <set>
 
 namespace foldertreetest {
 
@@ -41,5 +44,37 @@ inline void drain() {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 }
+
+// A gate that measurement or listing calls wait at until the test opens it for their path.
+class Gates {
+public:
+    void open(const QString& path) {
+        std::lock_guard lock(m_mutex);
+        m_open.insert(path);
+        m_changed.notify_all();
+    }
+    void openAll() {
+        std::lock_guard lock(m_mutex);
+        m_all = true;
+        m_changed.notify_all();
+    }
+    void wait(const QString& path) {
+        std::unique_lock lock(m_mutex);
+        m_reached.insert(path);
+        m_changed.wait(lock, [&] { return m_all || m_open.count(path) > 0; });
+    }
+    // Whether a call has arrived at the gate of this path.
+    bool reached(const QString& path) {
+        std::lock_guard lock(m_mutex);
+        return m_reached.count(path) > 0;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::set<QString> m_open;
+    std::set<QString> m_reached;
+    bool m_all = false;
+};
 
 } // namespace foldertreetest

@@ -1,6 +1,5 @@
 // Where the organizer's moves may go: never out of home or its user folder, never through a
 // link, never over a file, and only as a run of its own could have made them.
-#include "fakes/FakeClock.h"
 #include "storage/FolderOrganizer.h"
 #include "storage/OrganizerFiles.h"
 #include "storage/OrganizerJournals.h"
@@ -32,7 +31,6 @@ TEST(OrganizerRun, MovesNeverLeaveHomeOrFollowLinks) {
     EXPECT_EQ(refusal(dl + "/a.png", home + "x/a.png"), "Outside your home folder.");
     EXPECT_TRUE(QFile::exists(dl + "/a.png"));
     EXPECT_TRUE(QDir(outside).isEmpty());
-
     // A file that already has the kind folder's name is in the way, not outside home.
     makeFile(dl + "/b.pdf", "b");
     makeFile(dl + "/Documents", "mine");
@@ -43,7 +41,6 @@ TEST(OrganizerRun, MovesNeverLeaveHomeOrFollowLinks) {
     EXPECT_TRUE(plan.skipped.contains(OrganizerSkipped{
         "b.pdf", "A file named \u201CDocuments\u201D is where its folder would go."}));
     EXPECT_EQ(readAll(dl + "/Documents"), "mine");
-
     EXPECT_TRUE(OrganizerFiles::isInside("/home/u", "/home/u"));
     EXPECT_TRUE(OrganizerFiles::isInside("/home/u/", "/home/u/x"));
     EXPECT_FALSE(OrganizerFiles::isInside("/home/u", "/home/user"));
@@ -56,60 +53,48 @@ TEST(OrganizerRun, TamperedJournalsTouchNothing) {
     makeFile(outside + "/secret.txt", "s");
     QDir().mkpath(outside + "/emptyDir");
     ASSERT_TRUE(QFile::link(outside, dl + "/Linked"));
-    FakeClock clock(QDateTime::currentDateTimeUtc());
-    const double now = secondsSinceReferenceDate(clock.now());
+    const double now = secondsSinceReferenceDate(QDateTime::currentDateTimeUtc());
 
     auto moveBack = [](const QString& src, const QString& dst, QStringList created = {}) {
         return placedNow(OrganizerCompletedMove{src, dst, created});
     };
-    QList<OrganizerJournal> tampered;
-    OrganizerJournal rootHome = journalFor("/", now);
-    rootHome.completed = {moveBack(dl + "/a.png", dl + "/Images/a.png")};
-    tampered << rootHome;
-    OrganizerJournal outsideFolders = journalFor(home, now);
-    outsideFolders.completed = {moveBack(dl + "/secret.txt", outside + "/secret.txt"),
-                                moveBack(outside + "/a.png", dl + "/Images/a.png")};
-    tampered << outsideFolders;
-    OrganizerJournal linked = journalFor(home, now);
-    linked.completed = {moveBack(dl + "/secret.txt", dl + "/Linked/secret.txt"),
-                        moveBack(dl + "/Linked/b.png", dl + "/Images/a.png")};
-    tampered << linked;
-    OrganizerJournal dotted = journalFor(home + "/Downloads/..", now);
-    dotted.completed = {moveBack(dl + "/a.png", dl + "/Images/a.png")};
-    tampered << dotted;
+    const QList<OrganizerJournal> tampered = {
+        journalFor("/", now, {moveBack(dl + "/a.png", dl + "/Images/a.png")}),
+        journalFor(home, now,
+                   {moveBack(dl + "/secret.txt", outside + "/secret.txt"),
+                    moveBack(outside + "/a.png", dl + "/Images/a.png")}),
+        journalFor(home, now,
+                   {moveBack(dl + "/secret.txt", dl + "/Linked/secret.txt"),
+                    moveBack(dl + "/Linked/b.png", dl + "/Images/a.png")}),
+        journalFor(home + "/Downloads/..", now, {moveBack(dl + "/a.png", dl + "/Images/a.png")}),
+    };
 
     const auto before = snapshot(home);
     const auto beforeOutside = snapshot(outside);
     FolderOrganizer organizer(layout);
     for (const OrganizerJournal& j : tampered) {
-        ASSERT_TRUE(organizer.undo(j));
-        ASSERT_TRUE(untilSettled(organizer));
+        undoNow(organizer, j);
         EXPECT_EQ(organizer.state().moved, 0);
         EXPECT_EQ(organizer.state().failed, j.completed.size());
     }
     EXPECT_EQ(snapshot(home), before);
     EXPECT_EQ(snapshot(outside), beforeOutside);
-
     // A sound move back still never removes a recorded folder outside home.
-    OrganizerJournal foreignFolder = journalFor(home, now);
-    foreignFolder.completed = {
-        moveBack(dl + "/a.png", dl + "/Images/a.png", {outside + "/emptyDir"})};
-    ASSERT_TRUE(organizer.undo(foreignFolder));
-    ASSERT_TRUE(untilSettled(organizer));
+    undoNow(organizer,
+            journalFor(home, now,
+                       {moveBack(dl + "/a.png", dl + "/Images/a.png", {outside + "/emptyDir"})}));
     EXPECT_EQ(organizer.state(), FolderOrganizer::State::undone(1, 0));
     EXPECT_TRUE(QFileInfo(outside + "/emptyDir").isDir());
     ASSERT_TRUE(QFile::rename(dl + "/a.png", dl + "/Images/a.png"));
-
     // An id that could name another path is never read, listed or written back.
-    OrganizerJournal escape = journalFor(home, now);
+    OrganizerJournal escape =
+        journalFor(home, now, {moveBack(dl + "/a.png", dl + "/Images/a.png")});
     escape.id = "../x";
-    escape.completed = {moveBack(dl + "/a.png", dl + "/Images/a.png")};
     EXPECT_FALSE(organizer.undo(escape));
     EXPECT_EQ(snapshot(home), before);
     writeJournal(layout, "x.json", OrganizerJournals::encode(escape));
-    OrganizerJournal misnamed = journalFor(home, now);
     writeJournal(layout, JsonFields::uuidText(QUuid::createUuid()) + ".json",
-                 OrganizerJournals::encode(misnamed));
+                 OrganizerJournals::encode(journalFor(home, now)));
     readHistory(organizer);
     EXPECT_TRUE(organizer.history().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(layout.appSupportDir() + "/x.json"));
@@ -124,7 +109,6 @@ TEST(OrganizerRun, CopyAcrossDisksChecksBeforeRemovingAndNeverReplaces) {
     EXPECT_FALSE(QFile::exists(dir + "/a.bin"));
     EXPECT_EQ(snapshot(dir).value("b.bin").section(' ', 0, 1), original.section(' ', 0, 1));
     EXPECT_EQ(QFileInfo(dir + "/b.bin").lastModified().toSecsSinceEpoch(), when.toSecsSinceEpoch());
-
     makeFile(dir + "/c.bin", "c");
     EXPECT_EQ(OrganizerFiles::copyThenRemove(dir + "/c.bin", dir + "/b.bin"), "File exists");
     EXPECT_EQ(OrganizerFiles::moveNoReplace(dir + "/c.bin", dir + "/b.bin"), "File exists");
@@ -145,7 +129,6 @@ TEST(OrganizerRun, ALinkedUserFolderIsItsOwnBound) {
     makeFile(disk + "/b.png", "b");
     ASSERT_TRUE(QFile::link(elsewhere, disk + "/Images"));
     const auto before = snapshot(disk);
-
     FolderOrganizer organizer(layout);
     planNow(organizer);
     ASSERT_EQ(organizer.plan()->moves.size(), 1);
@@ -153,16 +136,13 @@ TEST(OrganizerRun, ALinkedUserFolderIsItsOwnBound) {
               QList<OrganizerSkipped>({{"Images", "Folders are left in place."},
                                        {"b.png", "\u201CImages\u201D is a link to another "
                                                  "place, so nothing is moved into it."}}));
-    ASSERT_TRUE(organizer.applySelected());
-    ASSERT_TRUE(untilSettled(organizer));
+    applyNow(organizer);
     EXPECT_EQ(organizer.state(), FolderOrganizer::State::finished(1, 0));
     EXPECT_EQ(readAll(disk + "/Documents/a.pdf"), "a");
     EXPECT_TRUE(QDir(elsewhere).isEmpty());
-    ASSERT_TRUE(organizer.undo(organizer.history().first()));
-    ASSERT_TRUE(untilSettled(organizer));
+    undoNow(organizer);
     EXPECT_EQ(organizer.state(), FolderOrganizer::State::undone(1, 0));
     EXPECT_EQ(snapshot(disk), before);
-
     layout.setDesktopDir(elsewhere);
     makeFile(elsewhere + "/c.txt");
     FolderOrganizer outside(layout);
@@ -174,19 +154,16 @@ TEST(OrganizerRun, ALinkedUserFolderIsItsOwnBound) {
 }
 
 TEST(OrganizerRun, HomeGivenWithATrailingSlashStillBoundsMoves) {
-    const QString home = testsupport::freshDir("slash");
-    HomeLayout layout = layoutFor(home);
+    auto [home, layout, dl] = freshHome("slash");
     layout.setHome(home + "/");
     layout.setDownloadsDir(home + "//Downloads/");
     makeFile(home + "/Downloads/a.png");
     FolderOrganizer organizer(layout);
     planNow(organizer);
-    ASSERT_TRUE(organizer.applySelected());
-    ASSERT_TRUE(untilSettled(organizer));
+    applyNow(organizer);
     EXPECT_EQ(organizer.state(), FolderOrganizer::State::finished(1, 0));
     EXPECT_EQ(organizer.history().first().homePath, home);
-    ASSERT_TRUE(organizer.undo(organizer.history().first()));
-    ASSERT_TRUE(untilSettled(organizer));
+    undoNow(organizer);
     EXPECT_EQ(organizer.state(), FolderOrganizer::State::undone(1, 0));
 }
 
@@ -194,23 +171,20 @@ TEST(OrganizerRun, HomeGivenWithATrailingSlashStillBoundsMoves) {
 // switched off, a file changed since the preview or a move of a shape no plan makes is refused
 // then, and the rest goes on.
 TEST(OrganizerRun, EachFileIsCheckedAgainstTheRulesOfTheMomentItMoves) {
-    const QString home = testsupport::freshDir("rules-moment");
-    const HomeLayout layout = layoutFor(home);
-    const QString dl = layout.downloadsDir(), desk = layout.desktopDir();
+    const auto [home, layout, dl] = freshHome("rules-moment");
+    const QString desk = layout.desktopDir();
     makeFile(dl + "/a.pdf", QByteArray(3000, 'a'));
     makeFile(dl + "/late.txt", QByteArray(2000, 'l'));
     makeFile(desk + "/c.png", QByteArray(1000, 'c'));
     makeFile(dl + "/x.pdf");
     FolderOrganizer organizer(layout);
-    OrganizerJournal journal =
-        journalFor(home, secondsSinceReferenceDate(QDateTime::currentDateTimeUtc()));
+    OrganizerJournal journal = journalFor(home);
     journal.planned = organizer.buildPlan().moves;
     ASSERT_EQ(journal.planned.size(), 4);
     for (OrganizerMove& move : journal.planned)
         if (move.displayName == "x.pdf")
             move.destinationPath = dl + "/Images/x.pdf";
     makeFile(dl + "/late.txt", "changed", QDateTime::currentDateTimeUtc());
-
     int asked = 0;
     const OrganizerFiles::Bounds bounds{home, {dl, desk}};
     OrganizerRun::apply(
@@ -264,9 +238,8 @@ TEST(OrganizerRun, ALinkPlantedAfterTheChecksCannotCarryAMoveAway) {
 // in Documents as steps cut short, a key file moved into Downloads and a file in the wrong kind
 // folder as steps done. Recovery and undo report each one and touch none of them.
 TEST(OrganizerRun, RecoveryAndUndoActOnlyOnMovesARunCouldHaveMade) {
-    const QString home = testsupport::freshDir("forged-log");
-    const HomeLayout layout = layoutFor(home);
-    const QString dl = layout.downloadsDir(), docs = home + "/Documents";
+    const auto [home, layout, dl] = freshHome("forged-log");
+    const QString docs = home + "/Documents";
     makeFile(docs + "/thesis.tex", "chapter one");
     makeFile(docs + "/thesis-backup.tex", "chapter one");
     makeFile(docs + "/notes.txt", "n");
@@ -277,8 +250,7 @@ TEST(OrganizerRun, RecoveryAndUndoActOnlyOnMovesARunCouldHaveMade) {
     const auto step = [](const QString& from, const QString& to) {
         return OrganizerCompletedMove{from, to, {}};
     };
-    const OrganizerJournal run =
-        journalFor(home, secondsSinceReferenceDate(QDateTime::currentDateTimeUtc()));
+    const OrganizerJournal run = journalFor(home);
     {
         const auto log = OrganizerJournals(layout).open(run);
         ASSERT_TRUE(log);
@@ -296,16 +268,13 @@ TEST(OrganizerRun, RecoveryAndUndoActOnlyOnMovesARunCouldHaveMade) {
     FolderOrganizer organizer(layout);
     readHistory(organizer);
     organizer.waitForWork();
-    ASSERT_TRUE(testsupport::waitFor([&] {
-        return organizer.history().size() == 1 && organizer.history().first().interrupted.isEmpty();
-    }));
+    ASSERT_TRUE(untilOneRunSettled(organizer));
     EXPECT_EQ(snapshot(home), before);
     EXPECT_EQ(organizer.history().first().failures,
               QStringList({OrganizerFiles::notARunMove(docs + "/thesis-backup.tex"),
                            OrganizerFiles::notARunMove(docs + "/placeholder.txt")}));
 
-    ASSERT_TRUE(organizer.undo(organizer.history().first()));
-    ASSERT_TRUE(untilSettled(organizer));
+    undoNow(organizer);
     EXPECT_EQ(organizer.state(),
               FolderOrganizer::State::undone(0, 2,
                                              {OrganizerFiles::notARunMove(dl + "/Images/y.pdf"),

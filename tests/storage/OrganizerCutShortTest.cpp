@@ -18,9 +18,8 @@ using Kind = FolderOrganizer::State::Kind;
 
 namespace {
 
-// Applies a copy of the journal in a child process that dies abruptly right after move number
-// `lastMove`, with no chance to finish the run, as a kill would leave it. True when the child
-// died there.
+// Applies a copy of the journal in a child process that dies right after move number `lastMove`,
+// as a kill would leave the run. True when the child died there.
 bool applyKilledAfter(const OrganizerJournal& journal, const HomeLayout& layout,
                       const OrganizerFiles::Bounds& bounds, int lastMove) {
     const pid_t child = ::fork();
@@ -56,19 +55,17 @@ void makeEightDownloads(const HomeLayout& layout, int baseSize) {
 } // namespace
 
 TEST(OrganizerRun, UnsavableJournalMovesNothing) {
-    const QString home = testsupport::freshDir("nosave");
-    const HomeLayout layout = layoutFor(home);
-    makeFile(layout.downloadsDir() + "/a.txt");
+    const auto [home, layout, dl] = freshHome("nosave");
+    makeFile(dl + "/a.txt");
     FolderOrganizer organizer(layout);
     makeFile(organizer.journalDirectory(), "a file where the folder belongs");
     planNow(organizer);
-    ASSERT_TRUE(organizer.applySelected());
-    ASSERT_TRUE(untilSettled(organizer));
+    applyNow(organizer);
     EXPECT_EQ(organizer.state().kind, Kind::Failed);
     EXPECT_TRUE(organizer.state().message.startsWith("Could not save the undo record ("));
     EXPECT_TRUE(organizer.state().message.endsWith(": Not a directory). Nothing was moved."))
         << organizer.state().message.toStdString();
-    EXPECT_TRUE(QFile::exists(layout.downloadsDir() + "/a.txt"));
+    EXPECT_TRUE(QFile::exists(dl + "/a.txt"));
     EXPECT_TRUE(organizer.history().isEmpty());
 }
 
@@ -77,11 +74,9 @@ TEST(OrganizerRun, UnsavableJournalMovesNothing) {
 // record its steps stops too, says how far it got, and can be finished later.
 TEST(OrganizerRun, AJournalThatStopsSavingStopsTheRunAndEveryMoveStaysUndoable) {
     using State = FolderOrganizer::State;
-    const QString home = testsupport::freshDir("full");
-    const HomeLayout layout = layoutFor(home);
+    const auto [home, layout, dl] = freshHome("full");
     for (int i = 0; i < 10; ++i)
-        makeFile(layout.downloadsDir() + QStringLiteral("/f%1.pdf").arg(i),
-                 QByteArray(100 + i, 'f'));
+        makeFile(dl + QStringLiteral("/f%1.pdf").arg(i), QByteArray(100 + i, 'f'));
     const auto before = snapshot(home);
     // The disk refuses the n-th journal write from now, and only that one (space may come back).
     const auto writesToFailure = std::make_shared<std::atomic_int>(0);
@@ -89,16 +84,13 @@ TEST(OrganizerRun, AJournalThatStopsSavingStopsTheRunAndEveryMoveStaysUndoable) 
     options.beforeJournalWrite = [writesToFailure] {
         return writesToFailure->fetch_sub(1) == 1 ? ENOSPC : 0;
     };
-    const auto documents = [&] {
-        return QDir(layout.downloadsDir() + "/Documents").entryList(QDir::Files).size();
-    };
+    const auto documents = [&] { return QDir(dl + "/Documents").entryList(QDir::Files).size(); };
     {
         // The plan, the moves announced, three outcomes; the fourth move's outcome is lost.
         writesToFailure->store(6);
         FolderOrganizer organizer(layout, options);
         planNow(organizer);
-        ASSERT_TRUE(organizer.applySelected());
-        ASSERT_TRUE(untilSettled(organizer));
+        applyNow(organizer);
         EXPECT_EQ(organizer.state(),
                   State::failure("Stopped after moving 4 items: the undo record could not be "
                                  "saved (No space left on device). Everything moved so far can "
@@ -107,38 +99,29 @@ TEST(OrganizerRun, AJournalThatStopsSavingStopsTheRunAndEveryMoveStaysUndoable) 
         EXPECT_EQ(organizer.history().first().completed.size(), 4);
     }
     EXPECT_EQ(documents(), 4);
-
     // After a restart the record shows all four, the last one once its files are looked at.
     FolderOrganizer organizer(layout, options);
     readHistory(organizer);
-    ASSERT_TRUE(testsupport::waitFor([&] {
-        return organizer.history().size() == 1 && organizer.history().first().completed.size() == 4;
-    }));
-    EXPECT_TRUE(organizer.history().first().interrupted.isEmpty());
+    ASSERT_TRUE(untilOneRunSettled(organizer));
+    EXPECT_EQ(organizer.history().first().completed.size(), 4);
 
     writesToFailure->store(2); // the steps back announced, the first one's outcome is lost
-    ASSERT_TRUE(organizer.undo(organizer.history().first()));
-    ASSERT_TRUE(untilSettled(organizer));
+    undoNow(organizer);
     EXPECT_EQ(organizer.state(),
               State::failure("Stopped after moving back 1 of 4 items: the undo record could not "
                              "be saved (No space left on device). The rest can be undone later."));
     EXPECT_EQ(documents(), 3);
     // The step back is found from the files once they are looked at.
     readHistory(organizer);
-    ASSERT_TRUE(testsupport::waitFor([&] {
-        return organizer.history().size() == 1 && organizer.history().first().completed.size() == 3;
-    }));
-    EXPECT_TRUE(organizer.history().first().interrupted.isEmpty());
-    ASSERT_TRUE(organizer.undo(organizer.history().first()));
-    ASSERT_TRUE(untilSettled(organizer));
+    ASSERT_TRUE(untilOneRunSettled(organizer));
+    EXPECT_EQ(organizer.history().first().completed.size(), 3);
+    undoNow(organizer);
     EXPECT_EQ(organizer.state(), State::undone(3, 0));
     EXPECT_EQ(snapshot(home), before);
-
     // Moves that cannot be recorded are not made.
     writesToFailure->store(2); // the plan, then the moves announced
     planNow(organizer);
-    ASSERT_TRUE(organizer.applySelected());
-    ASSERT_TRUE(untilSettled(organizer));
+    applyNow(organizer);
     EXPECT_TRUE(organizer.state().message.startsWith("Stopped after moving 0 items"));
     EXPECT_EQ(documents(), 0);
     EXPECT_EQ(snapshot(home), before);
@@ -160,8 +143,7 @@ TEST(OrganizerRun, ACopyCutShortIsCleanedUpAtTheNextStart) {
     const auto step = [&](const QString& name) {
         return placedNow(OrganizerCompletedMove{dl + "/" + name, dl + "/Other/" + name, {}});
     };
-    const OrganizerJournal run =
-        journalFor(home, secondsSinceReferenceDate(QDateTime::currentDateTimeUtc()));
+    const OrganizerJournal run = journalFor(home);
     const OrganizerJournals store(layout);
     {
         const auto log = store.open(run);
@@ -198,8 +180,7 @@ TEST(OrganizerRun, ACopyCutShortIsCleanedUpAtTheNextStart) {
     ASSERT_EQ(organizer.history().size(), 1);
     EXPECT_EQ(interruptedAtFirst, 4);
     organizer.waitForWork();
-    ASSERT_TRUE(
-        testsupport::waitFor([&] { return organizer.history().first().interrupted.isEmpty(); }));
+    ASSERT_TRUE(untilOneRunSettled(organizer));
     EXPECT_EQ(organizer.history().first().completed, QList({step("d.bin")}));
     // b's complete copy stays beside its original: nothing proves it is not the user's own.
     EXPECT_EQ(QDir(dl + "/Other").entryList(QDir::Files | QDir::Hidden),
@@ -210,8 +191,7 @@ TEST(OrganizerRun, ACopyCutShortIsCleanedUpAtTheNextStart) {
     EXPECT_EQ(readAll(dl + "/c.bin"), "c");
     EXPECT_EQ(readAll(dl + "/Other/c.bin"), "the user's own");
 
-    ASSERT_TRUE(organizer.undo(organizer.history().first()));
-    ASSERT_TRUE(untilSettled(organizer));
+    undoNow(organizer);
     EXPECT_EQ(organizer.state(), FolderOrganizer::State::undone(1, 0));
     EXPECT_EQ(readAll(dl + "/d.bin"), "d");
 }
@@ -219,27 +199,22 @@ TEST(OrganizerRun, ACopyCutShortIsCleanedUpAtTheNextStart) {
 // A run whose process dies half-way leaves a journal naming every file it moved, and undoing
 // that journal puts the home back exactly as it was.
 TEST(OrganizerRun, RunKilledHalfWayIsUndoneFromItsJournal) {
-    const QString home = testsupport::freshDir("killed");
-    const HomeLayout layout = layoutFor(home);
+    const auto [home, layout, dl] = freshHome("killed");
     makeEightDownloads(layout, 1000);
     const auto before = snapshot(home);
     FolderOrganizer organizer(layout);
     const OrganizerPlan plan = organizer.buildPlan();
     ASSERT_EQ(plan.moves.size(), 8);
-    OrganizerJournal journal =
-        journalFor(home, secondsSinceReferenceDate(QDateTime::currentDateTimeUtc()));
+    OrganizerJournal journal = journalFor(home);
     journal.planned = plan.moves;
-
-    ASSERT_TRUE(applyKilledAfter(journal, layout, {home, {layout.downloadsDir()}}, 4));
+    ASSERT_TRUE(applyKilledAfter(journal, layout, {home, {dl}}, 4));
     EXPECT_NE(snapshot(home), before);
-
     readHistory(organizer);
     ASSERT_EQ(organizer.history().size(), 1);
     const OrganizerJournal left = organizer.history().first();
     EXPECT_EQ(left.completed.size(), 4);
     EXPECT_FALSE(left.finishedAt.has_value());
-    ASSERT_TRUE(organizer.undo(left));
-    ASSERT_TRUE(untilSettled(organizer));
+    undoNow(organizer, left);
     EXPECT_EQ(organizer.state(), FolderOrganizer::State::undone(4, 0));
     EXPECT_EQ(snapshot(home), before);
 }
@@ -251,20 +226,15 @@ TEST(OrganizerRun, ALogCutOffMidRecordStillUndoesEveryCompletedMove) {
     enum class Cut { HalfARecordAfter, LastRecordHalved, OutcomesLost };
     for (const Cut cut : {Cut::HalfARecordAfter, Cut::LastRecordHalved, Cut::OutcomesLost}) {
         SCOPED_TRACE(int(cut));
-        const QString home = testsupport::freshDir("cut-log");
-        const HomeLayout layout = layoutFor(home);
+        const auto [home, layout, dl] = freshHome("cut-log");
         makeEightDownloads(layout, 500);
         makeFile(layout.desktopDir() + "/f1.png", "the desktop's own");
         const auto before = snapshot(home);
         FolderOrganizer organizer(layout);
-        OrganizerJournal journal =
-            journalFor(home, secondsSinceReferenceDate(QDateTime::currentDateTimeUtc()));
+        OrganizerJournal journal = journalFor(home);
         journal.planned = organizer.buildPlan().moves;
         ASSERT_EQ(journal.planned.size(), 9);
-
-        ASSERT_TRUE(applyKilledAfter(journal, layout,
-                                     {home, {layout.downloadsDir(), layout.desktopDir()}}, 5));
-
+        ASSERT_TRUE(applyKilledAfter(journal, layout, {home, {dl, layout.desktopDir()}}, 5));
         QFile log(OrganizerJournals(layout).directory() + "/" + journal.id + ".log");
         ASSERT_TRUE(log.open(QIODevice::ReadWrite));
         const QByteArray bytes = log.readAll();
@@ -276,15 +246,10 @@ TEST(OrganizerRun, ALogCutOffMidRecordStillUndoesEveryCompletedMove) {
         else
             log.resize(bytes.indexOf('\n') + 5);
         log.close();
-
         readHistory(organizer);
-        ASSERT_TRUE(testsupport::waitFor([&] {
-            return organizer.history().size() == 1 &&
-                   organizer.history().first().interrupted.isEmpty();
-        }));
+        ASSERT_TRUE(untilOneRunSettled(organizer));
         EXPECT_EQ(organizer.history().first().completed.size(), 5);
-        ASSERT_TRUE(organizer.undo(organizer.history().first()));
-        ASSERT_TRUE(untilSettled(organizer));
+        undoNow(organizer);
         EXPECT_EQ(organizer.state(), FolderOrganizer::State::undone(5, 0));
         EXPECT_EQ(snapshot(home), before);
     }

@@ -21,17 +21,17 @@ using namespace organizertest;
 using Kind = FolderOrganizer::State::Kind;
 
 TEST(OrganizerPlan, KindsByExtensionIgnoringCase) {
-    EXPECT_EQ(OrganizerKinds::folderOf("Photo.JPG"), "Images");
-    EXPECT_EQ(OrganizerKinds::folderOf("archive.tar.gz"), "Installers and archives");
-    EXPECT_EQ(OrganizerKinds::folderOf("README"), "Other");
-    EXPECT_EQ(OrganizerKinds::folderOf("notes.md"), "Documents");
-    EXPECT_EQ(OrganizerKinds::folderOf("clip.mkv"), "Video");
-    EXPECT_EQ(OrganizerKinds::folderOf("song.flac"), "Audio");
-    EXPECT_EQ(OrganizerKinds::folderOf("weird."), "Other");
+    const std::pair<const char*, const char*> rows[] = {
+        {"Photo.JPG", "Images"}, {"README", "Other"},    {"notes.md", "Documents"},
+        {"clip.mkv", "Video"},   {"song.flac", "Audio"}, {"weird.", "Other"},
+    };
+    for (const auto& [name, folder] : rows)
+        EXPECT_EQ(OrganizerKinds::folderOf(name), folder) << name;
     // Linux's installers and images, and tarballs however compressed, by both extensions.
-    for (const char* name : {"debian-12.iso", "tool_1.0_amd64.deb", "tool-1.0.x86_64.rpm",
-                             "Editor.AppImage", "app.flatpakref", "src.tar.xz", "src.TAR.BZ2",
-                             "src-1.2.tar.zst", "src.tgz", "firefox_4173.snap"})
+    for (const char* name :
+         {"archive.tar.gz", "debian-12.iso", "tool_1.0_amd64.deb", "tool-1.0.x86_64.rpm",
+          "Editor.AppImage", "app.flatpakref", "src.tar.xz", "src.TAR.BZ2", "src-1.2.tar.zst",
+          "src.tgz", "firefox_4173.snap"})
         EXPECT_EQ(OrganizerKinds::folderOf(name), "Installers and archives") << name;
     // Runs of earlier versions filed those under Other: such a move is still one a run makes.
     const QStringList dl = {"/h/Downloads"};
@@ -54,7 +54,6 @@ TEST(OrganizerPlan, FollowsTheRulesOfBothFolders) {
     QDir().mkpath(dl + "/Folder");
     QDir().mkpath(dl + "/Tool.app/Contents");
     makeFile(dl + "/new.txt", "n", QDateTime::currentDateTimeUtc().addDays(-2));
-
     FolderOrganizer organizer(layout);
     const OrganizerPlan plan = organizer.buildPlan();
     EXPECT_EQ(destinations(plan), QStringList({dl + "/Documents/a 2.pdf", dl + "/Other/README",
@@ -64,7 +63,6 @@ TEST(OrganizerPlan, FollowsTheRulesOfBothFolders) {
     EXPECT_EQ(plan.moves.first().displayName, "a.pdf");
     EXPECT_EQ(plan.moves.first().id, dl + "/a.pdf");
     EXPECT_GE(plan.moves.first().sizeBytes, 9000);
-
     QStringList skipped;
     for (const OrganizerSkipped& s : plan.skipped)
         skipped << s.name + " | " + s.reason;
@@ -72,7 +70,6 @@ TEST(OrganizerPlan, FollowsTheRulesOfBothFolders) {
                                     "Folder | Folders are left in place.",
                                     "Tool.app | Folders are left in place.",
                                     "new.txt | Changed in the last 7 days."}));
-
     organizer.setLeaveRecentDays(0);
     EXPECT_EQ(organizer.buildPlan().moves.size(), 5); // only future dates stay at 0 days
     makeFile(dl + "/future.txt", "f", QDateTime::currentDateTimeUtc().addDays(3));
@@ -80,11 +77,9 @@ TEST(OrganizerPlan, FollowsTheRulesOfBothFolders) {
 }
 
 TEST(OrganizerPlan, EmptyPlanFailsAndTicksFollowToggles) {
-    const QString home = testsupport::freshDir("plan-state");
-    const HomeLayout layout = layoutFor(home);
-    makeFile(layout.downloadsDir() + "/big.zip", QByteArray(10000, 'z'));
-    makeFile(layout.downloadsDir() + "/small.txt", "s");
-
+    const auto [home, layout, dl] = freshHome("plan-state");
+    makeFile(dl + "/big.zip", QByteArray(10000, 'z'));
+    makeFile(dl + "/small.txt", "s");
     FolderOrganizer organizer(layout);
     organizer.setIncludeDownloads(false);
     organizer.setIncludeDesktop(false);
@@ -93,21 +88,19 @@ TEST(OrganizerPlan, EmptyPlanFailsAndTicksFollowToggles) {
               FolderOrganizer::State::failure("Nothing matched the current rules."));
     ASSERT_TRUE(organizer.plan());
     EXPECT_TRUE(organizer.plan()->moves.isEmpty());
-
     organizer.setIncludeDownloads(true);
     planNow(organizer);
     EXPECT_EQ(organizer.state().kind, Kind::Ready);
     const qint64 all = organizer.selectedBytes();
-    const QString big = layout.downloadsDir() + "/big.zip";
+    const QString big = dl + "/big.zip";
     organizer.toggleMove(big);
     EXPECT_EQ(organizer.selectedMoves().size(), 1);
     EXPECT_LT(organizer.selectedBytes(), all);
     organizer.toggleMove(big);
     organizer.toggleMove("no such move");
     EXPECT_EQ(organizer.selectedBytes(), all);
-
     organizer.toggleMove(big);
-    organizer.toggleMove(layout.downloadsDir() + "/small.txt");
+    organizer.toggleMove(dl + "/small.txt");
     EXPECT_TRUE(organizer.applySelected());
     EXPECT_EQ(organizer.state(), FolderOrganizer::State::failure("Nothing is selected to move."));
 }
@@ -122,7 +115,6 @@ TEST(OrganizerPlan, AKindFolderThatIsALinkIsWhyNothingMoves) {
     ASSERT_TRUE(QFile::link(outside, layout.downloadsDir() + "/Images"));
     const QString reason =
         "\u201CImages\u201D is a link to another place, so nothing is moved into it.";
-
     FolderOrganizer organizer(layout);
     organizer.setIncludeDesktop(false);
     planNow(organizer);
@@ -137,9 +129,8 @@ TEST(OrganizerPlan, AKindFolderThatIsALinkIsWhyNothingMoves) {
 // burst of requests only the last publishes. Once an apply of the plan has run, the plan is spent
 // until the next preview.
 TEST(OrganizerPlan, IsBuiltOnAWorkerAndSpentByItsApply) {
-    const QString home = testsupport::freshDir("plan-worker");
-    const HomeLayout layout = layoutFor(home);
-    makeFile(layout.downloadsDir() + "/a.txt");
+    const auto [home, layout, dl] = freshHome("plan-worker");
+    makeFile(dl + "/a.txt");
     // Shared with the workers, which may outlive the test by a moment.
     const auto go = std::make_shared<QSemaphore>();
     const auto listedOn = std::make_shared<std::atomic<QThread*>>(nullptr);
@@ -164,9 +155,7 @@ TEST(OrganizerPlan, IsBuiltOnAWorkerAndSpentByItsApply) {
     EXPECT_EQ(plans.size(), 1);
     ASSERT_TRUE(organizer.plan().has_value());
     EXPECT_FALSE(organizer.plan()->spent);
-
-    ASSERT_TRUE(organizer.applySelected());
-    ASSERT_TRUE(untilSettled(organizer));
+    applyNow(organizer);
     EXPECT_TRUE(organizer.plan()->spent);
     go->release(1);
     planNow(organizer);
@@ -174,10 +163,9 @@ TEST(OrganizerPlan, IsBuiltOnAWorkerAndSpentByItsApply) {
 }
 
 TEST(OrganizerPlan, ListModelResetsOnlyForOtherMoves) {
-    const QString home = testsupport::freshDir("model");
-    const HomeLayout layout = layoutFor(home);
-    makeFile(layout.downloadsDir() + "/a.png", QByteArray(9000, 'a'));
-    makeFile(layout.downloadsDir() + "/b.txt");
+    const auto [home, layout, dl] = freshHome("model");
+    makeFile(dl + "/a.png", QByteArray(9000, 'a'));
+    makeFile(dl + "/b.txt");
     FolderOrganizer organizer(layout);
     OrganizerPlanModel model(organizer);
     EXPECT_EQ(model.rowCount(), 0);
@@ -188,15 +176,14 @@ TEST(OrganizerPlan, ListModelResetsOnlyForOtherMoves) {
     EXPECT_EQ(first.data(OrganizerPlanModel::NewNameRole).toString(), "a.png");
     EXPECT_EQ(first.data(OrganizerPlanModel::ReasonRole).toString(),
               "Move into Images/ by file type.");
-
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
-    organizer.toggleMove(layout.downloadsDir() + "/a.png");
+    organizer.toggleMove(dl + "/a.png");
     EXPECT_FALSE(first.data(OrganizerPlanModel::EnabledRole).toBool());
     planNow(organizer); // the same moves again
     EXPECT_EQ(resets.size(), 0);
     EXPECT_EQ(changes.size(), 2);
-    makeFile(layout.downloadsDir() + "/c.zip");
+    makeFile(dl + "/c.zip");
     planNow(organizer);
     EXPECT_EQ(resets.size(), 1);
     EXPECT_EQ(model.rowCount(), 3);
@@ -205,14 +192,12 @@ TEST(OrganizerPlan, ListModelResetsOnlyForOtherMoves) {
 // A plan belongs to the rules it was made under: switching a folder off after the preview, or
 // while it is being made, leaves nothing of that folder to apply.
 TEST(OrganizerPlan, ARuleChangeDropsThePlanMadeUnderTheOldRules) {
-    const QString home = testsupport::freshDir("rule-change");
-    const HomeLayout layout = layoutFor(home);
-    const QString dl = layout.downloadsDir(), desk = layout.desktopDir();
+    const auto [home, layout, dl] = freshHome("rule-change");
+    const QString desk = layout.desktopDir();
     makeFile(dl + "/a.pdf");
     makeFile(desk + "/Screenshot 1.png");
     makeFile(desk + "/Screenshot 2.png");
     const auto before = snapshot(desk);
-
     {
         const auto go = std::make_shared<QSemaphore>();
         FolderOrganizer::Deps options;
@@ -226,7 +211,6 @@ TEST(OrganizerPlan, ARuleChangeDropsThePlanMadeUnderTheOldRules) {
         ASSERT_TRUE(gated.plan());
         EXPECT_EQ(destinations(*gated.plan()), QStringList({dl + "/Documents/a.pdf"}));
     }
-
     FolderOrganizer organizer(layout);
     planNow(organizer);
     ASSERT_EQ(organizer.plan()->moves.size(), 3);
@@ -236,11 +220,9 @@ TEST(OrganizerPlan, ARuleChangeDropsThePlanMadeUnderTheOldRules) {
     ASSERT_TRUE(untilSettled(organizer));
     ASSERT_TRUE(organizer.plan());
     EXPECT_EQ(destinations(*organizer.plan()), QStringList({dl + "/Documents/a.pdf"}));
-    ASSERT_TRUE(organizer.applySelected());
-    ASSERT_TRUE(untilSettled(organizer));
+    applyNow(organizer);
     EXPECT_EQ(organizer.state(), FolderOrganizer::State::finished(1, 0));
     EXPECT_EQ(snapshot(desk), before);
-
     // A spent plan is dropped without a new preview.
     organizer.setLeaveRecentDays(3);
     EXPECT_FALSE(organizer.plan().has_value());
@@ -249,17 +231,15 @@ TEST(OrganizerPlan, ARuleChangeDropsThePlanMadeUnderTheOldRules) {
 
 // A name that is not UTF-8 is planned, moved and put back by its own bytes.
 TEST(OrganizerPlan, ANameThatIsNotUtf8IsPlannedByItsBytes) {
-    const QString home = testsupport::freshDir("bytes-name");
-    const HomeLayout layout = layoutFor(home);
-    const QByteArray folder = QFile::encodeName(layout.downloadsDir());
-    QDir().mkpath(layout.downloadsDir());
+    const auto [home, layout, dl] = freshHome("bytes-name");
+    const QByteArray folder = QFile::encodeName(dl);
+    QDir().mkpath(dl);
     const QByteArray raw = folder + "/c\xff.pdf";
     const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     ASSERT_GE(fd, 0);
     ::close(fd);
     const struct timespec old[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, raw.constData(), old, 0), 0);
-
     FolderOrganizer organizer(layout);
     planNow(organizer);
     ASSERT_EQ(organizer.plan()->moves.size(), 1);
@@ -267,13 +247,11 @@ TEST(OrganizerPlan, ANameThatIsNotUtf8IsPlannedByItsBytes) {
     const OrganizerMove move = organizer.plan()->moves.first();
     EXPECT_EQ(NativePath::encode(move.sourcePath), raw);
     EXPECT_EQ(NativePath::encode(move.displayName), "c\xff.pdf");
-    ASSERT_TRUE(organizer.applySelected());
-    ASSERT_TRUE(untilSettled(organizer));
+    applyNow(organizer);
     EXPECT_EQ(organizer.state(), FolderOrganizer::State::finished(1, 0));
     struct stat st;
     EXPECT_EQ(::lstat((folder + "/Documents/c\xff.pdf").constData(), &st), 0);
-    ASSERT_TRUE(organizer.undo(organizer.history().first()));
-    ASSERT_TRUE(untilSettled(organizer));
+    undoNow(organizer);
     EXPECT_EQ(organizer.state(), FolderOrganizer::State::undone(1, 0));
     EXPECT_EQ(::lstat(raw.constData(), &st), 0);
 }

@@ -16,43 +16,37 @@ using namespace organizertest;
 using Kind = FolderOrganizer::State::Kind;
 
 TEST(OrganizerRun, RoundTripRestoresEveryFileExactly) {
-    const QString home = testsupport::freshDir("roundtrip");
-    const HomeLayout layout = layoutFor(home);
+    const auto [home, layout, dl] = freshHome("roundtrip");
     const QStringList exts = {"png",  "JPG", "mov",    "mp3", "pdf",
                               "docx", "zip", "tar.gz", "bin", ""};
     for (int i = 0; i < 40; ++i) {
-        const QString root = i % 2 ? layout.downloadsDir() : layout.desktopDir();
+        const QString root = i % 2 ? dl : layout.desktopDir();
         const QString ext = exts.at(i % exts.size());
         makeFile(root + QStringLiteral("/file%1").arg(i % 7) + (ext.isEmpty() ? "" : "." + ext) +
                      (i >= 20 ? QStringLiteral("-%1").arg(i) : QString()),
                  QByteArray(100 * i + 1, char('a' + i % 26)),
                  QDateTime::currentDateTimeUtc().addDays(-30 - i));
     }
-    makeFile(layout.downloadsDir() + "/Images/file1.png", "already here");
+    makeFile(dl + "/Images/file1.png", "already here");
     const auto before = snapshot(home);
-
     FolderOrganizer organizer(layout);
     planNow(organizer);
     const int planned = int(organizer.plan()->moves.size());
     ASSERT_GT(planned, 30);
-    ASSERT_TRUE(organizer.applySelected());
-    ASSERT_TRUE(untilSettled(organizer));
+    applyNow(organizer);
     EXPECT_EQ(organizer.state(), FolderOrganizer::State::finished(planned, 0));
     ASSERT_EQ(organizer.history().size(), 1);
     EXPECT_NE(snapshot(home), before);
-    EXPECT_EQ(readAll(layout.downloadsDir() + "/Images/file1.png"), "already here");
-
+    EXPECT_EQ(readAll(dl + "/Images/file1.png"), "already here");
     readHistory(organizer);
     ASSERT_EQ(organizer.history().size(), 1);
     const OrganizerJournal run = organizer.history().first();
     EXPECT_TRUE(run.finishedAt.has_value());
-    ASSERT_TRUE(organizer.undo(run));
-    ASSERT_TRUE(untilSettled(organizer));
+    undoNow(organizer, run);
     EXPECT_EQ(organizer.state(), FolderOrganizer::State::undone(planned, 0));
     EXPECT_EQ(snapshot(home), before);
     ASSERT_TRUE(organizer.history().first().undoneAt.has_value());
     EXPECT_FALSE(organizer.undo(organizer.history().first())); // once only
-
     readHistory(organizer);
     EXPECT_TRUE(organizer.history().isEmpty());
     EXPECT_TRUE(QFile::exists(organizer.journalDirectory() + "/" + run.id + ".json"));
@@ -93,13 +87,10 @@ TEST(OrganizerRun, UndoKeepsWhatTheUserAddedAndReportsMissingFiles) {
     makeFile(dl + "/c.mov", "c");
     FolderOrganizer organizer(layout);
     planNow(organizer);
-    ASSERT_TRUE(organizer.applySelected());
-    ASSERT_TRUE(untilSettled(organizer));
-
+    applyNow(organizer);
     makeFile(dl + "/Images/mine.png", "user's own");
     ASSERT_TRUE(QFile::rename(dl + "/Documents/b.pdf", home + "/b.pdf")); // taken out by hand
-    ASSERT_TRUE(organizer.undo(organizer.history().first()));
-    ASSERT_TRUE(untilSettled(organizer));
+    undoNow(organizer);
     EXPECT_EQ(organizer.state(),
               FolderOrganizer::State::undone(2, 1, {dl + "/Documents/b.pdf: already moved"}));
     EXPECT_EQ(readAll(dl + "/a.png"), "a");
@@ -118,8 +109,7 @@ TEST(OrganizerRun, RefusesWhatChangedSincePlanning) {
     planNow(organizer);
     makeFile(dl + "/Documents/taken.txt", "arrived later");
     QFile::remove(dl + "/gone.txt");
-    ASSERT_TRUE(organizer.applySelected());
-    ASSERT_TRUE(untilSettled(organizer));
+    applyNow(organizer);
     EXPECT_EQ(organizer.state(), FolderOrganizer::State::finished(
                                      0, 2, {"taken.txt: File exists", "gone.txt: Already gone."}));
     EXPECT_EQ(readAll(dl + "/Documents/taken.txt"), "arrived later");
@@ -133,15 +123,14 @@ TEST(OrganizerRun, RefusesWhatChangedSincePlanning) {
 }
 
 TEST(OrganizerRun, HistoryKeepsThirtyDaysOfRunsNotUndone) {
-    const QString home = testsupport::freshDir("history");
-    const HomeLayout layout = layoutFor(home);
+    const auto [home, layout, dl] = freshHome("history");
     auto clock = std::make_shared<FakeClock>();
     const double now = secondsSinceReferenceDate(clock->now());
     const OrganizerJournals store(layout);
 
     OrganizerJournal recent = journalFor(home, now - 29 * 86400);
-    OrganizerJournal newest = journalFor(home, now - 60);
-    newest.completed = {OrganizerCompletedMove{home + "/a", home + "/b", {}}};
+    OrganizerJournal newest =
+        journalFor(home, now - 60, {OrganizerCompletedMove{home + "/a", home + "/b", {}}});
     OrganizerJournal old = journalFor(home, now - 31 * 86400);
     OrganizerJournal undone = journalFor(home, now - 60);
     undone.undoneAt = now - 30;
@@ -168,8 +157,7 @@ TEST(OrganizerRun, HistoryKeepsThirtyDaysOfRunsNotUndone) {
     OrganizerJournal upperExtension = journalFor(home, now);
     writeJournal(layout, upperExtension.id + ".JSON", OrganizerJournals::encode(upperExtension));
     // A run of another home is not offered (each of its steps would be refused), nor touched.
-    OrganizerJournal foreign = journalFor(home + "/other", now - 60);
-    foreign.completed = newest.completed;
+    const OrganizerJournal foreign = journalFor(home + "/other", now - 60, newest.completed);
     writeJournal(layout, foreign.id + ".json", OrganizerJournals::encode(foreign));
     // A log line cut short is an append that never finished; a bad complete line spoils the run.
     writeJournal(layout, recent.id + ".log", "{\"failure\":\"x.txt: Already gone.\"}\n{\"fail");
@@ -199,10 +187,9 @@ TEST(OrganizerRun, HistoryKeepsThirtyDaysOfRunsNotUndone) {
 }
 
 TEST(OrganizerRun, RefusesASecondRunWhileOneIsInProgress) {
-    const QString home = testsupport::freshDir("busy");
-    const HomeLayout layout = layoutFor(home);
-    makeFile(layout.downloadsDir() + "/a.txt");
-    makeFile(layout.downloadsDir() + "/b.txt");
+    const auto [home, layout, dl] = freshHome("busy");
+    makeFile(dl + "/a.txt");
+    makeFile(dl + "/b.txt");
     QSemaphore go;
     FolderOrganizer::Deps options;
     options.beforeStep = [&go](int) { go.acquire(); };
@@ -229,11 +216,10 @@ TEST(OrganizerRun, RefusesASecondRunWhileOneIsInProgress) {
 // Thousands of quick moves must not flood the screen: a run publishes its count at most every
 // 100 ms of the clock it is given, then its end.
 TEST(OrganizerRun, ProgressIsPublishedAtMostTenTimesASecond) {
-    const QString home = testsupport::freshDir("pace");
-    const HomeLayout layout = layoutFor(home);
+    const auto [home, layout, dl] = freshHome("pace");
     constexpr int kFiles = 300;
     for (int i = 0; i < kFiles; ++i)
-        makeFile(layout.downloadsDir() + QStringLiteral("/f%1.txt").arg(i));
+        makeFile(dl + QStringLiteral("/f%1.txt").arg(i));
     FolderOrganizer::Deps options;
     // Each reading is 7 ms after the one before: the whole run lasts about 2.1 s.
     options.steadyMs = [t = std::make_shared<std::atomic<qint64>>(0)] { return t->fetch_add(7); };
@@ -245,15 +231,12 @@ TEST(OrganizerRun, ProgressIsPublishedAtMostTenTimesASecond) {
             ++published;
     });
     constexpr int kMost = kFiles * 7 / FolderOrganizer::kProgressIntervalMs + 1;
-    ASSERT_TRUE(organizer.applySelected());
-    ASSERT_TRUE(untilSettled(organizer));
+    applyNow(organizer);
     EXPECT_EQ(organizer.state(), FolderOrganizer::State::finished(kFiles, 0));
     EXPECT_GE(published, kMost - 3);
     EXPECT_LE(published, kMost);
-
     published = 0;
-    ASSERT_TRUE(organizer.undo(organizer.history().first()));
-    ASSERT_TRUE(untilSettled(organizer));
+    undoNow(organizer);
     EXPECT_EQ(organizer.state(), FolderOrganizer::State::undone(kFiles, 0));
     EXPECT_GE(published, kMost - 3);
     EXPECT_LE(published, kMost);
@@ -296,7 +279,6 @@ TEST(OrganizerState, ARunShowsOverThePreviewUntilTheNextPreviewStarts) {
     EXPECT_TRUE(std::none_of(seen.begin(), seen.end(), [](const FolderOrganizer::State& s) {
         return s.kind == Kind::Planning || s.kind == Kind::Idle;
     }));
-
     // A new preview replaces what the last run said, in one announcement.
     ASSERT_TRUE(organizer.applySelected()); // nothing selected: refused in words
     ASSERT_EQ(organizer.state().kind, Kind::Failed);

@@ -65,19 +65,16 @@ inline QMap<QString, QString> snapshot(const QString& root) {
             continue;
         struct stat st;
         ::lstat(QFile::encodeName(path).constData(), &st);
-        if (S_ISLNK(st.st_mode))
-            out.insert(rel, QStringLiteral("link"));
-        else if (S_ISDIR(st.st_mode))
-            out.insert(rel, QStringLiteral("dir"));
-        else
-            out.insert(rel,
-                       QStringLiteral("%1 %2 %3.%4")
-                           .arg(st.st_size)
-                           .arg(QString::fromLatin1(
-                               QCryptographicHash::hash(readAll(path), QCryptographicHash::Sha256)
-                                   .toHex()))
-                           .arg(qint64(st.st_mtim.tv_sec))
-                           .arg(qint64(st.st_mtim.tv_nsec)));
+        if (S_ISLNK(st.st_mode) || S_ISDIR(st.st_mode)) {
+            out.insert(rel, S_ISLNK(st.st_mode) ? QStringLiteral("link") : QStringLiteral("dir"));
+            continue;
+        }
+        const QByteArray hash = QCryptographicHash::hash(readAll(path), QCryptographicHash::Sha256);
+        out.insert(rel, QStringLiteral("%1 %2 %3.%4")
+                            .arg(st.st_size)
+                            .arg(QString::fromLatin1(hash.toHex()))
+                            .arg(qint64(st.st_mtim.tv_sec))
+                            .arg(qint64(st.st_mtim.tv_nsec)));
     }
     return out;
 }
@@ -116,6 +113,26 @@ inline void planNow(FolderOrganizer& organizer) {
     ASSERT_TRUE(untilSettled(organizer));
 }
 
+// Applies the ticked moves of the plan on show and waits for the run's end.
+inline void applyNow(FolderOrganizer& organizer) {
+    ASSERT_TRUE(organizer.applySelected());
+    ASSERT_TRUE(untilSettled(organizer));
+}
+
+// Undoes the run and waits for the undo's end; by default the latest run of the history.
+inline void undoNow(FolderOrganizer& organizer, std::optional<OrganizerJournal> run = {}) {
+    ASSERT_TRUE(run || !organizer.history().isEmpty());
+    ASSERT_TRUE(organizer.undo(run ? *run : organizer.history().first()));
+    ASSERT_TRUE(untilSettled(organizer));
+}
+
+// Until the history holds one run, every step it left interrupted settled from the files.
+inline bool untilOneRunSettled(FolderOrganizer& organizer) {
+    return testsupport::waitFor([&] {
+        return organizer.history().size() == 1 && organizer.history().first().interrupted.isEmpty();
+    });
+}
+
 // Reads the history as the pane does and waits until it is published (the first time, for a
 // history with a step to settle).
 inline void readHistory(FolderOrganizer& organizer) {
@@ -124,12 +141,15 @@ inline void readHistory(FolderOrganizer& organizer) {
     ASSERT_TRUE(published.wait(testsupport::kHangMs));
 }
 
-// An empty journal of this home with a fresh id.
-inline OrganizerJournal journalFor(const QString& home, double startedAt = 0) {
+// A journal of this home with a fresh id, started then (by default now), of these moves done.
+inline OrganizerJournal journalFor(const QString& home, std::optional<double> startedAt = {},
+                                   QList<OrganizerCompletedMove> completed = {}) {
     OrganizerJournal j;
     j.id = JsonFields::uuidText(QUuid::createUuid());
-    j.startedAt = startedAt;
+    j.startedAt =
+        startedAt ? *startedAt : secondsSinceReferenceDate(QDateTime::currentDateTimeUtc());
     j.homePath = home;
+    j.completed = std::move(completed);
     return j;
 }
 

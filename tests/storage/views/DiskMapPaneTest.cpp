@@ -66,7 +66,6 @@ TEST(DiskMapPane, ShowingAnIdleScannerStartsAScan) {
     EXPECT_LE(note->width(), 380);
     EXPECT_GE(note->height(), note->heightForWidth(note->width()));
     EXPECT_GT(note->height(), note->fontMetrics().height());
-
     pane.stop();
     EXPECT_EQ(scanner.state().phase, Kind::Idle);
     EXPECT_TRUE(Find::part<QKScanStatePages>(pane, "diskMapBody")->isShowing(QKScanPhase::Idle));
@@ -97,7 +96,6 @@ TEST(DiskMapPane, DrillingInAndOut) {
     pane.show();
     ASSERT_TRUE(settled(scanner));
     ASSERT_TRUE(Find::part<QKScanStatePages>(pane, "diskMapBody")->isShowing(QKScanPhase::Done));
-
     // At the root the legend adds up the tiles beside it, each under the category it is drawn
     // in (the code inside Projects is counted with the Projects tile).
     CategoryTotals tiles;
@@ -109,7 +107,6 @@ TEST(DiskMapPane, DrillingInAndOut) {
     ASSERT_NE(notes, nullptr);
     pane.drillIn(*notes); // a file cannot be entered
     EXPECT_TRUE(pane.stack().isEmpty());
-
     // Selecting a file shows its details, without a button to reveal it.
     emit pane.treemap()->selectionClicked(*notes);
     EXPECT_FALSE(Find::part<QWidget>(pane, "diskMapDetails")->isHidden());
@@ -142,7 +139,6 @@ TEST(DiskMapPane, DrillingInAndOut) {
     EXPECT_EQ(pane.categoryTotals(), (CategoryTotals{{DiskMapCategory::Code, 10 * 4096}}));
     EXPECT_EQ(Find::part<TreemapLegend>(pane, "diskMapLegend")->rowTexts(),
               QStringList({"Code " + formatBytes(10 * 4096)}));
-
     // Backspace on the map goes up as the "Up" button does, and at the top changes nothing.
     pane.goUp();
     QTest::keyClick(pane.treemap(), Qt::Key_Backspace);
@@ -151,7 +147,6 @@ TEST(DiskMapPane, DrillingInAndOut) {
     emit pane.treemap()->selectionClicked(projects);
     QTest::keyClick(pane.treemap(), Qt::Key_Backspace);
     EXPECT_TRUE(pane.selection());
-
     // Analysing from inside a folder comes back to the top.
     pane.drillIn(projects);
     pane.analyse();

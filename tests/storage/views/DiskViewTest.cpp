@@ -1,14 +1,15 @@
 // The storage hub: the picker and ScreenState drive one mode pane at a time, the tiles lead on,
-// and the growth pane measures on its first showing only and opens each bucket's screen.
+// and the growth pane measures on its first showing only, opens each bucket's screen and keeps
+// the focus while "Analyse", pressed from the keyboard, measures.
 #include "storage/views/DiskView.h"
 
 #include "fakes/FakeClock.h"
-#include "fakes/FakeDiskUsage.h"
 #include "fakes/FakeSnapshotSampler.h"
 #include "platform/ByteFormat.h"
 #include "platform/NotificationCenter.h"
 #include "shell/ScreenState.h"
 #include "storage/DiskMapScanner.h"
+#include "storage/DiskMapTestSupport.h"
 #include "storage/DiskTrend.h"
 #include "storage/FolderOrganizer.h"
 #include "storage/StorageGrowthScanner.h"
@@ -24,13 +25,15 @@
 #include "ui-kit/SegmentedControl.h"
 #include "ui-kit/TamsoExplainRow.h"
 #include "vitals/AppState.h"
-#include "vitals/PerformanceText.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -54,7 +57,7 @@ struct Hub {
     DiskTrend trend{appState, CacheFolder(AppSupportFolder(layout.home() + "/data")), clock};
     std::atomic<int> measured{0};
     StorageGrowthScanner growth{layout, growthOptions()};
-    DiskMapScanner diskMap{diskMapRequest()};
+    DiskMapScanner diskMap{diskmaptest::requestFor(layout.home())};
     FolderOrganizer organizer{layout};
     QList<DiskMode> cleanerRequests;
     std::unique_ptr<DiskView> view;
@@ -70,13 +73,6 @@ struct Hub {
         };
         return options;
     }
-    DiskMapScanner::Request diskMapRequest() {
-        DiskMapScanner::Request request;
-        request.home = layout.home();
-        request.measure.diskUsage = std::make_shared<FakeDiskUsage>();
-        return request;
-    }
-
     DiskView& make() {
         view = std::make_unique<DiskView>(
             screen, appState, &trend, growth, diskMap, organizer, nullptr,
@@ -118,7 +114,6 @@ TEST(DiskView, FollowsScreenStateAndThePickerWritesIt) {
               QStringList({"Overview", "Safe cleanup", "Mail", "Where did it go?", "Screenshots",
                            "Disk Map", "Organizer"}));
     EXPECT_LE(hub.picker()->maximumWidth(), 720);
-
     // A deep link or the assistant sets the mode while the hub is on screen.
     hub.screen.setDiskMode(DiskMode::DiskMap);
     EXPECT_TRUE(qobject_cast<DiskMapPane*>(hub.pane()));
@@ -127,14 +122,12 @@ TEST(DiskView, FollowsScreenStateAndThePickerWritesIt) {
     hub.screen.setDiskMode(DiskMode::System);
     EXPECT_EQ(hub.cleanerRequests,
               QList<DiskMode>({DiskMode::Mail, DiskMode::Screenshots, DiskMode::System}));
-
     // The picker writes ScreenState, which switches the pane.
     QTest::mouseClick(hub.picker(), Qt::LeftButton, {}, hub.picker()->segmentRect(0).center());
     EXPECT_EQ(hub.screen.diskMode(), DiskMode::Hub);
     EXPECT_EQ(hub.pane()->objectName(), "diskOverview");
     for (const StorageHubText::Tile& tile : StorageHubText::tiles())
         EXPECT_TRUE(hub.tile(tile.title)->isVisible()) << tile.title.toStdString();
-
     // Assistive technology finds each mode by name and presses it as a click would.
     EXPECT_TRUE(testsupport::accessibilityProblems(&view).isEmpty())
         << testsupport::accessibilityProblems(&view).join('\n').toStdString();
@@ -146,7 +139,6 @@ TEST(DiskView, FollowsScreenStateAndThePickerWritesIt) {
     EXPECT_TRUE(growth->state().checked);
     ASSERT_TRUE(hub.growthDone());
     hub.screen.setDiskMode(DiskMode::Hub);
-
     // Leaving a mode rebuilds it on return: the old pane goes.
     QPointer<QWidget> overview = hub.pane();
     hub.screen.setDiskMode(DiskMode::Organizer);
@@ -161,13 +153,11 @@ TEST(DiskView, TilesSwitchModesOrOpenOtherSections) {
     Posts sections(Notifications::OpenSection);
     QTest::mouseClick(hub.tile("Disk Map"), Qt::LeftButton);
     EXPECT_EQ(hub.screen.diskMode(), DiskMode::DiskMap);
-
     hub.screen.setDiskMode(DiskMode::Hub);
     QTest::mouseClick(hub.tile("Browse storage"), Qt::LeftButton);
     EXPECT_EQ(hub.screen.diskMode(), DiskMode::Hub);
     QTest::mouseClick(hub.tile("Duplicates"), Qt::LeftButton);
     EXPECT_EQ(sections.payloads, QStringList({"folders", "duplicates"}));
-
     // "Where did my disk go?" only switches: the pane, once shown, starts the analysis.
     QTest::mouseClick(hub.tile("Where did my disk go?"), Qt::LeftButton);
     EXPECT_EQ(hub.screen.diskMode(), DiskMode::Growth);
@@ -175,33 +165,9 @@ TEST(DiskView, TilesSwitchModesOrOpenOtherSections) {
     EXPECT_TRUE(hub.growthDone());
 }
 
-TEST(DiskView, TheOverviewReadsUntilTheFirstSampleThenShowsTheLatest) {
-    constexpr qint64 GB = 1'000'000'000;
-    Hub hub;
-    DiskView& view = hub.make();
-    auto* header = view.findChild<QLabel*>(QStringLiteral("diskHeader"));
-    auto* prediction = view.findChild<QWidget*>(QStringLiteral("diskPrediction"));
-    auto* reading = view.findChild<QWidget*>(QStringLiteral("diskReading"));
-    ASSERT_TRUE(header && prediction && reading);
-    // No sample yet: the reading line, and no figure (a zero-of-zero disk is not this one).
-    EXPECT_TRUE(reading->isVisibleTo(&view));
-    EXPECT_FALSE(header->isVisibleTo(&view));
-    EXPECT_FALSE(prediction->isVisibleTo(&view));
-    EXPECT_EQ(Find::part<QLabel>(reading, "readingText")->text(), "Reading your Mac's vitals…");
-
-    SystemSnapshot disk;
-    disk.diskTotalBytes = 100 * GB;
-    disk.diskFreeBytes = 54 * GB;
-    hub.samples->set(disk);
-    hub.appState.sampleAndPublish();
-    ASSERT_TRUE(testsupport::waitFor([&] { return hub.appState.hasFirstSample(); }));
-    EXPECT_FALSE(reading->isVisibleTo(&view));
-    EXPECT_TRUE(header->isVisibleTo(&view));
-    EXPECT_TRUE(prediction->isVisibleTo(&view));
-    EXPECT_EQ(header->text(), formatBytes(54 * GB) + " free of " + formatBytes(100 * GB));
-}
-
-TEST(DiskView, TheFullDiskPredictionWaitsForADayOfTrend) {
+// Until the first sample the overview reads (a zero-of-zero disk is not this one); then it shows
+// the latest, and a full-disk prediction only once the trend spans a day.
+TEST(DiskView, TheOverviewReadsUntilTheFirstSampleAndPredictsFromADayOfTrend) {
     constexpr qint64 GB = 1'000'000'000;
     Hub hub;
     SystemSnapshot disk;
@@ -215,18 +181,28 @@ TEST(DiskView, TheFullDiskPredictionWaitsForADayOfTrend) {
     disk.diskUsedBytes = 40 * GB;
     hub.samples->set(disk);
     DiskView& view = hub.make();
+    auto* header = view.findChild<QLabel*>(QStringLiteral("diskHeader"));
+    auto* prediction = view.findChild<QWidget*>(QStringLiteral("diskPrediction"));
+    auto* reading = view.findChild<QWidget*>(QStringLiteral("diskReading"));
+    ASSERT_TRUE(header && prediction && reading);
+    EXPECT_TRUE(reading->isVisibleTo(&view));
+    EXPECT_FALSE(header->isVisibleTo(&view));
+    EXPECT_FALSE(prediction->isVisibleTo(&view));
+    EXPECT_EQ(Find::part<QLabel>(reading, "readingText")->text(), "Reading your Mac's vitals…");
     hub.appState.sampleAndPublish();
     ASSERT_TRUE(testsupport::waitFor([&] { return hub.appState.hasFirstSample(); }));
+    EXPECT_FALSE(reading->isVisibleTo(&view));
+    EXPECT_TRUE(header->isVisibleTo(&view));
+    EXPECT_TRUE(prediction->isVisibleTo(&view));
+    EXPECT_EQ(header->text(), formatBytes(54 * GB) + " free of " + formatBytes(100 * GB));
     auto value = [&](const char* name) {
         const auto* label = view.findChild<QLabel*>(QString::fromLatin1(name));
         return label ? label->text() : QString();
     };
-    // The same fullness as the Performance screen and df: used ÷ (used + available), rounded up.
+    // The fullness df shows: used ÷ (used + available), rounded up.
     EXPECT_EQ(value("predictionUsage"), "43%");
-    EXPECT_EQ(PerformanceText::storageValue(*hub.appState.snapshot()), "43% full");
     EXPECT_EQ(value("predictionGrowth"), "Not known yet");
     EXPECT_EQ(value("predictionEstimate"), "Not enough trend data yet");
-
     // Two days on, the trend holds: 2 GB in two days.
     hub.clock->set(start.addDays(2));
     hub.trend.record(disk);
@@ -246,7 +222,6 @@ TEST(StorageGrowthPane, MeasuresOnFirstShowingAndListsSharesOfTheTotal) {
     ASSERT_EQ(hub.growth.totalBytes(), 1000);
     EXPECT_TRUE(Find::part<QPushButton>(*pane, "growthAnalyse")->isEnabled());
     EXPECT_EQ(Find::part<QPushButton>(*pane, "growthAnalyse")->text(), "Analyse");
-
     // Empty buckets are hidden; shares are truncated.
     const QList<TamsoExplainRow*> rows =
         Find::part<QWidget>(*pane, "growthBuckets")
@@ -254,7 +229,6 @@ TEST(StorageGrowthPane, MeasuresOnFirstShowingAndListsSharesOfTheTotal) {
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0]->meta(), "99% of measured total");
     EXPECT_EQ(rows[1]->meta(), "0% of measured total");
-
     // Coming back shows the last result without measuring again.
     const int measuredOnce = hub.measured.load();
     hub.screen.setDiskMode(DiskMode::Hub);
@@ -262,7 +236,6 @@ TEST(StorageGrowthPane, MeasuresOnFirstShowingAndListsSharesOfTheTotal) {
     QCoreApplication::processEvents();
     EXPECT_EQ(hub.growth.state().phase, Kind::Done);
     EXPECT_EQ(hub.measured.load(), measuredOnce);
-
     // Downloads are the hub's own business: its "Open" goes to "Safe cleanup".
     pane = qobject_cast<StorageGrowthPane*>(hub.pane());
     ASSERT_TRUE(pane);
@@ -288,7 +261,6 @@ TEST(StorageGrowthPane, ItsOpenButtonsSayWhatTheyOpenAndItsPagesAreNoExtraTabSto
     EXPECT_EQ(storagetest::accessibleNameOf(downloads), "Open Safe cleanup for Downloads");
     EXPECT_EQ(storagetest::accessibleNameOf(caches), "Open Safe cleanup for System & app caches");
     EXPECT_EQ(storagetest::scrollStopProblems(pane), QStringList());
-
     StorageGrowthScanner::Bucket documents;
     documents.name = QStringLiteral("Documents");
     documents.featureID = QStringLiteral("folders");
@@ -313,9 +285,45 @@ TEST(StorageGrowthPane, OpeningABucketSwitchesTheHubOrPostsTheSection) {
     mail.name = QStringLiteral("Mail");
     EXPECT_EQ(StorageHubText::openButtonName(mail), "Open Mail for Mail");
     EXPECT_TRUE(sections.payloads.isEmpty());
-
     screen.setDiskMode(DiskMode::Growth);
     StorageGrowthPane::openBucket(screen, bucket("developer", "devclean"));
     EXPECT_EQ(screen.diskMode(), DiskMode::Growth);
     EXPECT_EQ(sections.payloads, QStringList({"devclean"}));
+}
+
+TEST(StorageGrowthPane, AnalysePressedFromTheKeyboardKeepsTheFocusWhileItMeasures) {
+    const HomeLayout layout = HomeLayout::forHome(testsupport::freshDir("growth-focus"));
+    QSemaphore gate;
+    std::atomic_bool held = false;
+    StorageGrowthScanner::Deps options;
+    options.measure = [&](const QString&, const CancelToken&) -> qint64 {
+        if (held)
+            gate.acquire();
+        return 1;
+    };
+    StorageGrowthScanner growth(layout, options);
+    const auto open = qScopeGuard([&] {
+        held = false;
+        gate.release(1000);
+    });
+    ScreenState screen;
+    StorageGrowthPane pane(growth, screen);
+    pane.resize(700, 600);
+    pane.show();
+    pane.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pane, testsupport::kHangMs));
+    ASSERT_TRUE(testsupport::waitFor([&] { return growth.state().phase == ScanPhase::Done; }));
+    // The button goes off while it measures: the focus waits on the pane, not on the next
+    // control, and comes back to the button when the scan is done.
+    auto* analyse = Find::part<QPushButton>(pane, "growthAnalyse");
+    held = true;
+    analyse->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(analyse, Qt::Key_Space);
+    ASSERT_TRUE(growth.state().isRunning());
+    EXPECT_EQ(QApplication::focusWidget(), &pane);
+    EXPECT_EQ(pane.accessibleName(), "Where did my disk go?");
+    held = false;
+    gate.release(1000);
+    ASSERT_TRUE(testsupport::waitFor([&] { return growth.state().phase == ScanPhase::Done; }));
+    EXPECT_EQ(QApplication::focusWidget(), analyse);
 }

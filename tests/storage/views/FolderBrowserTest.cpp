@@ -1,9 +1,10 @@
 // The folder list of Browse Storage: its trail, failures, the selection, the keys, the size
-// bars and the row spinners.
+// bars, the row spinners and the rows' icons.
 #include "shell/WorkPools.h"
 #include "storage/views/FoldersViewTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <QPalette>
 
 using namespace foldersviewtest;
 
@@ -28,7 +29,6 @@ TEST(FolderBrowser, TrailButtonsAndWhatClearsTheSelection) {
     EXPECT_FALSE(s.home()->isEnabled());
     EXPECT_TRUE(s.trail().isEmpty());
     EXPECT_EQ(s.status(), "4 items");
-
     // Double click: a folder is entered, a package revealed.
     b.activate(s.entry("Player.app"));
     EXPECT_EQ(s.revealer.revealed.size(), 1);
@@ -57,7 +57,6 @@ TEST(FolderBrowser, TrailButtonsAndWhatClearsTheSelection) {
     s.trail().at(0)->click();
     EXPECT_EQ(s.tree.trail().size(), 1);
     ASSERT_TRUE(s.settled());
-
     // Measuring again forgets every size: each folder is measured anew, files keep theirs.
     s.select("notes.txt");
     *hold = true;
@@ -102,7 +101,6 @@ TEST(FolderBrowser, AFailureShowsItsPanelAndTryAgainKeepsTheSelection) {
     EXPECT_EQ(s.state.folderSelection(), home + "/todo.txt");
     EXPECT_EQ(b.list()->currentIndex().data(Qt::DisplayRole).toString(), "todo.txt");
     EXPECT_TRUE(Find::showing(b, "folderBrowserList"));
-
     s.tree.enter(s.entry("Empty"));
     ASSERT_TRUE(s.settled());
     EXPECT_TRUE(Find::showing(b, "folderBrowserEmpty"));
@@ -127,7 +125,6 @@ TEST(FolderBrowser, TheSelectionFollowsTheUserOnly) {
         EXPECT_FALSE(s.state.folderSelection()) << after;
         EXPECT_FALSE(list->selectionModel()->hasSelection()) << after;
     };
-
     // A click selects; entering a folder, going back, home, along the trail and measuring
     // again leave nothing selected once the new list is in.
     const QModelIndex work = s.tree.model()->index(s.tree.model()->rowOf(s.entry("Work").id));
@@ -147,7 +144,6 @@ TEST(FolderBrowser, TheSelectionFollowsTheUserOnly) {
     settledWithNothingSelected("re-measure");
     s.home()->click();
     settledWithNothingSelected("home");
-
     // Keys move the selection like clicks (down, then up: one of them moves, wherever Qt left its
     // current row).
     QTest::keyClick(list, Qt::Key_Down);
@@ -165,7 +161,6 @@ TEST(FolderBrowser, TheKeysRingTheCurrentRowAndReturnAndSpaceActOnIt) {
         QCoreApplication::processEvents();
         return list->viewport()->grab().toImage();
     };
-
     // A click selects and focuses without a ring; the same focus by keyboard rings the row.
     s.view.setAttribute(Qt::WA_KeyboardFocusChange, false);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(work).center());
@@ -179,14 +174,12 @@ TEST(FolderBrowser, TheKeysRingTheCurrentRowAndReturnAndSpaceActOnIt) {
     EXPECT_EQ(rows(), clicked) << "without the focus the row looks as a click left it";
     list->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
-
     // Space clears the selection and keeps the row the keys are on; again, it selects it.
     QTest::keyClick(list, Qt::Key_Space);
     EXPECT_FALSE(s.state.folderSelection());
     EXPECT_EQ(list->currentIndex(), work);
     QTest::keyClick(list, Qt::Key_Space);
     EXPECT_EQ(s.state.folderSelection(), s.entry("Work").id);
-
     // Return does what a double click does: a folder is entered, a file revealed.
     QTest::keyClick(list, Qt::Key_Return);
     ASSERT_TRUE(s.settled());
@@ -215,7 +208,6 @@ TEST(FolderRow, BarsFollowTheLargestMeasuredSibling) {
     EXPECT_EQ(last.data(Qt::ToolTipRole).toString(),
               s.tree.entries().last().name + "\n" +
                   FolderBrowserText::rowHelp(s.tree.entries().last()));
-
     // Assistive technology reads each row's figures, not its name alone: the largest row's bar
     // is the whole track.
     QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(s.browser().list());
@@ -233,9 +225,8 @@ TEST(FolderRow, BarsFollowTheLargestMeasuredSibling) {
         << first->text(QAccessible::Description).toStdString();
 }
 
-// The rows' spinners turn with the kit's turn: only while sizes are due, and never where busy
-// indicators stand still (offscreen renders, whose pictures must not depend on when they were
-// taken). Making the screen loads the file-type database on the pool, for the first icons.
+// The rows' spinners turn only while sizes are due, and never where busy indicators stand still
+// (offscreen renders). Making the screen loads the file-type database on the pool.
 TEST(FolderBrowser, RowSpinnersTurnOnlyWhileMeasuringAndAnimated) {
     auto hold = std::make_shared<std::atomic_bool>(true);
     FolderTree::Deps tools;
@@ -259,4 +250,35 @@ TEST(FolderBrowser, RowSpinnersTurnOnlyWhileMeasuringAndAnimated) {
         EXPECT_TRUE(FolderIcons::isWarm());
     }
     QKSpinner::setAnimated(true);
+}
+
+namespace {
+
+// A palette whose rows are drawn on this colour.
+QPalette onBase(Qt::GlobalColor base) {
+    QPalette palette;
+    palette.setColor(QPalette::Base, base);
+    return palette;
+}
+
+qint64 iconKey(const QString& path, bool isDirectory, bool isPackage, const QPalette& palette) {
+    return FolderIcons::icon(path, isDirectory, isPackage, palette).cacheKey();
+}
+
+} // namespace
+
+// A folder of thousands of files must not make (and draw afresh) an icon per row: rows of one
+// kind share the icon, whatever their paths.
+TEST(FolderIcons, RowsOfOneKindShareOneIconAndOtherKindsOrPalettesGetTheirOwn) {
+    const QPalette palette = onBase(Qt::white);
+    EXPECT_EQ(iconKey("/home/u/a/IMG_1.png", false, false, palette),
+              iconKey("/home/u/b/Screenshot 2.png", false, false, palette));
+    EXPECT_EQ(iconKey("/home/u/Work", true, false, palette),
+              iconKey("/home/u/Other/Clients", true, false, palette));
+    EXPECT_EQ(iconKey("/home/u/Player.app", true, true, palette),
+              iconKey("/home/u/Tools/Editor.app", true, true, palette));
+    EXPECT_NE(iconKey("/home/u/Work", true, false, palette),
+              iconKey("/home/u/Player.app", true, true, palette));
+    EXPECT_NE(iconKey("/home/u/Work", true, false, palette),
+              iconKey("/home/u/Work", true, false, onBase(Qt::black)));
 }

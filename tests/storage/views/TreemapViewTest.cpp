@@ -29,12 +29,17 @@ MapNode node(const QString& id, qint64 bytes, bool withChild = false) {
     return n;
 }
 
-QPoint centreOf(const TreemapView& view, const QString& id) {
-    for (const TreemapTile& t : view.tiles()) {
-        if (t.id == id)
-            return t.rect.center().toPoint();
+// The place of the tile of this id among the view's tiles (and its accessible items).
+int tileOf(const TreemapView& view, const QString& id) {
+    for (int i = 0; i < view.tiles().size(); ++i) {
+        if (view.tiles().at(i).id == id)
+            return i;
     }
-    return {};
+    return -1;
+}
+
+QPoint centreOf(const TreemapView& view, const QString& id) {
+    return view.tiles().value(tileOf(view, id)).rect.center().toPoint();
 }
 
 } // namespace
@@ -67,12 +72,10 @@ TEST(TreemapView, ClickSelectsDoubleClickEntersOnlyFolders) {
     view.show();
     QSignalSpy selected(&view, &TreemapView::selectionClicked);
     QSignalSpy entered(&view, &TreemapView::drillInRequested);
-
     QTest::mouseClick(&view, Qt::LeftButton, {}, centreOf(view, "file"));
     ASSERT_EQ(selected.count(), 1);
     EXPECT_EQ(selected.at(0).at(0).value<MapNode>().id, "file");
     EXPECT_EQ(view.selection()->id, "file");
-
     QTest::mouseDClick(&view, Qt::LeftButton, {}, centreOf(view, "file"));
     QTest::mouseDClick(&view, Qt::LeftButton, {}, centreOf(view, "empty"));
     EXPECT_EQ(entered.count(), 0);
@@ -139,7 +142,6 @@ TEST(TreemapView, TheKeyboardAndAssistiveTechnologyReachEveryTile) {
     EXPECT_EQ(map->focusChild()->text(QAccessible::Name),
               DiskMapText::tileHelp(node("folder", 60, true)));
     EXPECT_TRUE(map->focusChild()->state().focused);
-
     // The arrows reach every tile, each selected as a click selects it, and stop at the edge.
     QSet<QString> reached;
     for (int i = 0; i < 12; ++i) {
@@ -156,12 +158,8 @@ TEST(TreemapView, TheKeyboardAndAssistiveTechnologyReachEveryTile) {
     view.clickTile(0); // the folder, along the left edge
     QTest::keyClick(&view, Qt::Key_Left);
     EXPECT_EQ(view.selection()->id, "folder");
-
     // Return enters a folder, never a file.
-    for (int i = 0; i < view.tiles().size(); ++i) {
-        if (view.tiles().at(i).id == "file")
-            view.clickTile(i);
-    }
+    view.clickTile(tileOf(view, "file"));
     QTest::keyClick(&view, Qt::Key_Return);
     EXPECT_EQ(entered.count(), 0);
     view.clickTile(0);
@@ -171,17 +169,9 @@ TEST(TreemapView, TheKeyboardAndAssistiveTechnologyReachEveryTile) {
     EXPECT_EQ(entered.at(0).at(0).value<MapNode>().id, "folder");
     QTest::keyClick(&view, Qt::Key_Backspace);
     EXPECT_EQ(up.count(), 1);
-
     // A reader's actions do what the clicks do.
-    QAccessibleInterface* file = nullptr;
-    QAccessibleInterface* folder = nullptr;
-    for (int i = 0; i < map->childCount(); ++i) {
-        const QString id = view.tiles().at(i).id;
-        if (id == "file")
-            file = map->child(i);
-        else if (id == "folder")
-            folder = map->child(i);
-    }
+    QAccessibleInterface* file = map->child(tileOf(view, "file"));
+    QAccessibleInterface* folder = map->child(tileOf(view, "folder"));
     ASSERT_TRUE(file && folder);
     EXPECT_EQ(file->actionInterface()->actionNames(),
               QStringList({QAccessibleActionInterface::pressAction()}));
@@ -191,7 +181,6 @@ TEST(TreemapView, TheKeyboardAndAssistiveTechnologyReachEveryTile) {
     ASSERT_TRUE(folder->actionInterface()->actionNames().contains(DiskMapText::openTileAction()));
     folder->actionInterface()->doAction(DiskMapText::openTileAction());
     EXPECT_EQ(entered.count(), 2);
-
     // Another folder's tiles: the old items go invalid, and the keyboard starts at the largest.
     const QAccessible::Id fileId = QAccessible::uniqueId(file);
     view.setNodes({node("inner", 5)});
@@ -202,9 +191,8 @@ TEST(TreemapView, TheKeyboardAndAssistiveTechnologyReachEveryTile) {
     EXPECT_EQ(map->child(0)->text(QAccessible::Name), DiskMapText::tileHelp(node("inner", 5)));
 }
 
-// A selected tile wears a dark outline (light in the dark theme); the ring a key press puts on it
-// must still show against that outline, the tile's fill and the map around it, whatever the
-// tile's colour, or every arrow press lands on a tile that looks no different.
+// The ring a key press puts on a selected tile shows against its outline (dark, or light in the
+// dark theme), its fill and the map around it, whatever the tile's colour.
 TEST(TreemapView, TheRingOnTheSelectedTileShowsAgainstItsOutlineAndFill) {
     for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
         for (const DiskMapCategory category : allCases<DiskMapCategory>()) {

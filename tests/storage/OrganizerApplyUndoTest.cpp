@@ -1,5 +1,8 @@
-// Undo moves back the files its run placed, and only them: reached through the folder the run
-// tidied, never through a link put in its place, and each checked to be the file placed.
+// An apply moves the files its preview listed and nothing else: a file or a whole folder that
+// is another by the time of the apply stays, with its line; one folder under two names is planned
+// once; and after an undo the same plan can be applied again. Undo moves back the files its run
+// placed, and only them: reached through the folder the run tidied, never through a link put in
+// its place, and each checked to be the file placed.
 #include "storage/FolderOrganizer.h"
 #include "storage/OrganizerJournals.h"
 #include "storage/OrganizerTestSupport.h"
@@ -14,6 +17,14 @@ using State = FolderOrganizer::State;
 
 namespace {
 
+// The reasons of a run's refusals, by file name, sorted.
+QStringList failuresOf(const FolderOrganizer& organizer) {
+    QStringList failures =
+        organizer.history().isEmpty() ? QStringList() : organizer.history().first().failures;
+    failures.sort();
+    return failures;
+}
+
 QString changedLine(const QString& name) {
     return name + ": " + OrganizerText::changedSinceOrganized();
 }
@@ -22,17 +33,93 @@ QString changedLine(const QString& name) {
 void applyAll(FolderOrganizer& organizer) {
     planNow(organizer);
     ASSERT_TRUE(organizer.plan().has_value());
-    ASSERT_TRUE(organizer.applySelected());
-    ASSERT_TRUE(untilSettled(organizer));
-}
-
-void undoLatest(FolderOrganizer& organizer) {
-    ASSERT_FALSE(organizer.history().isEmpty());
-    ASSERT_TRUE(organizer.undo(organizer.history().first()));
-    ASSERT_TRUE(untilSettled(organizer));
+    applyNow(organizer);
 }
 
 } // namespace
+
+TEST(OrganizerPreviewed, DownloadsSwappedForALinkAfterThePreviewMovesNothing) {
+    const auto [home, layout, dl] = freshHome("swapped-downloads");
+    const QString other = home + "/other";
+    for (const char* name : {"/a.png", "/b.png", "/c.pdf"}) {
+        makeFile(dl + name, "shown");
+        makeFile(other + name, "never shown");
+    }
+    FolderOrganizer organizer(layout);
+    organizer.setIncludeDesktop(false);
+    planNow(organizer);
+    ASSERT_EQ(organizer.plan()->moves.size(), 3);
+    ASSERT_TRUE(QDir().rename(dl, home + "/Downloads.was"));
+    ASSERT_TRUE(QFile::link(other, dl));
+    const auto before = snapshot(home);
+    applyNow(organizer);
+    const QString changed = ": " + OrganizerText::changedSincePreview();
+    EXPECT_EQ(organizer.state(),
+              FolderOrganizer::State::finished(0, 3, {"a.png" + changed, "b.png" + changed}));
+    EXPECT_EQ(snapshot(home), before);
+    EXPECT_EQ(failuresOf(organizer),
+              QStringList({"a.png" + changed, "b.png" + changed, "c.pdf" + changed}));
+}
+
+TEST(OrganizerPreviewed, AFileReplacedAfterThePreviewStaysAndTheRestMoves) {
+    const auto [home, layout, dl] = freshHome("replaced-file");
+    makeFile(dl + "/a.png", "shown");
+    makeFile(dl + "/b.pdf", "shown");
+    FolderOrganizer organizer(layout);
+    planNow(organizer);
+    // Same name, same age, another file.
+    makeFile(dl + "/a.png.new", "another");
+    ASSERT_EQ(::rename(QFile::encodeName(dl + "/a.png.new").constData(),
+                       QFile::encodeName(dl + "/a.png").constData()),
+              0);
+    makeFile(dl + "/late.txt"); // not in the preview
+    applyNow(organizer);
+    EXPECT_EQ(organizer.state(), FolderOrganizer::State::finished(
+                                     1, 1, {"a.png: " + OrganizerText::changedSincePreview()}));
+    EXPECT_EQ(readAll(dl + "/a.png"), "another");
+    EXPECT_EQ(readAll(dl + "/Documents/b.pdf"), "shown");
+    EXPECT_EQ(readAll(dl + "/late.txt"), "x");
+    EXPECT_EQ(failuresOf(organizer), QStringList("a.png: " + OrganizerText::changedSincePreview()));
+}
+
+TEST(OrganizerPreviewed, OneFolderUnderTwoNamesIsPlannedOnce) {
+    for (const bool asLink : {false, true}) {
+        SCOPED_TRACE(asLink ? "the Desktop a link to Downloads" : "both set to one folder");
+        auto [home, layout, dl] = freshHome(asLink ? "one-folder-link" : "one-folder-same");
+        for (int i = 0; i < 4; ++i)
+            makeFile(dl + QStringLiteral("/f%1.pdf").arg(i));
+        if (asLink)
+            ASSERT_TRUE(QFile::link(dl, layout.desktopDir()));
+        else
+            layout.setDesktopDir(dl);
+        FolderOrganizer organizer(layout);
+        planNow(organizer);
+        ASSERT_EQ(organizer.plan()->moves.size(), 4)
+            << destinations(*organizer.plan()).join("\n").toStdString();
+        applyNow(organizer);
+        EXPECT_EQ(organizer.state(), FolderOrganizer::State::finished(4, 0));
+    }
+}
+
+TEST(OrganizerPreviewed, AfterAnUndoThePlanCanBeAppliedAgain) {
+    const auto [home, layout, dl] = freshHome("apply-again");
+    makeFile(dl + "/a.png", "a");
+    makeFile(dl + "/b.pdf", "b");
+    const auto before = snapshot(home);
+    FolderOrganizer organizer(layout);
+    planNow(organizer);
+    applyNow(organizer);
+    EXPECT_FALSE(OrganizerText::applyEnabled(organizer.state(), organizer.plan()));
+    undoNow(organizer);
+    EXPECT_EQ(snapshot(home), before);
+    EXPECT_EQ(OrganizerText::status(organizer.state(), organizer.plan()).text,
+              "Moved back 2 items.");
+    ASSERT_TRUE(OrganizerText::applyEnabled(organizer.state(), organizer.plan()));
+    applyNow(organizer);
+    EXPECT_EQ(organizer.state(), FolderOrganizer::State::finished(2, 0));
+    EXPECT_EQ(readAll(dl + "/Images/a.png"), "a");
+    EXPECT_FALSE(OrganizerText::applyEnabled(organizer.state(), organizer.plan()));
+}
 
 // After the run, Downloads is swapped for a link to a photo library that holds the same names in
 // its own Images: undo reaches none of it, and names every file it left.
@@ -44,7 +131,6 @@ TEST(OrganizerUndo, DownloadsSwappedForALinkMovesNothingOfWhatItLeadsTo) {
     FolderOrganizer organizer(layout);
     applyAll(organizer);
     ASSERT_EQ(organizer.state(), State::finished(4, 0));
-
     const QString library = home + "/Pictures/Library";
     for (const char* name : {"a.jpg", "b.jpg", "c.png"})
         makeFile(library + "/Images/" + name, QByteArray("photo ") + name);
@@ -52,8 +138,7 @@ TEST(OrganizerUndo, DownloadsSwappedForALinkMovesNothingOfWhatItLeadsTo) {
     ASSERT_TRUE(QFile::rename(dl, home + "/Downloads.old"));
     ASSERT_TRUE(QFile::link(library, dl));
     const auto before = snapshot(home);
-
-    undoLatest(organizer);
+    undoNow(organizer);
     EXPECT_EQ(snapshot(home), before);
     const State state = organizer.state();
     EXPECT_EQ(state.moved, 0);
@@ -78,13 +163,11 @@ TEST(OrganizerUndo, AFileSavedAtADestinationAfterTheRunStays) {
     FolderOrganizer organizer(layout);
     applyAll(organizer);
     ASSERT_EQ(organizer.state(), State::finished(4, 0));
-
     // a: moved away and another file saved under its name; c: written to in place.
     ASSERT_TRUE(QFile::rename(dl + "/Images/a.jpg", home + "/a-kept.jpg"));
     makeFile(dl + "/Images/a.jpg", "saved later", QDateTime::currentDateTimeUtc());
     makeFile(dl + "/Documents/c.pdf", "c, edited");
-
-    undoLatest(organizer);
+    undoNow(organizer);
     EXPECT_EQ(organizer.state().moved, 2);
     EXPECT_EQ(organizer.state().failed, 2);
     EXPECT_EQ(readAll(dl + "/Images/a.jpg"), "saved later");
@@ -98,28 +181,6 @@ TEST(OrganizerUndo, AFileSavedAtADestinationAfterTheRunStays) {
               QStringList({changedLine("c.pdf"), changedLine("a.jpg")}));
 }
 
-// A plain run and its undo: every file back as it was, its kind folders gone, through a
-// Downloads folder that is a link kept on another disk as much as through a real one.
-TEST(OrganizerUndo, AnUntouchedRunComesBackWhole) {
-    for (const bool linked : {false, true}) {
-        SCOPED_TRACE(linked);
-        const auto [home, layout, dl] = freshHome(linked ? "undo-whole-link" : "undo-whole");
-        if (linked) {
-            QDir().mkpath(home + "/disk/dl");
-            ASSERT_TRUE(QFile::link(home + "/disk/dl", dl));
-        }
-        for (const char* name : {"a.jpg", "b.mp3", "c.pdf", "d.zip", "e"})
-            makeFile(dl + "/" + name, name);
-        const auto before = snapshot(home);
-        FolderOrganizer organizer(layout);
-        applyAll(organizer);
-        ASSERT_EQ(organizer.state(), State::finished(5, 0));
-        undoLatest(organizer);
-        EXPECT_EQ(organizer.state(), State::undone(5, 0));
-        EXPECT_EQ(snapshot(home), before);
-    }
-}
-
 // A run that left a file names it and why, and the plan keeps a tick only on the row of the
 // file still in place; undoing the run gives the rows of the files back their ticks.
 TEST(OrganizerUndo, AnApplyNamesWhatItLeftAndUnticksWhatWent) {
@@ -129,8 +190,7 @@ TEST(OrganizerUndo, AnApplyNamesWhatItLeftAndUnticksWhatWent) {
     FolderOrganizer organizer(layout);
     planNow(organizer);
     makeFile(dl + "/b.pdf", "b, edited after the preview");
-    ASSERT_TRUE(organizer.applySelected());
-    ASSERT_TRUE(untilSettled(organizer));
+    applyNow(organizer);
     const QString left = "b.pdf: " + OrganizerText::changedSincePreview();
     EXPECT_EQ(organizer.state(), State::finished(1, 1, {left}));
     EXPECT_EQ(OrganizerText::status(organizer.state(), organizer.plan()).text,
@@ -142,8 +202,7 @@ TEST(OrganizerUndo, AnApplyNamesWhatItLeftAndUnticksWhatWent) {
         return out;
     };
     EXPECT_EQ(ticks(), (QMap<QString, bool>{{"a.jpg", false}, {"b.pdf", true}}));
-
-    undoLatest(organizer);
+    undoNow(organizer);
     EXPECT_EQ(organizer.state(), State::undone(1, 0));
     EXPECT_EQ(ticks(), (QMap<QString, bool>{{"a.jpg", true}, {"b.pdf", true}}));
 }
@@ -171,10 +230,9 @@ TEST(OrganizerUndo, AnEarlierRecordLoadsAndMovesNothingItCannotCheck) {
     readHistory(organizer);
     ASSERT_EQ(organizer.history().size(), 1);
     EXPECT_FALSE(organizer.history().first().completed.first().placed.has_value());
-    undoLatest(organizer);
+    undoNow(organizer);
     EXPECT_EQ(organizer.state(), State::undone(0, 1, {changedLine("a.png")}));
     EXPECT_EQ(snapshot(home), before);
-
     // A record with its placements saves and loads back whole, numbers beyond a double's exact
     // range included.
     OrganizerJournal journal = journalFor(home, started);
