@@ -12,12 +12,12 @@ using namespace automationtest;
 
 namespace {
 
-// Switches rules on in the stored value, as an earlier run of the app would have left it.
+// Switches rules on in the stored value.
 void storeEnabled(World& w, const QStringList& ids) {
     AutomationRuleStates::Map states;
     for (const QString& id : ids)
         states[id].enabled = true;
-    w.defaults.setValue(AutomationRuleStates::defaultsKey(), AutomationRuleStates::encode(states));
+    storeStates(w, states);
 }
 
 QStringList notificationTitles(const World& w) {

@@ -1,17 +1,10 @@
 #include "vitals/KeepAwakeManager.h"
 #include "fakes/FakePowerInhibitor.h"
 #include "fakes/FakePowerSource.h"
-#include "support/TestSupport.h"
+#include "VitalsTestUtil.h"
 
 #include <gtest/gtest.h>
 #include <QSignalSpy>
-
-// Readable QString values in failure messages.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 

@@ -27,9 +27,9 @@ TEST(KernelReaders, StatLines) {
 
 TEST(KernelReaders, IntegersAndNaturalOrder) {
     const QString dir = testsupport::freshDir("ints");
-    vitalstest::writeFile(dir + "/a", " 42 \nrest");
-    vitalstest::writeFile(dir + "/b", "42x\n");
-    vitalstest::writeFile(dir + "/c", "");
+    testsupport::write(dir + "/a", " 42 \nrest");
+    testsupport::write(dir + "/b", "42x\n");
+    testsupport::write(dir + "/c", "");
     EXPECT_EQ(KernelFiles::readInteger(dir + "/a"), 42);
     EXPECT_FALSE(KernelFiles::readInteger(dir + "/b"));
     EXPECT_FALSE(KernelFiles::readInteger(dir + "/c"));
@@ -38,15 +38,15 @@ TEST(KernelReaders, IntegersAndNaturalOrder) {
     EXPECT_EQ(KernelFiles::readInteger(dir + "/a", 0, 42), 42);
     EXPECT_FALSE(KernelFiles::readInteger(dir + "/a", 0, 41));
     EXPECT_FALSE(KernelFiles::readInteger(dir + "/a", 43, 100));
-    vitalstest::writeFile(dir + "/huge", "99999999999999999999\n");
+    testsupport::write(dir + "/huge", "99999999999999999999\n");
     EXPECT_FALSE(KernelFiles::readInteger(dir + "/huge"));
 
     QStringList names = {"hwmon10", "hwmon2", "BAT1", "AC", "hwmon1"};
     KernelFiles::sortNatural(names);
     EXPECT_EQ(names, QStringList({"AC", "BAT1", "hwmon1", "hwmon2", "hwmon10"}));
 
-    vitalstest::writeFile(dir + "/class/hwmon/hwmon10/name", "b\n");
-    vitalstest::writeFile(dir + "/class/hwmon/hwmon2/name", "a\n");
+    testsupport::write(dir + "/class/hwmon/hwmon10/name", "b\n");
+    testsupport::write(dir + "/class/hwmon/hwmon2/name", "a\n");
     const QList<KernelFiles::ClassFolder> chips =
         KernelFiles::classFolders(dir, QLatin1String("hwmon"));
     ASSERT_EQ(chips.size(), 2);

@@ -1,14 +1,6 @@
-#include "fakes/FakeRunningApplications.h"
-#include "support/TestSupport.h"
+#include "vitals/PerformanceTestSupport.h"
 
-#include "platform/UserDefaults.h"
-#include "support/ProcessRows.h"
-#include "vitals/PerformanceAutopilot.h"
-#include "vitals/SystemSnapshot.h"
-
-#include <gtest/gtest.h>
 #include <limits>
-#include <memory>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -18,30 +10,15 @@
 
 namespace {
 
+using namespace perftest;
+
 const QString enabledKey = QStringLiteral("autopilot.enabled");
 const QString autoQuitKey = QStringLiteral("autopilot.autoQuit");
 const QString protectedKey = QStringLiteral("autopilot.protected");
 
-using testsupport::memoryRow;
-
-class AutopilotTest : public ::testing::Test {
+class AutopilotTest : public AutopilotFixture {
 protected:
-    void SetUp() override {
-        path =
-            testsupport::freshDir(QStringLiteral("autopilot")) + QStringLiteral("/defaults.json");
-        defaults = std::make_unique<UserDefaults>(path);
-        apps = std::make_shared<FakeRunningApplications>();
-    }
-
-    std::unique_ptr<PerformanceAutopilot> make() {
-        return std::make_unique<PerformanceAutopilot>(*defaults, apps);
-    }
-
-    std::unique_ptr<PerformanceAutopilot> makeEnabled() {
-        auto autopilot = make();
-        autopilot->setEnabled(true);
-        return autopilot;
-    }
+    std::unique_ptr<PerformanceAutopilot> makeEnabled() { return make(true); }
 
     // One running app and its top-memory row per (name, bytes), in the given order, with the
     // pids 5001, 5002, …
@@ -60,9 +37,6 @@ protected:
         return out;
     }
 
-    QString path;
-    std::unique_ptr<UserDefaults> defaults;
-    std::shared_ptr<FakeRunningApplications> apps;
     SystemSnapshot snapshot;
 };
 

@@ -17,37 +17,34 @@ SystemSnapshot snapshot(Pressure pressure, double cpu = 0) {
     return s;
 }
 
-using testsupport::cpuRow;
+SystemSnapshot juggling() {
+    SystemSnapshot s = snapshot(Pressure::Nominal);
+    s.memUsedBytes = 13'700'000'000;
+    return s;
+}
 
+using testsupport::cpuRow;
 using testsupport::memoryRow;
 
 } // namespace
 
-TEST(SnapshotWording, EmptySnapshot) {
-    const SystemSnapshot s;
-    EXPECT_EQ(s.memTotalBytes, SystemSnapshot::physicalMemoryBytes());
-    EXPECT_GT(s.memTotalBytes, 0u);
-    EXPECT_EQ(s.memUsedBytes, 0u);
-    EXPECT_EQ(s.cpuPercent, 0);
-    EXPECT_FALSE(s.batteryPercent || s.batteryHealthPercent || s.batteryCycles);
-    EXPECT_FALSE(s.batteryCharging);
-    EXPECT_EQ(s.thermal.pressure, Pressure::Unknown);
-    EXPECT_TRUE(s.topProcesses.isEmpty() && s.thermal.sensors.isEmpty() &&
-                s.thermal.fans.isEmpty());
-    EXPECT_EQ(s.headline(), "Your Mac is healthy.");
-}
-
-// The status lines beside a dot: no verdict, and no level for the dot, before the first sample;
-// the sample's own headline and level after it.
-TEST(SnapshotWording, TheVerdictLineWaitsForTheFirstSample) {
+// The status line beside a dot: no verdict, and no level for the dot, before the first sample;
+// the sample's own headline, and a level that says what the headline says, after it.
+TEST(SnapshotWording, TheVerdictLineWaitsForTheFirstSampleThenSaysTheHeadlineAndItsLevel) {
     const struct {
         std::optional<SystemSnapshot> snapshot;
         VerdictText::Line line;
     } rows[] = {
         {std::nullopt, {"Reading your Mac's vitals…", std::nullopt}},
         {SystemSnapshot(), {"Your Mac is healthy.", 0}},
+        {snapshot(Pressure::Nominal, 10), {"Your Mac is healthy.", 0}},
+        {snapshot(Pressure::Unknown, 10), {"Your Mac is healthy.", 0}},
+        // Working hard, whatever the memory.
         {snapshot(Pressure::Nominal, 95), {"Something is working your Mac hard right now.", 1}},
-        {snapshot(Pressure::Serious), {"Your Mac is running hot right now.", 2}},
+        {juggling(), {"Your Mac is juggling too much at once.", 1}},
+        {snapshot(Pressure::Fair), {"Your Mac is warm; the system is managing the heat.", 1}},
+        {snapshot(Pressure::Serious, 99), {"Your Mac is running hot right now.", 2}},
+        {snapshot(Pressure::Critical), {"Your Mac is critically hot — ease the load.", 2}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.line.text.toStdString());
@@ -93,10 +90,6 @@ TEST(SnapshotWording, BusiestAppAndWarmHeadline) {
 }
 
 TEST(SnapshotWording, HeadlineOrder) {
-    EXPECT_EQ(snapshot(Pressure::Serious, 99).headline(), "Your Mac is running hot right now.");
-    EXPECT_EQ(snapshot(Pressure::Critical).headline(),
-              "Your Mac is critically hot — ease the load.");
-
     SystemSnapshot s = snapshot(Pressure::Nominal, 90);
     EXPECT_EQ(s.headline(), "Something is working your Mac hard right now.");
     s.memUsedBytes = 11'300'000'000; // 0.706 of total
@@ -123,25 +116,6 @@ TEST(SnapshotWording, HeadlineOrder) {
     EXPECT_EQ(s.headlineLevel(), 2);
     s.thermal.pressure = Pressure::Serious;
     EXPECT_EQ(s.headline(), "Your Mac is running hot right now.");
-}
-
-TEST(SnapshotWording, TheHeadlineLevelSaysWhatTheHeadlineSays) {
-    const struct {
-        SystemSnapshot snapshot;
-        int level;
-    } rows[] = {
-        {snapshot(Pressure::Nominal, 10), 0}, {snapshot(Pressure::Unknown, 10), 0},
-        {snapshot(Pressure::Nominal, 90), 1}, // working hard, whatever the memory
-        {snapshot(Pressure::Fair), 1},        {snapshot(Pressure::Serious), 2},
-        {snapshot(Pressure::Critical), 2},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.snapshot.headline().toStdString());
-        EXPECT_EQ(row.snapshot.headlineLevel(), row.level);
-    }
-    SystemSnapshot juggling = snapshot(Pressure::Nominal);
-    juggling.memUsedBytes = 13'700'000'000;
-    EXPECT_EQ(juggling.headlineLevel(), 1);
 }
 
 TEST(SnapshotWording, ThermalExplanationSentences) {

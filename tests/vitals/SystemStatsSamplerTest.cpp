@@ -5,7 +5,6 @@
 
 using vitalstest::copyFixture;
 using vitalstest::environment;
-using vitalstest::writeFile;
 
 namespace {
 
@@ -13,35 +12,17 @@ QString fixtureMachine(const char* name) {
     return testsupport::fixture(QStringLiteral("vitals/") + name);
 }
 
+// A /proc/<pid>/stat line: the fields the sampler reads, zeros for the rest (52 fields).
 QByteArray statLine(int pid, const char* comm, quint64 rssPages, quint64 utime, quint64 start,
                     quint64 flags = 0x400100) {
-    QStringList f = {QString::number(pid),
-                     QStringLiteral("(%1)").arg(comm),
-                     "S",
-                     "1",
-                     "1",
-                     "1",
-                     "0",
-                     "-1",
-                     QString::number(flags),
-                     "0",
-                     "0",
-                     "0",
-                     "0",
-                     QString::number(utime),
-                     "0",
-                     "0",
-                     "0",
-                     "20",
-                     "0",
-                     "1",
-                     "0",
-                     QString::number(start),
-                     "0",
-                     QString::number(rssPages)};
-    while (f.size() < 52)
-        f << "0";
-    return (f.join(' ') + '\n').toUtf8();
+    QString line = QStringLiteral("%1 (%2) S 1 1 1 0 -1 %3 0 0 0 0 %4 0 0 0 20 0 1 0 %5 0 %6")
+                       .arg(pid)
+                       .arg(QString::fromUtf8(comm))
+                       .arg(flags)
+                       .arg(utime)
+                       .arg(start)
+                       .arg(rssPages);
+    return (line + QStringLiteral(" 0").repeated(28) + '\n').toUtf8();
 }
 
 } // namespace
@@ -67,9 +48,10 @@ TEST(SystemStatsSampler, MemoryMappedLikeFree) {
 TEST(SystemStatsSampler, MemoryWithoutMemAvailableOrWithBadFiles) {
     const QString root = copyFixture("laptop");
     SystemStatsSampler sampler(environment(root));
-    writeFile(root + "/proc/meminfo", "MemTotal: 1000 kB\nMemFree: 100 kB\nBuffers: 50 kB\n"
-                                      "Cached: 300 kB\nSReclaimable: 20 kB\nShmem: 70 kB\n"
-                                      "SUnreclaim: 2000 kB\n");
+    testsupport::write(root + "/proc/meminfo",
+                       "MemTotal: 1000 kB\nMemFree: 100 kB\nBuffers: 50 kB\n"
+                       "Cached: 300 kB\nSReclaimable: 20 kB\nShmem: 70 kB\n"
+                       "SUnreclaim: 2000 kB\n");
     SystemSnapshot s;
     ASSERT_EQ(sampler.sampleMemory(s), 0);
     EXPECT_EQ(s.memCachedBytes + s.memFreeBytes, 400u * 1024); // 100 + 50 + 300 + 20 − 70
@@ -77,7 +59,7 @@ TEST(SystemStatsSampler, MemoryWithoutMemAvailableOrWithBadFiles) {
     EXPECT_EQ(s.memActiveBytes, 0u);
 
     // Used above total cannot happen here, but pressure is capped whatever the inputs.
-    writeFile(root + "/proc/meminfo", "MemFree: 100 kB\n");
+    testsupport::write(root + "/proc/meminfo", "MemFree: 100 kB\n");
     SystemSnapshot untouched;
     const SystemSnapshot before = untouched;
     EXPECT_EQ(sampler.sampleMemory(untouched), -1);
@@ -85,7 +67,8 @@ TEST(SystemStatsSampler, MemoryWithoutMemAvailableOrWithBadFiles) {
     EXPECT_EQ(untouched.memFreeBytes, 0u);
 
     SystemSnapshot zero;
-    writeFile(root + "/proc/meminfo", "MemTotal: 0 kB\nMemFree: 0 kB\nMemAvailable: 0 kB\n");
+    testsupport::write(root + "/proc/meminfo",
+                       "MemTotal: 0 kB\nMemFree: 0 kB\nMemAvailable: 0 kB\n");
     ASSERT_EQ(sampler.sampleMemory(zero), 0);
     EXPECT_EQ(zero.memoryPressurePercent, 0);
 }
@@ -100,7 +83,7 @@ TEST(SystemStatsSampler, CpuLoadBetweenSamples) {
     EXPECT_EQ(sampler.lastIdleTicks(), 81000u);
 
     // 400 more ticks, 100 of them idle or iowait: 75 % busy.
-    writeFile(root + "/proc/stat", "cpu  10200 500 3100 80080 1020 0 200 0 0 0\n");
+    testsupport::write(root + "/proc/stat", "cpu  10200 500 3100 80080 1020 0 200 0 0 0\n");
     SystemSnapshot second;
     ASSERT_EQ(sampler.sampleCPU(second), 0);
     EXPECT_DOUBLE_EQ(second.cpuPercent, 75.0);
@@ -112,14 +95,14 @@ TEST(SystemStatsSampler, CpuLoadBetweenSamples) {
     EXPECT_EQ(same.cpuPercent, 12);
 
     // Idle went backwards (iowait revised down): no meaningful load, but new ticks are kept.
-    writeFile(root + "/proc/stat", "cpu  10300 500 3100 80080 900 0 200 0 0 0\n");
+    testsupport::write(root + "/proc/stat", "cpu  10300 500 3100 80080 900 0 200 0 0 0\n");
     SystemSnapshot odd;
     ASSERT_EQ(sampler.sampleCPU(odd), 0);
     EXPECT_EQ(odd.cpuPercent, 0);
     EXPECT_EQ(sampler.lastIdleTicks(), 80980u);
 
     // An unreadable file changes nothing.
-    writeFile(root + "/proc/stat", "intr 1 2 3\n");
+    testsupport::write(root + "/proc/stat", "intr 1 2 3\n");
     const quint64 ticks = sampler.lastTotalTicks();
     EXPECT_EQ(sampler.sampleCPU(odd), -1);
     EXPECT_EQ(sampler.lastTotalTicks(), ticks);
@@ -175,9 +158,9 @@ TEST(SystemStatsSampler, BatteryVariants) {
     const QString bat = root + "/sys/class/power_supply/BAT0/";
     SystemStatsSampler sampler(environment(root));
 
-    writeFile(root + "/sys/class/power_supply/AC/online", "0\n");
-    writeFile(bat + "energy_full", "51500000\n"); // 103 % of design is stored as 100
-    writeFile(bat + "capacity", "eighty\n");
+    testsupport::write(root + "/sys/class/power_supply/AC/online", "0\n");
+    testsupport::write(bat + "energy_full", "51500000\n"); // 103 % of design is stored as 100
+    testsupport::write(bat + "capacity", "eighty\n");
     SystemSnapshot s;
     sampler.sampleBattery(s);
     EXPECT_FALSE(s.batteryCharging);
@@ -186,18 +169,18 @@ TEST(SystemStatsSampler, BatteryVariants) {
 
     // No mains supply listed: the battery's own status tells.
     QDir(root + "/sys/class/power_supply/AC").removeRecursively();
-    writeFile(bat + "status", "Full\n");
+    testsupport::write(bat + "status", "Full\n");
     // The charge pair when the energy pair is missing; a design of 0 gives no health.
     QFile::remove(bat + "energy_full");
     QFile::remove(bat + "energy_full_design");
-    writeFile(bat + "charge_full", "4000000\n");
-    writeFile(bat + "charge_full_design", "0\n");
+    testsupport::write(bat + "charge_full", "4000000\n");
+    testsupport::write(bat + "charge_full_design", "0\n");
     SystemSnapshot t;
     sampler.sampleBattery(t);
     EXPECT_TRUE(t.batteryCharging);
     EXPECT_FALSE(t.batteryHealthPercent);
     EXPECT_EQ(t.batteryCycles, 312);
-    writeFile(bat + "charge_full_design", "5000000\n");
+    testsupport::write(bat + "charge_full_design", "5000000\n");
     SystemSnapshot u;
     sampler.sampleBattery(u);
     EXPECT_EQ(u.batteryHealthPercent, 80);
@@ -233,11 +216,11 @@ TEST(SystemStatsSampler, LargestProcessesFromProc) {
 
 TEST(SystemStatsSampler, ANamelessOrMisleadingProcessIsStillListedReadably) {
     const QString root = copyFixture("laptop");
-    writeFile(root + "/proc/120/stat", statLine(120, "", 900000, 0, 100));
-    writeFile(root + "/proc/121/stat", statLine(121,
-                                                "\xE2\x80\xAE"
-                                                "exe.evil",
-                                                800000, 0, 100));
+    testsupport::write(root + "/proc/120/stat", statLine(120, "", 900000, 0, 100));
+    testsupport::write(root + "/proc/121/stat", statLine(121,
+                                                         "\xE2\x80\xAE"
+                                                         "exe.evil",
+                                                         800000, 0, 100));
     SystemStatsSampler sampler(environment(root));
     const auto rows = sampler.topMemoryProcesses(2);
     ASSERT_EQ(rows.size(), 2);
@@ -252,17 +235,19 @@ TEST(SystemStatsSampler, ProcessCpuIsMeasuredBetweenListings) {
     EXPECT_TRUE(sampler.topCPUProcesses(5).isEmpty()); // the first listing has no baseline
 
     // Three seconds later (300 ticks of one core).
-    writeFile(root + "/proc/uptime", "1003.00 1906.00\n");
-    writeFile(root + "/proc/100/stat", statLine(100, "firefox-esr", 400000, 24000 + 150, 5000));
-    writeFile(root + "/proc/105/stat", statLine(105, "code", 300000, 17000 + 30, 6000));
-    writeFile(root + "/proc/104/stat", statLine(104, "Xorg", 50000, 40000 + 290, 400));
-    writeFile(root + "/proc/50/stat", statLine(50, "kworker/0:1", 0, 999999, 5, 0x4208060));
+    testsupport::write(root + "/proc/uptime", "1003.00 1906.00\n");
+    testsupport::write(root + "/proc/100/stat",
+                       statLine(100, "firefox-esr", 400000, 24000 + 150, 5000));
+    testsupport::write(root + "/proc/105/stat", statLine(105, "code", 300000, 17000 + 30, 6000));
+    testsupport::write(root + "/proc/104/stat", statLine(104, "Xorg", 50000, 40000 + 290, 400));
+    testsupport::write(root + "/proc/50/stat",
+                       statLine(50, "kworker/0:1", 0, 999999, 5, 0x4208060));
     // A process that started during the window counts from its start...
-    writeFile(root + "/proc/300/stat", statLine(300, "make", 100, 60, 100'100));
+    testsupport::write(root + "/proc/300/stat", statLine(300, "make", 100, 60, 100'100));
     // ...a reused pid is a new process...
-    writeFile(root + "/proc/108/stat", statLine(108, "cc1plus", 100, 9, 100'200));
+    testsupport::write(root + "/proc/108/stat", statLine(108, "cc1plus", 100, 9, 100'200));
     // ...and one that was simply missed last time cannot be placed in time.
-    writeFile(root + "/proc/301/stat", statLine(301, "old-daemon", 100, 500, 50));
+    testsupport::write(root + "/proc/301/stat", statLine(301, "old-daemon", 100, 500, 50));
 
     const auto rows = sampler.topCPUProcesses(5);
     QStringList names;
@@ -276,8 +261,8 @@ TEST(SystemStatsSampler, ProcessCpuIsMeasuredBetweenListings) {
 
     // The clock standing still gives no rows and keeps the older baseline.
     EXPECT_TRUE(sampler.topCPUProcesses(5).isEmpty());
-    writeFile(root + "/proc/uptime", "1004.00 1908.00\n");
-    writeFile(root + "/proc/105/stat", statLine(105, "code", 300000, 17030 + 50, 6000));
+    testsupport::write(root + "/proc/uptime", "1004.00 1908.00\n");
+    testsupport::write(root + "/proc/105/stat", statLine(105, "code", 300000, 17030 + 50, 6000));
     const auto later = sampler.topCPUProcesses(5);
     ASSERT_EQ(later.size(), 1);
     EXPECT_EQ(later[0].name, "code");
@@ -324,9 +309,10 @@ TEST(SystemStatsSampler, TheFirstSampleCarriesAMeasuredLoad) {
     env.firstWindow = [&] {
         ++windows;
         // A quarter of a second on: 400 ticks, 50 of them idle, and firefox busy for 10 of 25.
-        writeFile(root + "/proc/stat", "cpu  10350 500 3000 80040 1010 0 200 0 0 0\n");
-        writeFile(root + "/proc/uptime", "1000.25 1906.00\n");
-        writeFile(root + "/proc/100/stat", statLine(100, "firefox-esr", 400000, 24000 + 10, 5000));
+        testsupport::write(root + "/proc/stat", "cpu  10350 500 3000 80040 1010 0 200 0 0 0\n");
+        testsupport::write(root + "/proc/uptime", "1000.25 1906.00\n");
+        testsupport::write(root + "/proc/100/stat",
+                           statLine(100, "firefox-esr", 400000, 24000 + 10, 5000));
     };
     SystemStatsSampler sampler(env);
     const SystemSnapshot first = sampler.takeSample();
@@ -356,15 +342,15 @@ TEST(SystemStatsSampler, FreeMemoryStaysWithinHeadroom) {
 
     // The app's own cgroup allows only 500 MB more: that is inside the margin, so nothing.
     const QString scope = root + "/sys/fs/cgroup/user.slice/user-1000.slice/session-2.scope/";
-    writeFile(scope + "memory.max", "3500000000\n");
+    testsupport::write(scope + "memory.max", "3500000000\n");
     EXPECT_EQ(sampler.memoryHeadroom(), 0u);
     allocator->given.clear();
     sampler.relieveMemoryPressure();
     EXPECT_TRUE(allocator->given.isEmpty());
 
-    writeFile(scope + "memory.max", "6000000000\n");
+    testsupport::write(scope + "memory.max", "6000000000\n");
     EXPECT_EQ(sampler.memoryHeadroom(), 3'000'000'000u - 1'638'400'000u);
     // Unreadable memory figures: nothing is taken.
-    writeFile(root + "/proc/meminfo", "");
+    testsupport::write(root + "/proc/meminfo", "");
     EXPECT_FALSE(sampler.memoryHeadroom());
 }

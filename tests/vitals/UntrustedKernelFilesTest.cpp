@@ -108,8 +108,8 @@ TEST(UntrustedKernelFiles, AbsurdNumbersAreNoReadings) {
 TEST(UntrustedKernelFiles, FanNumbersThatWouldOverflowTheSlotsAreSkipped) {
     // Layouts as a driver could report them, past what the folder reader accepts.
     const QString dir = testsupport::freshDir("fan-slots");
-    vitalstest::writeFile(dir + "/a", "1000\n");
-    vitalstest::writeFile(dir + "/b", "3000\n");
+    testsupport::write(dir + "/a", "1000\n");
+    testsupport::write(dir + "/b", "3000\n");
     HwmonChip huge{"hwmon0", "nct6775", {}, {}};
     huge.fans.append({INT_MAX, {}, dir + "/a", {}, {}, {}});
     huge.fans.append({0, {}, dir + "/a", {}, {}, {}});

@@ -155,10 +155,6 @@ TEST(AutomationView, AssistiveTechnologyTurnsARuleOnAndReadsTheScreen) {
         ASSERT_TRUE(button);
         EXPECT_EQ(button->text(QAccessible::Name), "Run now: " + r->rule().title);
     }
-    EXPECT_EQ(
-        QAccessible::queryAccessibleInterface(runNowButton(ruleRow(*s.view, "friday-downloads")))
-            ->text(QAccessible::Name),
-        "Run now: Empty Downloads");
 }
 
 TEST(AutomationView, WhileARuleRunsOnlyItsRowSaysSoAndEveryControlWaits) {
@@ -247,7 +243,7 @@ TEST(AutomationView, AStoredProblemResultIsShownAsOneAfterARestart) {
     states["friday-downloads"].lastResultIsProblem = true;
     states["friday-screenshots"].lastRun = 0;
     states["friday-screenshots"].lastResult = QStringLiteral("Moved 1 MB of old screenshots.");
-    w.defaults.setValue(AutomationRuleStates::defaultsKey(), AutomationRuleStates::encode(states));
+    storeStates(w, states);
     auto env = w.environment();
     Screen s(&env);
     EXPECT_TRUE(inks(resultLabel(ruleRow(*s.view, "friday-downloads")), QKForeground::Red));
@@ -294,50 +290,49 @@ TEST(AutomationView, StatusMessageColourAndTheRunModeTip) {
     EXPECT_TRUE(statusIsGreen(*s.view));
 }
 
-TEST(AutomationView, ResultsWrapWithinTheirRow) {
-    World w;
-    AutomationRuleStates::Map states;
-    states["weekly-docker"].lastRun = 0;
-    states["weekly-docker"].lastResult = QString(40, 'w') + QStringLiteral(" ") +
-                                         QString("Deleted build cache objects ").repeated(12);
-    w.defaults.setValue(AutomationRuleStates::defaultsKey(), AutomationRuleStates::encode(states));
-    auto env = w.environment();
-    Screen s(&env);
-    s.view->resize(520, 1400);
-    QCoreApplication::processEvents();
-    AutomationRuleRow* row = ruleRow(*s.view, "weekly-docker");
-    EXPECT_FALSE(ruleSwitch(row)->isChecked());
-    EXPECT_TRUE(statusText(row).startsWith("Last run "));
-    const QLabel* result = resultLabel(row);
-    EXPECT_LE(result->width(), 520);
-    EXPECT_GT(result->height(), 3 * result->fontMetrics().height());
-}
-
-TEST(AutomationView, ALongResultWithoutSpacesNeverWidensThePage) {
-    World w;
-    AutomationRuleStates::Map states;
-    const QString result = QStringLiteral("/var/lib/") + QString(200, 'x');
-    states["weekly-docker"].lastRun = 0;
-    states["weekly-docker"].lastResult = result;
-    w.defaults.setValue(AutomationRuleStates::defaultsKey(), AutomationRuleStates::encode(states));
-    auto env = w.environment();
-    Screen s(&env);
-    s.view->resize(520, 1400);
-    QCoreApplication::processEvents();
-    EXPECT_LE(s.view->minimumSizeHint().width(), 520);
-    AutomationRuleRow* row = ruleRow(*s.view, "weekly-docker");
-    // Every switch and "Run now" lies inside the window.
-    for (AutomationRuleRow* r : rows(*s.view)) {
-        const QRect runNow(runNowButton(r)->mapTo(s.view.get(), QPoint()), runNowButton(r)->size());
-        EXPECT_TRUE(s.view->rect().contains(runNow)) << r->rule().id.toStdString();
-        const QRect toggle(ruleSwitch(r)->mapTo(s.view.get(), QPoint()), ruleSwitch(r)->size());
-        EXPECT_TRUE(s.view->rect().contains(toggle)) << r->rule().id.toStdString();
+// A long result, with spaces or without, wraps within its row and never widens the page: every
+// switch and "Run now" stays inside the window, and the result reads and copies as stored.
+TEST(AutomationView, ALongResultWrapsWithinItsRowAndNeverWidensThePage) {
+    const QString unspaced = QStringLiteral("/var/lib/") + QString(200, 'x');
+    const struct {
+        QString result;
+        int minLines;
+    } cases[] = {
+        {QString(40, 'w') + " " + QString("Deleted build cache objects ").repeated(12), 3},
+        {unspaced, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result.left(12).toStdString());
+        World w;
+        AutomationRuleStates::Map states;
+        states["weekly-docker"].lastRun = 0;
+        states["weekly-docker"].lastResult = c.result;
+        storeStates(w, states);
+        auto env = w.environment();
+        Screen s(&env);
+        s.view->resize(520, 1400);
+        QCoreApplication::processEvents();
+        EXPECT_LE(s.view->minimumSizeHint().width(), 520);
+        for (AutomationRuleRow* r : rows(*s.view)) {
+            SCOPED_TRACE(r->rule().id.toStdString());
+            const QRect runNow(runNowButton(r)->mapTo(s.view.get(), QPoint()),
+                               runNowButton(r)->size());
+            EXPECT_TRUE(s.view->rect().contains(runNow));
+            const QRect toggle(ruleSwitch(r)->mapTo(s.view.get(), QPoint()), ruleSwitch(r)->size());
+            EXPECT_TRUE(s.view->rect().contains(toggle));
+        }
+        AutomationRuleRow* row = ruleRow(*s.view, "weekly-docker");
+        EXPECT_FALSE(ruleSwitch(row)->isChecked());
+        EXPECT_TRUE(statusText(row).startsWith("Last run "));
+        EXPECT_EQ(resultText(row), c.result);
+        EXPECT_LE(resultLabel(row)->width(), 520);
+        EXPECT_GT(resultLabel(row)->height(),
+                  c.minLines * resultLabel(row)->fontMetrics().height());
+        EXPECT_EQ(testsupport::findAccessible(s.view.get(), c.result)->object(), resultLabel(row));
+        if (c.result == unspaced) {
+            resultLabel(row)->setSelection(0, 24); // twelve characters and their break marks
+            QGuiApplication::clipboard()->setText(resultLabel(row)->selectedText());
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("/var/lib/xxx"));
+        }
     }
-    // The result wraps, and reads and copies as it was stored.
-    EXPECT_EQ(resultText(row), result);
-    EXPECT_GT(resultLabel(row)->height(), 2 * resultLabel(row)->fontMetrics().height());
-    EXPECT_EQ(testsupport::findAccessible(s.view.get(), result)->object(), resultLabel(row));
-    resultLabel(row)->setSelection(0, 24); // twelve characters and their break marks
-    QGuiApplication::clipboard()->setText(resultLabel(row)->selectedText());
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("/var/lib/xxx"));
 }

@@ -3,8 +3,6 @@
 #include "platform/SetAsideText.h"
 #include "vault/views/SecureNotesViewTestSupport.h"
 
-#include <QDir>
-
 using namespace vaultviewtest;
 
 namespace {
@@ -15,22 +13,12 @@ protected:
     void reopenWithIndex(const QByteArray& bytes) {
         view.reset();
         store.reset();
-        QDir().mkpath(dir);
-        QFile f(dir + QStringLiteral("/secure-notes-index.json"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-        f.close();
+        testsupport::write(dir + "/secure-notes-index.json", bytes);
         restart();
     }
     // The next run: a new store over the index as the last one left it, and its screen.
     void restart() {
-        view.reset();
-        store.reset();
-        store =
-            std::make_unique<SecureNotesStore>(CacheFolder(AppSupportFolder(dir)), keychain, clock);
-        view = std::make_unique<SecureNotesView>(screen, *store);
-        view->resize(900, 600);
-        view->show();
+        open();
         ASSERT_TRUE(settle());
     }
 };

@@ -1,14 +1,8 @@
-#include "fakes/FakeRunningApplications.h"
-#include "support/TestSupport.h"
 #include "vitals/PerformanceTestSupport.h"
 
-#include "platform/UserDefaults.h"
 #include "support/Find.h"
-#include "vitals/PerformanceAutopilot.h"
 #include "vitals/views/PerformanceAutopilotPane.h"
 
-#include <gtest/gtest.h>
-#include <memory>
 #include <QLabel>
 #include <QPushButton>
 
@@ -16,16 +10,11 @@ using namespace perftest;
 
 namespace {
 
-// A pane over an enabled autopilot with its own settings file and a scripted desktop on which
-// two applications share one name.
-class AutopilotPaneTest : public ::testing::Test {
+// A pane over an enabled autopilot on a desktop where two applications share one name.
+class AutopilotPaneTest : public AutopilotFixture {
 protected:
     void SetUp() override {
-        defaults = std::make_unique<UserDefaults>(testsupport::freshDir("autopilot-pane") +
-                                                  "/defaults.json");
-        apps = std::make_shared<FakeRunningApplications>();
-        autopilot = std::make_unique<PerformanceAutopilot>(*defaults, apps);
-        autopilot->setEnabled(true);
+        autopilot = make(true);
         apps->apps = {FakeRunningApplications::app("Editor", 4001),
                       FakeRunningApplications::app("Editor", 4002)};
         snapshot.topProcesses = {memoryRow("editor", 900'000'000, 4001),
@@ -34,8 +23,6 @@ protected:
         pane = std::make_unique<PerformanceAutopilotPane>(autopilot.get());
     }
 
-    std::unique_ptr<UserDefaults> defaults;
-    std::shared_ptr<FakeRunningApplications> apps;
     std::unique_ptr<PerformanceAutopilot> autopilot;
     SystemSnapshot snapshot;
     std::unique_ptr<PerformanceAutopilotPane> pane;
