@@ -6,9 +6,6 @@
 #include "shell/WorkPools.h"
 #include "vitals/AppState.h"
 
-#include <gtest/gtest.h>
-#include <memory>
-
 using namespace automationtest;
 
 namespace {
@@ -109,7 +106,6 @@ TEST(AutomationRunners, EveryDeveloperRunActsOnItsOwnMeasure) {
     for (const CleanCategory& row : dev.scanner->categories())
         found += row.id == "dev-derived" ? row.sizeBytes : 0;
     ASSERT_EQ(found, 20000);
-
     // Since that scan the cache was left out of what the measure finds: the run finds nothing.
     dev.measure->setResult("dev-derived", Measurement{});
     const qsizetype measured = dev.measure->measured().size();
@@ -118,7 +114,6 @@ TEST(AutomationRunners, EveryDeveloperRunActsOnItsOwnMeasure) {
     EXPECT_GT(dev.measure->measured().size(), measured);
     EXPECT_TRUE(w.trash->moved().isEmpty());
     EXPECT_EQ(dev.scanner->state().phase, ScanPhase::Done);
-
     // What the run's own measure finds goes.
     dev.measure->setResult("dev-derived", holding);
     dev.measure->setResult("dev-archives", Measurement{50000, 1, {}}); // off by default
@@ -162,7 +157,6 @@ TEST(AutomationRunners, OldScreenshotsReportFailedMovesInsteadOfNothingFound) {
     store.setScreenshotCleaner(&shots);
     EXPECT_EQ(result(store, &AutomationStore::cleanOldScreenshots),
               "No screenshots older than 7 days found.");
-
     const QString home = w.layout.home();
     for (const char* name : {"Desktop/Screenshot 1.png", "Downloads/Screen Shot 2.jpg"}) {
         cleaningtest::writeFile(home + "/" + name, 3000);
@@ -171,7 +165,6 @@ TEST(AutomationRunners, OldScreenshotsReportFailedMovesInsteadOfNothingFound) {
     cleaningtest::writeFile(home + "/Desktop/Screenshot new.png", 3000);
     w.trash->refuseAll("Permission denied");
     EXPECT_EQ(problem(store, &AutomationStore::cleanOldScreenshots), "Moved Zero KB; 2 skipped.");
-
     w.trash->refuseAll(QString());
     const QString moved = result(store, &AutomationStore::cleanOldScreenshots);
     EXPECT_TRUE(moved.startsWith("Moved ") && moved.endsWith(" of old screenshots to Trash."))
@@ -252,7 +245,6 @@ TEST(AutomationRunners, DockerPruneRunsTheFoundToolAndReportsWhatItSaid) {
     env.tools = std::make_shared<ProcessToolRunner>();
     env.dockerTimeoutMs = 2000;
     AutomationStore store(env);
-
     writeScript(docker, "[ \"$*\" = \"system prune -f\" ] || exit 9\n"
                         "head -c 500 /dev/zero | tr '\\0' 'r'\n");
     EXPECT_EQ(result(store, &AutomationStore::pruneDocker), QString(200, 'r'));

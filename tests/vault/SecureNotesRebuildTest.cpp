@@ -62,7 +62,6 @@ TEST(SecureNotesRebuild, ANoteWhoseItemIsGoneStaysListedAsMissing) {
     EXPECT_TRUE(v.store->isSecretMissing(kC));
     EXPECT_FALSE(v.store->isSecretMissing(kA));
     EXPECT_EQ(missing.count(), 1);
-
     // A secret saved for it again is no longer missing.
     EXPECT_EQ(v.save(kC, QStringLiteral("lost"), QStringLiteral("again")), Outcome::Done);
     EXPECT_FALSE(v.store->isSecretMissing(kC));
@@ -72,7 +71,6 @@ TEST(SecureNotesRebuild, AReadThatFindsNoItemMarksTheNoteAndARefusedListingChang
     Vault v("vault-missing-read", "[" + note(kA, "kept", 200) + "]");
     EXPECT_EQ(v.read(kA).status, Keychain::Read::Status::NotFound);
     EXPECT_TRUE(v.store->isSecretMissing(kA));
-
     v.keychain->failReads(QStringLiteral("locked"));
     v.store->rebuild();
     ASSERT_TRUE(v.settle());

@@ -2,8 +2,6 @@
 #include "platform/ProcFs.h"
 #include "VitalsTestUtil.h"
 
-#include <gtest/gtest.h>
-
 TEST(KernelReaders, StatLines) {
     const QByteArray tail = " S 1 1 1 0 -1 4194560 0 0 0 0 120 30 0 0 20 0 1 0 777 0 55 0 0";
     auto row = ProcFs::parseStatLine("42 (a (weird) name)" + tail);
@@ -14,7 +12,6 @@ TEST(KernelReaders, StatLines) {
     EXPECT_EQ(row->startTicks, 777u);
     EXPECT_EQ(row->residentPages, 55u);
     EXPECT_FALSE(row->kernelThread);
-
     EXPECT_FALSE(ProcFs::parseStatLine("42 (short) S 1 1"));
     EXPECT_FALSE(ProcFs::parseStatLine("(no pid)" + tail));
     EXPECT_FALSE(ProcFs::parseStatLine("42 no parentheses" + tail));
@@ -40,11 +37,9 @@ TEST(KernelReaders, IntegersAndNaturalOrder) {
     EXPECT_FALSE(KernelFiles::readInteger(dir + "/a", 43, 100));
     testsupport::write(dir + "/huge", "99999999999999999999\n");
     EXPECT_FALSE(KernelFiles::readInteger(dir + "/huge"));
-
     QStringList names = {"hwmon10", "hwmon2", "BAT1", "AC", "hwmon1"};
     KernelFiles::sortNatural(names);
     EXPECT_EQ(names, QStringList({"AC", "BAT1", "hwmon1", "hwmon2", "hwmon10"}));
-
     testsupport::write(dir + "/class/hwmon/hwmon10/name", "b\n");
     testsupport::write(dir + "/class/hwmon/hwmon2/name", "a\n");
     const QList<KernelFiles::ClassFolder> chips =

@@ -30,14 +30,12 @@ TEST_F(AutopilotPinTest, AProcessThatTookTheShownPidIsNeverAsked) {
     ASSERT_EQ(autopilot->candidates().size(), 1);
     const AutopilotCandidate shown = autopilot->candidates().constFirst();
     EXPECT_EQ(shown.pin(), (ProcessPin{5001, 10}));
-
     // The editor ended; a new one of the same name now runs under its pid.
     apps->apps = {editor(20)};
     EXPECT_EQ(autopilot->quit(shown.pin(), shown.name, false), R::NotRunning);
     EXPECT_TRUE(apps->quitRequests.isEmpty());
     EXPECT_TRUE(autopilot->lastAction().isEmpty());
     EXPECT_TRUE(autopilot->candidates().isEmpty());
-
     // The new one is suggested in its own right, and its own pin asks it.
     autopilot->refreshCandidates(snapshot);
     ASSERT_EQ(autopilot->candidates().size(), 1);

@@ -1,9 +1,6 @@
 #include "vitals/PerformanceTestSupport.h"
 
 #include <limits>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <sys/stat.h>
@@ -47,7 +44,6 @@ TEST_F(AutopilotTest, FirstStartWritesFalseUnderBothBooleanKeys) {
     EXPECT_TRUE(autopilot->protectedNames().isEmpty());
     EXPECT_TRUE(autopilot->candidates().isEmpty());
     EXPECT_TRUE(autopilot->lastAction().isEmpty());
-
     UserDefaults reread(path);
     EXPECT_EQ(reread.boolValue(enabledKey), false);
     EXPECT_EQ(reread.boolValue(autoQuitKey), false);
@@ -74,12 +70,10 @@ TEST_F(AutopilotTest, InvalidStoredValuesAreIgnoredAndTheProtectedListLeftUntouc
     EXPECT_EQ(defaults->value(enabledKey), QJsonValue("yes")) << "read as false, not rewritten";
     EXPECT_TRUE(autopilot->protectedNames().isEmpty());
     EXPECT_EQ(defaults->value(protectedKey), QJsonValue(mixed));
-
     defaults->setValue(protectedKey, QStringLiteral("Safari"));
     auto second = make();
     EXPECT_TRUE(second->protectedNames().isEmpty());
     EXPECT_EQ(defaults->value(protectedKey), QJsonValue(QStringLiteral("Safari")));
-
     // The next protect replaces the bad value.
     second->protect(QStringLiteral("Mail"));
     EXPECT_EQ(defaults->stringListValue(protectedKey), QStringList{"Mail"});
@@ -115,7 +109,6 @@ TEST_F(AutopilotTest, ASettingThatCouldNotBeSavedIsNotKeptAndSaysWhy) {
     EXPECT_EQ(enabled.at(0).at(0).toBool(), false);
     EXPECT_TRUE(autopilot->saveError().startsWith("Could not save the setting: "))
         << autopilot->saveError().toStdString();
-
     // Protecting needs the list stored; the row stays while it is not.
     defaults = std::make_unique<UserDefaults>(path);
     auto working = makeEnabled();
@@ -158,7 +151,6 @@ TEST_F(AutopilotTest, OnlyRegularRunningBackgroundAppsInTheTopListQualify) {
     apps->apps.append(FakeRunningApplications::app("Preview", 7002)); // not in the top list…
     snapshot.topProcesses.append(
         memoryRow("Preview", 5000, 7099)); // …only another process of its name
-
     autopilot->refreshCandidates(snapshot);
     EXPECT_EQ(names(*autopilot), (QStringList{"Safari", "Mail"}));
     const AutopilotCandidate& safari = autopilot->candidates().constFirst();
@@ -215,7 +207,6 @@ TEST_F(AutopilotTest, WhileDisabledRefreshEmptiesTheListAndNeverQuits) {
     run({{"Safari", 900}, {"Mail", 100}});
     autopilot->refreshCandidates(snapshot);
     ASSERT_EQ(autopilot->candidates().size(), 2);
-
     autopilot->setEnabled(false);
     autopilot->setAutoQuit(true);
     EXPECT_EQ(autopilot->candidates().size(), 2); // until the next refresh
@@ -233,12 +224,10 @@ TEST_F(AutopilotTest, AutoQuitQuitsOnlyTheFirstCandidatePerRefresh) {
     autopilot->refreshCandidates(snapshot);
     autopilot->setAutoQuit(true);
     EXPECT_TRUE(apps->quitRequests.isEmpty()); // switching it on quits nothing by itself
-
     autopilot->refreshCandidates(snapshot);
     EXPECT_EQ(apps->quitRequests, QList<qint64>{5002});
     EXPECT_EQ(autopilot->lastAction(), QStringLiteral("Autopilot quit Big"));
     EXPECT_EQ(names(*autopilot), (QStringList{"Medium", "Small"}));
-
     apps->apps.removeAt(1); // Big has gone
     autopilot->refreshCandidates(snapshot);
     EXPECT_EQ(apps->quitRequests, (QList<qint64>{5002, 5003}));
@@ -253,7 +242,6 @@ TEST_F(AutopilotTest, AutoQuitDoesNotReaskAnAppThatDeclinedUntilTheRetryTimePass
     autopilot->setAutoQuit(true);
     autopilot->refreshCandidates(snapshot);
     EXPECT_EQ(apps->quitRequests, QList<qint64>{5001});
-
     // The editor asked about unsaved work and is still running: it is listed again, but the
     // next refreshes do not pile further requests onto it, nor quit the next app instead.
     now += 3000;
@@ -262,11 +250,9 @@ TEST_F(AutopilotTest, AutoQuitDoesNotReaskAnAppThatDeclinedUntilTheRetryTimePass
     autopilot->refreshCandidates(snapshot);
     EXPECT_EQ(apps->quitRequests, QList<qint64>{5001});
     EXPECT_EQ(names(*autopilot), (QStringList{"Editor", "Mail"}));
-
     // The user's own Quit still asks at once.
     autopilot->quit({5001, 0}, QStringLiteral("Editor"), false);
     EXPECT_EQ(apps->quitRequests, (QList<qint64>{5001, 5001}));
-
     now += PerformanceAutopilot::autoQuitRetryMs;
     autopilot->refreshCandidates(snapshot);
     EXPECT_EQ(apps->quitRequests, (QList<qint64>{5001, 5001, 5001}));
@@ -282,7 +268,6 @@ TEST_F(AutopilotTest, QuitAsksTheProcessItIsGivenAndDropsOnlyThatRow) {
     autopilot->refreshCandidates(snapshot);
     ASSERT_EQ(names(*autopilot), (QStringList{"Safari", "Safari", "Mail"}));
     ASSERT_EQ(autopilot->candidates()[1].pid, 6000);
-
     autopilot->setEnabled(false); // the Quit button works whether or not suggestions are on
     QSignalSpy action(autopilot.get(), &PerformanceAutopilot::lastActionChanged);
     EXPECT_EQ(autopilot->quit({6000, 0}, QStringLiteral("Safari"), false),
@@ -322,14 +307,12 @@ TEST_F(AutopilotTest, QuitAsksNothingUnlessThePidIsStillThatApplication) {
     // The stale rows went; Safari still runs and stays (a wrong name is no reason to drop it), and
     // so does Self's row, which no quit of that pid ever reaches.
     EXPECT_EQ(names(*autopilot), (QStringList{"Safari", "Self"}));
-
     // Delivery fails: tried, nothing claimed, the row stays.
     apps->deliverQuit = false;
     EXPECT_EQ(autopilot->quit({5001, 0}, QStringLiteral("Safari"), true), R::NotDelivered);
     EXPECT_EQ(apps->quitRequests, QList<qint64>{5001});
     EXPECT_TRUE(autopilot->lastAction().isEmpty());
     EXPECT_EQ(names(*autopilot), (QStringList{"Safari", "Self"}));
-
     // A start time other than the one the caller saw is another process; one that is no longer
     // the user's own is refused. Neither is claimed, and the row goes.
     apps->deliverQuit = true;
@@ -349,10 +332,8 @@ TEST_F(AutopilotTest, ProtectDropsTheRowAtOnceAndStoresTheNameOnceSorted) {
     autopilot->protect(QStringLiteral("Calendar"));
     autopilot->protect(QStringLiteral("Safari"));
     EXPECT_EQ(defaults->stringListValue(protectedKey), (QStringList{"Calendar", "Safari"}));
-
     autopilot->refreshCandidates(snapshot);
     EXPECT_EQ(names(*autopilot), QStringList{"Mail"});
-
     UserDefaults reread(path);
     PerformanceAutopilot restarted(reread, apps);
     EXPECT_EQ(restarted.protectedNames(), (QSet<QString>{"Calendar", "Safari"}));

@@ -1,8 +1,6 @@
 #include "vitals/SystemStatsSampler.h"
 #include "VitalsTestUtil.h"
 
-#include <gtest/gtest.h>
-
 using vitalstest::copyFixture;
 using vitalstest::environment;
 
@@ -57,7 +55,6 @@ TEST(SystemStatsSampler, MemoryWithoutMemAvailableOrWithBadFiles) {
     EXPECT_EQ(s.memCachedBytes + s.memFreeBytes, 400u * 1024); // 100 + 50 + 300 + 20 − 70
     EXPECT_EQ(s.memWiredBytes, 600u * 1024);                   // capped at used
     EXPECT_EQ(s.memActiveBytes, 0u);
-
     // Used above total cannot happen here, but pressure is capped whatever the inputs.
     testsupport::write(root + "/proc/meminfo", "MemFree: 100 kB\n");
     SystemSnapshot untouched;
@@ -65,7 +62,6 @@ TEST(SystemStatsSampler, MemoryWithoutMemAvailableOrWithBadFiles) {
     EXPECT_EQ(sampler.sampleMemory(untouched), -1);
     EXPECT_EQ(untouched.memTotalBytes, before.memTotalBytes);
     EXPECT_EQ(untouched.memFreeBytes, 0u);
-
     SystemSnapshot zero;
     testsupport::write(root + "/proc/meminfo",
                        "MemTotal: 0 kB\nMemFree: 0 kB\nMemAvailable: 0 kB\n");
@@ -81,26 +77,22 @@ TEST(SystemStatsSampler, CpuLoadBetweenSamples) {
     EXPECT_EQ(first.cpuPercent, 0); // nothing to compare with yet
     EXPECT_EQ(sampler.lastTotalTicks(), 10000u + 500 + 3000 + 80000 + 1000 + 0 + 200 + 0);
     EXPECT_EQ(sampler.lastIdleTicks(), 81000u);
-
     // 400 more ticks, 100 of them idle or iowait: 75 % busy.
     testsupport::write(root + "/proc/stat", "cpu  10200 500 3100 80080 1020 0 200 0 0 0\n");
     SystemSnapshot second;
     ASSERT_EQ(sampler.sampleCPU(second), 0);
     EXPECT_DOUBLE_EQ(second.cpuPercent, 75.0);
-
     // No tick change: the value stays as it was.
     SystemSnapshot same;
     same.cpuPercent = 12;
     ASSERT_EQ(sampler.sampleCPU(same), 0);
     EXPECT_EQ(same.cpuPercent, 12);
-
     // Idle went backwards (iowait revised down): no meaningful load, but new ticks are kept.
     testsupport::write(root + "/proc/stat", "cpu  10300 500 3100 80080 900 0 200 0 0 0\n");
     SystemSnapshot odd;
     ASSERT_EQ(sampler.sampleCPU(odd), 0);
     EXPECT_EQ(odd.cpuPercent, 0);
     EXPECT_EQ(sampler.lastIdleTicks(), 80980u);
-
     // An unreadable file changes nothing.
     testsupport::write(root + "/proc/stat", "intr 1 2 3\n");
     const quint64 ticks = sampler.lastTotalTicks();
@@ -122,7 +114,6 @@ TEST(SystemStatsSampler, DiskFromTheHomeVolume) {
     EXPECT_EQ(s.diskTotalBytes, 500'000);
     EXPECT_EQ(s.diskFreeBytes, 123'000);
     EXPECT_EQ(s.diskUsedBytes, 350'000);
-
     SystemStatsSampler failing(environment(fixtureMachine("laptop")));
     SystemSnapshot none;
     failing.sampleDisk(none);
@@ -157,7 +148,6 @@ TEST(SystemStatsSampler, BatteryVariants) {
     const QString root = copyFixture("laptop");
     const QString bat = root + "/sys/class/power_supply/BAT0/";
     SystemStatsSampler sampler(environment(root));
-
     testsupport::write(root + "/sys/class/power_supply/AC/online", "0\n");
     testsupport::write(bat + "energy_full", "51500000\n"); // 103 % of design is stored as 100
     testsupport::write(bat + "capacity", "eighty\n");
@@ -166,7 +156,6 @@ TEST(SystemStatsSampler, BatteryVariants) {
     EXPECT_FALSE(s.batteryCharging);
     EXPECT_EQ(s.batteryHealthPercent, 100);
     EXPECT_FALSE(s.batteryPercent);
-
     // No mains supply listed: the battery's own status tells.
     QDir(root + "/sys/class/power_supply/AC").removeRecursively();
     testsupport::write(bat + "status", "Full\n");
@@ -208,10 +197,8 @@ TEST(SystemStatsSampler, LargestProcessesFromProc) {
     EXPECT_EQ(rows[1].pid, 105);
     const auto all = sampler.topMemoryProcesses(50);
     ASSERT_EQ(all.size(), 10);
-    bool sawParens = false;
-    for (const auto& r : all)
-        sawParens = sawParens || r.name == "(sd-pam)";
-    EXPECT_TRUE(sawParens);
+    EXPECT_TRUE(
+        std::any_of(all.begin(), all.end(), [](const auto& r) { return r.name == "(sd-pam)"; }));
 }
 
 TEST(SystemStatsSampler, ANamelessOrMisleadingProcessIsStillListedReadably) {
@@ -233,7 +220,6 @@ TEST(SystemStatsSampler, ProcessCpuIsMeasuredBetweenListings) {
     const QString root = copyFixture("laptop");
     SystemStatsSampler sampler(environment(root));
     EXPECT_TRUE(sampler.topCPUProcesses(5).isEmpty()); // the first listing has no baseline
-
     // Three seconds later (300 ticks of one core).
     testsupport::write(root + "/proc/uptime", "1003.00 1906.00\n");
     testsupport::write(root + "/proc/100/stat",
@@ -258,7 +244,6 @@ TEST(SystemStatsSampler, ProcessCpuIsMeasuredBetweenListings) {
     }
     EXPECT_EQ(names, QStringList({"firefox-esr", "make", "code", "cc1plus"}));
     EXPECT_EQ(percents, QList<double>({50.0, 20.0, 10.0, 3.0}));
-
     // The clock standing still gives no rows and keeps the older baseline.
     EXPECT_TRUE(sampler.topCPUProcesses(5).isEmpty());
     testsupport::write(root + "/proc/uptime", "1004.00 1908.00\n");
@@ -279,14 +264,12 @@ TEST(SystemStatsSampler, FullSampleOnEachMachine) {
     EXPECT_EQ(a.thermal.cpuCelsius, 62.0);
     EXPECT_EQ(a.thermal.pressure, ThermalSnapshot::Pressure::Nominal);
     EXPECT_EQ(a.headline(), "Your Mac is healthy.");
-
     SystemStatsSampler desktop(environment(fixtureMachine("desktop-amd")));
     const SystemSnapshot d = desktop.takeSample();
     EXPECT_EQ(d.memTotalBytes, 65'536'000ull * 1024);
     EXPECT_EQ(d.topProcesses.value(0).name, "blender");
     EXPECT_EQ(d.thermal.gpuCelsius, 60.0);
     EXPECT_EQ(d.thermal.pressure, ThermalSnapshot::Pressure::Unknown);
-
     SystemStatsSampler bare(environment(fixtureMachine("bare")));
     const SystemSnapshot b = bare.takeSample();
     EXPECT_EQ(b.memTotalBytes, SystemSnapshot::physicalMemoryBytes());
@@ -322,7 +305,6 @@ TEST(SystemStatsSampler, TheFirstSampleCarriesAMeasuredLoad) {
     EXPECT_EQ(first.topCPUProcesses.first().name, "firefox-esr");
     EXPECT_DOUBLE_EQ(first.topCPUProcesses.first().cpuPercent, 40.0);
     EXPECT_NE(first.headline(), "Your Mac is healthy."); // a busy machine is not called idle
-
     sampler.takeSample();
     EXPECT_EQ(windows, 1); // later samples measure from the one before
 }
@@ -333,13 +315,11 @@ TEST(SystemStatsSampler, FreeMemoryStaysWithinHeadroom) {
     auto allocator = std::make_shared<FakeMemoryBlockAllocator>();
     env.allocator = allocator;
     SystemStatsSampler sampler(env);
-
     // 9.216 GB available less a margin of a tenth of 16.384 GB; no cgroup limit set.
     EXPECT_EQ(sampler.memoryHeadroom(), 9'216'000'000u - 1'638'400'000u);
     sampler.relieveMemoryPressure();
     EXPECT_EQ(allocator->given.size(), 15); // 2,000,000,000 of 16 GB
     EXPECT_EQ(allocator->released, allocator->given);
-
     // The app's own cgroup allows only 500 MB more: that is inside the margin, so nothing.
     const QString scope = root + "/sys/fs/cgroup/user.slice/user-1000.slice/session-2.scope/";
     testsupport::write(scope + "memory.max", "3500000000\n");
@@ -347,7 +327,6 @@ TEST(SystemStatsSampler, FreeMemoryStaysWithinHeadroom) {
     allocator->given.clear();
     sampler.relieveMemoryPressure();
     EXPECT_TRUE(allocator->given.isEmpty());
-
     testsupport::write(scope + "memory.max", "6000000000\n");
     EXPECT_EQ(sampler.memoryHeadroom(), 3'000'000'000u - 1'638'400'000u);
     // Unreadable memory figures: nothing is taken.

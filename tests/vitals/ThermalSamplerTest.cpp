@@ -4,7 +4,6 @@
 #include "vitals/ThermalPressure.h"
 #include "VitalsTestUtil.h"
 
-#include <gtest/gtest.h>
 #include <limits>
 
 using vitalstest::bytes;
@@ -53,7 +52,6 @@ TEST(ThermalSampler, CurationDeduplicationAndOrder) {
     EXPECT_EQ(sensors[0].unit, "°C");
     EXPECT_EQ(sensors[0].kind, HardwareSensor::Kind::Temperature);
     EXPECT_EQ(sensors[0].plain, "Temperature near the CPU.");
-
     // Only "TC0P" reads: listed under the same name.
     auto only = rig({{"TC0P", temp(55)}});
     const auto one = only->sampler.readTemperatures();
@@ -68,7 +66,6 @@ TEST(ThermalSampler, ChoosingCpuAndGpuTemperatures) {
     EXPECT_EQ(t.cpuCelsius, 70.0); // hottest whose name holds "CPU" or "SoC"
     EXPECT_EQ(t.gpuCelsius, 50.0); // "GPU proximity" counts as GPU; palm rest counts for neither
     EXPECT_EQ(t.pressure, Pressure::Nominal);
-
     QList<HardwareSensor> sensors = {
         {"X", "Palm rest / skin", HardwareSensor::Kind::Temperature, 90, "°C", ""},
         {"Y", "cpu die", HardwareSensor::Kind::Fan, 80, "", ""},

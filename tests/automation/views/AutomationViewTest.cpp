@@ -11,14 +11,12 @@
 #include "ui-kit/ToggleSwitch.h"
 
 #include <atomic>
-#include <gtest/gtest.h>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QSemaphore>
 #include <QTest>
 
 using namespace automationtest;
@@ -112,20 +110,17 @@ TEST(AutomationView, RowsFollowTheStoreAndTheSwitchReachesIt) {
     QTest::mouseClick(ruleSwitch(alert), Qt::LeftButton);
     EXPECT_TRUE(s.store->state("disk-alert").enabled);
     EXPECT_TRUE(ruleSwitch(alert)->isChecked());
-    ASSERT_TRUE(settled(*s.store));
     ASSERT_TRUE(
         testsupport::waitFor([&] { return s.store->state("disk-alert").lastRun.has_value(); }));
     ASSERT_TRUE(settled(*s.store));
     EXPECT_TRUE(statusText(alert).startsWith("Last run "));
     EXPECT_EQ(resultText(alert), *s.store->state("disk-alert").lastResult);
-
     // Switched off after it ran: off, yet still its last run and result.
     QTest::mouseClick(ruleSwitch(alert), Qt::LeftButton);
     EXPECT_FALSE(s.store->state("disk-alert").enabled);
     EXPECT_FALSE(ruleSwitch(alert)->isChecked());
     EXPECT_TRUE(statusText(alert).startsWith("Last run "));
     EXPECT_FALSE(resultText(alert).isEmpty());
-
     s.store->setEnabled(true, "sunday-dev");
     EXPECT_EQ(statusText(ruleRow(*s.view, "sunday-dev")), "Enabled — waiting for schedule");
     ASSERT_TRUE(settled(*s.store));
@@ -137,7 +132,6 @@ TEST(AutomationView, AssistiveTechnologyTurnsARuleOnAndReadsTheScreen) {
         << testsupport::accessibilityProblems(s.view.get()).join('\n').toStdString();
     EXPECT_TRUE(testsupport::accessibleTexts(s.view.get()).contains("Off"))
         << "the rows' status lines are read";
-
     AutomationRuleRow* row = ruleRow(*s.view, "sunday-dev");
     QAccessibleInterface* toggle = QAccessible::queryAccessibleInterface(ruleSwitch(row));
     ASSERT_TRUE(toggle && toggle->actionInterface());
@@ -148,7 +142,6 @@ TEST(AutomationView, AssistiveTechnologyTurnsARuleOnAndReadsTheScreen) {
     toggle->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_FALSE(s.store->state("sunday-dev").enabled);
     ASSERT_TRUE(settled(*s.store));
-
     // Each "Run now" names the rule it runs, so five buttons do not read alike.
     for (AutomationRuleRow* r : rows(*s.view)) {
         QAccessibleInterface* button = QAccessible::queryAccessibleInterface(runNowButton(r));
@@ -189,7 +182,6 @@ TEST(AutomationView, WhileARuleRunsOnlyItsRowSaysSoAndEveryControlWaits) {
     // A failed run reads as a problem on the status line and in its row, not as a success.
     EXPECT_TRUE(inks(statusLabel(*s.view), QKForeground::Red));
     EXPECT_TRUE(inks(resultLabel(row), QKForeground::Red));
-
     // The next run that does its job is green again, and its row's result back to secondary.
     w.tools->setHandler(
         [](const QString&, const QStringList&) { return FakeToolRunner::exited(0, "", ""); });
@@ -215,7 +207,6 @@ TEST(AutomationView, ControlsPressedFromTheKeyboardKeepTheFocusWhileTheRunGoesOn
     ASSERT_TRUE(QTest::qWaitForWindowActive(s.view.get(), testsupport::kHangMs));
     EXPECT_EQ(s.view->accessibleName(), "Automation");
     AutomationRuleRow* docker = ruleRow(*s.view, "weekly-docker");
-
     // Each control starts a run that turns every control off; the focus waits on the screen
     // rather than going on to whatever follows, and comes back to the control once it is over.
     const auto press = [&](QWidget* control) {

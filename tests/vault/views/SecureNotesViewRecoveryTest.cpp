@@ -36,7 +36,6 @@ TEST_F(VaultRecovery, AnUnreadableIndexIsSaidWithWhereItWasKeptAndRebuildListsTh
     const QString text = Find::part<QLabel>(view.get(), "setAsideLine")->text();
     EXPECT_EQ(text, SetAsideText::line(*store->setAside()));
     EXPECT_TRUE(text.contains(dir + "/secure-notes-index.json.unreadable-")) << text.toStdString();
-
     keychain->clearCalls();
     QTest::mouseClick(Find::part<QAbstractButton>(view.get(), "rebuildButton"), Qt::LeftButton);
     ASSERT_TRUE(settle());
@@ -46,7 +45,6 @@ TEST_F(VaultRecovery, AnUnreadableIndexIsSaidWithWhereItWasKeptAndRebuildListsTh
               QSet<QString>({"Recovered note 1", "Recovered note 2"}));
     EXPECT_EQ(QSet<QUuid>({rowNote(0).id, rowNote(1).id}), QSet<QUuid>({first.id, second.id}));
     EXPECT_FALSE(line->isVisible());
-
     // Every secret is reachable again.
     SecureNoteEditor* editor = select(rowNote(0));
     ASSERT_NE(editor, nullptr);

@@ -14,10 +14,11 @@ TEST_F(VaultScreen, WithNoNotesOnlyTheHeaderAndTheEmptyVault) {
 }
 
 TEST_F(VaultScreen, PlusTwiceMakesTwoRowsAndSelectsTheSecond) {
-    QTest::mouseClick(Find::part<QAbstractButton>(view.get(), "newSecretButton"), Qt::LeftButton);
-    ASSERT_TRUE(settle());
-    QTest::mouseClick(Find::part<QAbstractButton>(view.get(), "newSecretButton"), Qt::LeftButton);
-    ASSERT_TRUE(settle());
+    for (int press = 0; press < 2; ++press) {
+        QTest::mouseClick(Find::part<QAbstractButton>(view.get(), "newSecretButton"),
+                          Qt::LeftButton);
+        ASSERT_TRUE(settle());
+    }
     ASSERT_EQ(rowCount(), 2);
     EXPECT_EQ(rowTitles(), (QStringList{"New secret", "New secret"}));
     EXPECT_NE(rowNote(0).id, rowNote(1).id);
@@ -27,7 +28,6 @@ TEST_F(VaultScreen, PlusTwiceMakesTwoRowsAndSelectsTheSecond) {
     ASSERT_NE(editorOf(view.get()), nullptr);
     EXPECT_EQ(editorOf(view.get())->noteId(), rowNote(0).id);
     EXPECT_FALSE(Find::part<QKEmptyState>(view.get(), "vaultEmptyState")->isVisible());
-
     // Clicking the other row selects it and gives it an editor of its own.
     clickRow(1);
     EXPECT_EQ(editorOf(view.get())->noteId(), rowNote(1).id);
@@ -64,7 +64,6 @@ TEST_F(VaultScreen, ATitleEditWhileHiddenSavesItWithTheLoadedSecretAndTheRowChan
     EXPECT_EQ(rowTitles(), (QStringList{"Router", "Wi-Fi"})) << "in place, not moved";
     EXPECT_EQ(rowNote(1).updated, secondsSinceReferenceDate(clock->now()));
     EXPECT_EQ(editorOf(view.get()), editor) << "the same editor goes on";
-
     Find::part<QLineEdit>(editor, "noteTitleField")->clear();
     ASSERT_TRUE(settle());
     EXPECT_EQ(Find::part<QLineEdit>(editor, "noteTitleField")->text(), QString());
@@ -85,7 +84,6 @@ TEST_F(VaultScreen, RevealedTheSecretCanBeEditedAndEveryChangeIsSaved) {
     EXPECT_FALSE(index().contains("abcd")) << "never in the index";
     QTest::mouseClick(editor->revealButton(), Qt::LeftButton);
     EXPECT_EQ(Find::part<QLabel>(editor, "characterCount")->text(), "4 characters");
-
     // Another note, then this one again: a fresh editor, hidden, reading the keyring again.
     const SecureNote other = addNote(QStringLiteral("Other"), QString());
     select(other);
@@ -124,7 +122,6 @@ TEST_F(VaultScreen, CopyPutsTheWholeSecretOnTheClipboardAndTheMarkGoesAfterTwoSe
         break;
     }
     EXPECT_FALSE(Find::part<QLabel>(editor, "copiedLabel")->isVisible());
-
     const SecureNote empty = addNote(QStringLiteral("Empty"), QString());
     QTest::mouseClick(select(empty)->copyButton(), Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString());
@@ -140,7 +137,6 @@ TEST_F(VaultScreen, DeleteAsksForTheCodeThenRemovesTheNoteAndShowsTheEmptyVault)
     QTest::mouseClick(Find::part<QPushButton>(sheet, "deleteCodeCancel"), Qt::LeftButton);
     EXPECT_EQ(store->notes().size(), 1);
     EXPECT_TRUE(keychain->items().contains(note.account()));
-
     confirmDelete(editor);
     ASSERT_TRUE(settle());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -190,7 +186,6 @@ TEST_F(VaultScreen, LeavingANoteOrTheScreenSavesWhatIsTypedWithoutWaitingForTheP
     EXPECT_EQ(keychain->calls(), (QStringList{"save " + note.account(), "read " + other.account()}))
         << "the save goes before the next note is read";
     EXPECT_EQ(keychain->items().value(note.account()), "abcd");
-
     Find::part<QLineEdit>(editorOf(view.get()), "noteTitleField")
         ->setText(QStringLiteral("Other renamed"));
     view.reset();

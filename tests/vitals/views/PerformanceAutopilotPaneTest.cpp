@@ -53,14 +53,12 @@ TEST_F(AutopilotPaneTest, AQuitThatAskedNothingSaysWhy) {
               "Editor has ended since it was shown, so nothing was asked to quit.");
     ASSERT_EQ(pane->rows().size(), 1);
     EXPECT_EQ(pane->rows().at(0).process.pid, 4002);
-
     apps->deliverQuit = false;
     pane->rows().at(0).quit->click();
     EXPECT_EQ(apps->quitRequests, QList<qint64>{4002});
     EXPECT_EQ(Find::part<QLabel>(*pane, "autopilotQuitNotice")->text(),
               "Couldn't reach Editor to ask it to quit. Nothing was closed.");
     EXPECT_EQ(pane->rows().size(), 1);
-
     // Hidden with the rest while suggestions are off; a quit that asks clears it.
     autopilot->setEnabled(false);
     EXPECT_TRUE(Find::part<QLabel>(*pane, "autopilotQuitNotice")->isHidden());
@@ -83,7 +81,6 @@ TEST_F(AutopilotPaneTest, QuitOnAStaleRowLeavesTheProcessThatTookItsPid) {
     EXPECT_TRUE(autopilot->lastAction().isEmpty());
     EXPECT_EQ(Find::part<QLabel>(*pane, "autopilotQuitNotice")->text(),
               "Editor has ended since it was shown, so nothing was asked to quit.");
-
     // Its owner changed instead: left running, and said so.
     apps->apps.clear();
     apps->unlisted = {{{4002, 0}, ProcessAct::NotOurs}};

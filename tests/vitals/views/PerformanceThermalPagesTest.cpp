@@ -4,7 +4,7 @@
 
 using namespace perfviewtest;
 
-TEST_F(PerformanceViewTest, TemperatureCardChipsOrNote) {
+TEST_F(PerformanceViewTest, TemperatureCardChipsOrNoteAndUnknownAgreeing) {
     SystemSnapshot s;
     s.thermal.pressure = P::Nominal;
     publish(s);
@@ -15,34 +15,26 @@ TEST_F(PerformanceViewTest, TemperatureCardChipsOrNote) {
     EXPECT_EQ(Find::part<QLabel>(*card, "temperatureSecondary")->text(), "Thermal pressure");
     EXPECT_TRUE(shown(Find::part<QLabel>(card, "temperatureNote"), card));
     EXPECT_FALSE(shown(Find::part<QWidget>(*card, "temperatureChips"), card));
-
     s.thermal.fanRPMs = {0, 0};
     publish(s);
     EXPECT_FALSE(shown(Find::part<QLabel>(card, "temperatureNote"), card));
     EXPECT_TRUE(shown(Find::part<QWidget>(*card, "temperatureChips"), card));
     EXPECT_TRUE(visibleChips(card).isEmpty());
-
     s.thermal.fanRPMs = {};
     s.thermal.gpuCelsius = 55;
     publish(s);
     ASSERT_EQ(visibleChips(card).size(), 1);
     EXPECT_EQ(visibleChips(card).front()->text(), "GPU 55°C");
     EXPECT_EQ(Find::part<QLabel>(*card, "temperatureSecondary")->text(), "GPU 55°C");
-}
-
-TEST_F(PerformanceViewTest, TemperatureCardAgreesOnUnknown) {
-    SystemSnapshot s = withPressure(P::Unknown, 95); // a busy CPU is no reading of heat
+    // Unknown agrees everywhere: a busy CPU is no reading of heat.
+    s = withPressure(P::Unknown, 95);
     publish(s);
-    auto view = makeView();
-    PerformanceTemperatureCard* card =
-        Find::part<PerformanceTemperatureCard>(overview(*view), "temperatureCard");
     EXPECT_EQ(Find::part<QKLineLabel>(card, "temperatureReading")->text(), "Unknown");
     EXPECT_EQ(Find::part<PerformanceBadge>(card, "temperatureBadge")->text(), "Unknown");
     EXPECT_EQ(Find::part<PerformanceBadge>(card, "temperatureBadge")->tone(),
               PerformanceText::Tone::Neutral);
     EXPECT_EQ(Find::part<QLabel>(card, "temperatureNote")->text(),
               PerformanceText::noSensorsNote(P::Unknown));
-
     s.thermal.pressure = P::Fair;
     publish(s);
     EXPECT_EQ(Find::part<PerformanceBadge>(card, "temperatureBadge")->text(), "Elevated");
@@ -84,7 +76,6 @@ TEST_F(PerformanceViewTest, SensorsPageListOrEmptyStateAndLikelyCause) {
     EXPECT_FALSE(shown(Find::part<QWidget>(rows.at(1), "sensorDivider"), page));
     EXPECT_TRUE(shown(Find::part<QWidget>(page, "causeBox"), page));
     EXPECT_EQ(Find::part<QLabel>(page, "causeName")->text(), "ffmpeg");
-
     // Same keys: the rows stay and only their texts change.
     PerformanceSensorRow* first = rows.at(0);
     s.thermal.sensors[0].value = 71;

@@ -73,6 +73,13 @@ protected:
         s.topProcesses = {memoryRow("Slack", 1'200'000'000, 4001)};
         return s;
     }
+    // Slack and Thunderbird, holding 700 MB, both in the background.
+    SystemSnapshot slackAndThunderbirdRunning() {
+        SystemSnapshot s = slackRunning();
+        apps->apps.append(FakeRunningApplications::app("Thunderbird", 4002));
+        s.topProcesses.append(memoryRow("Thunderbird", 700'000'000, 4002));
+        return s;
+    }
 
     std::shared_ptr<FakeSamplerState> samples = std::make_shared<FakeSamplerState>();
     std::unique_ptr<PerformanceAutopilot> autopilot;
