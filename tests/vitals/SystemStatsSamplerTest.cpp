@@ -134,7 +134,7 @@ TEST(SystemStatsSampler, LiveVolumeAgreesWithStatvfsOfHome) {
     EXPECT_LE(*s.diskUsedBytes + s.diskFreeBytes, s.diskTotalBytes); // reserved blocks aside
 }
 
-TEST(SystemStatsSampler, BatteryOfTheLaptopSkipsTheMouse) {
+TEST(SystemStatsSampler, BatteryOfTheLaptopSkipsTheMouseAndTheDesktopHasNone) {
     SystemStatsSampler sampler(environment(fixtureMachine("laptop")));
     SystemSnapshot s;
     sampler.sampleBattery(s);
@@ -142,6 +142,11 @@ TEST(SystemStatsSampler, BatteryOfTheLaptopSkipsTheMouse) {
     EXPECT_TRUE(s.batteryCharging);
     EXPECT_EQ(s.batteryCycles, 312);
     EXPECT_EQ(s.batteryHealthPercent, 90);
+    SystemStatsSampler desktop(environment(fixtureMachine("desktop-amd")));
+    SystemSnapshot d;
+    desktop.sampleBattery(d);
+    EXPECT_FALSE(d.batteryPercent || d.batteryCycles || d.batteryHealthPercent);
+    EXPECT_FALSE(d.batteryCharging);
 }
 
 TEST(SystemStatsSampler, BatteryVariants) {
@@ -173,14 +178,6 @@ TEST(SystemStatsSampler, BatteryVariants) {
     SystemSnapshot u;
     sampler.sampleBattery(u);
     EXPECT_EQ(u.batteryHealthPercent, 80);
-}
-
-TEST(SystemStatsSampler, NoBatteryOnTheDesktop) {
-    SystemStatsSampler sampler(environment(fixtureMachine("desktop-amd")));
-    SystemSnapshot s;
-    sampler.sampleBattery(s);
-    EXPECT_FALSE(s.batteryPercent || s.batteryCycles || s.batteryHealthPercent);
-    EXPECT_FALSE(s.batteryCharging);
 }
 
 TEST(SystemStatsSampler, LargestProcessesFromProc) {

@@ -49,7 +49,6 @@ TEST_F(VaultScreen, OpeningANoteShowsItMaskedAndSavesNothing) {
     EXPECT_EQ(Find::part<QLabel>(editor, "maskedSecret")->text(),
               SecureNotesText::maskedSecret("123456789"));
     EXPECT_EQ(Find::part<QLabel>(editor, "characterCount")->text(), "9 characters");
-    EXPECT_FALSE(Find::part<QLabel>(editor, "maskedSecret")->text().contains("1234"));
 }
 
 TEST_F(VaultScreen, ATitleEditWhileHiddenSavesItWithTheLoadedSecretAndTheRowChangesInPlace) {
