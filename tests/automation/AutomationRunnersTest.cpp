@@ -65,7 +65,6 @@ TEST(AutomationRunners, OldDownloadsMovesOnlyFilesUnopenedForThirtyDays) {
     EXPECT_EQ(result(store, &AutomationStore::emptyOldDownloads),
               "Nothing older than 30 days in Downloads.");
     EXPECT_TRUE(w.trash->moved().isEmpty());
-
     qint64 bytes = 0;
     for (const char* name : {"a.dmg", "sub/b.zip", ".c.part"}) {
         const QString path = downloads + "/" + name;
@@ -77,7 +76,6 @@ TEST(AutomationRunners, OldDownloadsMovesOnlyFilesUnopenedForThirtyDays) {
               "Moved " + formatBytes(bytes) + " (3 files) to Trash.");
     EXPECT_EQ(w.trash->moved().size(), 3);
     EXPECT_TRUE(QFile::exists(downloads + "/opened-lately.pdf"));
-
     const QString stuck = downloads + "/stuck.iso";
     cleaningtest::writeFile(stuck, 6000);
     cleaningtest::age(stuck, 40, 40);
@@ -93,7 +91,6 @@ TEST(AutomationRunners, EveryDeveloperRunActsOnItsOwnMeasure) {
     AutomationStore store(w.environment());
     EXPECT_EQ(problem(store, &AutomationStore::cleanDeveloperCaches),
               "Developer cleaner unavailable.");
-
     DevCleaner dev(w);
     store.setDevCleaner(dev.scanner.get());
     cleaningtest::writeFile(dev.derivedData(w) + "/App-abc/Build/out.o", 20000);
@@ -191,7 +188,6 @@ TEST(AutomationRunners, StorageFiguresComeFromTheVitalsOrAFreshSample) {
     ASSERT_TRUE(testsupport::waitFor([&] { return reserved.has_value(); }));
     EXPECT_FALSE(*reserved);
     w.disk->diskUsedBytes.reset();
-
     auto sampler = std::make_shared<FakeSamplerState>();
     SystemSnapshot vitals;
     vitals.diskFreeBytes = 150'000'000'000;

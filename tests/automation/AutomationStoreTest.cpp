@@ -94,7 +94,6 @@ TEST(AutomationStore, TheStorageAlertRunsAtMostOncePerLocalDayAcrossTheClockChan
     checkAndSettle(store);
     EXPECT_EQ(store.statusMessage(), "No enabled schedules are due right now.");
     EXPECT_TRUE(w.notifier->posted.isEmpty());
-
     w.setDisk(95'000'000'000, 1000'000'000'000);
     checkAndSettle(store);
     ASSERT_EQ(w.notifier->posted.size(), 1);
@@ -103,7 +102,6 @@ TEST(AutomationStore, TheStorageAlertRunsAtMostOncePerLocalDayAcrossTheClockChan
     EXPECT_TRUE(w.notifier->posted[0].playSound);
     EXPECT_TRUE(w.notifier->posted[0].body.startsWith("Disk is 91% full — ")); // 90.5 %, up
     EXPECT_EQ(store.state("disk-alert").lastRunDay, "2026-03-28");
-
     w.clock->set(inBerlin(2026, 3, 28, 23, 58));
     checkAndSettle(store);
     EXPECT_EQ(w.notifier->posted.size(), 1) << "once per day";
@@ -113,7 +111,6 @@ TEST(AutomationStore, TheStorageAlertRunsAtMostOncePerLocalDayAcrossTheClockChan
     ASSERT_EQ(w.notifier->posted.size(), 2);
     EXPECT_NE(w.notifier->posted[0].identifier, w.notifier->posted[1].identifier);
     EXPECT_EQ(store.state("disk-alert").lastRunDay, "2026-03-29");
-
     w.clock->set(inBerlin(2026, 3, 29, 23, 50));
     checkAndSettle(store);
     EXPECT_EQ(w.notifier->posted.size(), 2);

@@ -21,14 +21,12 @@ TEST(SecureNotesRebuild, ATruncatedIndexIsSetAsideAndTheKeyringsItemsComeBackAsR
     v.keychain->setDate(SecureNote{kA, {}, 0}.account(), at(1'800'000'000));
     v.keychain->setDate(SecureNote{kB, {}, 0}.account(), at(1'800'086'400));
     v.keychain->put(QStringLiteral("not-a-note"), QStringLiteral("x"));
-
     ASSERT_TRUE(v.store->setAside().has_value());
     EXPECT_EQ(v.store->setAside()->what, SetAside::What::VaultIndex);
     EXPECT_TRUE(v.store->setAside()->keptAs.startsWith(v.path() + ".unreadable-"));
     EXPECT_TRUE(QFile::exists(v.store->setAside()->keptAs));
     EXPECT_TRUE(SetAsideText::line(*v.store->setAside()).contains(v.store->setAside()->keptAs));
     EXPECT_TRUE(v.store->notes().isEmpty());
-
     std::optional<Outcome> outcome;
     QSignalSpy aside(v.store.get(), &SecureNotesStore::setAsideChanged);
     v.store->rebuild(v.store.get(), [&](Outcome o) { outcome = o; });
@@ -44,7 +42,6 @@ TEST(SecureNotesRebuild, ATruncatedIndexIsSetAsideAndTheKeyringsItemsComeBackAsR
         EXPECT_TRUE(call == "list")
             << "nothing but the listing reached the keyring: " << call.toStdString();
     EXPECT_EQ(v.read(kB).value, "newer");
-
     v.reopen();
     EXPECT_EQ(v.titles(), (QStringList{"Recovered note 2", "Recovered note 1"}))
         << "the rebuilt list was written";

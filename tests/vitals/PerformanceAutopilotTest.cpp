@@ -101,7 +101,6 @@ TEST_F(AutopilotTest, ASettingThatCouldNotBeSavedIsNotKeptAndSaysWhy) {
     run({{"Safari", 900}});
     auto autopilot = make();
     EXPECT_TRUE(autopilot->saveError().isEmpty()) << "nothing was asked of the user yet";
-
     QSignalSpy enabled(autopilot.get(), &PerformanceAutopilot::enabledChanged);
     autopilot->setEnabled(true);
     EXPECT_FALSE(autopilot->enabled());
@@ -291,7 +290,6 @@ TEST_F(AutopilotTest, QuitAsksNothingUnlessThePidIsStillThatApplication) {
     apps->apps[2].pid = QCoreApplication::applicationPid(); // Self
     apps->apps[3].terminated = true;                        // Gone
     apps->apps[4].localizedName = QStringLiteral("Other");  // Mail's pid now names another app
-
     EXPECT_EQ(autopilot->quit({5099, 0}, QStringLiteral("Safari"), false), R::NotRunning);
     EXPECT_EQ(autopilot->quit({5001, 0}, QStringLiteral("safari"), false), R::NotRunning);
     EXPECT_EQ(autopilot->quit({5002, 0}, QStringLiteral("Helper"), false), R::NotRunning);

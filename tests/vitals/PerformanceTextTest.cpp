@@ -153,7 +153,6 @@ TEST(PerformanceTiles, StorageSentence) {
 
 TEST(PerformanceTiles, Battery) {
     EXPECT_FALSE(Text::batteryExplanation(SystemSnapshot()));
-
     const struct {
         int percent;
         int level;
@@ -166,7 +165,6 @@ TEST(PerformanceTiles, Battery) {
         EXPECT_EQ(b->level, c.level) << c.percent;
         EXPECT_EQ(b->value, QString::number(c.percent) + "%");
     }
-
     SystemSnapshot s;
     s.batteryPercent = 54;
     s.cpuPercent = 41.9;
@@ -191,7 +189,6 @@ TEST(PerformanceTemperature, ChipsOrNote) {
     gpuOnly.gpuCelsius = 55;
     EXPECT_TRUE(Text::showsChips(gpuOnly));
     EXPECT_EQ(Text::chips(gpuOnly), QList<Text::Chip>({{"rectangle.on.rectangle", "GPU 55°C"}}));
-
     ThermalSnapshot full;
     full.cpuCelsius = 61.4;
     full.gpuCelsius = 48;
@@ -199,17 +196,14 @@ TEST(PerformanceTemperature, ChipsOrNote) {
     EXPECT_EQ(Text::chips(full), QList<Text::Chip>({{"cpu", "CPU 61°C"},
                                                     {"rectangle.on.rectangle", "GPU 48°C"},
                                                     {"fan", "2400 RPM"}}));
-
     ThermalSnapshot stillFans;
     stillFans.fanRPMs = {0, 0};
     EXPECT_TRUE(Text::showsChips(stillFans));
     EXPECT_TRUE(Text::chips(stillFans).isEmpty());
-
     ThermalSnapshot sensorsOnly;
     sensorsOnly.sensors = {sensor("TB0T", "Battery", 31)};
     EXPECT_TRUE(Text::showsChips(sensorsOnly));
     EXPECT_TRUE(Text::chips(sensorsOnly).isEmpty());
-
     EXPECT_FALSE(Text::showsChips(ThermalSnapshot()));
     EXPECT_EQ(Text::noSensorsNote(P::Nominal),
               "Live °C sensors are not exposed on this Mac. Pendrel still uses the system’s "

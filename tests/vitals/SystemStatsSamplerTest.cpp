@@ -231,7 +231,6 @@ TEST(SystemStatsSampler, ProcessCpuIsMeasuredBetweenListings) {
     testsupport::write(root + "/proc/108/stat", statLine(108, "cc1plus", 100, 9, 100'200));
     // ...and one that was simply missed last time cannot be placed in time.
     testsupport::write(root + "/proc/301/stat", statLine(301, "old-daemon", 100, 500, 50));
-
     const auto rows = sampler.topCPUProcesses(5);
     QStringList names;
     QList<double> percents;

@@ -50,7 +50,6 @@ TEST(UntrustedKernelFiles, FifosInPlaceOfValueFilesNeverHoldUpASample) {
     };
     for (const QString& path : fifos)
         plantFifo(path);
-
     auto sampler = std::make_shared<SystemStatsSampler>(environment(root));
     auto sample = std::async(std::launch::async, [sampler] { return sampler->takeSample(); });
     const bool finished = sample.wait_for(std::chrono::milliseconds(testsupport::kHangMs)) ==
@@ -58,7 +57,6 @@ TEST(UntrustedKernelFiles, FifosInPlaceOfValueFilesNeverHoldUpASample) {
     if (!finished)
         unblock(fifos);
     ASSERT_TRUE(finished) << "the sample waited on a FIFO";
-
     const SystemSnapshot s = sample.get();
     EXPECT_EQ(s.memUsedBytes, 0u) << "memory figures come from the FIFO: none";
     EXPECT_FALSE(s.batteryPercent);

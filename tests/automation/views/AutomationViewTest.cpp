@@ -261,14 +261,12 @@ TEST(AutomationView, StatusMessageColourAndTheRunModeTip) {
     EXPECT_FALSE(showsTip(*s.view));
     s.runMode.setMode(RunMode::Login);
     EXPECT_FALSE(showsTip(*s.view));
-
     QTest::mouseClick(checkButton(*s.view), Qt::LeftButton);
     // The check runs on: the text is its first one until the pass ends.
     ASSERT_TRUE(settled(*s.store));
     EXPECT_EQ(statusLabel(*s.view)->text(), "No enabled schedules are due right now.");
     EXPECT_TRUE(statusLabel(*s.view)->isVisible());
     EXPECT_TRUE(statusIsGreen(*s.view));
-
     w.setDisk(5, 100);
     hold = true;
     s.store->setEnabled(true, "disk-alert");

@@ -75,7 +75,6 @@ TEST_F(VaultRecovery, NotesTheIndexLostAreOfferedRunAfterRunUntilRebuilt) {
     ASSERT_TRUE(settle());
     EXPECT_FALSE(Find::part<QWidget>(view.get(), "vaultSetAside")->isVisible());
     const SecureNote added = addNote(QStringLiteral("Mail"), QStringLiteral("two"));
-
     restart();
     ASSERT_EQ(rowCount(), 1);
     line = Find::part<QWidget>(view.get(), "vaultSetAside");
@@ -91,7 +90,6 @@ TEST_F(VaultRecovery, NotesTheIndexLostAreOfferedRunAfterRunUntilRebuilt) {
     SecureNoteEditor* editor = select(rowNote(1));
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->body(), "one");
-
     restart();
     EXPECT_FALSE(Find::part<QWidget>(view.get(), "vaultSetAside")->isVisible());
 }

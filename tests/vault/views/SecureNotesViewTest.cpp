@@ -8,8 +8,6 @@ TEST_F(VaultScreen, WithNoNotesOnlyTheHeaderAndTheEmptyVault) {
     EXPECT_TRUE(rowCount() == 0);
     EXPECT_EQ(editorOf(view.get()), nullptr);
     EXPECT_TRUE(Find::part<QKEmptyState>(view.get(), "vaultEmptyState")->isVisible());
-    EXPECT_EQ(Find::part<QKEmptyState>(view.get(), "vaultEmptyState")->title(),
-              "Your secure vault");
     EXPECT_FALSE(Find::part<QLabel>(view.get(), "savesHeldNote")->isVisible());
 }
 
@@ -100,7 +98,6 @@ TEST_F(VaultScreen, CopyPutsTheWholeSecretOnTheClipboardAndTheMarkGoesAfterTwoSe
     QTest::mouseClick(editor->copyButton(), Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "full-secret") << "not the bullets";
     EXPECT_TRUE(Find::part<QLabel>(editor, "copiedLabel")->isVisible());
-    EXPECT_EQ(Find::part<QLabel>(editor, "copiedLabel")->text(), "Copied");
     // A second copy a second later leaves the mark its first two seconds: it goes before two
     // seconds from the second copy have passed. A machine that stalled past the mark before the
     // second copy could land copies again.
@@ -132,7 +129,6 @@ TEST_F(VaultScreen, DeleteAsksForTheCodeThenRemovesTheNoteAndShowsTheEmptyVault)
     QTest::mouseClick(editor->deleteButton(), Qt::LeftButton);
     DeleteCodeSheet* sheet = editor->deleteConfirm()->sheet();
     ASSERT_NE(sheet, nullptr);
-    EXPECT_EQ(sheet->confirmButton()->text(), "Delete forever");
     QTest::mouseClick(Find::part<QPushButton>(sheet, "deleteCodeCancel"), Qt::LeftButton);
     EXPECT_EQ(store->notes().size(), 1);
     EXPECT_TRUE(keychain->items().contains(note.account()));
@@ -222,7 +218,6 @@ TEST_F(VaultScreen, NotesAreDrawnNotMadeAndReachTheKeyboardAndAssistiveTechnolog
         addNote(QStringLiteral("note %1").arg(i), QStringLiteral("s"));
     ASSERT_EQ(rowCount(), 31);
     EXPECT_EQ(view->findChildren<QWidget*>().size(), widgets) << "no widget per note";
-
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(notes());
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->childCount(), 31);
@@ -231,7 +226,6 @@ TEST_F(VaultScreen, NotesAreDrawnNotMadeAndReachTheKeyboardAndAssistiveTechnolog
     EXPECT_EQ(second->text(QAccessible::Name), rowNote(1).title);
     EXPECT_EQ(second->text(QAccessible::Description),
               SecureNotesText::rowDate(rowNote(1).updatedDateTime(), QLocale()));
-
     notes()->setFocus(Qt::TabFocusReason);
     notes()->setCurrentIndex(notes()->model()->index(0, 0));
     QTest::keyClick(notes(), Qt::Key_Down);

@@ -74,7 +74,6 @@ TEST_F(PanelTest, TheHeaderDotSaysWhatTheHeadlineSays) {
     EXPECT_FALSE(shown("heatRow"));
     EXPECT_FALSE(shown("batteryRow"));
     EXPECT_EQ(silentLabels(), QStringList());
-
     SystemSnapshot s = base();
     publish(s);
     EXPECT_TRUE(shown("heatRow"));
@@ -84,18 +83,15 @@ TEST_F(PanelTest, TheHeaderDotSaysWhatTheHeadlineSays) {
     EXPECT_EQ(memory->value(), formatBytesClamped(MenuBarText::availableMemoryBytes(s)));
     EXPECT_EQ(memory->subtitle(), "of " + formatBytesClamped(s.memTotalBytes));
     EXPECT_EQ(disk->value(), formatBytes(s.diskFreeBytes));
-
     s.thermal.pressure = ThermalSnapshot::Pressure::Serious;
     publish(s);
     EXPECT_EQ(text("headline"), "Your Mac is running hot right now.");
     EXPECT_EQ(dot->color(), ink(QKForeground::Red));
-
     s.thermal.pressure = ThermalSnapshot::Pressure::Nominal;
     s.cpuPercent = 95; // plenty of memory, but the CPU is working hard
     publish(s);
     EXPECT_EQ(text("headline"), "Something is working your Mac hard right now.");
     EXPECT_EQ(dot->color(), ink(QKForeground::Orange));
-
     s.cpuPercent = 5;
     publish(s);
     EXPECT_EQ(text("headline"), "Your Mac is healthy.");

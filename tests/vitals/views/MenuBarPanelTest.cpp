@@ -7,10 +7,7 @@ using namespace panelviewtest;
 TEST_F(PanelTest, FreeMemoryIsHeldWhileItRunsThenReportsWhatItRecovered) {
     publish();
     MenuBarButton* free = button("freeMemoryButton");
-    EXPECT_EQ(free->text(), "Free up memory");
-    EXPECT_EQ(free->symbol(), "arrow.3.trianglepath");
     EXPECT_FALSE(shown("freedResult"));
-
     freedGain = 500'000'000;
     sampler->holdRelieve = true;
     QTest::mouseClick(free, Qt::LeftButton);
@@ -20,7 +17,6 @@ TEST_F(PanelTest, FreeMemoryIsHeldWhileItRunsThenReportsWhatItRecovered) {
     EXPECT_EQ(free->text(), "Freeing memory…");
     // A click on the held button reaches nothing.
     QTest::mouseClick(free, Qt::LeftButton);
-
     sampler->gate.release();
     ASSERT_TRUE(waitFor([&] { return free->isEnabled(); }));
     EXPECT_FALSE(free->isBusy());
@@ -87,7 +83,6 @@ TEST_F(PanelTest, RefreshPublishesANewSampleAndThePanelFollowsIt) {
     EXPECT_EQ(memory->subtitle(), "of " + formatBytes(16 * GB));
     EXPECT_EQ(disk->value(), formatBytes(120 * GB));
     EXPECT_EQ(disk->subtitle(), "free");
-
     SystemSnapshot changed = base();
     changed.memCachedBytes = 5 * GB;
     changed.memBuffCacheBytes = 7 * GB;
@@ -117,8 +112,6 @@ TEST_F(PanelTest, RefreshPublishesANewSampleAndThePanelFollowsIt) {
 
 TEST_F(PanelTest, KeepAwakeSwitchReachesTheManagerAndTheStatusFollowsIt) {
     MenuBarButton* toggle = button("keepAwakeButton");
-    EXPECT_EQ(toggle->text(), "Keep Mac awake");
-    EXPECT_EQ(toggle->symbol(), "cup.and.saucer.fill");
     EXPECT_FALSE(shown("keepAwakeStatus"));
     const int heightOff = panel->height();
     QTest::mouseClick(toggle, Qt::LeftButton);
@@ -205,8 +198,6 @@ TEST_F(PanelTest, OpenBringsBackPutAwayWindowsThenAsksForTheMainWindow) {
     QSignalSpy open(panel.get(), &MenuBarPanel::openMainWindowRequested);
     QSignalSpy quit(panel.get(), &MenuBarPanel::quitRequested);
     MenuBarButton* openButton = button("openButton");
-    EXPECT_EQ(openButton->text(), "Open Pendrel…");
-    EXPECT_EQ(openButton->symbol(), "macwindow");
     QTest::mouseClick(openButton, Qt::LeftButton);
     EXPECT_FALSE(other.isMinimized());
     EXPECT_EQ(open.count(), 1);

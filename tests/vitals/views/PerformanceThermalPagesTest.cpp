@@ -59,7 +59,6 @@ TEST_F(PerformanceViewTest, SensorsPageListOrEmptyStateAndLikelyCause) {
     EXPECT_TRUE(shown(Find::part<QWidget>(page, "noSensorsBox"), page));
     EXPECT_FALSE(shown(Find::part<QWidget>(page, "sensorsBox"), page));
     EXPECT_FALSE(shown(Find::part<QWidget>(page, "causeBox"), page));
-
     s.thermal.sensors = {sensor("TC0D", "CPU package", 60), sensor("TC0F", "CPU die", 60)};
     s.topCPUProcesses = {cpuRow("ffmpeg", 30)};
     publish(s);
@@ -92,7 +91,6 @@ TEST_F(PerformanceViewTest, FansPageCardsOrFanlessCard) {
     EXPECT_TRUE(shown(Find::part<QWidget>(page, "fanlessCard"), page));
     EXPECT_TRUE(shownParts<PerformanceFanCard>(page, "fanCard").isEmpty());
     EXPECT_FALSE(shown(Find::part<QLabel>(page, "fansPressureNote"), page));
-
     SystemSnapshot s = withPressure(P::Fair);
     s.thermal.fans = {fan(0, 6500, {}, 6000, 0), fan(1, 3500, 1200, 0, 2400)};
     s.thermal.fanRPMs = {6500, 3500};
@@ -118,7 +116,6 @@ TEST_F(PerformanceViewTest, FansPageCardsOrFanlessCard) {
         shown(Find::part<QProgressBar>(slow, "fanProgress"), slow)); // a maximum of 0 is no maximum
     EXPECT_FALSE(shown(Find::part<QWidget>(slow, "fanRange"), slow));
     EXPECT_EQ(Find::part<QLabel>(slow, "fanTarget")->text(), "System target about 2400 RPM");
-
     publish(withPressure(P::Nominal));
     EXPECT_TRUE(shown(Find::part<QWidget>(page, "fanlessCard"), page));
     EXPECT_TRUE(shownParts<PerformanceFanCard>(page, "fanCard").isEmpty());

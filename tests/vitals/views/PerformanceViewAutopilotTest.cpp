@@ -16,7 +16,6 @@ TEST_F(PerformanceViewTest, AutopilotPaneFollowsTheAutopilotBothWays) {
     EXPECT_FALSE(Find::part<ToggleSwitch>(*pane, "autopilotAutoQuit")->isEnabled());
     EXPECT_FALSE(shown(Find::part<QLabel>(*pane, "autopilotNothing"), pane));
     EXPECT_FALSE(shown(Find::part<QLabel>(*pane, "autopilotLastAction"), pane));
-
     Find::part<ToggleSwitch>(*pane, "autopilotEnabled")->click();
     EXPECT_TRUE(autopilot->enabled());
     EXPECT_EQ(defaults->boolValue(PerformanceAutopilot::enabledKey()), true);
@@ -24,7 +23,6 @@ TEST_F(PerformanceViewTest, AutopilotPaneFollowsTheAutopilotBothWays) {
     EXPECT_TRUE(shown(Find::part<QLabel>(*pane, "autopilotNothing"), pane));
     EXPECT_EQ(Find::part<QLabel>(*pane, "autopilotNothing")->text(),
               "Nothing to suggest right now.");
-
     autopilot->setAutoQuit(true);
     EXPECT_TRUE(Find::part<ToggleSwitch>(*pane, "autopilotAutoQuit")->isChecked());
     Find::part<ToggleSwitch>(*pane, "autopilotAutoQuit")->click();
@@ -113,7 +111,6 @@ TEST_F(PerformanceViewTest, SuggestedRowsAreReadWithTheirAppAndTabbedInReadingOr
     PerformanceAutopilotPane* pane =
         Find::part<PerformanceAutopilotPane>(overview(*view), "autopilotPane");
     ASSERT_EQ(pane->rows().size(), 2);
-
     QList<QWidget*> buttons;
     QStringList names;
     for (const PerformanceAutopilotPane::Row& row : pane->rows()) {
