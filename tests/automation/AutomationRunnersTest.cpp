@@ -6,9 +6,6 @@
 #include "shell/WorkPools.h"
 #include "vitals/AppState.h"
 
-#include <gtest/gtest.h>
-#include <memory>
-
 using namespace automationtest;
 
 namespace {
@@ -68,7 +65,6 @@ TEST(AutomationRunners, OldDownloadsMovesOnlyFilesUnopenedForThirtyDays) {
     EXPECT_EQ(result(store, &AutomationStore::emptyOldDownloads),
               "Nothing older than 30 days in Downloads.");
     EXPECT_TRUE(w.trash->moved().isEmpty());
-
     qint64 bytes = 0;
     for (const char* name : {"a.dmg", "sub/b.zip", ".c.part"}) {
         const QString path = downloads + "/" + name;
@@ -80,7 +76,6 @@ TEST(AutomationRunners, OldDownloadsMovesOnlyFilesUnopenedForThirtyDays) {
               "Moved " + formatBytes(bytes) + " (3 files) to Trash.");
     EXPECT_EQ(w.trash->moved().size(), 3);
     EXPECT_TRUE(QFile::exists(downloads + "/opened-lately.pdf"));
-
     const QString stuck = downloads + "/stuck.iso";
     cleaningtest::writeFile(stuck, 6000);
     cleaningtest::age(stuck, 40, 40);
@@ -96,7 +91,6 @@ TEST(AutomationRunners, EveryDeveloperRunActsOnItsOwnMeasure) {
     AutomationStore store(w.environment());
     EXPECT_EQ(problem(store, &AutomationStore::cleanDeveloperCaches),
               "Developer cleaner unavailable.");
-
     DevCleaner dev(w);
     store.setDevCleaner(dev.scanner.get());
     cleaningtest::writeFile(dev.derivedData(w) + "/App-abc/Build/out.o", 20000);
@@ -109,7 +103,6 @@ TEST(AutomationRunners, EveryDeveloperRunActsOnItsOwnMeasure) {
     for (const CleanCategory& row : dev.scanner->categories())
         found += row.id == "dev-derived" ? row.sizeBytes : 0;
     ASSERT_EQ(found, 20000);
-
     // Since that scan the cache was left out of what the measure finds: the run finds nothing.
     dev.measure->setResult("dev-derived", Measurement{});
     const qsizetype measured = dev.measure->measured().size();
@@ -118,7 +111,6 @@ TEST(AutomationRunners, EveryDeveloperRunActsOnItsOwnMeasure) {
     EXPECT_GT(dev.measure->measured().size(), measured);
     EXPECT_TRUE(w.trash->moved().isEmpty());
     EXPECT_EQ(dev.scanner->state().phase, ScanPhase::Done);
-
     // What the run's own measure finds goes.
     dev.measure->setResult("dev-derived", holding);
     dev.measure->setResult("dev-archives", Measurement{50000, 1, {}}); // off by default
@@ -162,7 +154,6 @@ TEST(AutomationRunners, OldScreenshotsReportFailedMovesInsteadOfNothingFound) {
     store.setScreenshotCleaner(&shots);
     EXPECT_EQ(result(store, &AutomationStore::cleanOldScreenshots),
               "No screenshots older than 7 days found.");
-
     const QString home = w.layout.home();
     for (const char* name : {"Desktop/Screenshot 1.png", "Downloads/Screen Shot 2.jpg"}) {
         cleaningtest::writeFile(home + "/" + name, 3000);
@@ -171,7 +162,6 @@ TEST(AutomationRunners, OldScreenshotsReportFailedMovesInsteadOfNothingFound) {
     cleaningtest::writeFile(home + "/Desktop/Screenshot new.png", 3000);
     w.trash->refuseAll("Permission denied");
     EXPECT_EQ(problem(store, &AutomationStore::cleanOldScreenshots), "Moved Zero KB; 2 skipped.");
-
     w.trash->refuseAll(QString());
     const QString moved = result(store, &AutomationStore::cleanOldScreenshots);
     EXPECT_TRUE(moved.startsWith("Moved ") && moved.endsWith(" of old screenshots to Trash."))
@@ -198,7 +188,6 @@ TEST(AutomationRunners, StorageFiguresComeFromTheVitalsOrAFreshSample) {
     ASSERT_TRUE(testsupport::waitFor([&] { return reserved.has_value(); }));
     EXPECT_FALSE(*reserved);
     w.disk->diskUsedBytes.reset();
-
     auto sampler = std::make_shared<FakeSamplerState>();
     SystemSnapshot vitals;
     vitals.diskFreeBytes = 150'000'000'000;
@@ -252,7 +241,6 @@ TEST(AutomationRunners, DockerPruneRunsTheFoundToolAndReportsWhatItSaid) {
     env.tools = std::make_shared<ProcessToolRunner>();
     env.dockerTimeoutMs = 2000;
     AutomationStore store(env);
-
     writeScript(docker, "[ \"$*\" = \"system prune -f\" ] || exit 9\n"
                         "head -c 500 /dev/zero | tr '\\0' 'r'\n");
     EXPECT_EQ(result(store, &AutomationStore::pruneDocker), QString(200, 'r'));

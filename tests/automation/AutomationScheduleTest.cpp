@@ -1,7 +1,6 @@
 #include "automation/AutomationSchedule.h"
 #include "automation/AutomationTestSupport.h"
 
-#include <gtest/gtest.h>
 #include <QLocale>
 
 using namespace automationtest;

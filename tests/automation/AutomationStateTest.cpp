@@ -1,7 +1,5 @@
 #include "automation/AutomationTestSupport.h"
 
-#include <gtest/gtest.h>
-#include <QFile>
 #include <QJsonDocument>
 
 using namespace automationtest;
@@ -60,13 +58,11 @@ TEST(AutomationState, StoredEntriesAreTakenOverAndUnknownIdsDropAtTheNextSave) {
     EXPECT_EQ(alert.lastResult, "Disk is 91% full");
     EXPECT_EQ(alert.lastRunDay, "2026-03-26");
     EXPECT_EQ(store.state("sunday-dev"), AutomationRuleState());
-
     store.setEnabled(true, "weekly-docker");
     const QJsonObject saved = stored(w);
     EXPECT_FALSE(saved.contains("old-rule"));
     EXPECT_EQ(saved.size(), 5);
     EXPECT_EQ(saved.value("disk-alert").toObject().value("lastRun").toDouble(), 796000000.25);
-
     AutomationStore again(w.environment());
     EXPECT_EQ(again.states(), store.states());
 }
@@ -112,7 +108,6 @@ TEST(AutomationState, OnlyPresentFieldsAreWrittenAndTheyReadBackUnchanged) {
     AutomationRuleState bare;
     bare.enabled = true;
     EXPECT_EQ(bare.toJson(), QJsonObject({{"enabled", true}}));
-
     AutomationRuleState full;
     full.lastRun = 796216831.5;
     full.lastResult = QStringLiteral("Moved 1.2 GB (3 files) to Trash.");
@@ -121,7 +116,6 @@ TEST(AutomationState, OnlyPresentFieldsAreWrittenAndTheyReadBackUnchanged) {
     EXPECT_EQ(json.keys(), QStringList({"enabled", "lastResult", "lastRun", "lastRunDay"}));
     EXPECT_TRUE(json.value("lastRun").isDouble());
     EXPECT_EQ(AutomationRuleState::fromJson(json), full);
-
     // A result that left its job undone keeps its flag; a flag of another type reads as no
     // problem rather than losing the rule's state.
     full.lastResultIsProblem = true;

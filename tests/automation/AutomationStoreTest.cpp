@@ -1,23 +1,19 @@
 #include "automation/AutomationTestSupport.h"
 #include "cleaning/CleaningTestSupport.h"
 
-#include <gtest/gtest.h>
-#include <QDir>
-#include <QFileInfo>
 #include <QJsonDocument>
-#include <QSemaphore>
 #include <QSignalSpy>
 
 using namespace automationtest;
 
 namespace {
 
-// Switches rules on in the stored value, as an earlier run of the app would have left it.
+// Switches rules on in the stored value.
 void storeEnabled(World& w, const QStringList& ids) {
     AutomationRuleStates::Map states;
     for (const QString& id : ids)
         states[id].enabled = true;
-    w.defaults.setValue(AutomationRuleStates::defaultsKey(), AutomationRuleStates::encode(states));
+    storeStates(w, states);
 }
 
 QStringList notificationTitles(const World& w) {
@@ -70,13 +66,11 @@ TEST(AutomationStore, AFridayPassRunsBothFridayRulesInTableOrderOncePerDay) {
     EXPECT_EQ(w.trash->moved().size(), 2);
     EXPECT_TRUE(QFile::exists(home + "/Downloads/new.zip"));
     EXPECT_FALSE(store.state("sunday-dev").lastRun) << "not its day";
-
     // Later the same Friday: nothing is due any more.
     w.clock->advance(5 * 3600);
     checkAndSettle(store);
     EXPECT_EQ(store.statusMessage(), "No enabled schedules are due right now.");
     EXPECT_EQ(w.notifier->posted.size(), 2);
-
     // A week on, both run again; the screenshot cleaner measures afresh rather than reusing the
     // list of files it already moved.
     cleaningtest::writeFile(home + "/Pictures/Screenshots/Screenshot 2026-03-20.png", 3000);
@@ -100,7 +94,6 @@ TEST(AutomationStore, TheStorageAlertRunsAtMostOncePerLocalDayAcrossTheClockChan
     checkAndSettle(store);
     EXPECT_EQ(store.statusMessage(), "No enabled schedules are due right now.");
     EXPECT_TRUE(w.notifier->posted.isEmpty());
-
     w.setDisk(95'000'000'000, 1000'000'000'000);
     checkAndSettle(store);
     ASSERT_EQ(w.notifier->posted.size(), 1);
@@ -109,18 +102,15 @@ TEST(AutomationStore, TheStorageAlertRunsAtMostOncePerLocalDayAcrossTheClockChan
     EXPECT_TRUE(w.notifier->posted[0].playSound);
     EXPECT_TRUE(w.notifier->posted[0].body.startsWith("Disk is 91% full — ")); // 90.5 %, up
     EXPECT_EQ(store.state("disk-alert").lastRunDay, "2026-03-28");
-
     w.clock->set(inBerlin(2026, 3, 28, 23, 58));
     checkAndSettle(store);
     EXPECT_EQ(w.notifier->posted.size(), 1) << "once per day";
-
     // 00:10 on the day the clocks go forward: a new day here though still Saturday in UTC.
     w.clock->set(inBerlin(2026, 3, 29, 0, 10));
     checkAndSettle(store);
     ASSERT_EQ(w.notifier->posted.size(), 2);
     EXPECT_NE(w.notifier->posted[0].identifier, w.notifier->posted[1].identifier);
     EXPECT_EQ(store.state("disk-alert").lastRunDay, "2026-03-29");
-
     w.clock->set(inBerlin(2026, 3, 29, 23, 50));
     checkAndSettle(store);
     EXPECT_EQ(w.notifier->posted.size(), 2);
@@ -142,7 +132,6 @@ TEST(AutomationStore, RunNowIgnoresTheSwitchAndCountsAsTodaysRun) {
                                   .value("disk-alert")
                                   .toObject();
     EXPECT_EQ(saved.value("lastResult").toString(), *ran.lastResult);
-
     // Switched on later that day: the check that follows finds it already run today.
     store.setEnabled(true, "disk-alert");
     ASSERT_TRUE(testsupport::waitFor(
@@ -161,7 +150,6 @@ TEST(AutomationStore, SwitchingARuleOnChecksAtOnce) {
         testsupport::waitFor([&] { return store.state("friday-downloads").lastRun.has_value(); }));
     ASSERT_TRUE(settled(store));
     EXPECT_EQ(w.trash->moved(), QStringList({w.layout.home() + "/Downloads/setup.iso"}));
-
     // Switching off starts nothing.
     const int notes = int(w.notifier->posted.size());
     store.setEnabled(false, "friday-downloads");
@@ -188,7 +176,6 @@ TEST(AutomationStore, NothingElseStartsWhileARuleRuns) {
     store.runNow(rule("weekly-docker"));
     ASSERT_TRUE(store.isRunning());
     EXPECT_EQ(store.runningRuleID(), "weekly-docker");
-
     store.checkDue();
     store.runNow(rule("disk-alert"));
     QMetaObject::invokeMethod(const_cast<QTimer*>(store.scheduleTimer()), "timeout");

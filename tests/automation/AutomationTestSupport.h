@@ -100,6 +100,11 @@ struct World {
     }
 };
 
+// Stores rule states as an earlier run of the app would have left them.
+inline void storeStates(World& w, const AutomationRuleStates::Map& states) {
+    w.defaults.setValue(AutomationRuleStates::defaultsKey(), AutomationRuleStates::encode(states));
+}
+
 // Waits until the store has neither a run nor a check under way.
 inline bool settled(const AutomationStore& store, int timeoutMs = 10000) {
     return testsupport::waitFor([&] { return !store.isRunning() && !store.isChecking(); },

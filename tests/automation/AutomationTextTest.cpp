@@ -30,20 +30,17 @@ TEST(AutomationText, DockerOutcomes) {
     ToolResult notStarted;
     notStarted.startError = QStringLiteral("Permission denied");
     EXPECT_EQ(T::dockerOutcome(notStarted, 60000), "Could not run Docker: Permission denied");
-
     ToolResult slow = FakeToolRunner::exited(-1, {}, {});
     slow.timedOut = true;
     slow.exitedNormally = false;
     EXPECT_EQ(T::dockerOutcome(slow, 600000),
               "Docker prune failed: it did not finish within 10 minutes.");
-
     EXPECT_EQ(T::dockerOutcome(FakeToolRunner::exited(0, "", ""), 1), "Docker unused data pruned.");
     EXPECT_EQ(
         T::dockerOutcome(FakeToolRunner::exited(0, "\n  Total reclaimed space: 1.2GB\n", ""), 1),
         "Total reclaimed space: 1.2GB");
     EXPECT_EQ(T::dockerOutcome(FakeToolRunner::exited(0, QByteArray(500, 'x'), ""), 1),
               QString(200, 'x'));
-
     // The error output is cut at 120 characters as a reader counts them, and kept untrimmed.
     const QString flags = QString(130, QChar(0x2691)).replace(0, 2, QStringLiteral("🇩🇪"));
     const QString failed = T::dockerOutcome(FakeToolRunner::exited(1, "", flags.toUtf8()), 1);

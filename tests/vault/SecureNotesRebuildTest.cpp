@@ -21,14 +21,12 @@ TEST(SecureNotesRebuild, ATruncatedIndexIsSetAsideAndTheKeyringsItemsComeBackAsR
     v.keychain->setDate(SecureNote{kA, {}, 0}.account(), at(1'800'000'000));
     v.keychain->setDate(SecureNote{kB, {}, 0}.account(), at(1'800'086'400));
     v.keychain->put(QStringLiteral("not-a-note"), QStringLiteral("x"));
-
     ASSERT_TRUE(v.store->setAside().has_value());
     EXPECT_EQ(v.store->setAside()->what, SetAside::What::VaultIndex);
     EXPECT_TRUE(v.store->setAside()->keptAs.startsWith(v.path() + ".unreadable-"));
     EXPECT_TRUE(QFile::exists(v.store->setAside()->keptAs));
     EXPECT_TRUE(SetAsideText::line(*v.store->setAside()).contains(v.store->setAside()->keptAs));
     EXPECT_TRUE(v.store->notes().isEmpty());
-
     std::optional<Outcome> outcome;
     QSignalSpy aside(v.store.get(), &SecureNotesStore::setAsideChanged);
     v.store->rebuild(v.store.get(), [&](Outcome o) { outcome = o; });
@@ -44,7 +42,6 @@ TEST(SecureNotesRebuild, ATruncatedIndexIsSetAsideAndTheKeyringsItemsComeBackAsR
         EXPECT_TRUE(call == "list")
             << "nothing but the listing reached the keyring: " << call.toStdString();
     EXPECT_EQ(v.read(kB).value, "newer");
-
     v.reopen();
     EXPECT_EQ(v.titles(), (QStringList{"Recovered note 2", "Recovered note 1"}))
         << "the rebuilt list was written";
@@ -62,7 +59,6 @@ TEST(SecureNotesRebuild, ANoteWhoseItemIsGoneStaysListedAsMissing) {
     EXPECT_TRUE(v.store->isSecretMissing(kC));
     EXPECT_FALSE(v.store->isSecretMissing(kA));
     EXPECT_EQ(missing.count(), 1);
-
     // A secret saved for it again is no longer missing.
     EXPECT_EQ(v.save(kC, QStringLiteral("lost"), QStringLiteral("again")), Outcome::Done);
     EXPECT_FALSE(v.store->isSecretMissing(kC));
@@ -72,7 +68,6 @@ TEST(SecureNotesRebuild, AReadThatFindsNoItemMarksTheNoteAndARefusedListingChang
     Vault v("vault-missing-read", "[" + note(kA, "kept", 200) + "]");
     EXPECT_EQ(v.read(kA).status, Keychain::Read::Status::NotFound);
     EXPECT_TRUE(v.store->isSecretMissing(kA));
-
     v.keychain->failReads(QStringLiteral("locked"));
     v.store->rebuild();
     ASSERT_TRUE(v.settle());

@@ -1,7 +1,6 @@
 // The vault's store when things go wrong: no secret reaches a file or the log, an unwritable
 // index keeps changes in memory, and keyring calls run off the main thread in order and within a
 // time limit.
-#include "shell/WorkPools.h"
 #include "vault/SecureNotesTestSupport.h"
 
 using cachefoldertest::FileSizeLimit;
@@ -50,7 +49,6 @@ TEST(SecureNotesStore, AFailedIndexWriteIsLoggedAndTheChangeStaysInMemory) {
     EXPECT_TRUE(v.store->isIndexed(kA));
     ASSERT_TRUE(v.store->indexFailure());
     EXPECT_FALSE(v.store->indexFailure()->isEmpty());
-
     // The next write that works carries the title kept in memory, and clears the failure.
     v.store->saveIndex();
     ASSERT_TRUE(v.settle());
@@ -75,7 +73,6 @@ TEST(SecureNotesStore, ANewNoteTheIndexCannotNameLeavesNoSecretAndStaysInMemoryO
         EXPECT_FALSE(v.keychain->items().contains(made->account()));
         EXPECT_FALSE(v.store->isIndexed(made->id));
         EXPECT_TRUE(v.store->indexFailure());
-
         // Typing into it while the disk is still full keeps nothing either.
         EXPECT_EQ(v.save(made->id, QStringLiteral("API"), QStringLiteral("sk-1")),
                   Outcome::IndexFailed);
@@ -84,7 +81,6 @@ TEST(SecureNotesStore, ANewNoteTheIndexCannotNameLeavesNoSecretAndStaysInMemoryO
     }
     EXPECT_EQ(v.bytes(), before);
     EXPECT_EQ(v.store->lastError(), std::nullopt);
-
     // Once the list can be written, the next save keeps both halves.
     EXPECT_EQ(v.save(made->id, QStringLiteral("API"), QStringLiteral("sk-1")), Outcome::Done);
     EXPECT_TRUE(v.store->isIndexed(made->id));
@@ -184,7 +180,6 @@ TEST(SecureNotesStore, AKeyringThatDoesNotAnswerTimesOutAndWhatWaitsBehindItNeve
     EXPECT_EQ(*saved, Outcome::TimedOut);
     EXPECT_EQ(*deleted, Outcome::TimedOut);
     EXPECT_EQ(v.store->lastError(), SecureNotesText::deleteTimedOut());
-
     // The read that was already waiting on the keyring answers late, and only it ran.
     v.keychain->release();
     ASSERT_TRUE(v.settle());

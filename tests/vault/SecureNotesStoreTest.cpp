@@ -2,8 +2,6 @@
 // of every change, with what a refusal leaves behind.
 #include "vault/SecureNotesTestSupport.h"
 
-using cachefoldertest::FileSizeLimit;
-using cachefoldertest::LogCapture;
 using namespace vaulttest;
 
 TEST(SecureNotesStore, LoadsNewestFirstKeepingTheFileOrderOfEqualDates) {
@@ -76,14 +74,12 @@ TEST(SecureNotesStore, CreatePutsAnEmptySecretInTheKeyringThenTheNoteFirstInTheI
     EXPECT_EQ(made->account(), made->id.toString(QUuid::WithoutBraces).toUpper());
     EXPECT_EQ(v.titles(), (QStringList{"Untitled", "later"})) << "first, whatever the dates";
     EXPECT_EQ(changed.count(), 1);
-
     const QJsonArray saved = QJsonDocument::fromJson(v.bytes()).array();
     ASSERT_EQ(saved.size(), 2);
     const QJsonObject first = saved[0].toObject();
     EXPECT_EQ(first.keys(), (QStringList{"id", "title", "updated"})) << "exactly three keys";
     EXPECT_EQ(first["id"].toString(), made->account());
     EXPECT_EQ(first["updated"].toDouble(), made->updated);
-
     EXPECT_EQ(v.create(QStringLiteral("  "))->title, "  ") << "spaces are a title";
 }
 
@@ -110,7 +106,6 @@ TEST(SecureNotesStore, SaveWritesTheKeyringFirstAndKeepsTheNotesPlaceUntilTheNex
     EXPECT_EQ(v.titles(), (QStringList{"a", "Untitled"})) << "empty title stored as Untitled";
     EXPECT_EQ(v.store->notes()[1].updated, secondsSinceReferenceDate(v.clock->now()));
     EXPECT_EQ(v.keychain->items().value(JsonFields::uuidText(kB)), "hunter2");
-
     v.reopen();
     EXPECT_EQ(v.titles(), (QStringList{"Untitled", "a"})) << "newest first after a relaunch";
 }
@@ -126,7 +121,6 @@ TEST(SecureNotesStore, ARefusedSaveLeavesTitleTimeIndexAndPreviousSecret) {
     EXPECT_EQ(v.bytes(), before);
     EXPECT_EQ(v.keychain->items().value(JsonFields::uuidText(kA)), "old");
     EXPECT_EQ(v.store->lastError(), SecureNotesText::saveRefused());
-
     // A later success does not clear the message; only the screen does.
     v.keychain->failSaves(std::nullopt);
     EXPECT_EQ(v.save(kA, QStringLiteral("renamed"), QStringLiteral("new")), Outcome::Done);
@@ -162,7 +156,6 @@ TEST(SecureNotesStore, DeleteRemovesTheItemBeforeTheNoteAndTheIndexForgetsIt) {
     EXPECT_TRUE(itemGoneFirst);
     EXPECT_EQ(v.titles(), QStringList{"b"}) << "every note with that id";
     EXPECT_FALSE(v.bytes().contains(JsonFields::uuidText(kA).toUtf8()));
-
     EXPECT_EQ(v.remove(kB), Outcome::Done) << "a note whose item is already gone still goes";
     EXPECT_TRUE(v.store->notes().isEmpty());
     EXPECT_EQ(v.bytes(), "[]");

@@ -2,7 +2,6 @@
 #include "fakes/FakeSnapshotSampler.h"
 #include "support/TestSupport.h"
 
-#include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -16,11 +15,14 @@ struct Rig {
     std::shared_ptr<FakeSamplerState> state = std::make_shared<FakeSamplerState>();
     std::unique_ptr<AppState> app;
 
-    explicit Rig(bool start = false, int intervalMs = 60'000) {
+    // An app state that samples only when told unless `tune` says otherwise.
+    explicit Rig(const std::function<void(AppState::Options&)>& tune = {}) {
         AppState::Options options;
         options.makeSampler = FakeSnapshotSampler::factory(state);
-        options.intervalMs = intervalMs;
-        options.startSampling = start;
+        options.intervalMs = 60'000;
+        options.startSampling = false;
+        if (tune)
+            tune(options);
         app = std::make_unique<AppState>(options);
     }
     // Refresh and wait until the sample is applied.
@@ -62,7 +64,7 @@ TEST(AppState, StartsEmptyAndUnsampled) {
 }
 
 TEST(AppState, FirstSampleAtStartThenEveryTick) {
-    Rig rig(false, 30);
+    Rig rig([](AppState::Options& o) { o.intervalMs = 30; });
     rig.state->setMake(numbered);
     QSignalSpy first(rig.app.get(), &AppState::hasFirstSampleChanged);
     rig.app->start();
@@ -149,7 +151,6 @@ TEST(AppState, FreeMemoryTwiceRunsOnceAndLeavesHistoriesAlone) {
     EXPECT_EQ(rig.app->snapshot()->cpuPercent, 0);
     EXPECT_EQ(rig.app->memoryHistory().size(), 1);
     EXPECT_EQ(freeing.count(), 2); // on, then off
-
     // Less free memory afterwards gives 0, never a negative gain.
     rig.state->holdRelieve = false;
     rig.state->setMake([](int, int) {
@@ -178,7 +179,6 @@ TEST(AppState, FreeMemoryBeforeAnySampleWaitsForTheFirstAndCountsFromIt) {
     EXPECT_EQ(rig.state->relieves, 0); // nothing runs, and no figure, before the first sample
     EXPECT_FALSE(rig.app->lastFreedBytes());
     EXPECT_EQ(freed.count(), 0);
-
     rig.app->sampleAndPublish();
     ASSERT_TRUE(waitFor([&] { return rig.app->lastFreedBytes().has_value(); }));
     EXPECT_EQ(rig.state->relieves, 1);
@@ -199,28 +199,25 @@ TEST(AppState, WithFirstSampleWaitsForTheFirstAndThenAnswersAtOnce) {
     rig.app->withFirstSample(gone.get(), record);
     gone.reset(); // its call goes with it
     EXPECT_TRUE(seen.isEmpty());
-
     rig.refresh();
     EXPECT_EQ(seen, QList<quint64>({1})); // once, with the first sample's figures
     rig.refresh();
     EXPECT_EQ(seen.size(), 1);
-
     rig.app->withFirstSample(&context, record); // there is one now: at once, the latest
     EXPECT_EQ(seen, QList<quint64>({1, 2}));
 }
 
 TEST(AppState, TheFirstSampleWaitsForItsDelay) {
-    auto state = std::make_shared<FakeSamplerState>();
-    AppState::Options options;
-    options.makeSampler = FakeSnapshotSampler::factory(state);
-    options.firstSampleDelayMs = 150;
     QElapsedTimer clock;
     clock.start();
-    AppState app(options);
+    Rig rig([](AppState::Options& o) {
+        o.firstSampleDelayMs = 150;
+        o.startSampling = true;
+    });
     QCoreApplication::processEvents();
-    EXPECT_EQ(state->samples, 0);
-    EXPECT_FALSE(app.snapshot());
-    ASSERT_TRUE(waitFor([&] { return app.hasFirstSample(); }));
+    EXPECT_EQ(rig.state->samples, 0);
+    EXPECT_FALSE(rig.app->snapshot());
+    ASSERT_TRUE(waitFor([&] { return rig.app->hasFirstSample(); }));
     // However slow the machine, never before its delay (a coarse timer may come 5 % early).
     EXPECT_GE(clock.elapsed(), 140);
 }
@@ -260,22 +257,16 @@ TEST(AppState, DestroyedWhileSampling) {
 }
 
 TEST(AppState, QuittingNeverWaitsLongForASampleThatDoesNotReturn) {
-    auto state = std::make_shared<FakeSamplerState>();
+    Rig rig([](AppState::Options& o) { o.shutdownWaitMs = 200; });
+    auto state = rig.state;
     state->holdSamples = true; // a read that never comes back, until the gate opens
-    AppState::Options options;
-    options.makeSampler = FakeSnapshotSampler::factory(state);
-    options.startSampling = false;
-    options.shutdownWaitMs = 200;
-    auto app = std::make_unique<AppState>(options);
-    app->sampleAndPublish();
+    rig.app->sampleAndPublish();
     ASSERT_TRUE(waitFor([&] { return state->busy == 1; }));
-
     QElapsedTimer clock;
     clock.start();
-    app.reset();
+    rig.app.reset();
     EXPECT_LT(clock.elapsed(), testsupport::kAtOnceMs);
     EXPECT_EQ(state->samplersAlive, 1) << "the stuck job keeps its sampler";
-
     // When the read finally returns, the result goes to no one and the sampler is freed.
     state->gate.release();
     ASSERT_TRUE(waitFor([&] { return state->samplersAlive == 0; }));

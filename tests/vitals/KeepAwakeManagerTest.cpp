@@ -1,17 +1,9 @@
 #include "vitals/KeepAwakeManager.h"
 #include "fakes/FakePowerInhibitor.h"
 #include "fakes/FakePowerSource.h"
-#include "support/TestSupport.h"
+#include "VitalsTestUtil.h"
 
-#include <gtest/gtest.h>
 #include <QSignalSpy>
-
-// Readable QString values in failure messages.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 
@@ -61,13 +53,11 @@ TEST_F(KeepAwakeTest, StartHoldsOneNamedAssertionAndDescribesIt) {
     // Whole minutes fully left: a full hour already reads 59, as a countdown does.
     EXPECT_EQ(manager->statusLine(), "On — preventing idle sleep · display may sleep · power only"
                                      " · about 59 min left");
-
     // A wake refreshes the line without restarting the period: the minutes are cut.
     now = now.addSecs(61);
     emit fake->systemWoke();
     ASSERT_TRUE(testsupport::waitFor([&] { return manager->lastNote() == "Mac woke"; }));
     EXPECT_TRUE(manager->statusLine().endsWith(" · about 58 min left"));
-
     // Settings wait for applySettings, which also restarts the period from now.
     manager->setOnlyOnPower(false);
     EXPECT_TRUE(manager->statusLine().contains("power only"));
@@ -85,9 +75,7 @@ TEST_F(KeepAwakeTest, DisplayPartTellsWhatIsHeld) {
     EXPECT_EQ(fake->log, QStringList{"acquire 1 display"});
     EXPECT_EQ(manager->statusLine(), "On — preventing idle sleep · display stays awake · power "
                                      "only · until you turn it off");
-
     EXPECT_FALSE(manager->displayRefused());
-
     // The system keeps the machine awake but refuses the display part: not claimed, and said.
     QSignalSpy refusals(manager.get(), &KeepAwakeManager::displayRefusedChanged);
     fake->refuseDisplay = true;
@@ -117,7 +105,6 @@ TEST_F(KeepAwakeTest, ARefusedDisplayIsSaidUntilAHoldSucceeds) {
     EXPECT_TRUE(manager->displayRefused());
     ASSERT_TRUE(waitForTick());
     EXPECT_TRUE(manager->displayRefused());
-
     // The screensaver service appears: the next tick holds the display, and the refusal goes.
     fake->refuseDisplay = false;
     ASSERT_TRUE(waitForTick());
@@ -135,7 +122,6 @@ TEST_F(KeepAwakeTest, StartOnBatteryWithPowerOnlyDoesNotSwitchOn) {
     EXPECT_EQ(manager->lastNote(),
               "Plug in power first — Keep Awake is set to work only while charging.");
     EXPECT_EQ(manager->statusLine(), kOff);
-
     // Without the rule the battery does not matter, and start clears the old note.
     manager->setOnlyOnPower(false);
     manager->start();
@@ -151,7 +137,6 @@ TEST_F(KeepAwakeTest, RefusedStartLeavesNothingBehind) {
     EXPECT_EQ(manager->lastNote(), "The system refused the stay-awake request. Try again, or use "
                                    "systemd-inhibit in a terminal as a fallback.");
     EXPECT_EQ(manager->statusLine(), kOff);
-
     // Refused while a period was running: the old assertion goes too, not left held while
     // the status says off.
     fake->refuse = false;
@@ -171,7 +156,6 @@ TEST_F(KeepAwakeTest, EachPeriodEndsAtItsEndDate) {
         manager->setDuration(d);
         manager->start();
         const qint64 secs = *KeepAwakeManager::seconds(d);
-
         now = started.addSecs(secs - 121); // two whole minutes and a second
         ASSERT_TRUE(waitForTick());
         EXPECT_TRUE(manager->statusLine().endsWith(" · about 2 min left"));
@@ -182,7 +166,6 @@ TEST_F(KeepAwakeTest, EachPeriodEndsAtItsEndDate) {
         ASSERT_TRUE(waitForTick());
         EXPECT_TRUE(manager->isActive());
         EXPECT_TRUE(manager->statusLine().endsWith(" · about 1 min left"));
-
         now = started.addSecs(secs);
         ASSERT_TRUE(testsupport::waitFor([&] { return !manager->isActive(); }));
         EXPECT_EQ(manager->lastNote(), "Timer finished — your Mac can sleep again.");
@@ -223,7 +206,6 @@ TEST_F(KeepAwakeTest, RefusedReassertionKeepsTheOldAssertionAndTheTruth) {
     EXPECT_TRUE(manager->isActive());
     EXPECT_EQ(fake->held, QSet<quint32>{1});
     EXPECT_TRUE(manager->statusLine().contains("display may sleep"));
-
     // The next granted tick swaps it in.
     fake->refuse = false;
     ASSERT_TRUE(waitForTick());
@@ -241,7 +223,6 @@ TEST_F(KeepAwakeTest, StopAlwaysReleasesAndKeepsTheNoteUnlessGiven) {
     EXPECT_EQ(manager->lastNote(), "Turned off");
     manager->stop();
     EXPECT_EQ(manager->lastNote(), "Turned off");
-
     // Going away while on lets the assertion go as well.
     manager->start();
     QSet<quint32> heldAtEnd{99};
@@ -258,7 +239,6 @@ TEST_F(KeepAwakeTest, BatteryFoundBySettingsOrWakeStops) {
     QCoreApplication::processEvents();
     EXPECT_EQ(fake->acquireCount, 0);
     EXPECT_EQ(active.count(), 0);
-
     manager->start();
     onPower = false;
     manager->applySettings();
@@ -266,7 +246,6 @@ TEST_F(KeepAwakeTest, BatteryFoundBySettingsOrWakeStops) {
     EXPECT_TRUE(fake->held.isEmpty());
     EXPECT_EQ(manager->lastNote(), "Paused — Mac is on battery. Plug in to resume, or turn off "
                                    "“Only while on power”.");
-
     onPower = true;
     manager->start();
     onPower = false;

@@ -2,8 +2,6 @@
 #include "platform/ProcFs.h"
 #include "VitalsTestUtil.h"
 
-#include <gtest/gtest.h>
-
 TEST(KernelReaders, StatLines) {
     const QByteArray tail = " S 1 1 1 0 -1 4194560 0 0 0 0 120 30 0 0 20 0 1 0 777 0 55 0 0";
     auto row = ProcFs::parseStatLine("42 (a (weird) name)" + tail);
@@ -14,7 +12,6 @@ TEST(KernelReaders, StatLines) {
     EXPECT_EQ(row->startTicks, 777u);
     EXPECT_EQ(row->residentPages, 55u);
     EXPECT_FALSE(row->kernelThread);
-
     EXPECT_FALSE(ProcFs::parseStatLine("42 (short) S 1 1"));
     EXPECT_FALSE(ProcFs::parseStatLine("(no pid)" + tail));
     EXPECT_FALSE(ProcFs::parseStatLine("42 no parentheses" + tail));
@@ -27,9 +24,9 @@ TEST(KernelReaders, StatLines) {
 
 TEST(KernelReaders, IntegersAndNaturalOrder) {
     const QString dir = testsupport::freshDir("ints");
-    vitalstest::writeFile(dir + "/a", " 42 \nrest");
-    vitalstest::writeFile(dir + "/b", "42x\n");
-    vitalstest::writeFile(dir + "/c", "");
+    testsupport::write(dir + "/a", " 42 \nrest");
+    testsupport::write(dir + "/b", "42x\n");
+    testsupport::write(dir + "/c", "");
     EXPECT_EQ(KernelFiles::readInteger(dir + "/a"), 42);
     EXPECT_FALSE(KernelFiles::readInteger(dir + "/b"));
     EXPECT_FALSE(KernelFiles::readInteger(dir + "/c"));
@@ -38,15 +35,13 @@ TEST(KernelReaders, IntegersAndNaturalOrder) {
     EXPECT_EQ(KernelFiles::readInteger(dir + "/a", 0, 42), 42);
     EXPECT_FALSE(KernelFiles::readInteger(dir + "/a", 0, 41));
     EXPECT_FALSE(KernelFiles::readInteger(dir + "/a", 43, 100));
-    vitalstest::writeFile(dir + "/huge", "99999999999999999999\n");
+    testsupport::write(dir + "/huge", "99999999999999999999\n");
     EXPECT_FALSE(KernelFiles::readInteger(dir + "/huge"));
-
     QStringList names = {"hwmon10", "hwmon2", "BAT1", "AC", "hwmon1"};
     KernelFiles::sortNatural(names);
     EXPECT_EQ(names, QStringList({"AC", "BAT1", "hwmon1", "hwmon2", "hwmon10"}));
-
-    vitalstest::writeFile(dir + "/class/hwmon/hwmon10/name", "b\n");
-    vitalstest::writeFile(dir + "/class/hwmon/hwmon2/name", "a\n");
+    testsupport::write(dir + "/class/hwmon/hwmon10/name", "b\n");
+    testsupport::write(dir + "/class/hwmon/hwmon2/name", "a\n");
     const QList<KernelFiles::ClassFolder> chips =
         KernelFiles::classFolders(dir, QLatin1String("hwmon"));
     ASSERT_EQ(chips.size(), 2);

@@ -36,7 +36,6 @@ TEST(MemoryRelief, NeverTakesMoreThanTheHeadroom) {
         return std::optional<quint64>(now);
     };
     EXPECT_EQ(MemoryRelief::run(16ull << 30, allocator, headroom), 3);
-
     FakeMemoryBlockAllocator none;
     EXPECT_EQ(MemoryRelief::run(16ull << 30, none, [] { return std::optional<quint64>(); }), 0);
     EXPECT_EQ(

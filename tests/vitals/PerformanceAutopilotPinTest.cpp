@@ -1,16 +1,7 @@
 // A quit reaches the process its row, candidate or proposal showed, or nothing: a process that
 // takes the pid of one that ended is never asked, and one that now runs as another user is
 // refused and said to be so.
-#include "fakes/FakeRunningApplications.h"
-#include "support/TestSupport.h"
-
-#include "platform/UserDefaults.h"
-#include "support/ProcessRows.h"
-#include "vitals/PerformanceAutopilot.h"
-#include "vitals/SystemSnapshot.h"
-
-#include <gtest/gtest.h>
-#include <memory>
+#include "vitals/PerformanceTestSupport.h"
 
 namespace {
 
@@ -22,20 +13,14 @@ RunningApplication editor(quint64 startTicks) {
     return app;
 }
 
-class AutopilotPinTest : public ::testing::Test {
+class AutopilotPinTest : public perftest::AutopilotFixture {
 protected:
     void SetUp() override {
-        defaults = std::make_unique<UserDefaults>(
-            testsupport::freshDir(QStringLiteral("autopilot-pin")) + QStringLiteral("/d.json"));
-        apps = std::make_shared<FakeRunningApplications>();
         apps->apps = {editor(10)};
-        autopilot = std::make_unique<PerformanceAutopilot>(*defaults, apps);
-        autopilot->setEnabled(true);
+        autopilot = make(true);
         snapshot.topProcesses = {testsupport::memoryRow(QStringLiteral("editor"), 900, 5001)};
     }
 
-    std::unique_ptr<UserDefaults> defaults;
-    std::shared_ptr<FakeRunningApplications> apps;
     std::unique_ptr<PerformanceAutopilot> autopilot;
     SystemSnapshot snapshot;
 };
@@ -45,14 +30,12 @@ TEST_F(AutopilotPinTest, AProcessThatTookTheShownPidIsNeverAsked) {
     ASSERT_EQ(autopilot->candidates().size(), 1);
     const AutopilotCandidate shown = autopilot->candidates().constFirst();
     EXPECT_EQ(shown.pin(), (ProcessPin{5001, 10}));
-
     // The editor ended; a new one of the same name now runs under its pid.
     apps->apps = {editor(20)};
     EXPECT_EQ(autopilot->quit(shown.pin(), shown.name, false), R::NotRunning);
     EXPECT_TRUE(apps->quitRequests.isEmpty());
     EXPECT_TRUE(autopilot->lastAction().isEmpty());
     EXPECT_TRUE(autopilot->candidates().isEmpty());
-
     // The new one is suggested in its own right, and its own pin asks it.
     autopilot->refreshCandidates(snapshot);
     ASSERT_EQ(autopilot->candidates().size(), 1);

@@ -1,47 +1,21 @@
-#include "fakes/FakeRunningApplications.h"
-#include "support/TestSupport.h"
+#include "vitals/PerformanceTestSupport.h"
 
-#include "platform/UserDefaults.h"
-#include "support/ProcessRows.h"
-#include "vitals/PerformanceAutopilot.h"
-#include "vitals/SystemSnapshot.h"
-
-#include <gtest/gtest.h>
 #include <limits>
-#include <memory>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <sys/stat.h>
 
 namespace {
 
+using namespace perftest;
+
 const QString enabledKey = QStringLiteral("autopilot.enabled");
 const QString autoQuitKey = QStringLiteral("autopilot.autoQuit");
 const QString protectedKey = QStringLiteral("autopilot.protected");
 
-using testsupport::memoryRow;
-
-class AutopilotTest : public ::testing::Test {
+class AutopilotTest : public AutopilotFixture {
 protected:
-    void SetUp() override {
-        path =
-            testsupport::freshDir(QStringLiteral("autopilot")) + QStringLiteral("/defaults.json");
-        defaults = std::make_unique<UserDefaults>(path);
-        apps = std::make_shared<FakeRunningApplications>();
-    }
-
-    std::unique_ptr<PerformanceAutopilot> make() {
-        return std::make_unique<PerformanceAutopilot>(*defaults, apps);
-    }
-
-    std::unique_ptr<PerformanceAutopilot> makeEnabled() {
-        auto autopilot = make();
-        autopilot->setEnabled(true);
-        return autopilot;
-    }
+    std::unique_ptr<PerformanceAutopilot> makeEnabled() { return make(true); }
 
     // One running app and its top-memory row per (name, bytes), in the given order, with the
     // pids 5001, 5002, …
@@ -60,9 +34,6 @@ protected:
         return out;
     }
 
-    QString path;
-    std::unique_ptr<UserDefaults> defaults;
-    std::shared_ptr<FakeRunningApplications> apps;
     SystemSnapshot snapshot;
 };
 
@@ -73,7 +44,6 @@ TEST_F(AutopilotTest, FirstStartWritesFalseUnderBothBooleanKeys) {
     EXPECT_TRUE(autopilot->protectedNames().isEmpty());
     EXPECT_TRUE(autopilot->candidates().isEmpty());
     EXPECT_TRUE(autopilot->lastAction().isEmpty());
-
     UserDefaults reread(path);
     EXPECT_EQ(reread.boolValue(enabledKey), false);
     EXPECT_EQ(reread.boolValue(autoQuitKey), false);
@@ -100,12 +70,10 @@ TEST_F(AutopilotTest, InvalidStoredValuesAreIgnoredAndTheProtectedListLeftUntouc
     EXPECT_EQ(defaults->value(enabledKey), QJsonValue("yes")) << "read as false, not rewritten";
     EXPECT_TRUE(autopilot->protectedNames().isEmpty());
     EXPECT_EQ(defaults->value(protectedKey), QJsonValue(mixed));
-
     defaults->setValue(protectedKey, QStringLiteral("Safari"));
     auto second = make();
     EXPECT_TRUE(second->protectedNames().isEmpty());
     EXPECT_EQ(defaults->value(protectedKey), QJsonValue(QStringLiteral("Safari")));
-
     // The next protect replaces the bad value.
     second->protect(QStringLiteral("Mail"));
     EXPECT_EQ(defaults->stringListValue(protectedKey), QStringList{"Mail"});
@@ -133,7 +101,6 @@ TEST_F(AutopilotTest, ASettingThatCouldNotBeSavedIsNotKeptAndSaysWhy) {
     run({{"Safari", 900}});
     auto autopilot = make();
     EXPECT_TRUE(autopilot->saveError().isEmpty()) << "nothing was asked of the user yet";
-
     QSignalSpy enabled(autopilot.get(), &PerformanceAutopilot::enabledChanged);
     autopilot->setEnabled(true);
     EXPECT_FALSE(autopilot->enabled());
@@ -141,7 +108,6 @@ TEST_F(AutopilotTest, ASettingThatCouldNotBeSavedIsNotKeptAndSaysWhy) {
     EXPECT_EQ(enabled.at(0).at(0).toBool(), false);
     EXPECT_TRUE(autopilot->saveError().startsWith("Could not save the setting: "))
         << autopilot->saveError().toStdString();
-
     // Protecting needs the list stored; the row stays while it is not.
     defaults = std::make_unique<UserDefaults>(path);
     auto working = makeEnabled();
@@ -184,7 +150,6 @@ TEST_F(AutopilotTest, OnlyRegularRunningBackgroundAppsInTheTopListQualify) {
     apps->apps.append(FakeRunningApplications::app("Preview", 7002)); // not in the top list…
     snapshot.topProcesses.append(
         memoryRow("Preview", 5000, 7099)); // …only another process of its name
-
     autopilot->refreshCandidates(snapshot);
     EXPECT_EQ(names(*autopilot), (QStringList{"Safari", "Mail"}));
     const AutopilotCandidate& safari = autopilot->candidates().constFirst();
@@ -241,7 +206,6 @@ TEST_F(AutopilotTest, WhileDisabledRefreshEmptiesTheListAndNeverQuits) {
     run({{"Safari", 900}, {"Mail", 100}});
     autopilot->refreshCandidates(snapshot);
     ASSERT_EQ(autopilot->candidates().size(), 2);
-
     autopilot->setEnabled(false);
     autopilot->setAutoQuit(true);
     EXPECT_EQ(autopilot->candidates().size(), 2); // until the next refresh
@@ -259,12 +223,10 @@ TEST_F(AutopilotTest, AutoQuitQuitsOnlyTheFirstCandidatePerRefresh) {
     autopilot->refreshCandidates(snapshot);
     autopilot->setAutoQuit(true);
     EXPECT_TRUE(apps->quitRequests.isEmpty()); // switching it on quits nothing by itself
-
     autopilot->refreshCandidates(snapshot);
     EXPECT_EQ(apps->quitRequests, QList<qint64>{5002});
     EXPECT_EQ(autopilot->lastAction(), QStringLiteral("Autopilot quit Big"));
     EXPECT_EQ(names(*autopilot), (QStringList{"Medium", "Small"}));
-
     apps->apps.removeAt(1); // Big has gone
     autopilot->refreshCandidates(snapshot);
     EXPECT_EQ(apps->quitRequests, (QList<qint64>{5002, 5003}));
@@ -279,7 +241,6 @@ TEST_F(AutopilotTest, AutoQuitDoesNotReaskAnAppThatDeclinedUntilTheRetryTimePass
     autopilot->setAutoQuit(true);
     autopilot->refreshCandidates(snapshot);
     EXPECT_EQ(apps->quitRequests, QList<qint64>{5001});
-
     // The editor asked about unsaved work and is still running: it is listed again, but the
     // next refreshes do not pile further requests onto it, nor quit the next app instead.
     now += 3000;
@@ -288,11 +249,9 @@ TEST_F(AutopilotTest, AutoQuitDoesNotReaskAnAppThatDeclinedUntilTheRetryTimePass
     autopilot->refreshCandidates(snapshot);
     EXPECT_EQ(apps->quitRequests, QList<qint64>{5001});
     EXPECT_EQ(names(*autopilot), (QStringList{"Editor", "Mail"}));
-
     // The user's own Quit still asks at once.
     autopilot->quit({5001, 0}, QStringLiteral("Editor"), false);
     EXPECT_EQ(apps->quitRequests, (QList<qint64>{5001, 5001}));
-
     now += PerformanceAutopilot::autoQuitRetryMs;
     autopilot->refreshCandidates(snapshot);
     EXPECT_EQ(apps->quitRequests, (QList<qint64>{5001, 5001, 5001}));
@@ -308,7 +267,6 @@ TEST_F(AutopilotTest, QuitAsksTheProcessItIsGivenAndDropsOnlyThatRow) {
     autopilot->refreshCandidates(snapshot);
     ASSERT_EQ(names(*autopilot), (QStringList{"Safari", "Safari", "Mail"}));
     ASSERT_EQ(autopilot->candidates()[1].pid, 6000);
-
     autopilot->setEnabled(false); // the Quit button works whether or not suggestions are on
     QSignalSpy action(autopilot.get(), &PerformanceAutopilot::lastActionChanged);
     EXPECT_EQ(autopilot->quit({6000, 0}, QStringLiteral("Safari"), false),
@@ -332,7 +290,6 @@ TEST_F(AutopilotTest, QuitAsksNothingUnlessThePidIsStillThatApplication) {
     apps->apps[2].pid = QCoreApplication::applicationPid(); // Self
     apps->apps[3].terminated = true;                        // Gone
     apps->apps[4].localizedName = QStringLiteral("Other");  // Mail's pid now names another app
-
     EXPECT_EQ(autopilot->quit({5099, 0}, QStringLiteral("Safari"), false), R::NotRunning);
     EXPECT_EQ(autopilot->quit({5001, 0}, QStringLiteral("safari"), false), R::NotRunning);
     EXPECT_EQ(autopilot->quit({5002, 0}, QStringLiteral("Helper"), false), R::NotRunning);
@@ -348,14 +305,12 @@ TEST_F(AutopilotTest, QuitAsksNothingUnlessThePidIsStillThatApplication) {
     // The stale rows went; Safari still runs and stays (a wrong name is no reason to drop it), and
     // so does Self's row, which no quit of that pid ever reaches.
     EXPECT_EQ(names(*autopilot), (QStringList{"Safari", "Self"}));
-
     // Delivery fails: tried, nothing claimed, the row stays.
     apps->deliverQuit = false;
     EXPECT_EQ(autopilot->quit({5001, 0}, QStringLiteral("Safari"), true), R::NotDelivered);
     EXPECT_EQ(apps->quitRequests, QList<qint64>{5001});
     EXPECT_TRUE(autopilot->lastAction().isEmpty());
     EXPECT_EQ(names(*autopilot), (QStringList{"Safari", "Self"}));
-
     // A start time other than the one the caller saw is another process; one that is no longer
     // the user's own is refused. Neither is claimed, and the row goes.
     apps->deliverQuit = true;
@@ -375,10 +330,8 @@ TEST_F(AutopilotTest, ProtectDropsTheRowAtOnceAndStoresTheNameOnceSorted) {
     autopilot->protect(QStringLiteral("Calendar"));
     autopilot->protect(QStringLiteral("Safari"));
     EXPECT_EQ(defaults->stringListValue(protectedKey), (QStringList{"Calendar", "Safari"}));
-
     autopilot->refreshCandidates(snapshot);
     EXPECT_EQ(names(*autopilot), QStringList{"Mail"});
-
     UserDefaults reread(path);
     PerformanceAutopilot restarted(reread, apps);
     EXPECT_EQ(restarted.protectedNames(), (QSet<QString>{"Calendar", "Safari"}));

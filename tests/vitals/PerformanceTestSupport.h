@@ -1,12 +1,14 @@
 #pragma once
 
+#include "fakes/FakeRunningApplications.h"
+#include "platform/UserDefaults.h"
 #include "support/ProcessRows.h"
-#include "vitals/SnapshotSampler.h"
+#include "support/TestSupport.h"
+#include "vitals/PerformanceAutopilot.h"
 #include "vitals/SystemSnapshot.h"
 
-#include <functional>
+#include <gtest/gtest.h>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <QString>
 
@@ -15,8 +17,23 @@ namespace perftest {
 constexpr quint64 GB = 1'000'000'000ull;
 
 using testsupport::cpuRow;
-
 using testsupport::memoryRow;
+
+// An autopilot's world: a settings file of its own and a scripted desktop, so no real
+// application is ever asked to quit.
+class AutopilotFixture : public ::testing::Test {
+protected:
+    std::unique_ptr<PerformanceAutopilot> make(bool enabled = false) {
+        auto autopilot = std::make_unique<PerformanceAutopilot>(*defaults, apps);
+        if (enabled)
+            autopilot->setEnabled(true);
+        return autopilot;
+    }
+
+    QString path = testsupport::freshDir(QStringLiteral("autopilot")) + "/defaults.json";
+    std::unique_ptr<UserDefaults> defaults = std::make_unique<UserDefaults>(path);
+    std::shared_ptr<FakeRunningApplications> apps = std::make_shared<FakeRunningApplications>();
+};
 
 inline SystemSnapshot withCpu(double percent) {
     SystemSnapshot s;

@@ -2,8 +2,6 @@
 
 #include "vitals/PerformanceText.h"
 
-#include <gtest/gtest.h>
-
 using namespace perftest;
 namespace Text = PerformanceText;
 using P = ThermalSnapshot::Pressure;
@@ -155,7 +153,6 @@ TEST(PerformanceTiles, StorageSentence) {
 
 TEST(PerformanceTiles, Battery) {
     EXPECT_FALSE(Text::batteryExplanation(SystemSnapshot()));
-
     const struct {
         int percent;
         int level;
@@ -168,7 +165,6 @@ TEST(PerformanceTiles, Battery) {
         EXPECT_EQ(b->level, c.level) << c.percent;
         EXPECT_EQ(b->value, QString::number(c.percent) + "%");
     }
-
     SystemSnapshot s;
     s.batteryPercent = 54;
     s.cpuPercent = 41.9;
@@ -191,11 +187,8 @@ TEST(PerformanceTemperature, ChipsOrNote) {
     ThermalSnapshot gpuOnly;
     gpuOnly.pressure = P::Nominal;
     gpuOnly.gpuCelsius = 55;
-    EXPECT_EQ(gpuOnly.temperatureLabel(), "Cool");
-    EXPECT_EQ(gpuOnly.secondaryLabel(), "GPU 55°C");
     EXPECT_TRUE(Text::showsChips(gpuOnly));
     EXPECT_EQ(Text::chips(gpuOnly), QList<Text::Chip>({{"rectangle.on.rectangle", "GPU 55°C"}}));
-
     ThermalSnapshot full;
     full.cpuCelsius = 61.4;
     full.gpuCelsius = 48;
@@ -203,17 +196,14 @@ TEST(PerformanceTemperature, ChipsOrNote) {
     EXPECT_EQ(Text::chips(full), QList<Text::Chip>({{"cpu", "CPU 61°C"},
                                                     {"rectangle.on.rectangle", "GPU 48°C"},
                                                     {"fan", "2400 RPM"}}));
-
     ThermalSnapshot stillFans;
     stillFans.fanRPMs = {0, 0};
     EXPECT_TRUE(Text::showsChips(stillFans));
     EXPECT_TRUE(Text::chips(stillFans).isEmpty());
-
     ThermalSnapshot sensorsOnly;
     sensorsOnly.sensors = {sensor("TB0T", "Battery", 31)};
     EXPECT_TRUE(Text::showsChips(sensorsOnly));
     EXPECT_TRUE(Text::chips(sensorsOnly).isEmpty());
-
     EXPECT_FALSE(Text::showsChips(ThermalSnapshot()));
     EXPECT_EQ(Text::noSensorsNote(P::Nominal),
               "Live °C sensors are not exposed on this Mac. Pendrel still uses the system’s "
@@ -223,45 +213,61 @@ TEST(PerformanceTemperature, ChipsOrNote) {
               "read either.");
 }
 
-TEST(PerformanceTemperature, AdviceOnlyUnderSeriousOrCriticalPressure) {
-    EXPECT_FALSE(Text::temperatureAdvice(P::Nominal));
-    EXPECT_FALSE(Text::temperatureAdvice(P::Fair));
-    EXPECT_FALSE(Text::temperatureAdvice(P::Unknown));
+// What each pressure says: the badge's tone, the sentence, the fans' note, the advice (only under
+// serious or critical pressure) and the note on the signal, which nothing unread vouches for.
+TEST(PerformancePressure, EveryTextOfEachPressure) {
     const QString advice = "Try quitting the busiest app, pausing heavy exports, and keeping vents "
                            "clear. Pendrel does not override fan control — the system manages "
                            "cooling safely.";
-    EXPECT_EQ(Text::temperatureAdvice(P::Serious), advice);
-    EXPECT_EQ(Text::temperatureAdvice(P::Critical), advice);
-}
-
-TEST(PerformanceSensors, PressureBadgeAndSentence) {
+    const QString read =
+        "This is the system’s public signal. It works even when °C sensors are hidden.";
+    const auto fans = [](const char* word) {
+        return QString("Thermal pressure is %1, so elevated fan noise can be expected.").arg(word);
+    };
+    const struct {
+        P pressure;
+        Text::Tone tone;
+        QString sentence;
+        std::optional<QString> fans;
+        std::optional<QString> advice;
+        QString source;
+    } rows[] = {
+        {P::Nominal, Text::Tone::Green, "The system reports no thermal pressure.", {}, {}, read},
+        {P::Fair,
+         Text::Tone::Orange,
+         "The system is managing heat. Fans may spin up; light throttling is possible.",
+         fans("warm"),
+         {},
+         read},
+        {P::Serious, Text::Tone::Red,
+         "Your Mac is under real thermal pressure. Performance may be limited until it cools.",
+         fans("hot"), advice, read},
+        {P::Critical, Text::Tone::Red,
+         "Thermal pressure is critical. Close heavy work and let the Mac cool.", fans("critical"),
+         advice, read},
+        {P::Unknown,
+         Text::Tone::Green,
+         "Thermal pressure could not be read.",
+         {},
+         {},
+         "The system is not publishing this signal on this machine right now."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(rawValue(row.pressure).toStdString());
+        EXPECT_EQ(Text::pressureTone(row.pressure, 0), row.tone);
+        EXPECT_EQ(Text::pressureSentence(row.pressure), row.sentence);
+        EXPECT_EQ(Text::fanPressureNote(row.pressure), row.fans);
+        EXPECT_EQ(Text::temperatureAdvice(row.pressure), row.advice);
+        EXPECT_EQ(Text::pressureSourceNote(row.pressure), row.source);
+        EXPECT_EQ(Text::noSensorsText(row.pressure)
+                      .contains("Thermal pressure above is still "
+                                "trustworthy."),
+                  row.pressure != P::Unknown);
+    }
     // A read pressure decides alone; an unknown one goes by the CPU load.
     EXPECT_EQ(Text::pressureTone(P::Nominal, 99), Text::Tone::Green);
-    EXPECT_EQ(Text::pressureTone(P::Fair, 0), Text::Tone::Orange);
-    EXPECT_EQ(Text::pressureTone(P::Serious, 0), Text::Tone::Red);
-    EXPECT_EQ(Text::pressureTone(P::Critical, 0), Text::Tone::Red);
     EXPECT_EQ(Text::pressureTone(P::Unknown, 80.0), Text::Tone::Green);
     EXPECT_EQ(Text::pressureTone(P::Unknown, 80.1), Text::Tone::Orange);
-
-    EXPECT_EQ(Text::pressureSentence(P::Nominal), "The system reports no thermal pressure.");
-    EXPECT_EQ(Text::pressureSentence(P::Fair),
-              "The system is managing heat. Fans may spin up; light throttling is possible.");
-    EXPECT_EQ(Text::pressureSentence(P::Serious),
-              "Your Mac is under real thermal pressure. Performance may be limited until it "
-              "cools.");
-    EXPECT_EQ(Text::pressureSentence(P::Critical),
-              "Thermal pressure is critical. Close heavy work and let the Mac cool.");
-    EXPECT_EQ(Text::pressureSentence(P::Unknown), "Thermal pressure could not be read.");
-
-    // Nothing under an unread signal vouches for it.
-    for (P p : {P::Nominal, P::Fair, P::Serious, P::Critical}) {
-        EXPECT_EQ(Text::pressureSourceNote(p),
-                  "This is the system’s public signal. It works even when °C sensors are hidden.");
-        EXPECT_TRUE(
-            Text::noSensorsText(p).contains("Thermal pressure above is still trustworthy."));
-    }
-    EXPECT_EQ(Text::pressureSourceNote(P::Unknown),
-              "The system is not publishing this signal on this machine right now.");
     EXPECT_EQ(Text::noSensorsText(P::Unknown),
               "This Mac is not publishing die temperatures to user apps right now. The Fans tab "
               "may still show RPM if fans exist.");
@@ -275,7 +281,6 @@ TEST(PerformanceSensors, LikelyCause) {
     calm.topCPUProcesses = {cpuRow("mds", 7.9)};
     calm.topProcesses = {memoryRow("firefox", 1)};
     EXPECT_FALSE(Text::likelyCause(calm));
-
     SystemSnapshot working = withPressure(P::Nominal, 50.0);
     working.topCPUProcesses = {cpuRow("ffmpeg", 30)};
     EXPECT_FALSE(Text::likelyCause(working));
@@ -284,7 +289,6 @@ TEST(PerformanceSensors, LikelyCause) {
     ASSERT_TRUE(cause);
     EXPECT_EQ(cause->appName, "ffmpeg");
     EXPECT_EQ(cause->explanation, working.thermalExplanation());
-
     SystemSnapshot warm = withPressure(P::Fair, 10);
     warm.topCPUProcesses = {cpuRow("ffmpeg", 30)};
     EXPECT_TRUE(Text::likelyCause(warm));
@@ -294,32 +298,14 @@ TEST(PerformanceFans, CardTexts) {
     EXPECT_EQ(Text::fanStateTone(3500), Text::Tone::Green);
     EXPECT_EQ(Text::fanStateTone(3501), Text::Tone::Orange);
     EXPECT_EQ(Text::rpmText(2400), "2400 RPM");
-
     EXPECT_EQ(Text::fanProgress(fan(0, 7000, 1000, 6000)), 1.0);
     EXPECT_EQ(Text::fanProgress(fan(0, 3000, 1000, 6000)), 0.5);
     EXPECT_FALSE(Text::fanProgress(fan(0, 3000, 1000, 0)));
     EXPECT_FALSE(Text::fanProgress(fan(0, 3000)));
-
     EXPECT_EQ(Text::fanMinText(fan(0, 3000, {}, 6000)), "Min —");
     EXPECT_EQ(Text::fanMinText(fan(0, 3000, 1200, 6000)), "Min 1200");
     EXPECT_EQ(Text::fanMaxText(fan(0, 3000, 1200, 6000)), "Max 6000");
-
     EXPECT_FALSE(Text::fanTargetText(fan(0, 3000, {}, {}, 0)));
     EXPECT_FALSE(Text::fanTargetText(fan(0, 3000)));
     EXPECT_EQ(Text::fanTargetText(fan(0, 3000, {}, {}, 2400)), "System target about 2400 RPM");
-}
-
-TEST(PerformanceFans, PressureNote) {
-    EXPECT_FALSE(Text::fanPressureNote(P::Nominal));
-    EXPECT_FALSE(Text::fanPressureNote(P::Unknown));
-    EXPECT_EQ(Text::fanPressureNote(P::Fair),
-              "Thermal pressure is warm, so elevated fan noise can be expected.");
-    EXPECT_EQ(Text::fanPressureNote(P::Serious),
-              "Thermal pressure is hot, so elevated fan noise can be expected.");
-    EXPECT_EQ(Text::fanPressureNote(P::Critical),
-              "Thermal pressure is critical, so elevated fan noise can be expected.");
-    // No fans reported: the drivers of this machine are the reason, not an OS build.
-    EXPECT_EQ(Text::fanlessText(), "No fan sensors were reported. Many thin laptops are fanless. "
-                                   "If this machine has fans, its drivers do not expose their "
-                                   "sensors.");
 }

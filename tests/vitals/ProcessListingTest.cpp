@@ -1,9 +1,6 @@
 #include "vitals/ProcessListing.h"
 #include "VitalsTestUtil.h"
 
-#include <gtest/gtest.h>
-#include <QFile>
-
 namespace {
 QString fixtureText(const char* name) {
     QFile file(testsupport::fixture(QStringLiteral("vitals/") + name));

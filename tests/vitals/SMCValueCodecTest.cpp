@@ -1,7 +1,6 @@
 #include "vitals/SMCValueCodec.h"
 #include "VitalsTestUtil.h"
 
-#include <gtest/gtest.h>
 #include <limits>
 
 using vitalstest::bytes;
@@ -33,7 +32,6 @@ TEST(SMCValueCodec, FanValuesAndNames) {
     EXPECT_FLOAT_EQ(*SMCValue::decodeFanValue(bytes({0x10, 0x80})), 16.5f);
     EXPECT_FLOAT_EQ(*SMCValue::decodeFanValue(bytes({0xFE, 0x80, 0x00})), -1.5f);
     EXPECT_FALSE(SMCValue::decodeFanValue(bytes({0x10})));
-
     EXPECT_EQ(*SMCValue::decodeFanName(QByteArray("\x01Left side\0\0", 12)), "Left side");
     EXPECT_EQ(*SMCValue::decodeFanName(QByteArray("CPU\0", 4)), "CPU");
     EXPECT_EQ(*SMCValue::decodeFanName(QByteArray("  Exhaust \x80junk")), "Exhaust");
@@ -47,7 +45,6 @@ TEST(SMCValueCodec, RoundingAndEncoding) {
     EXPECT_FALSE(SMCValue::roundToInt(std::numeric_limits<double>::infinity()));
     EXPECT_FALSE(SMCValue::roundToInt(std::nan("")));
     EXPECT_FALSE(SMCValue::roundToInt(1e12));
-
     EXPECT_EQ(SMCValue::encodeTemperature(45.5), bytes({0x2D, 0x80}));
     EXPECT_EQ(SMCValue::encodeTemperature(-1.5), bytes({0xFE, 0x80}));
     // Too hot to hold is clamped and so stays out of the plausible range.

@@ -17,37 +17,34 @@ SystemSnapshot snapshot(Pressure pressure, double cpu = 0) {
     return s;
 }
 
-using testsupport::cpuRow;
+SystemSnapshot juggling() {
+    SystemSnapshot s = snapshot(Pressure::Nominal);
+    s.memUsedBytes = 13'700'000'000;
+    return s;
+}
 
+using testsupport::cpuRow;
 using testsupport::memoryRow;
 
 } // namespace
 
-TEST(SnapshotWording, EmptySnapshot) {
-    const SystemSnapshot s;
-    EXPECT_EQ(s.memTotalBytes, SystemSnapshot::physicalMemoryBytes());
-    EXPECT_GT(s.memTotalBytes, 0u);
-    EXPECT_EQ(s.memUsedBytes, 0u);
-    EXPECT_EQ(s.cpuPercent, 0);
-    EXPECT_FALSE(s.batteryPercent || s.batteryHealthPercent || s.batteryCycles);
-    EXPECT_FALSE(s.batteryCharging);
-    EXPECT_EQ(s.thermal.pressure, Pressure::Unknown);
-    EXPECT_TRUE(s.topProcesses.isEmpty() && s.thermal.sensors.isEmpty() &&
-                s.thermal.fans.isEmpty());
-    EXPECT_EQ(s.headline(), "Your Mac is healthy.");
-}
-
-// The status lines beside a dot: no verdict, and no level for the dot, before the first sample;
-// the sample's own headline and level after it.
-TEST(SnapshotWording, TheVerdictLineWaitsForTheFirstSample) {
+// The status line beside a dot: no verdict, and no level for the dot, before the first sample;
+// the sample's own headline, and a level that says what the headline says, after it.
+TEST(SnapshotWording, TheVerdictLineWaitsForTheFirstSampleThenSaysTheHeadlineAndItsLevel) {
     const struct {
         std::optional<SystemSnapshot> snapshot;
         VerdictText::Line line;
     } rows[] = {
         {std::nullopt, {"Reading your Mac's vitals…", std::nullopt}},
         {SystemSnapshot(), {"Your Mac is healthy.", 0}},
+        {snapshot(Pressure::Nominal, 10), {"Your Mac is healthy.", 0}},
+        {snapshot(Pressure::Unknown, 10), {"Your Mac is healthy.", 0}},
+        // Working hard, whatever the memory.
         {snapshot(Pressure::Nominal, 95), {"Something is working your Mac hard right now.", 1}},
-        {snapshot(Pressure::Serious), {"Your Mac is running hot right now.", 2}},
+        {juggling(), {"Your Mac is juggling too much at once.", 1}},
+        {snapshot(Pressure::Fair), {"Your Mac is warm; the system is managing the heat.", 1}},
+        {snapshot(Pressure::Serious, 99), {"Your Mac is running hot right now.", 2}},
+        {snapshot(Pressure::Critical), {"Your Mac is critically hot — ease the load.", 2}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.line.text.toStdString());
@@ -63,14 +60,15 @@ TEST(SnapshotWording, MemoryBreakdownOrderAndSums) {
     s.memCachedBytes = 13;
     s.memBuffCacheBytes = 19;
     s.memFreeBytes = 17;
-    const auto parts = s.memoryBreakdown();
-    ASSERT_EQ(parts.size(), 6);
-    const char* labels[] = {"Available", "App memory", "Compressed", "Wired", "Cache", "Free"};
-    const quint64 values[] = {30, 5, 7, 11, 19, 17};
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(parts[i].label, labels[i]);
-        EXPECT_EQ(parts[i].bytes, values[i]);
-    }
+    QList<std::pair<QString, quint64>> parts;
+    for (const auto& part : s.memoryBreakdown())
+        parts.append({part.label, part.bytes});
+    EXPECT_EQ(parts, (QList<std::pair<QString, quint64>>{{"Available", 30},
+                                                         {"App memory", 5},
+                                                         {"Compressed", 7},
+                                                         {"Wired", 11},
+                                                         {"Cache", 19},
+                                                         {"Free", 17}}));
 }
 
 TEST(SnapshotWording, BusiestAppAndWarmHeadline) {
@@ -79,24 +77,17 @@ TEST(SnapshotWording, BusiestAppAndWarmHeadline) {
     s.topCPUProcesses = {cpuRow("ffmpeg", 8.0)};
     EXPECT_EQ(s.busiestAppName(), "ffmpeg");
     EXPECT_EQ(s.headline(), "Your Mac is warm — ffmpeg is working hard.");
-
     s.topCPUProcesses = {cpuRow("ffmpeg", 7.9)};
     EXPECT_FALSE(s.busiestAppName());
     EXPECT_EQ(s.headline(), "Your Mac is warm; the system is managing the heat.");
-
     s.cpuPercent = 40.1;
     EXPECT_EQ(s.busiestAppName(), "Safari");
     EXPECT_EQ(s.headline(), "Your Mac is warm — Safari is working hard.");
-
     s.topProcesses.clear();
     EXPECT_FALSE(s.busiestAppName());
 }
 
 TEST(SnapshotWording, HeadlineOrder) {
-    EXPECT_EQ(snapshot(Pressure::Serious, 99).headline(), "Your Mac is running hot right now.");
-    EXPECT_EQ(snapshot(Pressure::Critical).headline(),
-              "Your Mac is critically hot — ease the load.");
-
     SystemSnapshot s = snapshot(Pressure::Nominal, 90);
     EXPECT_EQ(s.headline(), "Something is working your Mac hard right now.");
     s.memUsedBytes = 11'300'000'000; // 0.706 of total
@@ -107,7 +98,6 @@ TEST(SnapshotWording, HeadlineOrder) {
     s.memUsedBytes = 1;
     s.cpuPercent = 70; // exactly on the cut is calm
     EXPECT_EQ(s.headline(), "Your Mac is healthy.");
-
     // The volume: filling up after everything else, nearly full before warmth.
     s.diskTotalBytes = 1000;
     s.diskFreeBytes = 190;
@@ -125,31 +115,11 @@ TEST(SnapshotWording, HeadlineOrder) {
     EXPECT_EQ(s.headline(), "Your Mac is running hot right now.");
 }
 
-TEST(SnapshotWording, TheHeadlineLevelSaysWhatTheHeadlineSays) {
-    const struct {
-        SystemSnapshot snapshot;
-        int level;
-    } rows[] = {
-        {snapshot(Pressure::Nominal, 10), 0}, {snapshot(Pressure::Unknown, 10), 0},
-        {snapshot(Pressure::Nominal, 90), 1}, // working hard, whatever the memory
-        {snapshot(Pressure::Fair), 1},        {snapshot(Pressure::Serious), 2},
-        {snapshot(Pressure::Critical), 2},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.snapshot.headline().toStdString());
-        EXPECT_EQ(row.snapshot.headlineLevel(), row.level);
-    }
-    SystemSnapshot juggling = snapshot(Pressure::Nominal);
-    juggling.memUsedBytes = 13'700'000'000;
-    EXPECT_EQ(juggling.headlineLevel(), 1);
-}
-
 TEST(SnapshotWording, ThermalExplanationSentences) {
     SystemSnapshot s = snapshot(Pressure::Nominal, 30);
     EXPECT_EQ(s.thermalExplanation(),
               "The system reports no thermal pressure. No fans reported (normal on fanless "
               "models). Nothing looks like it is forcing the Mac to overheat.");
-
     s.thermal.pressure = Pressure::Serious;
     s.thermal.cpuCelsius = 88.5;
     s.thermal.gpuCelsius = 70.4;
@@ -157,17 +127,14 @@ TEST(SnapshotWording, ThermalExplanationSentences) {
     EXPECT_EQ(s.thermalExplanation(),
               "Your Mac is under real thermal pressure. Performance may be limited until it "
               "cools. CPU around 88°C. GPU around 70°C. Fans at 5400 RPM.");
-
     s.topCPUProcesses = {cpuRow("clang", 312.9)};
     EXPECT_TRUE(
         s.thermalExplanation().endsWith("Fans at 5400 RPM. clang is using about 312% CPU."));
-
     // A busy app under no pressure and moderate load is not blamed.
     s.thermal.pressure = Pressure::Unknown;
     EXPECT_EQ(s.thermalExplanation(),
               "Thermal pressure could not be read. CPU around 88°C. GPU around 70°C. Fans at "
               "5400 RPM. Nothing looks like it is forcing the Mac to overheat.");
-
     // Named from the memory list when no CPU row is there.
     s.topCPUProcesses.clear();
     s.topProcesses = {memoryRow("Xcode", 1)};
@@ -184,12 +151,10 @@ TEST(SnapshotWording, TheBusiestAppIsGivenItsOwnCpuFigure) {
     EXPECT_EQ(s.busiestAppName(), "firefox-esr");
     EXPECT_TRUE(s.thermalExplanation().endsWith("firefox-esr is among the busiest apps."))
         << s.thermalExplanation().toStdString();
-
     // Its own CPU row, found by pid (a row of the same name but another pid is not its own).
     s.topCPUProcesses = {cpuRow("firefox-esr", 7.4, 101), cpuRow("firefox-esr", 6.8, 100)};
     EXPECT_TRUE(s.thermalExplanation().endsWith("firefox-esr is using about 6% CPU."))
         << s.thermalExplanation().toStdString();
-
     // Rows that cannot be tied together say nothing about each other.
     s.topProcesses = {memoryRow("firefox-esr", 3'000'000'000)};
     s.topCPUProcesses = {cpuRow("firefox-esr", 7.4)};

@@ -1,9 +1,6 @@
 #include "vitals/SysfsPowerSource.h"
 #include "support/TestSupport.h"
 
-#include <gtest/gtest.h>
-#include <QFile>
-
 namespace {
 
 // Writes (or updates) one supply folder's attribute files.
@@ -43,7 +40,6 @@ TEST(SysfsPowerSource, LaptopFollowsChargersThenBatteryStatus) {
     EXPECT_TRUE(external(root)); // no charger entries, not discharging
     supply(root, "BAT0", {{"status", "Discharging"}});
     EXPECT_FALSE(external(root));
-
     supply(root, "AC", {{"type", "Mains"}, {"online", "1"}});
     supply(root, "BAT0", {{"status", "Charging"}});
     EXPECT_TRUE(external(root));

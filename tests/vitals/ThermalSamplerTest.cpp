@@ -4,7 +4,6 @@
 #include "vitals/ThermalPressure.h"
 #include "VitalsTestUtil.h"
 
-#include <gtest/gtest.h>
 #include <limits>
 
 using vitalstest::bytes;
@@ -25,12 +24,8 @@ std::unique_ptr<Rig> rig(QHash<QString, QByteArray> values, Pressure pressure = 
         new Rig{raw, ThermalSampler(std::move(fake), [pressure] { return pressure; })});
 }
 
-QByteArray temp(double c) {
-    return SMCValue::encodeTemperature(c);
-}
-QByteArray fl(float v) {
-    return SMCValue::encodeFloat(v);
-}
+const auto temp = SMCValue::encodeTemperature;
+const auto fl = SMCValue::encodeFloat;
 
 ThermalSampler hwmonSampler(const QString& machine) {
     const QString sys = testsupport::fixture("vitals/" + machine + "/sys");
@@ -57,7 +52,6 @@ TEST(ThermalSampler, CurationDeduplicationAndOrder) {
     EXPECT_EQ(sensors[0].unit, "°C");
     EXPECT_EQ(sensors[0].kind, HardwareSensor::Kind::Temperature);
     EXPECT_EQ(sensors[0].plain, "Temperature near the CPU.");
-
     // Only "TC0P" reads: listed under the same name.
     auto only = rig({{"TC0P", temp(55)}});
     const auto one = only->sampler.readTemperatures();
@@ -72,7 +66,6 @@ TEST(ThermalSampler, ChoosingCpuAndGpuTemperatures) {
     EXPECT_EQ(t.cpuCelsius, 70.0); // hottest whose name holds "CPU" or "SoC"
     EXPECT_EQ(t.gpuCelsius, 50.0); // "GPU proximity" counts as GPU; palm rest counts for neither
     EXPECT_EQ(t.pressure, Pressure::Nominal);
-
     QList<HardwareSensor> sensors = {
         {"X", "Palm rest / skin", HardwareSensor::Kind::Temperature, 90, "°C", ""},
         {"Y", "cpu die", HardwareSensor::Kind::Fan, 80, "", ""},
@@ -110,18 +103,10 @@ TEST(ThermalSampler, FansWithGapsNamesAndLimits) {
     EXPECT_EQ(t.fans[1].name, "Right");
     EXPECT_EQ(t.fans[1].rpm, 6); // 5.5 rounds up
     EXPECT_EQ(t.fans[2].id, 3);
-    EXPECT_EQ(t.fans[2].rpm, 0); // negative speed becomes 0
+    EXPECT_EQ(t.fans[2].name, "Fan 4"); // named after its number, not its place in the list
+    EXPECT_EQ(t.fans[2].rpm, 0);        // negative speed becomes 0
     EXPECT_FALSE(t.fans[2].maxRPM);
     EXPECT_EQ(t.fanRPMs, QList<int>({2900, 6}));
-}
-
-TEST(ThermalSampler, FanIndexMissingInTheMiddleKeepsDefaultNames) {
-    auto r = rig({{"F0Ac", fl(1000)}, {"F2Ac", fl(1200)}});
-    const auto fans = r->sampler.readFans();
-    ASSERT_EQ(fans.size(), 2);
-    EXPECT_EQ(fans[0].name, "Fan 1");
-    EXPECT_EQ(fans[1].id, 2);
-    EXPECT_EQ(fans[1].name, "Fan 3");
 }
 
 TEST(ThermalSampler, UnusableFanValuesNeverStopTheSample) {
@@ -207,8 +192,8 @@ TEST(ThermalSampler, AmdTdieIsThePackageWhereTctlCarriesAnOffset) {
     const QString chip = root + "/sys/class/hwmon/hwmon0/";
     for (const char* file : {"temp3_input", "temp3_label", "temp4_input", "temp4_label"})
         ASSERT_TRUE(QFile::remove(chip + file));
-    vitalstest::writeFile(chip + "temp2_label", "Tdie\n");
-    vitalstest::writeFile(chip + "temp2_input", "61500\n");
+    testsupport::write(chip + "temp2_label", "Tdie\n");
+    testsupport::write(chip + "temp2_input", "61500\n");
     ThermalSampler sampler(std::make_unique<HwmonSMCClient>(root + "/sys"), {});
     const ThermalSnapshot t = sampler.sample();
     ASSERT_FALSE(t.sensors.isEmpty());
@@ -243,11 +228,11 @@ TEST(HwmonSMCClient, KeysMustBeFourBytes) {
 TEST(HwmonSMCClient, ValuesAreReadAtEachRead) {
     const QString root = vitalstest::copyFixture("laptop");
     HwmonSMCClient client(root + "/sys");
-    vitalstest::writeFile(root + "/sys/class/hwmon/hwmon1/temp1_input", "70500\n");
+    testsupport::write(root + "/sys/class/hwmon/hwmon1/temp1_input", "70500\n");
     EXPECT_EQ(SMCValue::decodeTemperature(*client.readKey("TC0D")), 70.5);
-    vitalstest::writeFile(root + "/sys/class/hwmon/hwmon1/temp1_input", "");
+    testsupport::write(root + "/sys/class/hwmon/hwmon1/temp1_input", "");
     EXPECT_FALSE(client.readKey("TC0D"));
-    vitalstest::writeFile(root + "/sys/class/hwmon/hwmon2/fan1_input", "not a number\n");
+    testsupport::write(root + "/sys/class/hwmon/hwmon2/fan1_input", "not a number\n");
     EXPECT_FALSE(client.readKey("F0Ac"));
 }
 

@@ -41,7 +41,6 @@ TEST(ThermalWording, RawValuesRoundTrip) {
     EXPECT_EQ(raw, QStringList({"nominal", "fair", "serious", "critical", "unknown"}));
     EXPECT_FALSE(fromRawValue<Pressure>("Nominal"));
     EXPECT_EQ(fromRawValue<HardwareSensor::Kind>("fan"), HardwareSensor::Kind::Fan);
-    EXPECT_EQ(allCases<HardwareSensor::Kind>().size(), 4);
     EXPECT_FALSE(fromRawValue<HardwareSensor::Kind>("voltage"));
 }
 

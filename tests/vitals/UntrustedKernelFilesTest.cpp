@@ -9,8 +9,6 @@
 #include <climits>
 #include <fcntl.h>
 #include <future>
-#include <gtest/gtest.h>
-#include <QFile>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,7 +50,6 @@ TEST(UntrustedKernelFiles, FifosInPlaceOfValueFilesNeverHoldUpASample) {
     };
     for (const QString& path : fifos)
         plantFifo(path);
-
     auto sampler = std::make_shared<SystemStatsSampler>(environment(root));
     auto sample = std::async(std::launch::async, [sampler] { return sampler->takeSample(); });
     const bool finished = sample.wait_for(std::chrono::milliseconds(testsupport::kHangMs)) ==
@@ -60,7 +57,6 @@ TEST(UntrustedKernelFiles, FifosInPlaceOfValueFilesNeverHoldUpASample) {
     if (!finished)
         unblock(fifos);
     ASSERT_TRUE(finished) << "the sample waited on a FIFO";
-
     const SystemSnapshot s = sample.get();
     EXPECT_EQ(s.memUsedBytes, 0u) << "memory figures come from the FIFO: none";
     EXPECT_FALSE(s.batteryPercent);
@@ -78,7 +74,6 @@ TEST(UntrustedKernelFiles, AbsurdNumbersAreNoReadings) {
     // tick counters that would wrap when added (see the fixture's README).
     SystemStatsSampler sampler(environment(testsupport::fixture("vitals/absurd")));
     const SystemSnapshot s = sampler.takeSample();
-
     ASSERT_EQ(s.thermal.fans.size(), 1);
     EXPECT_EQ(s.thermal.fans[0].id, 3); // the other chip's fans 1 to 3 fill slots 0 to 2
     EXPECT_EQ(s.thermal.fans[0].rpm, 2000);
@@ -86,19 +81,16 @@ TEST(UntrustedKernelFiles, AbsurdNumbersAreNoReadings) {
     EXPECT_EQ(s.thermal.cpuCelsius, 45.0);
     EXPECT_EQ(s.thermal.sensors.size(), 1);
     EXPECT_EQ(s.thermal.pressure, ThermalSnapshot::Pressure::Unknown);
-
     EXPECT_FALSE(s.batteryPercent);
     EXPECT_FALSE(s.batteryCycles);
     EXPECT_FALSE(s.batteryHealthPercent);
     EXPECT_FALSE(s.batteryCharging);
-
     EXPECT_EQ(s.cpuPercent, 0);
     ASSERT_EQ(s.topProcesses.size(), 1);
     EXPECT_EQ(s.topProcesses[0].name, "sane");
     EXPECT_EQ(s.topProcesses[0].memoryBytes, 2560u * 4096);
     EXPECT_LE(s.memUsedBytes, s.memTotalBytes);
     EXPECT_LE(s.memoryPressurePercent, 100.0);
-
     // A second sample measures CPU against the first without wrapping.
     const SystemSnapshot again = sampler.takeSample();
     EXPECT_EQ(again.cpuPercent, 0);
@@ -108,8 +100,8 @@ TEST(UntrustedKernelFiles, AbsurdNumbersAreNoReadings) {
 TEST(UntrustedKernelFiles, FanNumbersThatWouldOverflowTheSlotsAreSkipped) {
     // Layouts as a driver could report them, past what the folder reader accepts.
     const QString dir = testsupport::freshDir("fan-slots");
-    vitalstest::writeFile(dir + "/a", "1000\n");
-    vitalstest::writeFile(dir + "/b", "3000\n");
+    testsupport::write(dir + "/a", "1000\n");
+    testsupport::write(dir + "/b", "3000\n");
     HwmonChip huge{"hwmon0", "nct6775", {}, {}};
     huge.fans.append({INT_MAX, {}, dir + "/a", {}, {}, {}});
     huge.fans.append({0, {}, dir + "/a", {}, {}, {}});
@@ -117,11 +109,9 @@ TEST(UntrustedKernelFiles, FanNumbersThatWouldOverflowTheSlotsAreSkipped) {
     HwmonChip after{"hwmon1", "thinkpad", {}, {}};
     after.fans.append({2, {}, dir + "/b", {}, {}, {}});
     after.fans.append({INT_MAX, {}, dir + "/b", {}, {}, {}});
-
     HwmonSMCClient client(QList<HwmonChip>{huge, after});
     for (int slot = 0; slot < HwmonSMCClient::fanSlots; ++slot)
         EXPECT_FALSE(client.readKey(QStringLiteral("F%1Ac").arg(slot))) << slot;
-
     HwmonChip first{"hwmon0", "thinkpad", {}, {}};
     first.fans.append({2, {}, dir + "/b", {}, {}, {}});
     HwmonSMCClient usual(QList<HwmonChip>{first, after});

@@ -10,6 +10,13 @@
 #include <QFile>
 #include <QHash>
 
+// Readable QString values in failure messages.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
 namespace vitalstest {
 
 // The sampler's view of a fixture machine at machineRoot (its proc and sys trees), with the
@@ -39,13 +46,6 @@ inline QString copyFixture(const QString& machine) {
         QFile::copy(file, copy);
     }
     return target;
-}
-
-inline void writeFile(const QString& path, const QByteArray& text) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(text);
 }
 
 inline QByteArray bytes(std::initializer_list<int> list) {

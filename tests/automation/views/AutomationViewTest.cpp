@@ -11,14 +11,12 @@
 #include "ui-kit/ToggleSwitch.h"
 
 #include <atomic>
-#include <gtest/gtest.h>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QSemaphore>
 #include <QTest>
 
 using namespace automationtest;
@@ -112,20 +110,17 @@ TEST(AutomationView, RowsFollowTheStoreAndTheSwitchReachesIt) {
     QTest::mouseClick(ruleSwitch(alert), Qt::LeftButton);
     EXPECT_TRUE(s.store->state("disk-alert").enabled);
     EXPECT_TRUE(ruleSwitch(alert)->isChecked());
-    ASSERT_TRUE(settled(*s.store));
     ASSERT_TRUE(
         testsupport::waitFor([&] { return s.store->state("disk-alert").lastRun.has_value(); }));
     ASSERT_TRUE(settled(*s.store));
     EXPECT_TRUE(statusText(alert).startsWith("Last run "));
     EXPECT_EQ(resultText(alert), *s.store->state("disk-alert").lastResult);
-
     // Switched off after it ran: off, yet still its last run and result.
     QTest::mouseClick(ruleSwitch(alert), Qt::LeftButton);
     EXPECT_FALSE(s.store->state("disk-alert").enabled);
     EXPECT_FALSE(ruleSwitch(alert)->isChecked());
     EXPECT_TRUE(statusText(alert).startsWith("Last run "));
     EXPECT_FALSE(resultText(alert).isEmpty());
-
     s.store->setEnabled(true, "sunday-dev");
     EXPECT_EQ(statusText(ruleRow(*s.view, "sunday-dev")), "Enabled — waiting for schedule");
     ASSERT_TRUE(settled(*s.store));
@@ -137,7 +132,6 @@ TEST(AutomationView, AssistiveTechnologyTurnsARuleOnAndReadsTheScreen) {
         << testsupport::accessibilityProblems(s.view.get()).join('\n').toStdString();
     EXPECT_TRUE(testsupport::accessibleTexts(s.view.get()).contains("Off"))
         << "the rows' status lines are read";
-
     AutomationRuleRow* row = ruleRow(*s.view, "sunday-dev");
     QAccessibleInterface* toggle = QAccessible::queryAccessibleInterface(ruleSwitch(row));
     ASSERT_TRUE(toggle && toggle->actionInterface());
@@ -148,17 +142,12 @@ TEST(AutomationView, AssistiveTechnologyTurnsARuleOnAndReadsTheScreen) {
     toggle->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_FALSE(s.store->state("sunday-dev").enabled);
     ASSERT_TRUE(settled(*s.store));
-
     // Each "Run now" names the rule it runs, so five buttons do not read alike.
     for (AutomationRuleRow* r : rows(*s.view)) {
         QAccessibleInterface* button = QAccessible::queryAccessibleInterface(runNowButton(r));
         ASSERT_TRUE(button);
         EXPECT_EQ(button->text(QAccessible::Name), "Run now: " + r->rule().title);
     }
-    EXPECT_EQ(
-        QAccessible::queryAccessibleInterface(runNowButton(ruleRow(*s.view, "friday-downloads")))
-            ->text(QAccessible::Name),
-        "Run now: Empty Downloads");
 }
 
 TEST(AutomationView, WhileARuleRunsOnlyItsRowSaysSoAndEveryControlWaits) {
@@ -193,7 +182,6 @@ TEST(AutomationView, WhileARuleRunsOnlyItsRowSaysSoAndEveryControlWaits) {
     // A failed run reads as a problem on the status line and in its row, not as a success.
     EXPECT_TRUE(inks(statusLabel(*s.view), QKForeground::Red));
     EXPECT_TRUE(inks(resultLabel(row), QKForeground::Red));
-
     // The next run that does its job is green again, and its row's result back to secondary.
     w.tools->setHandler(
         [](const QString&, const QStringList&) { return FakeToolRunner::exited(0, "", ""); });
@@ -219,7 +207,6 @@ TEST(AutomationView, ControlsPressedFromTheKeyboardKeepTheFocusWhileTheRunGoesOn
     ASSERT_TRUE(QTest::qWaitForWindowActive(s.view.get(), testsupport::kHangMs));
     EXPECT_EQ(s.view->accessibleName(), "Automation");
     AutomationRuleRow* docker = ruleRow(*s.view, "weekly-docker");
-
     // Each control starts a run that turns every control off; the focus waits on the screen
     // rather than going on to whatever follows, and comes back to the control once it is over.
     const auto press = [&](QWidget* control) {
@@ -247,7 +234,7 @@ TEST(AutomationView, AStoredProblemResultIsShownAsOneAfterARestart) {
     states["friday-downloads"].lastResultIsProblem = true;
     states["friday-screenshots"].lastRun = 0;
     states["friday-screenshots"].lastResult = QStringLiteral("Moved 1 MB of old screenshots.");
-    w.defaults.setValue(AutomationRuleStates::defaultsKey(), AutomationRuleStates::encode(states));
+    storeStates(w, states);
     auto env = w.environment();
     Screen s(&env);
     EXPECT_TRUE(inks(resultLabel(ruleRow(*s.view, "friday-downloads")), QKForeground::Red));
@@ -274,14 +261,12 @@ TEST(AutomationView, StatusMessageColourAndTheRunModeTip) {
     EXPECT_FALSE(showsTip(*s.view));
     s.runMode.setMode(RunMode::Login);
     EXPECT_FALSE(showsTip(*s.view));
-
     QTest::mouseClick(checkButton(*s.view), Qt::LeftButton);
     // The check runs on: the text is its first one until the pass ends.
     ASSERT_TRUE(settled(*s.store));
     EXPECT_EQ(statusLabel(*s.view)->text(), "No enabled schedules are due right now.");
     EXPECT_TRUE(statusLabel(*s.view)->isVisible());
     EXPECT_TRUE(statusIsGreen(*s.view));
-
     w.setDisk(5, 100);
     hold = true;
     s.store->setEnabled(true, "disk-alert");
@@ -294,50 +279,49 @@ TEST(AutomationView, StatusMessageColourAndTheRunModeTip) {
     EXPECT_TRUE(statusIsGreen(*s.view));
 }
 
-TEST(AutomationView, ResultsWrapWithinTheirRow) {
-    World w;
-    AutomationRuleStates::Map states;
-    states["weekly-docker"].lastRun = 0;
-    states["weekly-docker"].lastResult = QString(40, 'w') + QStringLiteral(" ") +
-                                         QString("Deleted build cache objects ").repeated(12);
-    w.defaults.setValue(AutomationRuleStates::defaultsKey(), AutomationRuleStates::encode(states));
-    auto env = w.environment();
-    Screen s(&env);
-    s.view->resize(520, 1400);
-    QCoreApplication::processEvents();
-    AutomationRuleRow* row = ruleRow(*s.view, "weekly-docker");
-    EXPECT_FALSE(ruleSwitch(row)->isChecked());
-    EXPECT_TRUE(statusText(row).startsWith("Last run "));
-    const QLabel* result = resultLabel(row);
-    EXPECT_LE(result->width(), 520);
-    EXPECT_GT(result->height(), 3 * result->fontMetrics().height());
-}
-
-TEST(AutomationView, ALongResultWithoutSpacesNeverWidensThePage) {
-    World w;
-    AutomationRuleStates::Map states;
-    const QString result = QStringLiteral("/var/lib/") + QString(200, 'x');
-    states["weekly-docker"].lastRun = 0;
-    states["weekly-docker"].lastResult = result;
-    w.defaults.setValue(AutomationRuleStates::defaultsKey(), AutomationRuleStates::encode(states));
-    auto env = w.environment();
-    Screen s(&env);
-    s.view->resize(520, 1400);
-    QCoreApplication::processEvents();
-    EXPECT_LE(s.view->minimumSizeHint().width(), 520);
-    AutomationRuleRow* row = ruleRow(*s.view, "weekly-docker");
-    // Every switch and "Run now" lies inside the window.
-    for (AutomationRuleRow* r : rows(*s.view)) {
-        const QRect runNow(runNowButton(r)->mapTo(s.view.get(), QPoint()), runNowButton(r)->size());
-        EXPECT_TRUE(s.view->rect().contains(runNow)) << r->rule().id.toStdString();
-        const QRect toggle(ruleSwitch(r)->mapTo(s.view.get(), QPoint()), ruleSwitch(r)->size());
-        EXPECT_TRUE(s.view->rect().contains(toggle)) << r->rule().id.toStdString();
+// A long result, with spaces or without, wraps within its row and never widens the page: every
+// switch and "Run now" stays inside the window, and the result reads and copies as stored.
+TEST(AutomationView, ALongResultWrapsWithinItsRowAndNeverWidensThePage) {
+    const QString unspaced = QStringLiteral("/var/lib/") + QString(200, 'x');
+    const struct {
+        QString result;
+        int minLines;
+    } cases[] = {
+        {QString(40, 'w') + " " + QString("Deleted build cache objects ").repeated(12), 3},
+        {unspaced, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result.left(12).toStdString());
+        World w;
+        AutomationRuleStates::Map states;
+        states["weekly-docker"].lastRun = 0;
+        states["weekly-docker"].lastResult = c.result;
+        storeStates(w, states);
+        auto env = w.environment();
+        Screen s(&env);
+        s.view->resize(520, 1400);
+        QCoreApplication::processEvents();
+        EXPECT_LE(s.view->minimumSizeHint().width(), 520);
+        for (AutomationRuleRow* r : rows(*s.view)) {
+            SCOPED_TRACE(r->rule().id.toStdString());
+            const QRect runNow(runNowButton(r)->mapTo(s.view.get(), QPoint()),
+                               runNowButton(r)->size());
+            EXPECT_TRUE(s.view->rect().contains(runNow));
+            const QRect toggle(ruleSwitch(r)->mapTo(s.view.get(), QPoint()), ruleSwitch(r)->size());
+            EXPECT_TRUE(s.view->rect().contains(toggle));
+        }
+        AutomationRuleRow* row = ruleRow(*s.view, "weekly-docker");
+        EXPECT_FALSE(ruleSwitch(row)->isChecked());
+        EXPECT_TRUE(statusText(row).startsWith("Last run "));
+        EXPECT_EQ(resultText(row), c.result);
+        EXPECT_LE(resultLabel(row)->width(), 520);
+        EXPECT_GT(resultLabel(row)->height(),
+                  c.minLines * resultLabel(row)->fontMetrics().height());
+        EXPECT_EQ(testsupport::findAccessible(s.view.get(), c.result)->object(), resultLabel(row));
+        if (c.result == unspaced) {
+            resultLabel(row)->setSelection(0, 24); // twelve characters and their break marks
+            QGuiApplication::clipboard()->setText(resultLabel(row)->selectedText());
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("/var/lib/xxx"));
+        }
     }
-    // The result wraps, and reads and copies as it was stored.
-    EXPECT_EQ(resultText(row), result);
-    EXPECT_GT(resultLabel(row)->height(), 2 * resultLabel(row)->fontMetrics().height());
-    EXPECT_EQ(testsupport::findAccessible(s.view.get(), result)->object(), resultLabel(row));
-    resultLabel(row)->setSelection(0, 24); // twelve characters and their break marks
-    QGuiApplication::clipboard()->setText(resultLabel(row)->selectedText());
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("/var/lib/xxx"));
 }

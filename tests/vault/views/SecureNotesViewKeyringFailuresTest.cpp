@@ -20,7 +20,6 @@ TEST_F(VaultScreen, AnUnreadableSecretIsNeverOverwrittenAndTheEditorSaysSo) {
     ASSERT_TRUE(settle());
     EXPECT_EQ(keychain->calls(), QStringList{"read " + note.account()}) << "nothing saved";
     EXPECT_EQ(keychain->items().value(note.account()), "precious");
-
     keychain->failReads(std::nullopt);
     QTest::mouseClick(Find::part<QPushButton>(editor, "retryButton"), Qt::LeftButton);
     ASSERT_TRUE(settle());
@@ -58,7 +57,6 @@ TEST_F(VaultScreen, ARefusedSaveShowsTheAlertAndOkClearsTheMessage) {
     EXPECT_EQ(Find::part<QLabel>(editor, "saveStatus")->text(), SecureNotesText::saveRefusedLine());
     alert->accept();
     EXPECT_TRUE(testsupport::waitFor([&] { return !store->lastError(); }));
-
     // The next change saves again.
     keychain->failSaves(std::nullopt);
     Find::part<QPlainTextEdit>(editor, "secretEditor")->setPlainText(QStringLiteral("newer"));
@@ -82,7 +80,6 @@ TEST_F(VaultScreen, AKeyringThatNeverAnswersLeavesTheScreenResponsiveAndTheEdito
     bool ticked = false;
     QTimer::singleShot(10, view.get(), [&] { ticked = true; });
     EXPECT_TRUE(testsupport::waitFor([&] { return ticked; })) << "the event loop turns";
-
     ASSERT_TRUE(testsupport::waitFor([&] { return editor->readFailed(); }));
     EXPECT_EQ(Find::part<QLabel>(editor, "readFailure")->text(), SecureNotesText::readTimedOut());
     EXPECT_TRUE(Find::part<QPushButton>(editor, "retryButton")->isVisible());
@@ -90,7 +87,6 @@ TEST_F(VaultScreen, AKeyringThatNeverAnswersLeavesTheScreenResponsiveAndTheEdito
     Find::part<QLineEdit>(editor, "noteTitleField")->setText(QStringLiteral("renamed"));
     editor->saveNow();
     EXPECT_EQ(keychain->calls().last(), "read " + note.account()) << "nothing saved";
-
     // When the keyring answers after all, the late answer is taken.
     keychain->release();
     ASSERT_TRUE(settle());
@@ -120,7 +116,6 @@ TEST_F(VaultScreen, ANewNoteTheListCannotKeepSaysSoUnderTheListAndInTheEditor) {
                     .startsWith(QStringLiteral("Couldn't save the list of secure notes (")));
     EXPECT_EQ(Find::maybe<QMessageBox>(view.get(), "keyringAlert"), nullptr)
         << "the keyring did nothing wrong";
-
     // Once the list can be written, the first change keeps the note.
     QTest::mouseClick(editor->revealButton(), Qt::LeftButton);
     typeSecret(editor, QStringLiteral("k"));

@@ -3,8 +3,6 @@
 #include "platform/SetAsideText.h"
 #include "vault/views/SecureNotesViewTestSupport.h"
 
-#include <QDir>
-
 using namespace vaultviewtest;
 
 namespace {
@@ -15,22 +13,12 @@ protected:
     void reopenWithIndex(const QByteArray& bytes) {
         view.reset();
         store.reset();
-        QDir().mkpath(dir);
-        QFile f(dir + QStringLiteral("/secure-notes-index.json"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-        f.close();
+        testsupport::write(dir + "/secure-notes-index.json", bytes);
         restart();
     }
     // The next run: a new store over the index as the last one left it, and its screen.
     void restart() {
-        view.reset();
-        store.reset();
-        store =
-            std::make_unique<SecureNotesStore>(CacheFolder(AppSupportFolder(dir)), keychain, clock);
-        view = std::make_unique<SecureNotesView>(screen, *store);
-        view->resize(900, 600);
-        view->show();
+        open();
         ASSERT_TRUE(settle());
     }
 };
@@ -48,7 +36,6 @@ TEST_F(VaultRecovery, AnUnreadableIndexIsSaidWithWhereItWasKeptAndRebuildListsTh
     const QString text = Find::part<QLabel>(view.get(), "setAsideLine")->text();
     EXPECT_EQ(text, SetAsideText::line(*store->setAside()));
     EXPECT_TRUE(text.contains(dir + "/secure-notes-index.json.unreadable-")) << text.toStdString();
-
     keychain->clearCalls();
     QTest::mouseClick(Find::part<QAbstractButton>(view.get(), "rebuildButton"), Qt::LeftButton);
     ASSERT_TRUE(settle());
@@ -58,7 +45,6 @@ TEST_F(VaultRecovery, AnUnreadableIndexIsSaidWithWhereItWasKeptAndRebuildListsTh
               QSet<QString>({"Recovered note 1", "Recovered note 2"}));
     EXPECT_EQ(QSet<QUuid>({rowNote(0).id, rowNote(1).id}), QSet<QUuid>({first.id, second.id}));
     EXPECT_FALSE(line->isVisible());
-
     // Every secret is reachable again.
     SecureNoteEditor* editor = select(rowNote(0));
     ASSERT_NE(editor, nullptr);
@@ -89,7 +75,6 @@ TEST_F(VaultRecovery, NotesTheIndexLostAreOfferedRunAfterRunUntilRebuilt) {
     ASSERT_TRUE(settle());
     EXPECT_FALSE(Find::part<QWidget>(view.get(), "vaultSetAside")->isVisible());
     const SecureNote added = addNote(QStringLiteral("Mail"), QStringLiteral("two"));
-
     restart();
     ASSERT_EQ(rowCount(), 1);
     line = Find::part<QWidget>(view.get(), "vaultSetAside");
@@ -105,7 +90,6 @@ TEST_F(VaultRecovery, NotesTheIndexLostAreOfferedRunAfterRunUntilRebuilt) {
     SecureNoteEditor* editor = select(rowNote(1));
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->body(), "one");
-
     restart();
     EXPECT_FALSE(Find::part<QWidget>(view.get(), "vaultSetAside")->isVisible());
 }

@@ -1,30 +1,20 @@
 #pragma once
 
 // The vault screen over an in-memory keyring, shown, with the note editor it opens.
-#include "fakes/FakeClock.h"
-#include "fakes/FakeKeychain.h"
-#include "platform/CacheFolderTestSupport.h"
-#include "platform/JsonFields.h"
+#include "vault/SecureNotesTestSupport.h"
+
 #include "shell/ScreenState.h"
-#include "shell/WorkPools.h"
 #include "support/Find.h"
-#include "support/TestSupport.h"
 #include "ui-kit/DeleteCodeSheet.h"
 #include "ui-kit/DeleteConfirm.h"
 #include "ui-kit/QKEmptyState.h"
 #include "vault/SecureNoteListModel.h"
-#include "vault/SecureNotesStore.h"
-#include "vault/SecureNotesText.h"
 #include "vault/views/SecureNoteEditor.h"
 #include "vault/views/SecureNotesView.h"
 
-#include <gtest/gtest.h>
-#include <memory>
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QClipboard>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,6 +40,12 @@ class VaultScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = testsupport::freshDir(QStringLiteral("vault-screen")) + QStringLiteral("/Pendrel");
+        open();
+    }
+    // A store over the data folder as it stands, and its screen, shown.
+    void open() {
+        view.reset();
+        store.reset();
         store =
             std::make_unique<SecureNotesStore>(CacheFolder(AppSupportFolder(dir)), keychain, clock);
         view = std::make_unique<SecureNotesView>(screen, *store);
@@ -73,10 +69,7 @@ protected:
             timeoutMs);
     }
 
-    QByteArray index() const {
-        QFile f(dir + QStringLiteral("/secure-notes-index.json"));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray index() const { return vaulttest::readAll(dir + "/secure-notes-index.json"); }
     SecureNote addNote(const QString& title, const QString& secret) {
         std::optional<SecureNote> made;
         store->create(

@@ -8,20 +8,17 @@ TEST_F(PanelTest, BatteryRowAppearsOnlyWithABattery) {
     SystemSnapshot s = base();
     publish(s);
     EXPECT_FALSE(shown("batteryRow"));
-
     s.batteryPercent = 82;
     s.batteryCharging = true;
     publish(s);
     ASSERT_TRUE(shown("batteryRow"));
     EXPECT_EQ(text("batteryRowText"), "Battery 82%, on power");
     EXPECT_EQ(child<QWidget>("batteryRow")->findChild<QKSymbol*>()->symbol(), "battery.100.bolt");
-
     s.batteryPercent = 7;
     s.batteryCharging = false;
     publish(s);
     EXPECT_EQ(text("batteryRowText"), "Battery 7%");
     EXPECT_EQ(child<QWidget>("batteryRow")->findChild<QKSymbol*>()->symbol(), "battery.50");
-
     s.batteryPercent.reset();
     publish(s);
     EXPECT_FALSE(shown("batteryRow"));
@@ -30,36 +27,32 @@ TEST_F(PanelTest, BatteryRowAppearsOnlyWithABattery) {
 TEST_F(PanelTest, HeatRowNamesTemperatureAndPressure) {
     using P = ThermalSnapshot::Pressure;
     auto* symbol = child<QWidget>("heatRow")->findChild<QKSymbol*>();
-    SystemSnapshot s = base();
-
-    // No reading at all: one "Unknown", calm.
-    publish(s);
-    EXPECT_EQ(text("heatRowText"), "Heat Unknown");
-    EXPECT_EQ(symbol->symbol(), "thermometer.medium");
-    EXPECT_EQ(colorOf(symbol), tone(QKForeground::Secondary));
-    s.thermal.cpuCelsius = 48;
-    publish(s);
-    EXPECT_EQ(text("heatRowText"), "Heat 48°C · Unknown");
-    s.thermal.cpuCelsius.reset();
-
-    s.thermal.pressure = P::Nominal;
-    s.thermal.cpuCelsius = 52.6;
-    publish(s);
-    EXPECT_EQ(text("heatRowText"), "Heat 53°C · Cool");
-    EXPECT_EQ(symbol->symbol(), "thermometer.medium");
-
-    s.thermal.pressure = P::Fair;
-    s.thermal.cpuCelsius = 71.4;
-    publish(s);
-    EXPECT_EQ(text("heatRowText"), "Heat 71°C · Warm");
-    EXPECT_EQ(symbol->symbol(), "thermometer.high");
-    EXPECT_EQ(colorOf(symbol), tone(QKForeground::Orange));
-
-    s.thermal.pressure = P::Critical;
-    s.thermal.cpuCelsius.reset();
-    publish(s);
-    EXPECT_EQ(text("heatRowText"), "Heat Critical · Critical");
-    EXPECT_EQ(symbol->symbol(), "thermometer.high");
+    const struct {
+        P pressure;
+        std::optional<double> cpu;
+        const char* text;
+        const char* symbol;
+        std::optional<QKForeground::Style> ink;
+    } rows[] = {
+        // No reading at all: one "Unknown", calm.
+        {P::Unknown, {}, "Heat Unknown", "thermometer.medium", QKForeground::Secondary},
+        {P::Unknown, 48, "Heat 48°C · Unknown", "thermometer.medium", {}},
+        {P::Nominal, 52.6, "Heat 53°C · Cool", "thermometer.medium", {}},
+        {P::Fair, 71.4, "Heat 71°C · Warm", "thermometer.high", QKForeground::Orange},
+        {P::Critical, {}, "Heat Critical · Critical", "thermometer.high", {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        SystemSnapshot s = base();
+        s.thermal.pressure = row.pressure;
+        s.thermal.cpuCelsius = row.cpu;
+        publish(s);
+        EXPECT_EQ(text("heatRowText"), row.text);
+        EXPECT_EQ(symbol->symbol(), row.symbol);
+        if (row.ink) {
+            EXPECT_EQ(colorOf(symbol), tone(*row.ink));
+        }
+    }
 }
 
 TEST_F(PanelTest, TheHeaderDotSaysWhatTheHeadlineSays) {
@@ -81,7 +74,6 @@ TEST_F(PanelTest, TheHeaderDotSaysWhatTheHeadlineSays) {
     EXPECT_FALSE(shown("heatRow"));
     EXPECT_FALSE(shown("batteryRow"));
     EXPECT_EQ(silentLabels(), QStringList());
-
     SystemSnapshot s = base();
     publish(s);
     EXPECT_TRUE(shown("heatRow"));
@@ -91,18 +83,15 @@ TEST_F(PanelTest, TheHeaderDotSaysWhatTheHeadlineSays) {
     EXPECT_EQ(memory->value(), formatBytesClamped(MenuBarText::availableMemoryBytes(s)));
     EXPECT_EQ(memory->subtitle(), "of " + formatBytesClamped(s.memTotalBytes));
     EXPECT_EQ(disk->value(), formatBytes(s.diskFreeBytes));
-
     s.thermal.pressure = ThermalSnapshot::Pressure::Serious;
     publish(s);
     EXPECT_EQ(text("headline"), "Your Mac is running hot right now.");
     EXPECT_EQ(dot->color(), ink(QKForeground::Red));
-
     s.thermal.pressure = ThermalSnapshot::Pressure::Nominal;
     s.cpuPercent = 95; // plenty of memory, but the CPU is working hard
     publish(s);
     EXPECT_EQ(text("headline"), "Something is working your Mac hard right now.");
     EXPECT_EQ(dot->color(), ink(QKForeground::Orange));
-
     s.cpuPercent = 5;
     publish(s);
     EXPECT_EQ(text("headline"), "Your Mac is healthy.");

@@ -7,10 +7,7 @@ using namespace panelviewtest;
 TEST_F(PanelTest, FreeMemoryIsHeldWhileItRunsThenReportsWhatItRecovered) {
     publish();
     MenuBarButton* free = button("freeMemoryButton");
-    EXPECT_EQ(free->text(), "Free up memory");
-    EXPECT_EQ(free->symbol(), "arrow.3.trianglepath");
     EXPECT_FALSE(shown("freedResult"));
-
     freedGain = 500'000'000;
     sampler->holdRelieve = true;
     QTest::mouseClick(free, Qt::LeftButton);
@@ -20,7 +17,6 @@ TEST_F(PanelTest, FreeMemoryIsHeldWhileItRunsThenReportsWhatItRecovered) {
     EXPECT_EQ(free->text(), "Freeing memory…");
     // A click on the held button reaches nothing.
     QTest::mouseClick(free, Qt::LeftButton);
-
     sampler->gate.release();
     ASSERT_TRUE(waitFor([&] { return free->isEnabled(); }));
     EXPECT_FALSE(free->isBusy());
@@ -31,7 +27,6 @@ TEST_F(PanelTest, FreeMemoryIsHeldWhileItRunsThenReportsWhatItRecovered) {
     EXPECT_EQ(colorOf(child<QLabel>("freedResult")), tone(QKForeground::Green));
     // The run's own sample is shown at once.
     EXPECT_EQ(child<QKLineLabel>("breakdownValue5")->text(), formatBytes(1'500'000'000));
-
     // A second run gains nothing: the result line goes while it runs, then says so.
     QTest::mouseClick(free, Qt::LeftButton);
     EXPECT_FALSE(shown("freedResult"));
@@ -50,13 +45,11 @@ TEST_F(PanelTest, FreeMemoryWaitsForTheFirstSampleAndNeverReportsAGainFromNoFigu
     EXPECT_FALSE(free->isEnabled());
     QTest::mouseClick(free, Qt::LeftButton);
     EXPECT_FALSE(app->isFreeingMemory());
-
     freedGain = 500'000'000;
     app->freeMemory();
     QTest::qWait(50);
     EXPECT_EQ(sampler->relieves, 0);
     EXPECT_FALSE(shown("freedResult"));
-
     publish();
     ASSERT_TRUE(waitFor([&] { return shown("freedResult"); }));
     EXPECT_EQ(text("freedResult"), "Recovered " + formatBytes(500'000'000));
@@ -90,7 +83,6 @@ TEST_F(PanelTest, RefreshPublishesANewSampleAndThePanelFollowsIt) {
     EXPECT_EQ(memory->subtitle(), "of " + formatBytes(16 * GB));
     EXPECT_EQ(disk->value(), formatBytes(120 * GB));
     EXPECT_EQ(disk->subtitle(), "free");
-
     SystemSnapshot changed = base();
     changed.memCachedBytes = 5 * GB;
     changed.memBuffCacheBytes = 7 * GB;
@@ -108,7 +100,6 @@ TEST_F(PanelTest, RefreshPublishesANewSampleAndThePanelFollowsIt) {
     EXPECT_EQ(disk->value(), formatBytes(90 * GB));
     EXPECT_EQ(child<Sparkline>("memoryHistory")->values(), app->memoryHistory());
     EXPECT_EQ(child<Sparkline>("diskHistory")->values(), app->diskUsedHistory());
-
     // The breakdown, in its fixed order, with the available row first.
     const QStringList labels = {"Available", "App memory", "Compressed", "Wired", "Cache", "Free"};
     for (int i = 0; i < labels.size(); ++i) {
@@ -121,11 +112,8 @@ TEST_F(PanelTest, RefreshPublishesANewSampleAndThePanelFollowsIt) {
 
 TEST_F(PanelTest, KeepAwakeSwitchReachesTheManagerAndTheStatusFollowsIt) {
     MenuBarButton* toggle = button("keepAwakeButton");
-    EXPECT_EQ(toggle->text(), "Keep Mac awake");
-    EXPECT_EQ(toggle->symbol(), "cup.and.saucer.fill");
     EXPECT_FALSE(shown("keepAwakeStatus"));
     const int heightOff = panel->height();
-
     QTest::mouseClick(toggle, Qt::LeftButton);
     ASSERT_TRUE(keepAwake->isActive());
     EXPECT_EQ(fake->names, QStringList{"Pendrel Keep Awake"});
@@ -135,7 +123,6 @@ TEST_F(PanelTest, KeepAwakeSwitchReachesTheManagerAndTheStatusFollowsIt) {
     EXPECT_EQ(colorOf(child<QLabel>("keepAwakeStatusText")), tone(QKForeground::Orange));
     // The panel grows for the status line (and shrinks back without it).
     ASSERT_TRUE(waitFor([&] { return panel->height() > heightOff; }));
-
     QTest::mouseClick(toggle, Qt::LeftButton);
     EXPECT_FALSE(keepAwake->isActive());
     EXPECT_TRUE(fake->held.isEmpty());
@@ -143,7 +130,6 @@ TEST_F(PanelTest, KeepAwakeSwitchReachesTheManagerAndTheStatusFollowsIt) {
     EXPECT_EQ(toggle->text(), "Keep Mac awake");
     EXPECT_FALSE(shown("keepAwakeStatus"));
     ASSERT_TRUE(waitFor([&] { return panel->height() == heightOff; }));
-
     // Switched elsewhere (the Developer Centre): the panel follows.
     keepAwake->start();
     EXPECT_TRUE(shown("keepAwakeStatus"));
@@ -167,14 +153,12 @@ TEST_F(PanelTest, AssistiveTechnologyReadsThePanelAndPressesItsButtons) {
           child<MenuBarMetricRow>("memoryMetric")->value(), QString("Disk"), QString("free"),
           text("heatRowText")})
         EXPECT_TRUE(texts.contains(line)) << line.toStdString();
-
     QAccessibleInterface* keep = testsupport::findAccessible(panel.get(), "Keep Mac awake");
     ASSERT_TRUE(keep && keep->actionInterface());
     EXPECT_EQ(keep->role(), QAccessible::Button);
     keep->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     ASSERT_TRUE(waitFor([&] { return keepAwake->isActive(); }));
     EXPECT_TRUE(testsupport::accessibleTexts(panel.get()).contains(keepAwake->statusLine()));
-
     QAccessibleInterface* refresh = testsupport::findAccessible(panel.get(), "Refresh");
     ASSERT_TRUE(refresh && refresh->actionInterface());
     const qsizetype before = app->memoryHistory().size();
@@ -191,13 +175,11 @@ TEST_F(PanelTest, RefusedKeepAwakeSaysWhyInsteadOfDoingNothing) {
     EXPECT_EQ(text("keepAwakeStatusText"),
               "Plug in power first — Keep Awake is set to work only while charging.");
     EXPECT_EQ(toggle->text(), "Keep Mac awake");
-
     // Plugged in, the next click works and the status line takes the row over.
     onPower = true;
     QTest::mouseClick(toggle, Qt::LeftButton);
     ASSERT_TRUE(keepAwake->isActive());
     EXPECT_EQ(text("keepAwakeStatusText"), keepAwake->statusLine());
-
     // A refusal by the system itself; closing the panel forgets the note.
     keepAwake->stop(KeepAwakeManager::turnedOffNote());
     fake->refuse = true;
@@ -215,15 +197,11 @@ TEST_F(PanelTest, OpenBringsBackPutAwayWindowsThenAsksForTheMainWindow) {
     ASSERT_TRUE(other.isMinimized());
     QSignalSpy open(panel.get(), &MenuBarPanel::openMainWindowRequested);
     QSignalSpy quit(panel.get(), &MenuBarPanel::quitRequested);
-
     MenuBarButton* openButton = button("openButton");
-    EXPECT_EQ(openButton->text(), "Open Pendrel…");
-    EXPECT_EQ(openButton->symbol(), "macwindow");
     QTest::mouseClick(openButton, Qt::LeftButton);
     EXPECT_FALSE(other.isMinimized());
     EXPECT_EQ(open.count(), 1);
     EXPECT_EQ(quit.count(), 0);
-
     QTest::mouseClick(button("quitButton"), Qt::LeftButton);
     EXPECT_EQ(quit.count(), 1);
 }

@@ -10,7 +10,6 @@
 #include "fakes/FakeSnapshotSampler.h"
 #include "platform/ByteFormat.h"
 #include "support/AccessibleAudit.h"
-#include "support/TestSupport.h"
 #include "ui-kit/QKForeground.h"
 #include "ui-kit/QKLineLabel.h"
 #include "ui-kit/QKSymbol.h"
@@ -19,6 +18,7 @@
 #include "vitals/views/MenuBarButton.h"
 #include "vitals/views/MenuBarMetricRow.h"
 #include "vitals/views/Sparkline.h"
+#include "vitals/VitalsTestUtil.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -27,12 +27,6 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace panelviewtest {
 

@@ -1,14 +1,8 @@
-#include "fakes/FakeRunningApplications.h"
-#include "support/TestSupport.h"
 #include "vitals/PerformanceTestSupport.h"
 
-#include "platform/UserDefaults.h"
 #include "support/Find.h"
-#include "vitals/PerformanceAutopilot.h"
 #include "vitals/views/PerformanceAutopilotPane.h"
 
-#include <gtest/gtest.h>
-#include <memory>
 #include <QLabel>
 #include <QPushButton>
 
@@ -16,16 +10,11 @@ using namespace perftest;
 
 namespace {
 
-// A pane over an enabled autopilot with its own settings file and a scripted desktop on which
-// two applications share one name.
-class AutopilotPaneTest : public ::testing::Test {
+// A pane over an enabled autopilot on a desktop where two applications share one name.
+class AutopilotPaneTest : public AutopilotFixture {
 protected:
     void SetUp() override {
-        defaults = std::make_unique<UserDefaults>(testsupport::freshDir("autopilot-pane") +
-                                                  "/defaults.json");
-        apps = std::make_shared<FakeRunningApplications>();
-        autopilot = std::make_unique<PerformanceAutopilot>(*defaults, apps);
-        autopilot->setEnabled(true);
+        autopilot = make(true);
         apps->apps = {FakeRunningApplications::app("Editor", 4001),
                       FakeRunningApplications::app("Editor", 4002)};
         snapshot.topProcesses = {memoryRow("editor", 900'000'000, 4001),
@@ -34,8 +23,6 @@ protected:
         pane = std::make_unique<PerformanceAutopilotPane>(autopilot.get());
     }
 
-    std::unique_ptr<UserDefaults> defaults;
-    std::shared_ptr<FakeRunningApplications> apps;
     std::unique_ptr<PerformanceAutopilot> autopilot;
     SystemSnapshot snapshot;
     std::unique_ptr<PerformanceAutopilotPane> pane;
@@ -66,14 +53,12 @@ TEST_F(AutopilotPaneTest, AQuitThatAskedNothingSaysWhy) {
               "Editor has ended since it was shown, so nothing was asked to quit.");
     ASSERT_EQ(pane->rows().size(), 1);
     EXPECT_EQ(pane->rows().at(0).process.pid, 4002);
-
     apps->deliverQuit = false;
     pane->rows().at(0).quit->click();
     EXPECT_EQ(apps->quitRequests, QList<qint64>{4002});
     EXPECT_EQ(Find::part<QLabel>(*pane, "autopilotQuitNotice")->text(),
               "Couldn't reach Editor to ask it to quit. Nothing was closed.");
     EXPECT_EQ(pane->rows().size(), 1);
-
     // Hidden with the rest while suggestions are off; a quit that asks clears it.
     autopilot->setEnabled(false);
     EXPECT_TRUE(Find::part<QLabel>(*pane, "autopilotQuitNotice")->isHidden());
@@ -96,7 +81,6 @@ TEST_F(AutopilotPaneTest, QuitOnAStaleRowLeavesTheProcessThatTookItsPid) {
     EXPECT_TRUE(autopilot->lastAction().isEmpty());
     EXPECT_EQ(Find::part<QLabel>(*pane, "autopilotQuitNotice")->text(),
               "Editor has ended since it was shown, so nothing was asked to quit.");
-
     // Its owner changed instead: left running, and said so.
     apps->apps.clear();
     apps->unlisted = {{{4002, 0}, ProcessAct::NotOurs}};

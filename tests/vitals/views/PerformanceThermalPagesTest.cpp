@@ -4,7 +4,7 @@
 
 using namespace perfviewtest;
 
-TEST_F(PerformanceViewTest, TemperatureCardChipsOrNote) {
+TEST_F(PerformanceViewTest, TemperatureCardChipsOrNoteAndUnknownAgreeing) {
     SystemSnapshot s;
     s.thermal.pressure = P::Nominal;
     publish(s);
@@ -15,34 +15,26 @@ TEST_F(PerformanceViewTest, TemperatureCardChipsOrNote) {
     EXPECT_EQ(Find::part<QLabel>(*card, "temperatureSecondary")->text(), "Thermal pressure");
     EXPECT_TRUE(shown(Find::part<QLabel>(card, "temperatureNote"), card));
     EXPECT_FALSE(shown(Find::part<QWidget>(*card, "temperatureChips"), card));
-
     s.thermal.fanRPMs = {0, 0};
     publish(s);
     EXPECT_FALSE(shown(Find::part<QLabel>(card, "temperatureNote"), card));
     EXPECT_TRUE(shown(Find::part<QWidget>(*card, "temperatureChips"), card));
     EXPECT_TRUE(visibleChips(card).isEmpty());
-
     s.thermal.fanRPMs = {};
     s.thermal.gpuCelsius = 55;
     publish(s);
     ASSERT_EQ(visibleChips(card).size(), 1);
     EXPECT_EQ(visibleChips(card).front()->text(), "GPU 55°C");
     EXPECT_EQ(Find::part<QLabel>(*card, "temperatureSecondary")->text(), "GPU 55°C");
-}
-
-TEST_F(PerformanceViewTest, TemperatureCardAgreesOnUnknown) {
-    SystemSnapshot s = withPressure(P::Unknown, 95); // a busy CPU is no reading of heat
+    // Unknown agrees everywhere: a busy CPU is no reading of heat.
+    s = withPressure(P::Unknown, 95);
     publish(s);
-    auto view = makeView();
-    PerformanceTemperatureCard* card =
-        Find::part<PerformanceTemperatureCard>(overview(*view), "temperatureCard");
     EXPECT_EQ(Find::part<QKLineLabel>(card, "temperatureReading")->text(), "Unknown");
     EXPECT_EQ(Find::part<PerformanceBadge>(card, "temperatureBadge")->text(), "Unknown");
     EXPECT_EQ(Find::part<PerformanceBadge>(card, "temperatureBadge")->tone(),
               PerformanceText::Tone::Neutral);
     EXPECT_EQ(Find::part<QLabel>(card, "temperatureNote")->text(),
               PerformanceText::noSensorsNote(P::Unknown));
-
     s.thermal.pressure = P::Fair;
     publish(s);
     EXPECT_EQ(Find::part<PerformanceBadge>(card, "temperatureBadge")->text(), "Elevated");
@@ -67,7 +59,6 @@ TEST_F(PerformanceViewTest, SensorsPageListOrEmptyStateAndLikelyCause) {
     EXPECT_TRUE(shown(Find::part<QWidget>(page, "noSensorsBox"), page));
     EXPECT_FALSE(shown(Find::part<QWidget>(page, "sensorsBox"), page));
     EXPECT_FALSE(shown(Find::part<QWidget>(page, "causeBox"), page));
-
     s.thermal.sensors = {sensor("TC0D", "CPU package", 60), sensor("TC0F", "CPU die", 60)};
     s.topCPUProcesses = {cpuRow("ffmpeg", 30)};
     publish(s);
@@ -84,7 +75,6 @@ TEST_F(PerformanceViewTest, SensorsPageListOrEmptyStateAndLikelyCause) {
     EXPECT_FALSE(shown(Find::part<QWidget>(rows.at(1), "sensorDivider"), page));
     EXPECT_TRUE(shown(Find::part<QWidget>(page, "causeBox"), page));
     EXPECT_EQ(Find::part<QLabel>(page, "causeName")->text(), "ffmpeg");
-
     // Same keys: the rows stay and only their texts change.
     PerformanceSensorRow* first = rows.at(0);
     s.thermal.sensors[0].value = 71;
@@ -101,7 +91,6 @@ TEST_F(PerformanceViewTest, FansPageCardsOrFanlessCard) {
     EXPECT_TRUE(shown(Find::part<QWidget>(page, "fanlessCard"), page));
     EXPECT_TRUE(shownParts<PerformanceFanCard>(page, "fanCard").isEmpty());
     EXPECT_FALSE(shown(Find::part<QLabel>(page, "fansPressureNote"), page));
-
     SystemSnapshot s = withPressure(P::Fair);
     s.thermal.fans = {fan(0, 6500, {}, 6000, 0), fan(1, 3500, 1200, 0, 2400)};
     s.thermal.fanRPMs = {6500, 3500};
@@ -127,7 +116,6 @@ TEST_F(PerformanceViewTest, FansPageCardsOrFanlessCard) {
         shown(Find::part<QProgressBar>(slow, "fanProgress"), slow)); // a maximum of 0 is no maximum
     EXPECT_FALSE(shown(Find::part<QWidget>(slow, "fanRange"), slow));
     EXPECT_EQ(Find::part<QLabel>(slow, "fanTarget")->text(), "System target about 2400 RPM");
-
     publish(withPressure(P::Nominal));
     EXPECT_TRUE(shown(Find::part<QWidget>(page, "fanlessCard"), page));
     EXPECT_TRUE(shownParts<PerformanceFanCard>(page, "fanCard").isEmpty());

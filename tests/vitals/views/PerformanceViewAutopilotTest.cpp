@@ -3,9 +3,7 @@
 // only while the screen shows.
 #include "vitals/views/PerformanceViewTestSupport.h"
 
-#include <QAccessible>
 #include <QApplication>
-#include <QTest>
 
 using namespace perfviewtest;
 
@@ -18,7 +16,6 @@ TEST_F(PerformanceViewTest, AutopilotPaneFollowsTheAutopilotBothWays) {
     EXPECT_FALSE(Find::part<ToggleSwitch>(*pane, "autopilotAutoQuit")->isEnabled());
     EXPECT_FALSE(shown(Find::part<QLabel>(*pane, "autopilotNothing"), pane));
     EXPECT_FALSE(shown(Find::part<QLabel>(*pane, "autopilotLastAction"), pane));
-
     Find::part<ToggleSwitch>(*pane, "autopilotEnabled")->click();
     EXPECT_TRUE(autopilot->enabled());
     EXPECT_EQ(defaults->boolValue(PerformanceAutopilot::enabledKey()), true);
@@ -26,13 +23,11 @@ TEST_F(PerformanceViewTest, AutopilotPaneFollowsTheAutopilotBothWays) {
     EXPECT_TRUE(shown(Find::part<QLabel>(*pane, "autopilotNothing"), pane));
     EXPECT_EQ(Find::part<QLabel>(*pane, "autopilotNothing")->text(),
               "Nothing to suggest right now.");
-
     autopilot->setAutoQuit(true);
     EXPECT_TRUE(Find::part<ToggleSwitch>(*pane, "autopilotAutoQuit")->isChecked());
     Find::part<ToggleSwitch>(*pane, "autopilotAutoQuit")->click();
     EXPECT_FALSE(autopilot->autoQuit());
     EXPECT_EQ(defaults->boolValue(PerformanceAutopilot::autoQuitKey()), false);
-
     // Switched off with candidates still held: no rows, no "nothing" line.
     autopilot->refreshCandidates(slackRunning());
     ASSERT_EQ(pane->rows().size(), 1);
@@ -47,24 +42,18 @@ TEST_F(PerformanceViewTest, AutopilotPaneFollowsTheAutopilotBothWays) {
 
 TEST_F(PerformanceViewTest, CandidateButtonsReachTheAutopilot) {
     autopilot->setEnabled(true);
-    const SystemSnapshot s = slackRunning();
-    apps->apps.append(FakeRunningApplications::app("Thunderbird", 4002));
-    SystemSnapshot both = s;
-    both.topProcesses.append(memoryRow("Thunderbird", 700'000'000, 4002));
-    publish(both);
+    publish(slackAndThunderbirdRunning());
     auto view = makeView();
     PerformanceAutopilotPane* pane =
         Find::part<PerformanceAutopilotPane>(overview(*view), "autopilotPane");
     ASSERT_EQ(pane->rows().size(), 2);
     EXPECT_EQ(pane->rows().at(0).name->text(), "Slack");
     EXPECT_EQ(pane->rows().at(0).reason->text(), "Not frontmost · using 1.2 GB");
-
     pane->rows().at(1).protect->click();
     EXPECT_TRUE(autopilot->protectedNames().contains("Thunderbird"));
     EXPECT_EQ(defaults->value(PerformanceAutopilot::protectedKey()).toArray(),
               QJsonArray({"Thunderbird"}));
     ASSERT_EQ(pane->rows().size(), 1);
-
     pane->rows().at(0).quit->click();
     EXPECT_EQ(apps->quitRequests, QList<qint64>({4001}));
     EXPECT_EQ(autopilot->lastAction(), "Quit Slack");
@@ -79,28 +68,23 @@ TEST_F(PerformanceViewTest, AutopilotIsFedOnlyWhileTheScreenIsShown) {
     autopilot->setAutoQuit(true);
     const SystemSnapshot s = slackRunning();
     publish(s);
-
     auto view = makeView(false); // built but not on show
     publish(s);
     EXPECT_EQ(apps->listReads, 0);
     EXPECT_TRUE(apps->quitRequests.isEmpty());
-
     view->show(); // coming on show refreshes once, and auto-quit acts on it
     EXPECT_EQ(apps->quitRequests, QList<qint64>({4001}));
     EXPECT_EQ(autopilot->lastAction(), "Autopilot quit Slack");
-
     // Every published snapshot while shown is a refresh (Slack still runs, but auto-quit does
     // not ask it again straight away).
     const int readsWhenShown = apps->listReads;
     publish(s);
     EXPECT_GT(apps->listReads, readsWhenShown);
     EXPECT_EQ(apps->quitRequests.size(), 1);
-
     view->hide();
     const int readsWhenHidden = apps->listReads;
     publish(s);
     EXPECT_EQ(apps->listReads, readsWhenHidden);
-
     view.reset(); // the section was left
     publish(s);
     EXPECT_EQ(apps->listReads, readsWhenHidden);
@@ -113,7 +97,6 @@ TEST_F(PerformanceViewTest, AutopilotHasNoCandidatesBeforeTheFirstSample) {
     auto view = makeView(); // on show with nothing sampled yet: nothing to judge
     EXPECT_EQ(apps->listReads, 0);
     EXPECT_TRUE(autopilot->candidates().isEmpty());
-
     publish(slackRunning());
     EXPECT_EQ(autopilot->candidates().size(), 1);
 }
@@ -124,14 +107,10 @@ TEST_F(PerformanceViewTest, SuggestedRowsAreReadWithTheirAppAndTabbedInReadingOr
     QApplication::setActiveWindow(view.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
     // The suggestions come after the page was built, as they do once the first sample is in.
-    SystemSnapshot both = slackRunning();
-    apps->apps.append(FakeRunningApplications::app("Thunderbird", 4002));
-    both.topProcesses.append(memoryRow("Thunderbird", 700'000'000, 4002));
-    publish(both);
+    publish(slackAndThunderbirdRunning());
     PerformanceAutopilotPane* pane =
         Find::part<PerformanceAutopilotPane>(overview(*view), "autopilotPane");
     ASSERT_EQ(pane->rows().size(), 2);
-
     QList<QWidget*> buttons;
     QStringList names;
     for (const PerformanceAutopilotPane::Row& row : pane->rows()) {
@@ -146,7 +125,6 @@ TEST_F(PerformanceViewTest, SuggestedRowsAreReadWithTheirAppAndTabbedInReadingOr
     // Each row's buttons say why it is suggested.
     EXPECT_EQ(QAccessible::queryAccessibleInterface(buttons.at(1))->text(QAccessible::Description),
               "Not frontmost · using 1.2 GB");
-
     // Tab from the switches above reaches the rows' buttons in reading order, before the
     // buttons at the bottom of the page.
     Find::part<ToggleSwitch>(*pane, "autopilotAutoQuit")->setFocus(Qt::TabFocusReason);

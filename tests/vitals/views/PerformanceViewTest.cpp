@@ -10,7 +10,6 @@ TEST_F(PerformanceViewTest, ProgressUntilTheFirstSampleWhateverTheMode) {
     screen.setPerformanceMode(PerformanceMode::Fans);
     EXPECT_TRUE(view->showsProgress());
     EXPECT_EQ(picker(*view)->currentIndex(), 2);
-
     publish(SystemSnapshot());
     EXPECT_FALSE(view->showsProgress());
     EXPECT_TRUE(Find::showing(*view, "performanceFans"));
@@ -25,17 +24,14 @@ TEST_F(PerformanceViewTest, PickerAndLinksWriteTheModeAndARebuiltScreenShowsIt) 
     QAccessibleInterface* group = QAccessible::queryAccessibleInterface(picker(*view));
     ASSERT_TRUE(group);
     EXPECT_EQ(group->text(QAccessible::Name), "Performance");
-
     SegmentedControl* modes = picker(*view);
     QTest::mouseClick(modes, Qt::LeftButton, {}, modes->segmentRect(1).center());
     EXPECT_EQ(screen.performanceMode(), PerformanceMode::Sensors);
     EXPECT_TRUE(Find::showing(*view, "performanceSensors"));
-
     screen.setPerformanceMode(PerformanceMode::Overview);
     Find::part<QPushButton>(overview(*view), "temperatureOpenFans")->click();
     EXPECT_EQ(screen.performanceMode(), PerformanceMode::Fans);
     EXPECT_TRUE(Find::showing(*view, "performanceFans"));
-
     // Leaving the section drops the screen; coming back builds a new one on the stored mode.
     view.reset();
     auto again = makeView();

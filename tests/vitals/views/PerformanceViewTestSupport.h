@@ -1,13 +1,10 @@
 #pragma once
 
 // The performance screen over test-owned services, and the parts of it tests look at.
-#include "fakes/FakeRunningApplications.h"
 #include "fakes/FakeSnapshotSampler.h"
-#include "support/TestSupport.h"
 #include "vitals/PerformanceTestSupport.h"
 
 #include "platform/NotificationCenter.h"
-#include "platform/UserDefaults.h"
 #include "shell/ScreenState.h"
 #include "support/Find.h"
 #include "support/FindPage.h"
@@ -16,7 +13,6 @@
 #include "ui-kit/SegmentedControl.h"
 #include "ui-kit/ToggleSwitch.h"
 #include "vitals/AppState.h"
-#include "vitals/PerformanceAutopilot.h"
 #include "vitals/views/PerformanceAutopilotPane.h"
 #include "vitals/views/PerformanceBadge.h"
 #include "vitals/views/PerformanceFanCard.h"
@@ -29,8 +25,6 @@
 #include "vitals/views/PerformanceTemperatureCard.h"
 #include "vitals/views/PerformanceView.h"
 
-#include <gtest/gtest.h>
-#include <memory>
 #include <QAccessible>
 #include <QFrame>
 #include <QJsonArray>
@@ -45,14 +39,12 @@ namespace perfviewtest {
 using namespace perftest;
 using P = ThermalSnapshot::Pressure;
 
-// A view over test-owned services: a scripted sampler that samples only when told, an autopilot
-// with its own settings file and a scripted desktop (no real application is ever asked to quit).
-class PerformanceViewTest : public ::testing::Test {
+// A view over test-owned services: a scripted sampler that samples only when told and an
+// autopilot of its own.
+class PerformanceViewTest : public AutopilotFixture {
 protected:
     void SetUp() override {
-        defaults = std::make_unique<UserDefaults>(testsupport::freshDir("perf") + "/defaults.json");
-        apps = std::make_shared<FakeRunningApplications>();
-        autopilot = std::make_unique<PerformanceAutopilot>(*defaults, apps);
+        autopilot = make();
         appState = std::make_unique<AppState>(FakeSnapshotSampler::appStateOptions(samples));
     }
 
@@ -81,10 +73,15 @@ protected:
         s.topProcesses = {memoryRow("Slack", 1'200'000'000, 4001)};
         return s;
     }
+    // Slack and Thunderbird, holding 700 MB, both in the background.
+    SystemSnapshot slackAndThunderbirdRunning() {
+        SystemSnapshot s = slackRunning();
+        apps->apps.append(FakeRunningApplications::app("Thunderbird", 4002));
+        s.topProcesses.append(memoryRow("Thunderbird", 700'000'000, 4002));
+        return s;
+    }
 
     std::shared_ptr<FakeSamplerState> samples = std::make_shared<FakeSamplerState>();
-    std::unique_ptr<UserDefaults> defaults;
-    std::shared_ptr<FakeRunningApplications> apps;
     std::unique_ptr<PerformanceAutopilot> autopilot;
     std::unique_ptr<AppState> appState;
     ScreenState screen;

@@ -38,7 +38,6 @@ TEST(SparklineSpeech, LatestReadingAsWholePercent) {
     EXPECT_EQ(Sparkline::spokenValue({0.2, 0.734}), "73 percent");
     EXPECT_EQ(Sparkline::spokenValue({kNaN}), "0 percent");
     EXPECT_EQ(Sparkline::spokenValue({std::numeric_limits<double>::infinity()}), "100 percent");
-
     Sparkline chart({0.5, 0.61}, Qt::red);
     EXPECT_EQ(chart.accessibleName(), "Recent history");
     EXPECT_EQ(chart.accessibleDescription(), "61 percent");
