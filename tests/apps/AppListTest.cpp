@@ -134,7 +134,7 @@ TEST(AppsCache, RecordsEncodeAsTheFileExpectsAndRejectBrokenOnes) {
               "Words\",\"url\":\"file:///Applications/Two%20Words.app\"}");
     EXPECT_EQ(InstalledApp::fromJson(o), app);
     const std::optional<QList<InstalledApp>> fixture =
-        InstalledApp::decodeList(readAll(testsupport::fixture("apps/cache/apps.json")));
+        InstalledApp::decodeList(readFile(testsupport::fixture("apps/cache/apps.json")));
     ASSERT_TRUE(fixture);
     ASSERT_EQ(fixture->size(), 3);
     EXPECT_EQ(fixture->at(0).bundleID, "com.example.editor");
@@ -174,17 +174,17 @@ TEST(AppsCache, FirstLoadScansThenWritesTheCacheWhichLaterLoadsShowAtOnce) {
     EXPECT_EQ(states.count(), 2) << "one change a step";
     EXPECT_EQ(names(service->apps()), QStringList({"Editor", "Notes"}));
     const QString file = m.layout.appSupportDir() + "/apps.json";
-    const auto written = InstalledApp::decodeList(readAll(file));
+    const auto written = InstalledApp::decodeList(readFile(file));
     ASSERT_TRUE(written);
     EXPECT_EQ(*written, service->apps());
-    EXPECT_FALSE(readAll(file).contains("\n")); // compact
+    EXPECT_FALSE(readFile(file).contains("\n")); // compact
     // A second service shows the cached list before its rescan, minus deleted bundles.
     QDir(m.user + "/Notes.app").removeRecursively();
     auto later = m.service();
     later->loadApps();
     EXPECT_TRUE(later->state().isRunning());
     EXPECT_EQ(names(later->apps()), QStringList({"Editor"}));
-    testsupport::waitFor([&] { return readAll(file).count("\"id\"") == 1; });
+    testsupport::waitFor([&] { return readFile(file).count("\"id\"") == 1; });
 }
 
 TEST(AppsCache, AnUnusableCacheIsSetAsideAndAShownListStays) {
@@ -205,7 +205,7 @@ TEST(AppsCache, AnUnusableCacheIsSetAsideAndAShownListStays) {
     // The broken file was kept aside, and a fresh one written.
     QStringList aside = QDir(m.layout.appSupportDir()).entryList({"apps.json.unreadable-*"});
     EXPECT_EQ(aside.size(), 1);
-    EXPECT_TRUE(InstalledApp::decodeList(readAll(file)));
+    EXPECT_TRUE(InstalledApp::decodeList(readFile(file)));
     // A cache whose every bundle is gone is no cache either.
     QDir(m.system + "/Editor.app").removeRecursively();
     auto fresh = m.service();

@@ -28,7 +28,7 @@ inline qint64 onDisk(const QString& path) {
     return du.readAllStandardOutput().split('\t').value(0).toLongLong();
 }
 
-using cachefoldertest::readAll;
+using platformtest::readFile;
 using testsupport::write;
 
 inline QStringList names(const QList<InstalledApp>& apps) {

@@ -37,10 +37,10 @@ TEST(StartupItems, AFileInTheWayGoesToTheTrash) {
     s->load();
     EXPECT_EQ(s->setEnabled(*find(*s, "App", false), false), std::nullopt);
     EXPECT_EQ(m.trash->moved(), QStringList{m.disabled() + "/app.desktop"});
-    EXPECT_TRUE(readAll(m.disabled() + "/app.desktop").contains("Exec=new"));
+    EXPECT_TRUE(readFile(m.disabled() + "/app.desktop").contains("Exec=new"));
     const QStringList inTrash = QDir(m.trash->itemsFolder()).entryList(QDir::Files);
     ASSERT_EQ(inTrash.size(), 1);
-    EXPECT_TRUE(readAll(m.trash->itemsFolder() + "/" + inTrash.first()).contains("Exec=old"));
+    EXPECT_TRUE(readFile(m.trash->itemsFolder() + "/" + inTrash.first()).contains("Exec=old"));
     // When the Trash refuses, nothing moves, and the list is read again all the same.
     write(m.user() + "/app.desktop", entry("App", "newest"));
     s->load();
@@ -48,8 +48,8 @@ TEST(StartupItems, AFileInTheWayGoesToTheTrash) {
     const QList<StartupItem> before = s->items();
     EXPECT_EQ(s->setEnabled(*find(*s, "App", false), false),
               QStringLiteral("The Trash is not available."));
-    EXPECT_TRUE(readAll(m.user() + "/app.desktop").contains("Exec=newest"));
-    EXPECT_TRUE(readAll(m.disabled() + "/app.desktop").contains("Exec=new\n"));
+    EXPECT_TRUE(readFile(m.user() + "/app.desktop").contains("Exec=newest"));
+    EXPECT_TRUE(readFile(m.disabled() + "/app.desktop").contains("Exec=new\n"));
     ASSERT_EQ(s->items().size(), 2);
     EXPECT_NE(s->items().first().id, before.first().id);
 }
@@ -64,11 +64,11 @@ TEST(StartupItems, ARefusalReadsTheListAgainSoTheNextSwitchWorks) {
     write(m.user() + "/app.desktop", entry("App", "rewritten"));
     EXPECT_EQ(s->setEnabled(*find(*s, "App"), false),
               QStringLiteral("Changed since the list was read, so it was left as it is."));
-    EXPECT_TRUE(readAll(m.user() + "/app.desktop").contains("Exec=rewritten"));
+    EXPECT_TRUE(readFile(m.user() + "/app.desktop").contains("Exec=rewritten"));
     ASSERT_TRUE(find(*s, "App"));
     EXPECT_EQ(find(*s, "App")->program, QString("rewritten"));
     EXPECT_EQ(s->setEnabled(*find(*s, "App"), false), std::nullopt);
-    EXPECT_TRUE(readAll(m.disabled() + "/app.desktop").contains("Exec=rewritten"));
+    EXPECT_TRUE(readFile(m.disabled() + "/app.desktop").contains("Exec=rewritten"));
     EXPECT_TRUE(m.trash->moved().isEmpty());
 }
 
@@ -86,16 +86,16 @@ TEST(StartupItems, AnEntryWrittenAgainWhileParkedKeepsTheLiveOne) {
     EXPECT_FALSE(find(*s, "Foosync", true)->startsAutomatically());
     EXPECT_EQ(s->setEnabled(*find(*s, "Foosync", true), true),
               StartupItemsText::liveEntryInTheWay());
-    EXPECT_TRUE(readAll(m.user() + "/foosync.desktop").contains("Exec=live"));
-    EXPECT_TRUE(readAll(m.disabled() + "/foosync.desktop").contains("Exec=old"));
+    EXPECT_TRUE(readFile(m.user() + "/foosync.desktop").contains("Exec=live"));
+    EXPECT_TRUE(readFile(m.disabled() + "/foosync.desktop").contains("Exec=old"));
     EXPECT_TRUE(m.trash->moved().isEmpty());
     ASSERT_EQ(s->items().size(), 2);
     // The parked entry written again after the read: it is not the one listed, so it stays, and
     // so does the live one.
     write(m.disabled() + "/foosync.desktop", entry("Foosync", "rewritten"));
     EXPECT_TRUE(s->setEnabled(*find(*s, "Foosync"), false));
-    EXPECT_TRUE(readAll(m.disabled() + "/foosync.desktop").contains("Exec=rewritten"));
-    EXPECT_TRUE(readAll(m.user() + "/foosync.desktop").contains("Exec=live"));
+    EXPECT_TRUE(readFile(m.disabled() + "/foosync.desktop").contains("Exec=rewritten"));
+    EXPECT_TRUE(readFile(m.user() + "/foosync.desktop").contains("Exec=live"));
     EXPECT_TRUE(m.trash->moved().isEmpty());
     // Nor is a parked entry that appeared after the read: it is listed now, and nothing moved.
     write(m.user() + "/late.desktop", entry("Late"));

@@ -14,7 +14,7 @@
 
 namespace startuptest {
 
-using cachefoldertest::readAll;
+using platformtest::readFile;
 using testsupport::write;
 
 inline QByteArray entry(const QByteArray& name, const QByteArray& exec = "app",

@@ -60,7 +60,7 @@ TEST_F(AssistantRoutingTest, TheMostSpaceQuestionNamesTheBiggestFoldersWithTheir
                                       {"Downloads/a.zip", 4 * 1024},
                                       {".cache/huge.bin", 512 * 1024}}) {
         QDir().mkpath(QFileInfo(home + "/" + file).path());
-        writeAll(home + "/" + file, QByteArray(bytes, 'x'));
+        writeFile(home + "/" + file, QByteArray(bytes, 'x'));
     }
     ASSERT_TRUE(QFile::link(home + "/.cache", home + "/Cache link"));
     const auto du = [&](const char* folder) {
@@ -176,14 +176,14 @@ TEST_F(AssistantRoutingTest, DeveloperDataIsMeasuredOffTheMainThreadAndAnswered)
               "models clearly — open Developer Centre → AI models for the cleanup view. Nothing "
               "is deleted until you choose it in Developer Centre.");
 
-    writeAll(ollama + "/models/manifests/registry/library/llama3/latest", "{}");
-    writeAll(ollama + "/models/manifests/registry/library/.hidden", "{}");
+    writeFile(ollama + "/models/manifests/registry/library/llama3/latest", "{}");
+    writeFile(ollama + "/models/manifests/registry/library/.hidden", "{}");
     const TamsoMessage one = rig.askAndWait("local ai model too big?");
     EXPECT_EQ(one.text, "Ollama has 1 model on this Mac, using about 4.1 GB under ~/.ollama. "
                         "Nothing is deleted until you choose it in Developer Centre.");
     EXPECT_EQ(specs(one),
               (QList<ActionSpec>{{"Open AI models", "devclean", K::OpenFeature, std::nullopt}}));
-    writeAll(ollama + "/models/manifests/registry/library/llama3/8b", "{}");
+    writeFile(ollama + "/models/manifests/registry/library/llama3/8b", "{}");
     EXPECT_TRUE(rig.askAndWait("ollama models").text.startsWith("Ollama has 2 models on"));
     EXPECT_NE(measuredOn, nullptr);
     EXPECT_NE(measuredOn, QThread::currentThread());

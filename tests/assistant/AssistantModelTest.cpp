@@ -19,7 +19,7 @@ SystemSnapshot hotMachine() {
 }
 
 QString fixtureText(const QString& name) {
-    return QString::fromUtf8(readAll(testsupport::fixture("assistant/" + name)));
+    return QString::fromUtf8(readFile(testsupport::fixture("assistant/" + name)));
 }
 
 class AssistantModelTest : public ::testing::Test {

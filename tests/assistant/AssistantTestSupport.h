@@ -18,9 +18,9 @@ namespace assistanttest {
 
 using cachefoldertest::FileSizeLimit;
 using cachefoldertest::LogCapture;
-using cachefoldertest::readAll;
 using cachefoldertest::Timeline;
-using cachefoldertest::writeAll;
+using platformtest::readFile;
+using platformtest::writeFile;
 
 // The reply to a question the assistant has no rule for, word for word.
 inline const QString kFallback =

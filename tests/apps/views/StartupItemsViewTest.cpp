@@ -96,7 +96,7 @@ TEST(StartupItemsView, ARefusedSwitchReadsTheListAgain) {
     QTest::mouseClick(row->toggle(), Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(view.alert(), nullptr);
-    EXPECT_TRUE(readAll(m.disabled() + "/app.desktop").contains("Exec=rewritten"));
+    EXPECT_TRUE(readFile(m.disabled() + "/app.desktop").contains("Exec=rewritten"));
     ASSERT_TRUE(rowFor(view, "App", true));
 }
 
@@ -228,7 +228,7 @@ TEST(StartupItemsView, ASwitchMovesTheItemAndAFailureShowsTheAlert) {
     m.trash->refuseAll(QString());
     QTest::mouseClick(live->toggle(), Qt::LeftButton);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(readAll(m.disabled() + "/app.desktop").contains("Exec=other"));
+    EXPECT_TRUE(readFile(m.disabled() + "/app.desktop").contains("Exec=other"));
     EXPECT_EQ(m.trash->moved(), QStringList{m.disabled() + "/app.desktop"});
     EXPECT_EQ(view.alert(), nullptr);
 }
