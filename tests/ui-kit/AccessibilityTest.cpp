@@ -35,7 +35,6 @@ TEST(Accessibility, EveryWayOfTurningASwitchIsAClick) {
     layout->addWidget(toggle);
     window.show();
     QApplication::processEvents();
-
     QAccessibleInterface* iface = accessible(toggle);
     ASSERT_NE(iface, nullptr);
     EXPECT_EQ(iface->role(), QAccessible::CheckBox);
@@ -45,23 +44,19 @@ TEST(Accessibility, EveryWayOfTurningASwitchIsAClick) {
     ASSERT_NE(iface->actionInterface(), nullptr);
     EXPECT_TRUE(iface->actionInterface()->actionNames().contains(
         QAccessibleActionInterface::toggleAction()));
-
     QSignalSpy clicked(toggle, &QAbstractButton::clicked);
     iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     ASSERT_EQ(clicked.size(), 1);
     EXPECT_TRUE(clicked.at(0).at(0).toBool());
     EXPECT_TRUE(toggle->isChecked());
     EXPECT_TRUE(iface->state().checked);
-
     iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     ASSERT_EQ(clicked.size(), 2);
     EXPECT_FALSE(clicked.at(1).at(0).toBool());
-
     toggle->setFocus();
     QTest::keyClick(toggle, Qt::Key_Space);
     ASSERT_EQ(clicked.size(), 3);
     EXPECT_TRUE(clicked.at(2).at(0).toBool());
-
     // A switch set in code says nothing, and a disabled one cannot be turned at all.
     toggle->setChecked(false);
     toggle->setEnabled(false);
@@ -80,7 +75,6 @@ TEST(Accessibility, SegmentsArePressableRadioButtonsAndFollowTheArrows) {
     picker->setCurrentIndex(1);
     window.show();
     QApplication::processEvents();
-
     QAccessibleInterface* iface = accessible(picker);
     ASSERT_NE(iface, nullptr);
     ASSERT_EQ(iface->childCount(), 3);
@@ -101,7 +95,6 @@ TEST(Accessibility, SegmentsArePressableRadioButtonsAndFollowTheArrows) {
     EXPECT_EQ(names, QStringList({"Overview", "Sensors", "Fans"}));
     EXPECT_TRUE(testsupport::accessibilityProblems(&window).isEmpty())
         << testsupport::accessibilityProblems(&window).join('\n').toStdString();
-
     // Pressing reports the segment; the owner moves the selection.
     QSignalSpy activated(picker, &SegmentedControl::activated);
     iface->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -111,7 +104,6 @@ TEST(Accessibility, SegmentsArePressableRadioButtonsAndFollowTheArrows) {
     picker->setCurrentIndex(2);
     EXPECT_TRUE(iface->child(2)->state().checked);
     EXPECT_FALSE(iface->child(1)->state().checked);
-
     picker->setFocus();
     EXPECT_EQ(iface->focusChild(), iface->child(2));
     activated.clear();
@@ -124,7 +116,6 @@ TEST(Accessibility, SegmentsArePressableRadioButtonsAndFollowTheArrows) {
     for (const QList<QVariant>& args : activated)
         keyed << args.at(0).toInt();
     EXPECT_EQ(keyed, QList<int>({1, 0, 2}));
-
     picker->setEnabled(false);
     EXPECT_TRUE(iface->child(0)->actionInterface()->actionNames().isEmpty());
     activated.clear();
@@ -141,7 +132,6 @@ TEST(Accessibility, ALineLabelReadsItsWholeTextEvenWhenCut) {
     window.show();
     QApplication::processEvents();
     ASSERT_NE(label->displayedText(), label->text());
-
     QAccessibleInterface* iface = accessible(label);
     EXPECT_EQ(iface->role(), QAccessible::StaticText);
     EXPECT_EQ(iface->text(QAccessible::Name), QString("Loads at login for every user"));
@@ -150,7 +140,6 @@ TEST(Accessibility, ALineLabelReadsItsWholeTextEvenWhenCut) {
     EXPECT_EQ(text->characterCount(), 29);
     EXPECT_EQ(text->text(0, 5), QString("Loads"));
     EXPECT_EQ(text->text(24, -1), QString(" user"));
-
     label->setText(QStringLiteral("Off"));
     EXPECT_EQ(iface->text(QAccessible::Name), QString("Off"));
     EXPECT_EQ(text->characterCount(), 3);
@@ -174,7 +163,6 @@ TEST(Accessibility, TheAuditFindsUnnamedControlsAndSilentText) {
     hidden->hide();
     window.show();
     QApplication::processEvents();
-
     const QStringList problems = testsupport::accessibilityProblems(&window);
     ASSERT_EQ(problems.size(), 3) << problems.join('\n').toStdString();
     EXPECT_TRUE(problems[0].startsWith("QPushButton#back (Button): control without a name"))
@@ -200,11 +188,9 @@ TEST(Accessibility, ARowListsRowObjectsStandForTheirRowsContent) {
     QAccessibleInterface* beta = rows->child(1);
     ASSERT_NE(beta, nullptr);
     const QAccessible::Id betaId = QAccessible::uniqueId(beta);
-
     model.setData(model.index(1), QStringLiteral("beta 2"));
     EXPECT_EQ(rows->child(1), beta);
     EXPECT_EQ(beta->text(QAccessible::Name), "beta 2");
-
     // A row put above it: the object follows its row.
     model.insertRows(0, 1);
     model.setData(model.index(0), QStringLiteral("first"));
@@ -214,7 +200,6 @@ TEST(Accessibility, ARowListsRowObjectsStandForTheirRowsContent) {
     EXPECT_EQ(rows->child(0)->text(QAccessible::Name), "first");
     model.removeRows(0, 1);
     EXPECT_EQ(rows->child(1), beta);
-
     // A new list: its rows are new objects, never the old ones under new names.
     model.setStringList({"gamma", "delta", "epsilon"});
     EXPECT_EQ(QAccessible::accessibleInterface(betaId), nullptr);

@@ -49,7 +49,6 @@ TEST(DividerPointer, DragDependsOnlyOnTotalTravel) {
     DraggableDivider d(360, 240, 620, true);
     QList<qreal> published;
     QObject::connect(&d, &DraggableDivider::paneWidthChanged, [&](qreal w) { published << w; });
-
     mouse(d, QEvent::MouseButtonPress, 4, Qt::LeftButton);
     mouse(d, QEvent::MouseMove, 4, Qt::LeftButton); // no travel yet: not a drag
     EXPECT_FALSE(d.isDragging());
@@ -62,7 +61,6 @@ TEST(DividerPointer, DragDependsOnlyOnTotalTravel) {
     EXPECT_DOUBLE_EQ(d.paneWidth(), 410);
     EXPECT_FALSE(d.isDragging());
     EXPECT_EQ(published, (QList<qreal>{460, 360, 410}));
-
     // The next drag starts from what the last one left.
     mouse(d, QEvent::MouseButtonPress, 4, Qt::LeftButton);
     mouse(d, QEvent::MouseMove, 104, Qt::LeftButton);
@@ -85,7 +83,6 @@ TEST(DividerKeyboard, ArrowsMoveTheDividerThatWay) {
     EXPECT_DOUBLE_EQ(trailing.paneWidth(), 620);
     QTest::keyClick(&trailing, Qt::Key_Right);
     EXPECT_DOUBLE_EQ(trailing.paneWidth(), 596);
-
     DraggableDivider leading(250, 240, 620, false);
     QTest::keyClick(&leading, Qt::Key_Left);
     EXPECT_DOUBLE_EQ(leading.paneWidth(), 240);

@@ -73,18 +73,15 @@ TEST(TamsoExplainRowLayout, LeadingMarkAndOptionalLines) {
     EXPECT_FALSE(lock->isVisible());
     EXPECT_FALSE(badge->isVisible());
     EXPECT_FALSE(meta->isVisible());
-
     row.setMeta(QString());
     EXPECT_FALSE(meta->isVisible()); // empty shows no third line
     row.setMeta(QStringLiteral("12 files"));
     EXPECT_TRUE(meta->isVisible());
-
     row.setSelected(true);
     EXPECT_TRUE(check->isVisible());
     row.setLocked(true); // a lock, never a checkbox
     EXPECT_TRUE(lock->isVisible());
     EXPECT_FALSE(check->isVisible());
-
     row.setSafety(TamsoSafety::Risky);
     EXPECT_TRUE(badge->isVisible());
     EXPECT_EQ(badge->text(), QStringLiteral("Risky"));

@@ -60,7 +60,6 @@ TEST(ScanStatePages, AFailureReachesTheEmptyStateAndAPhaseWithoutPageChangesNoth
     pages.setPage(QKScanPhase::Done, shared); // one page for two phases
     pages.setPage(QKScanPhase::Failed, failed);
     EXPECT_EQ(pages.count(), 2);
-
     pages.showPhase(QKScanPhase::Failed, QStringLiteral("Permission denied."));
     EXPECT_EQ(failed->message(), QStringLiteral("Permission denied."));
     pages.showPhase(QKScanPhase::Busy); // no page: the failure stays on show
