@@ -3,6 +3,7 @@
 // drawn text is readable in full, and a row list tells a reader of its rows' changes. Also holds
 // the audit helper the screen tests use.
 #include "support/AccessibleAudit.h"
+#include "support/KeyboardWindow.h"
 #include "ui-kit/QKAccessible.h"
 #include "ui-kit/QKLineLabel.h"
 #include "ui-kit/QKRowList.h"
@@ -19,6 +20,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+using testsupport::KeyboardWindow;
+
 namespace {
 
 QAccessibleInterface* accessible(QWidget* w) {
@@ -28,13 +31,11 @@ QAccessibleInterface* accessible(QWidget* w) {
 } // namespace
 
 TEST(Accessibility, EveryWayOfTurningASwitchIsAClick) {
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* toggle = new ToggleSwitch(QString(), &window);
+    KeyboardWindow window;
+    auto* toggle = new ToggleSwitch(QString(), &window.widget);
     toggle->setAccessibleName(QStringLiteral("Show hidden files"));
-    layout->addWidget(toggle);
+    window.column->addWidget(toggle);
     window.show();
-    QApplication::processEvents();
     QAccessibleInterface* iface = accessible(toggle);
     ASSERT_NE(iface, nullptr);
     EXPECT_EQ(iface->role(), QAccessible::CheckBox);
@@ -68,13 +69,11 @@ TEST(Accessibility, EveryWayOfTurningASwitchIsAClick) {
 }
 
 TEST(Accessibility, SegmentsArePressableRadioButtonsAndFollowTheArrows) {
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* picker = new SegmentedControl({"Overview", "Sensors", "Fans"}, &window);
-    layout->addWidget(picker);
+    KeyboardWindow window;
+    auto* picker = new SegmentedControl({"Overview", "Sensors", "Fans"}, &window.widget);
+    window.column->addWidget(picker);
     picker->setCurrentIndex(1);
     window.show();
-    QApplication::processEvents();
     QAccessibleInterface* iface = accessible(picker);
     ASSERT_NE(iface, nullptr);
     ASSERT_EQ(iface->childCount(), 3);
@@ -93,8 +92,8 @@ TEST(Accessibility, SegmentsArePressableRadioButtonsAndFollowTheArrows) {
                   segment);
     }
     EXPECT_EQ(names, QStringList({"Overview", "Sensors", "Fans"}));
-    EXPECT_TRUE(testsupport::accessibilityProblems(&window).isEmpty())
-        << testsupport::accessibilityProblems(&window).join('\n').toStdString();
+    EXPECT_TRUE(testsupport::accessibilityProblems(&window.widget).isEmpty())
+        << testsupport::accessibilityProblems(&window.widget).join('\n').toStdString();
     // Pressing reports the segment; the owner moves the selection.
     QSignalSpy activated(picker, &SegmentedControl::activated);
     iface->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -124,13 +123,11 @@ TEST(Accessibility, SegmentsArePressableRadioButtonsAndFollowTheArrows) {
 }
 
 TEST(Accessibility, ALineLabelReadsItsWholeTextEvenWhenCut) {
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* label = new QKLineLabel(QStringLiteral("Loads at login for every user"), &window);
-    layout->addWidget(label);
-    window.setFixedWidth(60);
+    KeyboardWindow window;
+    auto* label = new QKLineLabel(QStringLiteral("Loads at login for every user"), &window.widget);
+    window.column->addWidget(label);
+    window.widget.setFixedWidth(60);
     window.show();
-    QApplication::processEvents();
     ASSERT_NE(label->displayedText(), label->text());
     QAccessibleInterface* iface = accessible(label);
     EXPECT_EQ(iface->role(), QAccessible::StaticText);
@@ -146,24 +143,22 @@ TEST(Accessibility, ALineLabelReadsItsWholeTextEvenWhenCut) {
 }
 
 TEST(Accessibility, TheAuditFindsUnnamedControlsAndSilentText) {
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* iconOnly = new QPushButton(&window);
+    KeyboardWindow window;
+    auto* iconOnly = new QPushButton(&window.widget);
     iconOnly->setObjectName(QStringLiteral("back"));
-    auto* named = new QPushButton(QStringLiteral("Run now"), &window);
-    auto* silent = new QLabel(QStringLiteral("Something is working"), &window);
+    auto* named = new QPushButton(QStringLiteral("Run now"), &window.widget);
+    auto* silent = new QLabel(QStringLiteral("Something is working"), &window.widget);
     silent->setAccessibleName(QStringLiteral(" "));
-    auto* custom = new QWidget(&window);
+    auto* custom = new QWidget(&window.widget);
     custom->setObjectName(QStringLiteral("card"));
     custom->setFocusPolicy(Qt::TabFocus);
-    auto* hidden = new QPushButton(&window);
+    auto* hidden = new QPushButton(&window.widget);
     for (QWidget* w : {static_cast<QWidget*>(iconOnly), static_cast<QWidget*>(named),
                        static_cast<QWidget*>(silent), custom, static_cast<QWidget*>(hidden)})
-        layout->addWidget(w);
+        window.column->addWidget(w);
     hidden->hide();
     window.show();
-    QApplication::processEvents();
-    const QStringList problems = testsupport::accessibilityProblems(&window);
+    const QStringList problems = testsupport::accessibilityProblems(&window.widget);
     ASSERT_EQ(problems.size(), 3) << problems.join('\n').toStdString();
     EXPECT_TRUE(problems[0].startsWith("QPushButton#back (Button): control without a name"))
         << problems[0].toStdString();
@@ -171,8 +166,8 @@ TEST(Accessibility, TheAuditFindsUnnamedControlsAndSilentText) {
         << problems[1].toStdString();
     EXPECT_TRUE(problems[2].startsWith("QWidget#card (Client): takes the focus but has no role"))
         << problems[2].toStdString();
-    EXPECT_TRUE(testsupport::accessibleTexts(&window).contains("Run now"));
-    EXPECT_EQ(testsupport::findAccessible(&window, "Run now")->object(), named);
+    EXPECT_TRUE(testsupport::accessibleTexts(&window.widget).contains("Run now"));
+    EXPECT_EQ(testsupport::findAccessible(&window.widget, "Run now")->object(), named);
 }
 
 // A reader keeps what it was told of a row's object (its name, its place), so an object stands
