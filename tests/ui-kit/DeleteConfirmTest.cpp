@@ -60,6 +60,12 @@ protected:
         QTest::keyClicks(sheet->entryField(), text);
     }
 
+    // A request whose texts say nothing the test looks at.
+    static PendingDelete request(std::function<void()> action) {
+        return PendingDelete::make(QStringLiteral("t"), QStringLiteral("m"),
+                                   QStringLiteral("Delete"), std::move(action));
+    }
+
     std::unique_ptr<QWidget> host;
 };
 
@@ -191,12 +197,10 @@ TEST_F(DeleteConfirmTest, ItemShowsTheRequestAndRunsOnlyItsAction) {
 TEST_F(DeleteConfirmTest, ItemDismissedWithoutConfirmingClearsTheRequest) {
     DeleteConfirmItem item(host.get());
     int runs = 0;
-    item.setPending(PendingDelete::make(QStringLiteral("t"), QStringLiteral("m"),
-                                        QStringLiteral("Delete"), [&] { ++runs; }));
+    item.setPending(request([&] { ++runs; }));
     QTest::mouseClick(Find::part<QPushButton>(item.sheet(), "deleteCodeCancel"), Qt::LeftButton);
     EXPECT_FALSE(item.pending().has_value());
-    item.setPending(PendingDelete::make(QStringLiteral("t"), QStringLiteral("m"),
-                                        QStringLiteral("Delete"), [&] { ++runs; }));
+    item.setPending(request([&] { ++runs; }));
     item.sheet()->reject();
     EXPECT_FALSE(item.pending().has_value());
     EXPECT_EQ(runs, 0);
@@ -205,11 +209,8 @@ TEST_F(DeleteConfirmTest, ItemDismissedWithoutConfirmingClearsTheRequest) {
 TEST_F(DeleteConfirmTest, ItemKeepsARequestTheActionQueued) {
     DeleteConfirmItem item(host.get());
     item.setRandomSource(sequence({4444}));
-    const PendingDelete follow = PendingDelete::make(
-        QStringLiteral("And the rest?"), QStringLiteral("m"), QStringLiteral("Delete"), [] {});
-    item.setPending(PendingDelete::make(QStringLiteral("t"), QStringLiteral("m"),
-                                        QStringLiteral("Delete"),
-                                        [&] { item.setPending(follow); }));
+    const PendingDelete follow = request([] {});
+    item.setPending(request([&] { item.setPending(follow); }));
     type(item.sheet(), QStringLiteral("4444"));
     QTest::mouseClick(item.sheet()->confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(item.pending().has_value());

@@ -83,8 +83,9 @@ TEST_F(TextSizeTest, CommandsMoveWithinTheRangeFromTheNearestStepOrNormal) {
         {QStringLiteral("big"), "Bigger Text", 3},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(std::string(row.command) + " from " +
-                     QJsonDocument(QJsonArray{row.stored}).toJson().toStdString());
+        SCOPED_TRACE(
+            std::string(row.command) + " from " +
+            QJsonDocument(QJsonArray{row.stored}).toJson(QJsonDocument::Compact).toStdString());
         if (row.stored.isNull())
             defaults.remove(ThemeKeys::FontSize);
         else
