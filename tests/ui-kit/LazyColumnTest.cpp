@@ -66,15 +66,14 @@ TEST(LazyColumn, MakesHeavyRowsOverSeveralTurnsTopFirst) {
     column.show();
     QCoreApplication::processEvents();
     QStringList order;
-    const auto slowRows = [&order](const QString& key, QWidget* parent) {
+    int made = 0;
+    const auto slowRows = [&order, &made](const QString& key, QWidget* parent) {
         order << key;
         QElapsedTimer busy;
         busy.start();
         while (busy.elapsed() < 10) {
         }
-        auto* row = new QLabel(key, parent);
-        row->setFixedHeight(40);
-        return row;
+        return rows(&made)(key, parent);
     };
     // A turn's share is what its time allows, 12 ms: one row of 10 ms and the one that runs
     // over (a row cannot be split), never the screenful of 20, so two turns with a paint between

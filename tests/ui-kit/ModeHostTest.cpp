@@ -19,10 +19,7 @@
 namespace {
 
 QStringList labels() {
-    QStringList out;
-    for (DevPane pane : allCases<DevPane>())
-        out << title(pane);
-    return out;
+    return testsupport::strings(allCases<DevPane>(), [](DevPane pane) { return title(pane); });
 }
 
 // A host over the developer panes, in a column above a footer, that counts how often each pane

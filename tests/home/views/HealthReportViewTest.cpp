@@ -8,7 +8,6 @@
 #include "support/Posts.h"
 #include "ui-kit/QKFocusRing.h"
 
-#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <QAccessible>
@@ -165,11 +164,8 @@ TEST_F(HealthReportViewTest, ThePagesRingStandsApartFromABackdropBesideIt) {
     scroll->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
     ASSERT_TRUE(scroll->hasFocus());
-    const testsupport::RingSides sides =
-        testsupport::ringSides(plain, window.grab(place).toImage(), 3.0);
-    // Each side of the ring seen, and no more than one in eight of its pixels faint (its corners).
-    EXPECT_GE(sides.seen, 4 * std::min(scroll->width(), scroll->height()));
-    EXPECT_LE(sides.faint * 8, sides.seen + sides.faint);
+    EXPECT_TRUE(testsupport::ringStandsOut(
+        testsupport::ringSides(plain, window.grab(place).toImage(), 3.0), scroll, "the page"));
 }
 
 } // namespace
