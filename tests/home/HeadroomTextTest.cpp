@@ -10,23 +10,6 @@ using P = ThermalSnapshot::Pressure;
 
 namespace {
 
-struct HeadroomCase {
-    const char* name;
-    SystemSnapshot snapshot;
-    qint64 junk;
-    int score;
-    QStringList findings;
-};
-
-class HeadroomCuts : public ::testing::TestWithParam<HeadroomCase> {};
-
-TEST_P(HeadroomCuts, ScoreAndFindingLines) {
-    const HeadroomCase& c = GetParam();
-    const HeadroomText::Headroom h = HeadroomText::headroom(c.snapshot, c.junk);
-    EXPECT_EQ(h.score, c.score);
-    EXPECT_EQ(h.findings, c.findings);
-}
-
 SystemSnapshot emptySnapshot() {
     SystemSnapshot s;
     s.memTotalBytes = 0;
@@ -37,55 +20,50 @@ SystemSnapshot emptySnapshot() {
 const QString kRoom = "Storage has room", kCalm = "Memory comfortable",
               kCool = "Thermals comfortable", kUnread = "Thermal status unavailable";
 
-INSTANTIATE_TEST_SUITE_P(
-    Cuts, HeadroomCuts,
-    ::testing::Values(
-        HeadroomCase{"empty", emptySnapshot(), 0, 100, {kRoom, kCalm, kUnread}},
-        HeadroomCase{"free_0_08_is_tight",
-                     sample(0.5, 0.08),
-                     0,
-                     82,
-                     {"Storage getting tight", kCalm, kCool}},
-        HeadroomCase{
-            "free_below_0_08", sample(0.5, 0.079), 0, 70, {"Storage critically low", kCalm, kCool}},
-        HeadroomCase{"free_0_15_watching",
-                     sample(0.5, 0.15),
-                     0,
-                     92,
-                     {"Storage worth watching", kCalm, kCool}},
-        HeadroomCase{"free_0_25_room", sample(0.5, 0.25), 0, 100, {kRoom, kCalm, kCool}},
-        HeadroomCase{"memory_0_9", sample(0.9), 0, 85, {kRoom, "Memory elevated", kCool}},
-        HeadroomCase{"memory_above_0_9",
-                     sample(0.901),
-                     0,
-                     75,
-                     {kRoom, "Memory under heavy pressure", kCool}},
-        HeadroomCase{"memory_0_8", sample(0.8), 0, 94, {kRoom, "Memory filling up", kCool}},
-        HeadroomCase{"memory_0_7", sample(0.7), 0, 100, {kRoom, kCalm, kCool}},
-        HeadroomCase{
-            "cpu_85", sample(0.5, 0.5, 85.0), 0, 93, {kRoom, kCalm, "CPU elevated", kCool}},
-        HeadroomCase{
-            "cpu_above_85", sample(0.5, 0.5, 85.1), 0, 85, {kRoom, kCalm, "CPU very busy", kCool}},
-        HeadroomCase{"cpu_60_no_line", sample(0.5, 0.5, 60.0), 0, 100, {kRoom, kCalm, kCool}},
-        HeadroomCase{
-            "fair", sample(0.5, 0.5, 10, P::Fair), 0, 94, {kRoom, kCalm, "Mac warming up"}},
-        HeadroomCase{
-            "serious", sample(0.5, 0.5, 10, P::Serious), 0, 86, {kRoom, kCalm, "Mac running hot"}},
+TEST(Headroom, ScoreAndFindingLinesAtEachCut) {
+    const struct {
+        const char* name;
+        SystemSnapshot snapshot;
+        int score;
+        QStringList findings;
+        qint64 junk = 0;
+    } rows[] = {
+        {"empty", emptySnapshot(), 100, {kRoom, kCalm, kUnread}},
+        {"free 0.08 is tight", sample(0.5, 0.08), 82, {"Storage getting tight", kCalm, kCool}},
+        {"free below 0.08", sample(0.5, 0.079), 70, {"Storage critically low", kCalm, kCool}},
+        {"free 0.15 watching", sample(0.5, 0.15), 92, {"Storage worth watching", kCalm, kCool}},
+        {"free 0.25 room", sample(0.5, 0.25), 100, {kRoom, kCalm, kCool}},
+        {"memory 0.9", sample(0.9), 85, {kRoom, "Memory elevated", kCool}},
+        {"memory above 0.9", sample(0.901), 75, {kRoom, "Memory under heavy pressure", kCool}},
+        {"memory 0.8", sample(0.8), 94, {kRoom, "Memory filling up", kCool}},
+        {"memory 0.7", sample(0.7), 100, {kRoom, kCalm, kCool}},
+        {"cpu 85", sample(0.5, 0.5, 85.0), 93, {kRoom, kCalm, "CPU elevated", kCool}},
+        {"cpu above 85", sample(0.5, 0.5, 85.1), 85, {kRoom, kCalm, "CPU very busy", kCool}},
+        {"cpu 60 no line", sample(0.5, 0.5, 60.0), 100, {kRoom, kCalm, kCool}},
+        {"fair", sample(0.5, 0.5, 10, P::Fair), 94, {kRoom, kCalm, "Mac warming up"}},
+        {"serious", sample(0.5, 0.5, 10, P::Serious), 86, {kRoom, kCalm, "Mac running hot"}},
         // No reading is not a comfortable one: the line says what the temperature tile says.
-        HeadroomCase{"unknown", sample(0.5, 0.5, 10, P::Unknown), 0, 100, {kRoom, kCalm, kUnread}},
-        HeadroomCase{"junk_five_billion", sample(), 5'000'000'000, 100, {kRoom, kCalm, kCool}},
-        HeadroomCase{"junk_above_last",
-                     sample(),
-                     5'000'000'001,
-                     95,
-                     {kRoom, kCalm, kCool, "5 GB could be cleared"}},
-        HeadroomCase{"lowest",
-                     sample(0.95, 0.05, 90, P::Critical),
-                     6'000'000'000,
-                     5,
-                     {"Storage critically low", "Memory under heavy pressure", "CPU very busy",
-                      "Thermal pressure critical", "6 GB could be cleared"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+        {"unknown", sample(0.5, 0.5, 10, P::Unknown), 100, {kRoom, kCalm, kUnread}},
+        {"junk five billion", sample(), 100, {kRoom, kCalm, kCool}, 5'000'000'000},
+        {"junk above last",
+         sample(),
+         95,
+         {kRoom, kCalm, kCool, "5 GB could be cleared"},
+         5'000'000'001},
+        {"lowest",
+         sample(0.95, 0.05, 90, P::Critical),
+         5,
+         {"Storage critically low", "Memory under heavy pressure", "CPU very busy",
+          "Thermal pressure critical", "6 GB could be cleared"},
+         6'000'000'000},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const HeadroomText::Headroom h = HeadroomText::headroom(row.snapshot, row.junk);
+        EXPECT_EQ(h.score, row.score);
+        EXPECT_EQ(h.findings, row.findings);
+    }
+}
 
 TEST(Headroom, TitlesTakeTheScoresRowWithinWhatTheLiveLevelAllows) {
     const auto title = [](const SystemSnapshot& s, qint64 junk = 0) {

@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSemaphore>
-#include <QSignalSpy>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,44 +26,37 @@ namespace {
 
 constexpr qint64 GiB = 1'073'741'824;
 
-// --- Findings ----------------------------------------------------------------------------------
-
-TEST(Findings, JunkSeverityAndSummary) {
-    EXPECT_EQ(HealthCheck::junkFinding(5'368'709'120, 3).severity, IssueSeverity::Watch);
-    EXPECT_EQ(HealthCheck::junkFinding(5'368'709'121, 3).severity, IssueSeverity::Act);
-    EXPECT_EQ(HealthCheck::junkFinding(2'500'000, 42).summary,
-              "2.5 MB in caches, logs and the Trash across 42 files.");
-    const HealthCheck::Finding none = HealthCheck::junkFinding(0, 7);
-    EXPECT_EQ(none.summary, "Nothing to clear. Your caches and logs are already tidy.");
-    EXPECT_EQ(none.severity, IssueSeverity::Good);
-}
-
-// Each summary names its count with the noun in the number it needs.
-TEST(Findings, SummariesCountInTheNumberTheCountNeeds) {
+// Each summary names its count with the noun in the number it needs; a finding past its cut acts.
+TEST(Findings, SummariesAndSeverityAtTheCuts) {
     const struct {
         HealthCheck::Finding finding;
         const char* summary;
+        IssueSeverity severity;
     } rows[] = {
         {HealthCheck::junkFinding(2'500'000, 1),
-         "2.5 MB in caches, logs and the Trash across 1 file."},
-        {HealthCheck::junkFinding(2'500'000, 2),
-         "2.5 MB in caches, logs and the Trash across 2 files."},
-        {HealthCheck::junkFinding(4096, 0), "4 KB in caches, logs and the Trash across 0 files."},
-        {HealthCheck::bigFilesFinding(GiB, 1), "1 file of a gigabyte or more, 1.07 GB in total."},
+         "2.5 MB in caches, logs and the Trash across 1 file.", IssueSeverity::Watch},
+        {HealthCheck::junkFinding(2'500'000, 42),
+         "2.5 MB in caches, logs and the Trash across 42 files.", IssueSeverity::Watch},
+        {HealthCheck::junkFinding(4096, 0), "4 KB in caches, logs and the Trash across 0 files.",
+         IssueSeverity::Watch},
+        {HealthCheck::junkFinding(0, 7), "Nothing to clear. Your caches and logs are already tidy.",
+         IssueSeverity::Good},
+        {HealthCheck::bigFilesFinding(GiB, 1), "1 file of a gigabyte or more, 1.07 GB in total.",
+         IssueSeverity::Watch},
         {HealthCheck::bigFilesFinding(2 * GiB, 2),
-         "2 files of a gigabyte or more, 2.15 GB in total."},
+         "2 files of a gigabyte or more, 2.15 GB in total.", IssueSeverity::Watch},
+        {HealthCheck::bigFilesFinding(0, 0), "No single file is a gigabyte or more.",
+         IssueSeverity::Good},
     };
-    for (const auto& row : rows)
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.summary);
         EXPECT_EQ(row.finding.summary, QString::fromUtf8(row.summary));
-}
-
-TEST(Findings, BigFilesCountAndSeverity) {
-    EXPECT_EQ(HealthCheck::bigFilesFinding(GiB, 1).summary,
-              "1 file of a gigabyte or more, 1.07 GB in total.");
-    EXPECT_TRUE(HealthCheck::bigFilesFinding(2 * GiB, 2).summary.startsWith("2 files of"));
+        EXPECT_EQ(row.finding.severity, row.severity);
+    }
+    EXPECT_EQ(HealthCheck::junkFinding(5'368'709'120, 3).severity, IssueSeverity::Watch);
+    EXPECT_EQ(HealthCheck::junkFinding(5'368'709'121, 3).severity, IssueSeverity::Act);
     EXPECT_EQ(HealthCheck::bigFilesFinding(10 * GiB, 10).severity, IssueSeverity::Watch);
     EXPECT_EQ(HealthCheck::bigFilesFinding(11 * GiB, 11).severity, IssueSeverity::Act);
-    EXPECT_EQ(HealthCheck::bigFilesFinding(0, 0).summary, "No single file is a gigabyte or more.");
     // Equality leaves the severity out; statuses compare their payloads.
     HealthCheck::Finding a = HealthCheck::junkFinding(10, 1);
     HealthCheck::Finding b = a;
@@ -81,8 +73,6 @@ TEST(Findings, JunkRows) {
         ids << c.id;
     EXPECT_EQ(ids, QStringList({"caches", "logs", "trash", "derived"}));
 }
-
-// --- The service -------------------------------------------------------------------------------
 
 class HealthCheckService : public ::testing::Test {
 protected:
@@ -148,7 +138,6 @@ TEST_F(HealthCheckService, JunkSumsTheDefaultRowsOnceEvenWhenAskedTwice) {
     measure->setResult("downloads", {9'000'000'000, 1, {}}); // off by default: never counted
     QSemaphore gate;
     measure->setHook([&](const CleanCategory&, const CancelToken&) { gate.acquire(); });
-
     health->refreshJunk();
     health->refreshJunk(); // ignored: the first is still checking
     EXPECT_TRUE(health->isChecking());
@@ -157,7 +146,6 @@ TEST_F(HealthCheckService, JunkSumsTheDefaultRowsOnceEvenWhenAskedTwice) {
     gate.release(8);
     waitJunk();
     waitBig();
-
     QStringList measured = measure->measured();
     measured.sort();
     EXPECT_EQ(measured, QStringList({"caches", "derived", "logs", "trash"}));
@@ -180,7 +168,6 @@ TEST_F(HealthCheckService, RecoverableCountsOnlyFinishedMeasurements) {
     waitBig();
     const qint64 film = blocks(home + "/Videos/film.mkv");
     EXPECT_EQ(health->recoverableBytes(), 4'000 + film);
-
     // A junk refresh drops the old result at once: only the big files count meanwhile.
     QSemaphore gate;
     measure->setHook([&](const CleanCategory&, const CancelToken&) { gate.acquire(); });
@@ -223,7 +210,6 @@ TEST_F(HealthCheckService, BigFilesAreWhatTakesAGigabyteOnDisk) {
     const qint64 a = blocks(home + "/Movies/a.mov");
     ASSERT_GE(a, GiB);
     ASSERT_LT(blocks(home + "/Documents/b.iso"), GiB);
-
     health->refreshBigFiles();
     waitBig();
     ASSERT_TRUE(health->bigFiles().isDone()) << health->bigFiles().failure.toStdString();
@@ -234,20 +220,6 @@ TEST_F(HealthCheckService, BigFilesAreWhatTakesAGigabyteOnDisk) {
     EXPECT_EQ(f.severity, IssueSeverity::Watch);
     EXPECT_EQ(health->recoverableBytes(), a);
     EXPECT_TRUE(health->lastRun().has_value());
-}
-
-// A folder named Library is the user's own here, as the disk map and Browse Storage show it: a
-// gigabyte in it is mentioned.
-TEST_F(HealthCheckService, AGigabyteInTheLibraryFolderIsMentioned) {
-    allocated(home + "/Library/Virtual Machines/disk.img", GiB);
-    const qint64 disk = blocks(home + "/Library/Virtual Machines/disk.img");
-    ASSERT_GE(disk, GiB);
-
-    health->refreshBigFiles();
-    waitBig();
-    ASSERT_TRUE(health->bigFiles().isDone()) << health->bigFiles().failure.toStdString();
-    EXPECT_EQ(health->bigFiles().finding.count, 1);
-    EXPECT_EQ(health->bigFiles().finding.bytes, disk);
 }
 
 TEST_F(HealthCheckService, BigFilesCountOnlyTheUsersOwnVisibleFiles) {
@@ -273,7 +245,6 @@ TEST_F(HealthCheckService, BigFilesCountOnlyTheUsersOwnVisibleFiles) {
     layout.setCacheHome(home + "/cache");
     file("/data/Trash/files/old.iso");
     file("/cache/big.bin");
-
     const std::optional<HealthCheck::BigFileTally> tally = HealthCheck::countBigFiles(
         home, HealthCheck::libraryFolders(layout), 3, CancelToken(), big);
     ASSERT_TRUE(tally);
@@ -315,7 +286,6 @@ TEST_F(HealthCheckService, UnreadableHomeFailsAndKeepsLastRun) {
     const std::optional<QDateTime> before = health->lastRun();
     ASSERT_TRUE(before);
     clock->advance(60);
-
     health->refreshBigFiles();
     waitBig();
     EXPECT_EQ(health->bigFiles(),

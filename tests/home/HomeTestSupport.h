@@ -1,9 +1,13 @@
 #pragma once
 
+#include "fakes/FakeSnapshotSampler.h"
 #include "home/HealthCheck.h"
 #include "support/ProcessRows.h"
+#include "support/TestSupport.h"
+#include "vitals/AppState.h"
 #include "vitals/SystemSnapshot.h"
 
+#include <QSignalSpy>
 #include <QString>
 
 namespace hometest {
@@ -34,5 +38,19 @@ inline HealthCheck::Status junkDone(qint64 bytes, int files = 10) {
 inline HealthCheck::Status bigDone(qint64 bytes, int count) {
     return HealthCheck::Status::done(HealthCheck::bigFilesFinding(bytes, count));
 }
+
+// The live figures a screen follows: an AppState fed by a fake sampler.
+struct Vitals {
+    std::shared_ptr<FakeSamplerState> samples = std::make_shared<FakeSamplerState>();
+    AppState appState{FakeSnapshotSampler::appStateOptions(samples)};
+
+    // Hands the state this sample and waits until it is published.
+    void publish(const SystemSnapshot& s) {
+        samples->set(s);
+        QSignalSpy spy(&appState, &AppState::snapshotChanged);
+        appState.sampleAndPublish();
+        ASSERT_TRUE(testsupport::waitFor([&] { return spy.count() > 0; }));
+    }
+};
 
 } // namespace hometest

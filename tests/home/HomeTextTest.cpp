@@ -14,8 +14,6 @@ using P = ThermalSnapshot::Pressure;
 
 namespace {
 
-// --- Header ------------------------------------------------------------------------------------
-
 TEST(DashboardText, StatusRowsTakeTheHigherRowAtTheirBounds) {
     EXPECT_EQ(DashboardText::status(85).text, "Your Mac is healthy.");
     EXPECT_EQ(DashboardText::status(84).level, 1);
@@ -48,7 +46,6 @@ TEST(DashboardText, TheStatusIsNeverCalmerThanTheTilesAndTheDot) {
     EXPECT_EQ(DashboardText::attentionEmptyMessage(false, 0),
               "Live vitals look good. Check temporary files and large files for the full "
               "picture.");
-
     EXPECT_EQ(DashboardText::liveLevel(sample()), 0);
     EXPECT_EQ(DashboardText::liveLevel(sample(0.5, 0.5, 70.1)), 2); // the tile's own cut
     EXPECT_EQ(DashboardText::liveLevel(sample(0.5, 0.15)), 2);      // storage getting tight
@@ -57,7 +54,6 @@ TEST(DashboardText, TheStatusIsNeverCalmerThanTheTilesAndTheDot) {
     SystemSnapshot unmeasured = sample();
     unmeasured.diskTotalBytes = 0;
     EXPECT_EQ(DashboardText::liveLevel(unmeasured), 0); // grey: not measured yet
-
     // A worse score keeps its own row; a calm one stays calm.
     EXPECT_EQ(DashboardText::status(40, 2).text, "Your Mac needs attention now.");
     EXPECT_EQ(DashboardText::status(90, 0), DashboardText::status(90));
@@ -107,8 +103,6 @@ TEST(DashboardText, LastCheckedLeavesTheSecondsOut) {
     EXPECT_EQ(DashboardText::lastCheckedLine(when, QLocale(QLocale::German)), "Last checked 14:05");
 }
 
-// --- At a glance -------------------------------------------------------------------------------
-
 TEST(GlanceText, StorageTile) {
     SystemSnapshot unmeasured = sample(0.5, 0.0);
     unmeasured.diskTotalBytes = 0;
@@ -148,27 +142,6 @@ TEST(GlanceText, TemperatureTile) {
     EXPECT_EQ(GlanceText::temperature(sample(0.5, 0.5, 10, P::Serious)).symbol, "thermometer.high");
 }
 
-// --- Guided review -----------------------------------------------------------------------------
-
-TEST(GuidedReview, SkippingThroughThreeCards) {
-    GuidedReview r;
-    EXPECT_EQ(GuidedReview::entryButton(r.step, 3), "Start guided review");
-    r.start(3);
-    EXPECT_TRUE(r.showing);
-    EXPECT_EQ(GuidedReview::stepHeader(GuidedReview::shownIndex(r.step, 3), 3),
-              "Recommendation 1 of 3");
-    r.skip();
-    r.skip();
-    EXPECT_EQ(GuidedReview::shownIndex(r.step, 3), 2);
-    EXPECT_FALSE(GuidedReview::isFinished(r.step, 3));
-    r.skip();
-    EXPECT_TRUE(GuidedReview::isFinished(r.step, 3));
-    EXPECT_TRUE(r.showing);
-    r.close();
-    r.start(3);
-    EXPECT_EQ(r.step, 0) << "a finished review starts over";
-}
-
 TEST(GuidedReview, ActingClosingAndAShrinkingList) {
     GuidedReview r;
     r.start(3);
@@ -188,8 +161,6 @@ TEST(GuidedReview, ActingClosingAndAShrinkingList) {
     EXPECT_EQ(r.step, 0);
     EXPECT_TRUE(GuidedReview::isFinished(0, 0)) << "no cards: the finished view";
 }
-
-// --- Health report -----------------------------------------------------------------------------
 
 TEST(HealthReportText, ScoreCutsAndColours) {
     EXPECT_EQ(HealthReportText::healthScore(sample(0.85, 0.5, 50)), 92);

@@ -72,28 +72,23 @@ TEST(LiveVerdictAgreement, EveryScreenReadsOneSampleTheSameWay) {
         const SystemSnapshot s = sample(f);
         const L want = f.expected;
         EXPECT_EQ(LiveVerdict::level(s), want);
-
         // Home's tiles: the worst of them.
         L tiles = L::Calm;
         for (const GlanceText::Tile& tile : GlanceText::tiles(s))
             tiles = std::max(tiles, fromTone(tile.tone));
         EXPECT_EQ(tiles, want);
-
         // Home's banner, with a perfect headroom score, so only the live figures speak.
         const int banner = DashboardText::status(100, DashboardText::liveLevel(s)).level;
         EXPECT_EQ(banner, want == L::Calm ? 0 : want == L::Attention ? 2 : 3);
-
         // Home's headroom title, which the assistant's answer to Home's question leads with:
         // a good word only for a calm machine, whatever the score.
         const QString headroom = HeadroomText::headroom(s, 0).title;
         EXPECT_EQ(headroom == "Excellent headroom" || headroom == "Good headroom", want == L::Calm)
             << headroom.toStdString();
-
         // The sidebar's and the menu-bar panel's line and dot.
         const VerdictText::Line line = VerdictText::line(s);
         EXPECT_EQ(line.level, int(want));
         EXPECT_EQ(line.text == "Your Mac is healthy.", want == L::Calm) << line.text.toStdString();
-
         // The health report: the score's colour, the Performance row, the recommendations.
         const HomeTone score = HealthReportText::scoreTone(HealthReportText::healthScore(s), s);
         EXPECT_EQ(fromTone(score), want);
@@ -102,7 +97,6 @@ TEST(LiveVerdictAgreement, EveryScreenReadsOneSampleTheSameWay) {
             HealthReportText::recommendations(s, 0);
         ASSERT_FALSE(recs.isEmpty());
         EXPECT_EQ(recs.back().text.startsWith("Nothing urgent"), want == L::Calm);
-
         // The assistant: its explanation leads with the same line, and only a calm machine is
         // said to have nothing slowing it down.
         const QString explain = FeatureReplies::explain(s);

@@ -62,13 +62,11 @@ TEST(Recommendations, HeatAndWarmth) {
     EXPECT_EQ(only(sample(0.5, 0.5, 60.1, P::Fair))->id, "warm");
     EXPECT_FALSE(only(sample(0.5, 0.5, 99, P::Nominal)));
     EXPECT_FALSE(only(sample(0.5, 0.5, 99, P::Unknown)));
-
     const SystemSnapshot serious = sample(0.5, 0.5, 10, P::Serious);
     const RecCard hot = *only(serious);
     EXPECT_EQ(hot.title, "Your Mac is running hot");
     EXPECT_EQ(hot.why, serious.thermalExplanation()) << "no busiest app, nothing appended";
     EXPECT_EQ(hot.severity, S::Watch);
-
     SystemSnapshot critical = sample(0.5, 0.5, 10, P::Critical);
     ProcessCPUInfo busy;
     busy.name = "ffmpeg";
@@ -99,7 +97,6 @@ TEST(Recommendations, MostSevereFirstStableAndCutToThree) {
     s.topProcesses = {memoryUser("Xcode", 9'000'000'000)};
     EXPECT_EQ(ids(Recommendations::make(s, junkDone(1'000'000), bigDone(2'000'000'000, 2))),
               QStringList({"mem", "disk", "junk"}));
-
     // Four of equal severity keep rule order; the last of them goes.
     SystemSnapshot watch = sample(0.85, 0.12, 10, P::Serious);
     watch.topProcesses = {memoryUser("Xcode", 9'000'000'000)};
@@ -117,7 +114,6 @@ TEST(Recommendations, OpeningWritesTheModeBeforePostingTheSection) {
         events << "open " + id + " " + rawValue(screen.diskMode()) + " " +
                       rawValue(screen.folderMode());
     });
-
     RecCard card;
     card.featureID = "disk";
     card.id = "junk";

@@ -2,6 +2,7 @@
 
 #include "support/AccessibleAudit.h"
 
+#include <algorithm>
 #include <functional>
 #include <QAbstractButton>
 #include <QAccessible>
@@ -15,26 +16,13 @@ namespace testsupport {
 namespace {
 
 bool isOperable(QAccessible::Role role) {
-    switch (role) {
-    case QAccessible::Button:
-    case QAccessible::CheckBox:
-    case QAccessible::RadioButton:
-    case QAccessible::ComboBox:
-    case QAccessible::PageTab:
-    case QAccessible::Slider:
-    case QAccessible::Dial:
-    case QAccessible::SpinBox:
-    case QAccessible::Link:
-    case QAccessible::MenuItem:
-    case QAccessible::EditableText:
-    case QAccessible::ButtonMenu:
-    case QAccessible::ButtonDropDown:
-    case QAccessible::ButtonDropGrid:
-    case QAccessible::HotkeyField:
-        return true;
-    default:
-        return false;
-    }
+    constexpr QAccessible::Role operable[] = {
+        QAccessible::Button,         QAccessible::CheckBox,       QAccessible::RadioButton,
+        QAccessible::ComboBox,       QAccessible::PageTab,        QAccessible::Slider,
+        QAccessible::Dial,           QAccessible::SpinBox,        QAccessible::Link,
+        QAccessible::MenuItem,       QAccessible::EditableText,   QAccessible::ButtonMenu,
+        QAccessible::ButtonDropDown, QAccessible::ButtonDropGrid, QAccessible::HotkeyField};
+    return std::find(std::begin(operable), std::end(operable), role) != std::end(operable);
 }
 
 bool saysNothing(QAccessible::Role role) {

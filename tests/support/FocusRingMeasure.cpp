@@ -2,7 +2,10 @@
 
 #include "support/FocusRingMeasure.h"
 
+#include "platform/RawValue.h"
 #include "ui-kit/Color.h"
+#include "ui-kit/Themed.h"
+#include "ui-kit/ThemeSettings.h"
 
 #include <QApplication>
 #include <QImage>
@@ -95,6 +98,32 @@ RingSides ringOnKeyboardFocus(QWidget& window) {
     if (!window.hasFocus())
         return {};
     return ringSides(plain, window.grab().toImage(), 3.0);
+}
+
+::testing::AssertionResult ringStandsOut(const RingSides& sides, int least,
+                                         const std::string& what) {
+    if (sides.seen >= 4 * least && sides.faint * 8 <= sides.seen + sides.faint)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << what << ": " << sides.seen << " pixels seen of "
+                                         << 4 * least << " needed, " << sides.faint << " faint";
+}
+
+::testing::AssertionResult ringStandsOut(const RingSides& sides, const QWidget* control,
+                                         const std::string& what) {
+    return ringStandsOut(sides, std::min(control->width(), control->height()), what);
+}
+
+void forEachLook(QWidget& window, const std::function<void(const std::string& look)>& check,
+                 bool everyAccent) {
+    const QList<AccentChoice> accents =
+        everyAccent ? allCases<AccentChoice>() : QList<AccentChoice>{AccentChoice::Blue};
+    for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
+        for (const AccentChoice accent : accents) {
+            window.setPalette(Themed::palette(scheme, Themed::accentColor(accent, scheme)));
+            check(rawValue(accent).toStdString() +
+                  (scheme == ColorScheme::Dark ? " dark" : " light"));
+        }
+    }
 }
 
 } // namespace testsupport

@@ -3,6 +3,10 @@
 // How a control's focus indicator stands out, measured on what the control draws: the pixels the
 // focus changed, and the colours beside them. Only for widget test programs.
 
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+
 class QImage;
 class QWidget;
 
@@ -35,5 +39,20 @@ RingSides ringAsTabShowsIt(QWidget* control, QWidget* elsewhere);
 // ringSides at 3:1 for the ring a window of its own wears once the keyboard gives it the focus,
 // against the same window shown unfocused. Nothing seen when it does not take the focus.
 RingSides ringOnKeyboardFocus(QWidget& window);
+
+// Whether a ring is seen and not lost on either side: at 3:1, as many pixels as a one-pixel line
+// around a square of `least` (4 × least), and no more than one in eight of them faint (its
+// corners). The failure names `what` and the counts.
+::testing::AssertionResult ringStandsOut(const RingSides& sides, int least,
+                                         const std::string& what);
+
+// ringStandsOut for a control's ring, least being its shorter side.
+::testing::AssertionResult ringStandsOut(const RingSides& sides, const QWidget* control,
+                                         const std::string& what);
+
+// Calls `check` once per look a ring must stand out in, with `window`'s palette set to it: both
+// schemes, with every accent or with the default one only. `look` names it ("Teal dark").
+void forEachLook(QWidget& window, const std::function<void(const std::string& look)>& check,
+                 bool everyAccent = true);
 
 } // namespace testsupport

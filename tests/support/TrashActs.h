@@ -18,32 +18,26 @@ inline std::shared_ptr<Trash> borrowed(Trash& trash) {
     return std::shared_ptr<Trash>(std::shared_ptr<Trash>(), &trash);
 }
 
-inline bool finish(const ItemActor::Result& result, QString* error) {
+// Measures the item at path now (reached from its folder) and hands it to `act`; false with the
+// reason in error when it is gone or the act left it.
+inline bool actOnPath(Trash& trash, const QString& path, QString* error,
+                      ItemActor::Result (ItemActor::*act)(const QList<MeasuredItem>&) const) {
+    const std::optional<MeasuredItem> item = MeasuredItem::measure(path);
+    const ItemActor::Result result =
+        item ? (ItemActor(borrowed(trash)).*act)({*item}) : ItemActor::Result{};
     if (error)
-        *error = result.reasons.value(0);
-    return result.actedCount == 1;
+        *error = item ? result.reasons.value(0) : QStringLiteral("No such file or directory");
+    return item && result.actedCount == 1;
 }
 
-// Measures the item at path now (reached from its folder) and moves it to the Trash.
+// Measures the item at path now and moves it to the Trash.
 inline bool trashPath(Trash& trash, const QString& path, QString* error = nullptr) {
-    const std::optional<MeasuredItem> item = MeasuredItem::measure(path);
-    if (!item) {
-        if (error)
-            *error = QStringLiteral("No such file or directory");
-        return false;
-    }
-    return finish(ItemActor(borrowed(trash)).moveToTrash({*item}), error);
+    return actOnPath(trash, path, error, &ItemActor::moveToTrash);
 }
 
 // Measures the item at path now and erases it for good.
 inline bool erasePath(Trash& trash, const QString& path, QString* error = nullptr) {
-    const std::optional<MeasuredItem> item = MeasuredItem::measure(path);
-    if (!item) {
-        if (error)
-            *error = QStringLiteral("No such file or directory");
-        return false;
-    }
-    return finish(ItemActor(borrowed(trash)).erase({*item}), error);
+    return actOnPath(trash, path, error, &ItemActor::erase);
 }
 
 } // namespace testsupport

@@ -3,6 +3,7 @@
 // drawn text is readable in full, and a row list tells a reader of its rows' changes. Also holds
 // the audit helper the screen tests use.
 #include "support/AccessibleAudit.h"
+#include "support/KeyboardWindow.h"
 #include "ui-kit/QKAccessible.h"
 #include "ui-kit/QKLineLabel.h"
 #include "ui-kit/QKRowList.h"
@@ -19,6 +20,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+using testsupport::KeyboardWindow;
+
 namespace {
 
 QAccessibleInterface* accessible(QWidget* w) {
@@ -28,14 +31,11 @@ QAccessibleInterface* accessible(QWidget* w) {
 } // namespace
 
 TEST(Accessibility, EveryWayOfTurningASwitchIsAClick) {
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* toggle = new ToggleSwitch(QString(), &window);
+    KeyboardWindow window;
+    auto* toggle = new ToggleSwitch(QString(), &window.widget);
     toggle->setAccessibleName(QStringLiteral("Show hidden files"));
-    layout->addWidget(toggle);
+    window.column->addWidget(toggle);
     window.show();
-    QApplication::processEvents();
-
     QAccessibleInterface* iface = accessible(toggle);
     ASSERT_NE(iface, nullptr);
     EXPECT_EQ(iface->role(), QAccessible::CheckBox);
@@ -45,23 +45,19 @@ TEST(Accessibility, EveryWayOfTurningASwitchIsAClick) {
     ASSERT_NE(iface->actionInterface(), nullptr);
     EXPECT_TRUE(iface->actionInterface()->actionNames().contains(
         QAccessibleActionInterface::toggleAction()));
-
     QSignalSpy clicked(toggle, &QAbstractButton::clicked);
     iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     ASSERT_EQ(clicked.size(), 1);
     EXPECT_TRUE(clicked.at(0).at(0).toBool());
     EXPECT_TRUE(toggle->isChecked());
     EXPECT_TRUE(iface->state().checked);
-
     iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     ASSERT_EQ(clicked.size(), 2);
     EXPECT_FALSE(clicked.at(1).at(0).toBool());
-
     toggle->setFocus();
     QTest::keyClick(toggle, Qt::Key_Space);
     ASSERT_EQ(clicked.size(), 3);
     EXPECT_TRUE(clicked.at(2).at(0).toBool());
-
     // A switch set in code says nothing, and a disabled one cannot be turned at all.
     toggle->setChecked(false);
     toggle->setEnabled(false);
@@ -73,14 +69,11 @@ TEST(Accessibility, EveryWayOfTurningASwitchIsAClick) {
 }
 
 TEST(Accessibility, SegmentsArePressableRadioButtonsAndFollowTheArrows) {
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* picker = new SegmentedControl({"Overview", "Sensors", "Fans"}, &window);
-    layout->addWidget(picker);
+    KeyboardWindow window;
+    auto* picker = new SegmentedControl({"Overview", "Sensors", "Fans"}, &window.widget);
+    window.column->addWidget(picker);
     picker->setCurrentIndex(1);
     window.show();
-    QApplication::processEvents();
-
     QAccessibleInterface* iface = accessible(picker);
     ASSERT_NE(iface, nullptr);
     ASSERT_EQ(iface->childCount(), 3);
@@ -99,9 +92,8 @@ TEST(Accessibility, SegmentsArePressableRadioButtonsAndFollowTheArrows) {
                   segment);
     }
     EXPECT_EQ(names, QStringList({"Overview", "Sensors", "Fans"}));
-    EXPECT_TRUE(testsupport::accessibilityProblems(&window).isEmpty())
-        << testsupport::accessibilityProblems(&window).join('\n').toStdString();
-
+    EXPECT_TRUE(testsupport::accessibilityProblems(&window.widget).isEmpty())
+        << testsupport::accessibilityProblems(&window.widget).join('\n').toStdString();
     // Pressing reports the segment; the owner moves the selection.
     QSignalSpy activated(picker, &SegmentedControl::activated);
     iface->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -111,7 +103,6 @@ TEST(Accessibility, SegmentsArePressableRadioButtonsAndFollowTheArrows) {
     picker->setCurrentIndex(2);
     EXPECT_TRUE(iface->child(2)->state().checked);
     EXPECT_FALSE(iface->child(1)->state().checked);
-
     picker->setFocus();
     EXPECT_EQ(iface->focusChild(), iface->child(2));
     activated.clear();
@@ -124,7 +115,6 @@ TEST(Accessibility, SegmentsArePressableRadioButtonsAndFollowTheArrows) {
     for (const QList<QVariant>& args : activated)
         keyed << args.at(0).toInt();
     EXPECT_EQ(keyed, QList<int>({1, 0, 2}));
-
     picker->setEnabled(false);
     EXPECT_TRUE(iface->child(0)->actionInterface()->actionNames().isEmpty());
     activated.clear();
@@ -133,15 +123,12 @@ TEST(Accessibility, SegmentsArePressableRadioButtonsAndFollowTheArrows) {
 }
 
 TEST(Accessibility, ALineLabelReadsItsWholeTextEvenWhenCut) {
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* label = new QKLineLabel(QStringLiteral("Loads at login for every user"), &window);
-    layout->addWidget(label);
-    window.setFixedWidth(60);
+    KeyboardWindow window;
+    auto* label = new QKLineLabel(QStringLiteral("Loads at login for every user"), &window.widget);
+    window.column->addWidget(label);
+    window.widget.setFixedWidth(60);
     window.show();
-    QApplication::processEvents();
     ASSERT_NE(label->displayedText(), label->text());
-
     QAccessibleInterface* iface = accessible(label);
     EXPECT_EQ(iface->role(), QAccessible::StaticText);
     EXPECT_EQ(iface->text(QAccessible::Name), QString("Loads at login for every user"));
@@ -150,32 +137,28 @@ TEST(Accessibility, ALineLabelReadsItsWholeTextEvenWhenCut) {
     EXPECT_EQ(text->characterCount(), 29);
     EXPECT_EQ(text->text(0, 5), QString("Loads"));
     EXPECT_EQ(text->text(24, -1), QString(" user"));
-
     label->setText(QStringLiteral("Off"));
     EXPECT_EQ(iface->text(QAccessible::Name), QString("Off"));
     EXPECT_EQ(text->characterCount(), 3);
 }
 
 TEST(Accessibility, TheAuditFindsUnnamedControlsAndSilentText) {
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* iconOnly = new QPushButton(&window);
+    KeyboardWindow window;
+    auto* iconOnly = new QPushButton(&window.widget);
     iconOnly->setObjectName(QStringLiteral("back"));
-    auto* named = new QPushButton(QStringLiteral("Run now"), &window);
-    auto* silent = new QLabel(QStringLiteral("Something is working"), &window);
+    auto* named = new QPushButton(QStringLiteral("Run now"), &window.widget);
+    auto* silent = new QLabel(QStringLiteral("Something is working"), &window.widget);
     silent->setAccessibleName(QStringLiteral(" "));
-    auto* custom = new QWidget(&window);
+    auto* custom = new QWidget(&window.widget);
     custom->setObjectName(QStringLiteral("card"));
     custom->setFocusPolicy(Qt::TabFocus);
-    auto* hidden = new QPushButton(&window);
+    auto* hidden = new QPushButton(&window.widget);
     for (QWidget* w : {static_cast<QWidget*>(iconOnly), static_cast<QWidget*>(named),
                        static_cast<QWidget*>(silent), custom, static_cast<QWidget*>(hidden)})
-        layout->addWidget(w);
+        window.column->addWidget(w);
     hidden->hide();
     window.show();
-    QApplication::processEvents();
-
-    const QStringList problems = testsupport::accessibilityProblems(&window);
+    const QStringList problems = testsupport::accessibilityProblems(&window.widget);
     ASSERT_EQ(problems.size(), 3) << problems.join('\n').toStdString();
     EXPECT_TRUE(problems[0].startsWith("QPushButton#back (Button): control without a name"))
         << problems[0].toStdString();
@@ -183,8 +166,8 @@ TEST(Accessibility, TheAuditFindsUnnamedControlsAndSilentText) {
         << problems[1].toStdString();
     EXPECT_TRUE(problems[2].startsWith("QWidget#card (Client): takes the focus but has no role"))
         << problems[2].toStdString();
-    EXPECT_TRUE(testsupport::accessibleTexts(&window).contains("Run now"));
-    EXPECT_EQ(testsupport::findAccessible(&window, "Run now")->object(), named);
+    EXPECT_TRUE(testsupport::accessibleTexts(&window.widget).contains("Run now"));
+    EXPECT_EQ(testsupport::findAccessible(&window.widget, "Run now")->object(), named);
 }
 
 // A reader keeps what it was told of a row's object (its name, its place), so an object stands
@@ -200,11 +183,9 @@ TEST(Accessibility, ARowListsRowObjectsStandForTheirRowsContent) {
     QAccessibleInterface* beta = rows->child(1);
     ASSERT_NE(beta, nullptr);
     const QAccessible::Id betaId = QAccessible::uniqueId(beta);
-
     model.setData(model.index(1), QStringLiteral("beta 2"));
     EXPECT_EQ(rows->child(1), beta);
     EXPECT_EQ(beta->text(QAccessible::Name), "beta 2");
-
     // A row put above it: the object follows its row.
     model.insertRows(0, 1);
     model.setData(model.index(0), QStringLiteral("first"));
@@ -214,7 +195,6 @@ TEST(Accessibility, ARowListsRowObjectsStandForTheirRowsContent) {
     EXPECT_EQ(rows->child(0)->text(QAccessible::Name), "first");
     model.removeRows(0, 1);
     EXPECT_EQ(rows->child(1), beta);
-
     // A new list: its rows are new objects, never the old ones under new names.
     model.setStringList({"gamma", "delta", "epsilon"});
     EXPECT_EQ(QAccessible::accessibleInterface(betaId), nullptr);

@@ -57,7 +57,6 @@ TEST_F(AskTamsoStripTest, BlankFieldAndBlankPresetSendNothing) {
     s->send();
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(s->draft(), QStringLiteral("   ")); // nothing sent, nothing cleared
-
     QTest::keyClicks(s->field(), QStringLiteral("x"));
     EXPECT_TRUE(askButton(*s)->isEnabled());
 }

@@ -48,7 +48,6 @@ TEST(BorderedButton, DrawsItsOutlineAndFadesWhenDisabled) {
     // The hairline at the middle of the left edge differs from the fill just inside it.
     const int mid = enabled.height() / 2;
     EXPECT_NE(enabled.pixel(0, mid), enabled.pixel(4, mid));
-
     button.setEnabled(false);
     const QImage disabled = button.grab().toImage();
     EXPECT_NE(enabled, disabled);

@@ -73,7 +73,6 @@ TEST(ClampedText, ALongTextAsksForAScreensWidthAtMost) {
     EXPECT_LE(text.sizeHint().width(), screen->availableGeometry().width() + 1);
     const QFontMetricsF fm(text.font());
     EXPECT_EQ(text.heightForWidth(200), int(std::ceil(2 * fm.lineSpacing() - fm.leading())));
-
     text.setText(QStringLiteral("short"));
     EXPECT_EQ(text.sizeHint().width(), int(std::ceil(fm.horizontalAdvance("short"))) + 1);
     EXPECT_EQ(text.heightForWidth(200), int(std::ceil(fm.lineSpacing() - fm.leading())));

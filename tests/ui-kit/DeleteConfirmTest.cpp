@@ -1,11 +1,11 @@
 #include "ui-kit/DeleteConfirm.h"
 #include "support/Find.h"
-#include "support/TestSupport.h"
 #include "ui-kit/DeleteCode.h"
 #include "ui-kit/DeleteCodeSheet.h"
 #include "ui-kit/DeleteConfirmItem.h"
 
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <QLabel>
@@ -60,6 +60,12 @@ protected:
         QTest::keyClicks(sheet->entryField(), text);
     }
 
+    // A request whose texts say nothing the test looks at.
+    static PendingDelete request(std::function<void()> action) {
+        return PendingDelete::make(QStringLiteral("t"), QStringLiteral("m"),
+                                   QStringLiteral("Delete"), std::move(action));
+    }
+
     std::unique_ptr<QWidget> host;
 };
 
@@ -76,7 +82,6 @@ TEST_F(DeleteConfirmTest, OnlyTheExactCodeEnablesTheButton) {
     EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
     EXPECT_EQ(Find::part<QLabel>(*sheet, "deleteCode")->text(), QStringLiteral("0042"));
     EXPECT_EQ(sheet->confirmButton()->text(), QStringLiteral("Delete forever"));
-
     for (const QString& wrong :
          {QStringLiteral(""), QStringLiteral("42"), QStringLiteral("0043"), QStringLiteral("0042 "),
           QStringLiteral(" 0042"), QStringLiteral("00420"), QStringLiteral("OO42")}) {
@@ -85,7 +90,6 @@ TEST_F(DeleteConfirmTest, OnlyTheExactCodeEnablesTheButton) {
         QTest::mouseClick(sheet->confirmButton(), Qt::LeftButton);
     }
     EXPECT_EQ(runs, 0);
-
     type(sheet, QStringLiteral("0042"));
     EXPECT_TRUE(sheet->confirmButton()->isEnabled());
     // Return in the field is not a confirmation: only the button is.
@@ -125,21 +129,20 @@ TEST_F(DeleteConfirmTest, CancelAndOtherDismissalsNeverRunTheAction) {
     DeleteConfirm confirm(host.get(), QStringLiteral("Clean?"), QStringLiteral("m"),
                           QStringLiteral("Clean now"), [&] { ++runs; });
     confirm.setRandomSource(sequence({5555}));
-
-    confirm.setPresented(true);
-    type(confirm.sheet(), QStringLiteral("5555"));
-    QTest::mouseClick(Find::part<QPushButton>(confirm.sheet(), "deleteCodeCancel"), Qt::LeftButton);
-    EXPECT_FALSE(confirm.isPresented());
-
-    confirm.setPresented(true);
-    type(confirm.sheet(), QStringLiteral("5555"));
-    QTest::keyClick(confirm.sheet(), Qt::Key_Escape);
-    EXPECT_FALSE(confirm.isPresented());
-
-    confirm.setPresented(true);
-    type(confirm.sheet(), QStringLiteral("5555"));
-    confirm.sheet()->close();
-    EXPECT_FALSE(confirm.isPresented());
+    const std::pair<const char*, std::function<void(DeleteCodeSheet*)>> dismissals[] = {
+        {"Cancel",
+         [](DeleteCodeSheet* sheet) {
+             QTest::mouseClick(Find::part<QPushButton>(sheet, "deleteCodeCancel"), Qt::LeftButton);
+         }},
+        {"Escape", [](DeleteCodeSheet* sheet) { QTest::keyClick(sheet, Qt::Key_Escape); }},
+        {"closed", [](DeleteCodeSheet* sheet) { sheet->close(); }},
+    };
+    for (const auto& [how, dismiss] : dismissals) {
+        confirm.setPresented(true);
+        type(confirm.sheet(), QStringLiteral("5555"));
+        dismiss(confirm.sheet());
+        EXPECT_FALSE(confirm.isPresented()) << how;
+    }
     EXPECT_EQ(runs, 0);
 }
 
@@ -151,7 +154,6 @@ TEST_F(DeleteConfirmTest, ReopeningShowsANewCodeAndAnEmptyField) {
     EXPECT_EQ(confirm.sheet()->code(), QStringLiteral("1111"));
     type(confirm.sheet(), QStringLiteral("11"));
     confirm.setPresented(false);
-
     confirm.setPresented(true);
     EXPECT_EQ(confirm.sheet()->code(), QStringLiteral("2222"));
     EXPECT_TRUE(confirm.sheet()->entry().isEmpty());
@@ -179,7 +181,6 @@ TEST_F(DeleteConfirmTest, ItemShowsTheRequestAndRunsOnlyItsAction) {
     ASSERT_NE(item.sheet(), nullptr);
     EXPECT_EQ(item.sheet()->windowTitle(), QStringLiteral("Remove 3 copies?"));
     EXPECT_EQ(item.sheet()->code(), QStringLiteral("1000"));
-
     // A second request replaces the first: new texts, new code, and only its action.
     item.setPending(PendingDelete::make(QStringLiteral("Remove 5 photos?"), QStringLiteral("m2"),
                                         QStringLiteral("Move photos"),
@@ -196,13 +197,10 @@ TEST_F(DeleteConfirmTest, ItemShowsTheRequestAndRunsOnlyItsAction) {
 TEST_F(DeleteConfirmTest, ItemDismissedWithoutConfirmingClearsTheRequest) {
     DeleteConfirmItem item(host.get());
     int runs = 0;
-    item.setPending(PendingDelete::make(QStringLiteral("t"), QStringLiteral("m"),
-                                        QStringLiteral("Delete"), [&] { ++runs; }));
+    item.setPending(request([&] { ++runs; }));
     QTest::mouseClick(Find::part<QPushButton>(item.sheet(), "deleteCodeCancel"), Qt::LeftButton);
     EXPECT_FALSE(item.pending().has_value());
-
-    item.setPending(PendingDelete::make(QStringLiteral("t"), QStringLiteral("m"),
-                                        QStringLiteral("Delete"), [&] { ++runs; }));
+    item.setPending(request([&] { ++runs; }));
     item.sheet()->reject();
     EXPECT_FALSE(item.pending().has_value());
     EXPECT_EQ(runs, 0);
@@ -211,11 +209,8 @@ TEST_F(DeleteConfirmTest, ItemDismissedWithoutConfirmingClearsTheRequest) {
 TEST_F(DeleteConfirmTest, ItemKeepsARequestTheActionQueued) {
     DeleteConfirmItem item(host.get());
     item.setRandomSource(sequence({4444}));
-    const PendingDelete follow = PendingDelete::make(
-        QStringLiteral("And the rest?"), QStringLiteral("m"), QStringLiteral("Delete"), [] {});
-    item.setPending(PendingDelete::make(QStringLiteral("t"), QStringLiteral("m"),
-                                        QStringLiteral("Delete"),
-                                        [&] { item.setPending(follow); }));
+    const PendingDelete follow = request([] {});
+    item.setPending(request([&] { item.setPending(follow); }));
     type(item.sheet(), QStringLiteral("4444"));
     QTest::mouseClick(item.sheet()->confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(item.pending().has_value());

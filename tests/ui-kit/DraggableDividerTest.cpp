@@ -8,25 +8,21 @@
 
 namespace {
 
-struct DragCase {
-    qreal base;
-    qreal travel;
-    qreal expected;
-};
-
-class DividerDrag : public ::testing::TestWithParam<DragCase> {};
-
-TEST_P(DividerDrag, TrailingPaneClampsToItsRange) {
-    const DragCase c = GetParam();
-    EXPECT_DOUBLE_EQ(DraggableDivider::draggedWidth(c.base, c.travel, 240, 620, true), c.expected);
+TEST(DividerDrag, TrailingPaneClampsToItsRange) {
+    const struct {
+        qreal base, travel, expected;
+    } rows[] = {
+        {360, -100, 460}, // left widens a trailing pane
+        {360, -300, 620}, // capped at the upper bound
+        {360, 200, 240},  // raised to the lower bound
+        {700, 0, 620},    // a drag puts it in range
+        {100, 0, 240},
+    };
+    for (const auto& row : rows)
+        EXPECT_DOUBLE_EQ(DraggableDivider::draggedWidth(row.base, row.travel, 240, 620, true),
+                         row.expected)
+            << row.base << " moved " << row.travel;
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, DividerDrag,
-                         ::testing::Values(DragCase{360, -100, 460}, // left widens a trailing pane
-                                           DragCase{360, -300, 620}, // capped at the upper bound
-                                           DragCase{360, 200, 240},  // raised to the lower bound
-                                           DragCase{700, 0, 620},    // a drag puts it in range
-                                           DragCase{100, 0, 240}));
 
 TEST(DividerSteps, StepsOnlyCapTheDirectionTheyMove) {
     EXPECT_DOUBLE_EQ(DraggableDivider::incremented(610, 620), 620);
@@ -49,7 +45,6 @@ TEST(DividerPointer, DragDependsOnlyOnTotalTravel) {
     DraggableDivider d(360, 240, 620, true);
     QList<qreal> published;
     QObject::connect(&d, &DraggableDivider::paneWidthChanged, [&](qreal w) { published << w; });
-
     mouse(d, QEvent::MouseButtonPress, 4, Qt::LeftButton);
     mouse(d, QEvent::MouseMove, 4, Qt::LeftButton); // no travel yet: not a drag
     EXPECT_FALSE(d.isDragging());
@@ -62,7 +57,6 @@ TEST(DividerPointer, DragDependsOnlyOnTotalTravel) {
     EXPECT_DOUBLE_EQ(d.paneWidth(), 410);
     EXPECT_FALSE(d.isDragging());
     EXPECT_EQ(published, (QList<qreal>{460, 360, 410}));
-
     // The next drag starts from what the last one left.
     mouse(d, QEvent::MouseButtonPress, 4, Qt::LeftButton);
     mouse(d, QEvent::MouseMove, 104, Qt::LeftButton);
@@ -85,7 +79,6 @@ TEST(DividerKeyboard, ArrowsMoveTheDividerThatWay) {
     EXPECT_DOUBLE_EQ(trailing.paneWidth(), 620);
     QTest::keyClick(&trailing, Qt::Key_Right);
     EXPECT_DOUBLE_EQ(trailing.paneWidth(), 596);
-
     DraggableDivider leading(250, 240, 620, false);
     QTest::keyClick(&leading, Qt::Key_Left);
     EXPECT_DOUBLE_EQ(leading.paneWidth(), 240);

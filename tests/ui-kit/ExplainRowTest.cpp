@@ -2,7 +2,6 @@
 #include "platform/UserDefaults.h"
 #include "support/Find.h"
 #include "ui-kit/QKLineLabel.h"
-#include "ui-kit/QKSymbol.h"
 #include "ui-kit/TamsoExplainRow.h"
 #include "ui-kit/TamsoSafetyBadge.h"
 #include "ui-kit/TextSize.h"
@@ -61,7 +60,8 @@ TEST(TamsoExplainRowLayout, CheckBoxesAndSwitchesGrowWithTheText) {
     EXPECT_GE(track[TextSize::Largest].height(), ToggleSwitch::trackSize().height() * 13 / 10);
 }
 
-TEST(TamsoExplainRowLayout, LeadingMarkAndOptionalLines) {
+// The check box shows once the row is selectable and reports a click.
+TEST(TamsoExplainRowLayout, LeadingMarkOptionalLinesAndTheSelection) {
     TamsoExplainRow row(QStringLiteral("App caches"), QStringLiteral("2.7 GB"),
                         QStringLiteral("Temporary files."));
     row.show();
@@ -73,31 +73,23 @@ TEST(TamsoExplainRowLayout, LeadingMarkAndOptionalLines) {
     EXPECT_FALSE(lock->isVisible());
     EXPECT_FALSE(badge->isVisible());
     EXPECT_FALSE(meta->isVisible());
-
     row.setMeta(QString());
     EXPECT_FALSE(meta->isVisible()); // empty shows no third line
     row.setMeta(QStringLiteral("12 files"));
     EXPECT_TRUE(meta->isVisible());
-
-    row.setSelected(true);
-    EXPECT_TRUE(check->isVisible());
-    row.setLocked(true); // a lock, never a checkbox
-    EXPECT_TRUE(lock->isVisible());
-    EXPECT_FALSE(check->isVisible());
-
-    row.setSafety(TamsoSafety::Risky);
-    EXPECT_TRUE(badge->isVisible());
-    EXPECT_EQ(badge->text(), QStringLiteral("Risky"));
-}
-
-TEST(TamsoExplainRowLayout, CheckboxReportsTheSelection) {
-    TamsoExplainRow row(QStringLiteral("Logs"), QStringLiteral("1 MB"), QStringLiteral("d"));
     row.setSelected(false);
     QSignalSpy spy(&row, &TamsoExplainRow::selectedChanged);
     Find::part<QCheckBox>(row, "explainRowCheck")->click();
     ASSERT_EQ(spy.count(), 1);
     EXPECT_TRUE(spy.at(0).at(0).toBool());
-    EXPECT_EQ(row.selected(), true);
+    EXPECT_TRUE(row.selected());
+    EXPECT_TRUE(check->isVisible());
+    row.setLocked(true); // a lock, never a checkbox
+    EXPECT_TRUE(lock->isVisible());
+    EXPECT_FALSE(check->isVisible());
+    row.setSafety(TamsoSafety::Risky);
+    EXPECT_TRUE(badge->isVisible());
+    EXPECT_EQ(badge->text(), QStringLiteral("Risky"));
 }
 
 TEST(TamsoExplainRowLayout, LongTitleIsCutToOneLineAndDetailWrapsInFull) {

@@ -68,7 +68,6 @@ TEST(FocusHold, TheFocusWaitsOnTheKeeperAndComesBackRinged) {
     EXPECT_EQ(QApplication::focusWidget(), s.other);
     EXPECT_TRUE(QKFocusRing::shows(s.other)) << "it came by keyboard and shows so again";
     EXPECT_EQ(focusName(), "Check now");
-
     // Clicked rather than tabbed to, it comes back unringed.
     s.other->setFocus(Qt::MouseFocusReason);
     s.window.widget.setAttribute(Qt::WA_KeyboardFocusChange, false);
@@ -85,7 +84,6 @@ TEST(FocusHold, AFocusTheUserMovedOrThatWasElsewhereStaysWhereItIs) {
     s.window.tabTo(s.next);
     s.end(s.start);
     EXPECT_EQ(QApplication::focusWidget(), s.next);
-
     // Work started with the focus elsewhere holds nothing, and gives back nothing.
     s.begin();
     EXPECT_FALSE(s.hold.isHolding());
@@ -101,7 +99,6 @@ TEST(FocusHold, AButtonStillOffOrGoneHandsTheFocusToTheFallbackOrKeepsItOnTheKee
     s.begin();
     s.end(s.start, false);
     EXPECT_EQ(QApplication::focusWidget(), s.start);
-
     // gone with the rows it stood in
     s.other->setEnabled(true);
     s.window.tabTo(s.other);
@@ -109,7 +106,6 @@ TEST(FocusHold, AButtonStillOffOrGoneHandsTheFocusToTheFallbackOrKeepsItOnTheKee
     delete s.other.data();
     s.end(s.start);
     EXPECT_EQ(QApplication::focusWidget(), s.start);
-
     // with no fallback that can take it, the focus stays on the keeper rather than jumping on
     s.begin();
     s.start->setEnabled(true);

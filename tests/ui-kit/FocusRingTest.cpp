@@ -5,14 +5,13 @@
 // view; a scroll area's ring keeps to its area.
 #include "platform/RawValue.h"
 #include "platform/UserDefaults.h"
-#include "support/AccessibleAudit.h"
+#include "support/Find.h"
 #include "support/FocusRingMeasure.h"
 #include "support/KeyboardWindow.h"
 #include "support/TestSupport.h"
 #include "ui-kit/ChoiceRadio.h"
 #include "ui-kit/Color.h"
 #include "ui-kit/QKBorderedButton.h"
-#include "ui-kit/QKFocusRing.h"
 #include "ui-kit/QKProminentButton.h"
 #include "ui-kit/QKSymbolButton.h"
 #include "ui-kit/SegmentedControl.h"
@@ -44,6 +43,26 @@
 #include <QVBoxLayout>
 
 using testsupport::KeyboardWindow;
+using testsupport::ringStandsOut;
+
+namespace {
+
+// A control as a failure names it: its class and accessible name.
+std::string named(const QWidget* w) {
+    return (QString::fromLatin1(w->metaObject()->className()) + ' ' + w->accessibleName())
+        .toStdString();
+}
+
+// Checks the ring Tab gives each control against the same place while `elsewhere` has the focus.
+void expectRings(KeyboardWindow& window, const QList<QWidget*>& controls, QWidget* elsewhere) {
+    testsupport::forEachLook(window.widget, [&](const std::string& look) {
+        for (QWidget* control : controls)
+            EXPECT_TRUE(ringStandsOut(testsupport::ringAsTabShowsIt(control, elsewhere), control,
+                                      named(control) + ' ' + look));
+    });
+}
+
+} // namespace
 
 // The least that can be seen: as many pixels at 3:1 as a one-pixel line around a square as tall
 // as the control (a switch rings its track, a radio button its dot, a segmented control its
@@ -90,26 +109,19 @@ TEST(FocusRing, EveryKindOfControlStandsThreeToOneApartInBothThemesAndEveryAccen
     for (QWidget* w : controls)
         window.column->addWidget(w);
     window.show();
-
-    for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
-        for (const AccentChoice accent : allCases<AccentChoice>()) {
-            window.widget.setPalette(Themed::palette(scheme, Themed::accentColor(accent, scheme)));
-            for (QWidget* w : controls) {
-                const QString what = QString::fromLatin1(w->metaObject()->className()) + " " +
-                                     w->accessibleName() + " in " + rawValue(accent) +
-                                     (scheme == ColorScheme::Dark ? " dark" : " light");
-                window.widget.setFocus();
-                QApplication::processEvents();
-                const QImage plain = w->grab().toImage();
-                window.tabTo(w);
-                ASSERT_TRUE(w->hasFocus()) << what.toStdString();
-                const QImage ringed = w->grab().toImage();
-                EXPECT_GE(testsupport::pixelsAtContrast(plain, ringed, 3.0),
-                          4 * std::min(w->width(), w->height()))
-                    << what.toStdString();
-            }
+    testsupport::forEachLook(window.widget, [&](const std::string& look) {
+        for (QWidget* w : controls) {
+            const std::string what = named(w) + " in " + look;
+            window.widget.setFocus();
+            QApplication::processEvents();
+            const QImage plain = w->grab().toImage();
+            window.tabTo(w);
+            ASSERT_TRUE(w->hasFocus()) << what;
+            EXPECT_GE(testsupport::pixelsAtContrast(plain, w->grab().toImage(), 3.0),
+                      4 * std::min(w->width(), w->height()))
+                << what;
         }
-    }
+    });
 }
 
 namespace {
@@ -155,39 +167,44 @@ TEST(FocusRing, TheTextSizeButtonsRingApartFromTheSidebarsGradientInBothThemesAn
             sidebar->setPalette(
                 Themed::palette(ColorScheme::Dark, Themed::accentColor(accent, ColorScheme::Dark)));
             for (const char* name : {"textSizeSmaller", "textSizeBigger", "textSizeReset"}) {
-                auto* button = sizes->findChild<QToolButton*>(QLatin1String(name));
-                ASSERT_NE(button, nullptr) << name;
-                const std::string what = std::string(name) + " " + rawValue(accent).toStdString() +
-                                         (scheme == ColorScheme::Dark ? " dark" : " light");
-                const testsupport::RingSides sides =
-                    testsupport::ringAsTabShowsIt(button, elsewhere);
-                EXPECT_GE(sides.seen, 4 * std::min(button->width(), button->height())) << what;
-                EXPECT_LE(sides.faint * 8, sides.seen + sides.faint)
-                    << what << " (" << sides.faint << " faint of " << sides.seen + sides.faint
-                    << ")";
+                auto* button = Find::part<QToolButton>(sizes, name);
+                EXPECT_TRUE(ringStandsOut(testsupport::ringAsTabShowsIt(button, elsewhere), button,
+                                          name + (' ' + rawValue(accent).toStdString()) +
+                                              (scheme == ColorScheme::Dark ? " dark" : " light")));
             }
         }
     }
 }
 
-// The overlay is for controls that show focus faintly; one that draws the kit's ring itself would
-// wear two, one a pixel off the other.
-TEST(FocusRing, AButtonThatDrawsItsOwnRingWearsNoOverlayAndTheOverlayLeavesWithTheFocus) {
+// The overlay is for Qt's own controls, which show focus faintly; one that draws the kit's ring
+// itself (a kit button, the text-size buttons over the sidebar's gradient) would wear two, one a
+// pixel off the other.
+TEST(FocusRing, OnlyQtsOwnButtonsWearTheOverlayAndItLeavesWithTheFocus) {
+    UserDefaults defaults(testsupport::freshDir(QStringLiteral("ring-tools")) +
+                          QStringLiteral("/d.json"));
     KeyboardWindow window;
     auto* own = new QKBorderedButton(QStringLiteral("Rescan"), &window.widget);
+    auto* sizes = new TextSizeControl(defaults, &window.widget);
     auto* plain = new QPushButton(QStringLiteral("Open"), &window.widget);
-    window.column->addWidget(own);
-    window.column->addWidget(plain);
+    auto* tool = new QToolButton(&window.widget);
+    tool->setText(QStringLiteral("Parent Directory"));
+    for (QWidget* w : std::initializer_list<QWidget*>{own, sizes, plain, tool})
+        window.column->addWidget(w);
     window.show();
-    window.tabTo(own);
-    EXPECT_EQ(own->findChild<QWidget*>(QStringLiteral("qk_focusRing")), nullptr);
-
-    window.tabTo(plain);
-    auto* ring = plain->findChild<QWidget*>(QStringLiteral("qk_focusRing"));
-    ASSERT_TRUE(ring && ring->isVisible());
-    EXPECT_TRUE(plain->rect().contains(ring->geometry()));
-    window.tabTo(own);
-    EXPECT_FALSE(ring->isVisible());
+    for (QWidget* w : {static_cast<QWidget*>(own), sizes->findChild<QWidget*>("textSizeSmaller")}) {
+        window.tabTo(w);
+        ASSERT_TRUE(w->hasFocus());
+        EXPECT_EQ(w->findChild<QWidget*>(QStringLiteral("qk_focusRing")), nullptr)
+            << w->metaObject()->className();
+    }
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{plain, tool}) {
+        window.tabTo(b);
+        auto* ring = b->findChild<QWidget*>(QStringLiteral("qk_focusRing"));
+        ASSERT_TRUE(ring && ring->isVisible()) << b->text().toStdString();
+        EXPECT_TRUE(b->rect().contains(ring->geometry()));
+        window.tabTo(own);
+        EXPECT_FALSE(ring->isVisible());
+    }
 }
 
 TEST(FocusRing, FocusThatComesByTabIntoAScrollAreaIsBroughtIntoView) {
@@ -210,7 +227,6 @@ TEST(FocusRing, FocusThatComesByTabIntoAScrollAreaIsBroughtIntoView) {
     window.show();
     area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
     before->setFocus(Qt::OtherFocusReason);
-
     const auto inView = [&](QWidget* w) {
         const QRect shown(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
         return area->viewport()->rect().contains(shown);
@@ -219,7 +235,6 @@ TEST(FocusRing, FocusThatComesByTabIntoAScrollAreaIsBroughtIntoView) {
     QTest::keyClick(before, Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), buttons.front());
     EXPECT_TRUE(inView(buttons.front()));
-
     // Back out and in again from below: the last row is brought in as well.
     QTest::keyClick(buttons.front(), Qt::Key_Backtab);
     ASSERT_EQ(QApplication::focusWidget(), before);
@@ -240,102 +255,39 @@ TEST(FocusRing, AScrollAreasRingFollowsItWhenTheWindowGrows) {
     auto* ring = area->findChild<QWidget*>(QStringLiteral("qk_focusRing"));
     ASSERT_TRUE(ring && ring->isVisible());
     EXPECT_EQ(ring->geometry(), area->viewport()->geometry());
-
     window.widget.resize(520, 380);
     QApplication::processEvents();
     EXPECT_EQ(ring->geometry(), area->viewport()->geometry());
 }
 
 // A ring is seen against what it surrounds and what lies outside it: an accent-filled button on
-// the dark window got a black ring that stood apart from its fill but not from the window.
-TEST(FocusRing, AFilledButtonsRingStandsApartFromItsFillAndTheSurfaceInBothThemes) {
+// the dark window got a black ring that stood apart from its fill but not from the window. A ring
+// the control draws itself runs between its face and what lies around it: the current segment
+// beside the track and its neighbours, a switch's track beside the knob and the window.
+TEST(FocusRing, FilledButtonsAndTheKitsDrawnControlsRingApartFromBothSidesInBothThemes) {
     KeyboardWindow window;
-    auto* filled = new QKProminentButton(QStringLiteral("Check now"), &window.widget);
     auto* destructive = new QKProminentButton(QStringLiteral("Delete"), &window.widget);
     destructive->setDestructive(true);
-    auto* other = new QPushButton(QStringLiteral("Open"), &window.widget);
-    window.column->setContentsMargins(12, 12, 12, 12);
-    for (QWidget* w : std::initializer_list<QWidget*>{filled, destructive, other})
-        window.column->addWidget(w);
-    window.show();
-    for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
-        for (const AccentChoice accent : allCases<AccentChoice>()) {
-            window.widget.setPalette(Themed::palette(scheme, Themed::accentColor(accent, scheme)));
-            for (QAbstractButton* button :
-                 std::initializer_list<QAbstractButton*>{filled, destructive}) {
-                const std::string what = (button->text() + QLatin1Char(' ') + rawValue(accent) +
-                                          (scheme == ColorScheme::Dark ? " dark" : " light"))
-                                             .toStdString();
-                const testsupport::RingSides sides = testsupport::ringAsTabShowsIt(button, other);
-                EXPECT_GE(sides.seen, 4 * button->height()) << what;
-                EXPECT_LE(sides.faint * 8, sides.seen + sides.faint)
-                    << what << " (" << sides.faint << " faint of " << sides.seen + sides.faint
-                    << ")";
-            }
-        }
-    }
-}
-
-// Space presses a button; so does Return, on every plain button and not only on those that
-// asked for it, while a check box leaves Return to the dialog it sits in.
-TEST(FocusRing, ReturnPressesEveryPlainButtonButNotACheckBox) {
-    KeyboardWindow window;
-    auto* plain = new QPushButton(QStringLiteral("Private by design"), &window.widget);
-    auto* check = new QCheckBox(QStringLiteral("Include hidden files"), &window.widget);
-    window.column->addWidget(plain);
-    window.column->addWidget(check);
-    window.show();
-    int clicks = 0;
-    QObject::connect(plain, &QPushButton::clicked, [&] { ++clicks; });
-    window.tabTo(plain);
-    QTest::keyClick(plain, Qt::Key_Return);
-    QTest::keyClick(plain, Qt::Key_Enter, Qt::KeypadModifier);
-    QTest::keyClick(plain, Qt::Key_Space);
-    EXPECT_EQ(clicks, 3);
-    window.tabTo(check);
-    QTest::keyClick(check, Qt::Key_Return);
-    EXPECT_FALSE(check->isChecked());
-}
-
-// A ring drawn by the control itself runs between its face and what lies around it: the current
-// segment beside the track and its neighbours, a switch's track beside the knob and the window.
-TEST(FocusRing, TheKitsDrawnControlsRingStandsApartFromBothItsSidesInBothThemes) {
-    KeyboardWindow window;
-    auto* first = new SegmentedControl(
-        {QStringLiteral("Overview"), QStringLiteral("Sensors"), QStringLiteral("Fans")},
-        &window.widget);
+    const QStringList segments = {"Overview", "Sensors", "Fans"};
+    auto* first = new SegmentedControl(segments, &window.widget);
     first->setCurrentIndex(0);
-    auto* middle = new SegmentedControl(
-        {QStringLiteral("Overview"), QStringLiteral("Sensors"), QStringLiteral("Fans")},
-        &window.widget);
+    auto* middle = new SegmentedControl(segments, &window.widget);
     middle->setCurrentIndex(1);
-    auto* off = new ToggleSwitch(QStringLiteral("Off"), &window.widget);
     auto* on = new ToggleSwitch(QStringLiteral("On"), &window.widget);
     on->setChecked(true);
+    const QList<QWidget*> controls = {
+        new QKProminentButton(QStringLiteral("Check now"), &window.widget),
+        destructive,
+        first,
+        middle,
+        new ToggleSwitch(QStringLiteral("Off"), &window.widget),
+        on};
     auto* elsewhere = new QPushButton(QStringLiteral("Open"), &window.widget);
     window.column->setContentsMargins(12, 12, 12, 12);
-    for (QWidget* w : std::initializer_list<QWidget*>{first, middle, off, on, elsewhere})
+    for (QWidget* w : controls + QList<QWidget*>{elsewhere})
         window.column->addWidget(w);
     window.show();
-    for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
-        for (const AccentChoice accent : allCases<AccentChoice>()) {
-            window.widget.setPalette(Themed::palette(scheme, Themed::accentColor(accent, scheme)));
-            for (QWidget* control : {static_cast<QWidget*>(first), static_cast<QWidget*>(middle),
-                                     static_cast<QWidget*>(off), static_cast<QWidget*>(on)}) {
-                const std::string what =
-                    (control->accessibleName() + QLatin1Char(' ') +
-                     QString::fromLatin1(control->metaObject()->className()) + QLatin1Char(' ') +
-                     rawValue(accent) + (scheme == ColorScheme::Dark ? " dark" : " light"))
-                        .toStdString();
-                const testsupport::RingSides sides =
-                    testsupport::ringAsTabShowsIt(control, elsewhere);
-                EXPECT_GE(sides.seen, 4 * std::min(control->width(), control->height())) << what;
-                EXPECT_LE(sides.faint * 8, sides.seen + sides.faint)
-                    << what << " (" << sides.faint << " faint of " << sides.seen + sides.faint
-                    << ")";
-            }
-        }
-    }
+    expectRings(window, controls, elsewhere);
 }
 
 // A row's own check box is no wider than its indicator, so a ring inside it runs over the
@@ -343,6 +295,7 @@ TEST(FocusRing, TheKitsDrawnControlsRingStandsApartFromBothItsSidesInBothThemes)
 // at every text size the row scales it to.
 TEST(FocusRing, AnIndicatorSizedCheckBoxIsRungWholeInBothThemesAndEveryAccent) {
     for (const int step : {int(TextSize::Normal), int(TextSize::Largest)}) {
+        SCOPED_TRACE(step);
         UserDefaults::standard().setValue(ThemeKeys::FontSize, qint64(step));
         KeyboardWindow window;
         auto* plain = new TamsoExplainRow(QStringLiteral("Caches"), QStringLiteral("1 MB"),
@@ -356,25 +309,10 @@ TEST(FocusRing, AnIndicatorSizedCheckBoxIsRungWholeInBothThemesAndEveryAccent) {
             window.column->addWidget(w);
         window.show();
         QApplication::processEvents();
-        for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
-            for (const AccentChoice accent : allCases<AccentChoice>()) {
-                window.widget.setPalette(
-                    Themed::palette(scheme, Themed::accentColor(accent, scheme)));
-                for (TamsoExplainRow* row : {plain, ticked}) {
-                    auto* box = row->findChild<QCheckBox*>(QStringLiteral("explainRowCheck"));
-                    const std::string what = (box->isChecked() ? "ticked " : "clear ") +
-                                             rawValue(accent).toStdString() +
-                                             (scheme == ColorScheme::Dark ? " dark" : " light") +
-                                             " at step " + std::to_string(step);
-                    const testsupport::RingSides sides =
-                        testsupport::ringAsTabShowsIt(box, elsewhere);
-                    EXPECT_GE(sides.seen, 4 * std::min(box->width(), box->height())) << what;
-                    EXPECT_LE(sides.faint * 8, sides.seen + sides.faint)
-                        << what << " (" << sides.faint << " faint of " << sides.seen + sides.faint
-                        << ")";
-                }
-            }
-        }
+        expectRings(window,
+                    {Find::part<QCheckBox>(plain, "explainRowCheck"),
+                     Find::part<QCheckBox>(ticked, "explainRowCheck")},
+                    elsewhere);
     }
     UserDefaults::standard().remove(ThemeKeys::FontSize);
 }

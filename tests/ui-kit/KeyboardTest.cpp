@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -22,9 +23,14 @@
 
 using testsupport::KeyboardWindow;
 
-TEST(Keyboard, ReturnAndSpacePressEveryKitButton) {
+// Space presses a button; so does Return, on every kit button and every plain button, not only
+// on those that asked for it, while a check box leaves Return to the dialog it sits in.
+TEST(Keyboard, ReturnAndSpacePressEveryButtonButACheckBoxLeavesReturn) {
     KeyboardWindow window;
+    auto* check = new QCheckBox(QStringLiteral("Include hidden files"), &window.widget);
+    window.column->addWidget(check);
     QList<QAbstractButton*> buttons{
+        new QPushButton(QStringLiteral("Private by design"), &window.widget),
         new QKBorderedButton(QStringLiteral("Rescan"), &window.widget),
         new QKProminentButton(QStringLiteral("Clean"), &window.widget),
         new QKSymbolButton(QStringLiteral("pin"), QKForeground::Secondary,
@@ -34,7 +40,6 @@ TEST(Keyboard, ReturnAndSpacePressEveryKitButton) {
     for (QAbstractButton* b : buttons)
         window.column->addWidget(b);
     window.show();
-
     for (QAbstractButton* b : buttons) {
         const char* kind = b->metaObject()->className();
         QSignalSpy clicked(b, &QAbstractButton::clicked);
@@ -53,6 +58,9 @@ TEST(Keyboard, ReturnAndSpacePressEveryKitButton) {
         EXPECT_EQ(clicked.size(), 3) << kind;
         b->setEnabled(true);
     }
+    window.tabTo(check);
+    QTest::keyClick(check, Qt::Key_Return);
+    EXPECT_FALSE(check->isChecked());
 }
 
 TEST(Keyboard, SpaceChoosesTheFirstSegmentOfAnEmptyPicker) {
@@ -82,15 +90,12 @@ TEST(Keyboard, AScrollAreaShowsKeyboardFocusAndNotAClick) {
     window.column->addWidget(area);
     window.widget.resize(300, 200);
     window.show();
-
     const QImage plain = area->grab().toImage();
     window.tabTo(area);
     ASSERT_TRUE(area->hasFocus());
     EXPECT_NE(area->grab().toImage(), plain) << "a tabbed-to scroll area looks as before";
-
     window.tabTo(before);
     EXPECT_EQ(area->grab().toImage(), plain) << "the ring stays after the focus left";
-
     window.widget.setAttribute(Qt::WA_KeyboardFocusChange, false);
     area->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();

@@ -23,7 +23,6 @@ TEST(Label, KeptHeightsFollowTheTextTheFontAndTheMargins) {
     QKLabel again(words);
     again.setWordWrap(true);
     EXPECT_EQ(again.heightForWidth(160), plain.heightForWidth(160));
-
     for (QLabel* l : {static_cast<QLabel*>(&kept), &plain})
         l->setText(words + QStringLiteral(" System items are shown for information."));
     same("with more text");

@@ -30,7 +30,6 @@ TEST(QKLayout, BuildsTheBoxesItStates) {
                    flushRow({new QLabel(&owner)}),
                })
             .on(&owner);
-
     ASSERT_EQ(owner.layout(), root);
     EXPECT_EQ(root->direction(), QBoxLayout::TopToBottom);
     EXPECT_EQ(root->contentsMargins(), QMargins(16, 8, 16, 8));
@@ -40,7 +39,6 @@ TEST(QKLayout, BuildsTheBoxesItStates) {
     EXPECT_EQ(root->stretch(0), 2);
     EXPECT_EQ(root->stretch(1), 1);
     EXPECT_EQ(root->itemAt(2)->spacerItem()->sizeHint().height(), 12);
-
     auto* nested = qobject_cast<QBoxLayout*>(root->itemAt(1)->layout());
     ASSERT_NE(nested, nullptr);
     EXPECT_EQ(nested->direction(), QBoxLayout::LeftToRight);
@@ -51,11 +49,9 @@ TEST(QKLayout, BuildsTheBoxesItStates) {
     EXPECT_EQ(nested->itemAt(0)->alignment(), Qt::AlignTop);
     EXPECT_EQ(nested->stretch(1), 3);
     EXPECT_NE(nested->itemAt(1)->spacerItem(), nullptr);
-
     auto* flush = qobject_cast<QBoxLayout*>(root->itemAt(3)->layout());
     ASSERT_NE(flush, nullptr);
     EXPECT_EQ(flush->spacing(), 0);
-
     QVBoxLayout plain;
     const std::unique_ptr<QBoxLayout> unset(column({}).make());
     EXPECT_EQ(unset->spacing(), plain.spacing());
@@ -82,7 +78,6 @@ TEST(QKLayout, SetsWhatEachPartIsGiven) {
                    .holding(flushColumn({inner = new QLabel(panel)})),
            })
         .on(&owner);
-
     EXPECT_EQ(label->buddy(), field);
     EXPECT_EQ(field->accessibleName(), QStringLiteral("Name"));
     const std::optional<QKFont> font = QKFont::of(label);
@@ -134,7 +129,6 @@ TEST(QKLayout, BuildsGridsFormsAndTiles) {
     EXPECT_EQ(table->itemAtPosition(0, 0)->widget(), corner);
     EXPECT_NE(table->itemAtPosition(0, 1)->layout(), nullptr);
     EXPECT_EQ(table->columnStretch(1), 1);
-
     QWidget sheet;
     QLabel* name = nullptr;
     QLineEdit* value = nullptr;
@@ -149,7 +143,6 @@ TEST(QKLayout, BuildsGridsFormsAndTiles) {
     EXPECT_EQ(made->itemAtPosition(1, 1)->widget(), spanning); // one cell over both columns
     EXPECT_EQ(made->columnStretch(1), 1);
     EXPECT_EQ(made->columnStretch(0), 0);
-
     QWidget hub;
     QKGridLayout* cards = nullptr;
     Tiles strip = tiles(220, 14);

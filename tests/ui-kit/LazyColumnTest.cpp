@@ -41,12 +41,10 @@ TEST(LazyColumn, BuildsRowsAsTheyScrollIntoViewAndKeepsTheOnesThatStay) {
     EXPECT_GT(column.builtCount(), 0);
     EXPECT_LT(column.builtCount(), 50) << "a screen and some more, not every row";
     EXPECT_EQ(made, column.builtCount());
-
     const int before = column.builtCount();
     column.verticalScrollBar()->setValue(column.verticalScrollBar()->maximum());
     QCoreApplication::processEvents();
     EXPECT_GT(column.builtCount(), before) << "scrolling near the end makes the next rows";
-
     QPointer<QWidget> kept = column.row(QStringLiteral("k1"));
     QPointer<QWidget> gone = column.row(QStringLiteral("k0"));
     ASSERT_TRUE(kept && gone);
@@ -68,15 +66,14 @@ TEST(LazyColumn, MakesHeavyRowsOverSeveralTurnsTopFirst) {
     column.show();
     QCoreApplication::processEvents();
     QStringList order;
-    const auto slowRows = [&order](const QString& key, QWidget* parent) {
+    int made = 0;
+    const auto slowRows = [&order, &made](const QString& key, QWidget* parent) {
         order << key;
         QElapsedTimer busy;
         busy.start();
         while (busy.elapsed() < 10) {
         }
-        auto* row = new QLabel(key, parent);
-        row->setFixedHeight(40);
-        return row;
+        return rows(&made)(key, parent);
     };
     // A turn's share is what its time allows, 12 ms: one row of 10 ms and the one that runs
     // over (a row cannot be split), never the screenful of 20, so two turns with a paint between
@@ -90,7 +87,6 @@ TEST(LazyColumn, MakesHeavyRowsOverSeveralTurnsTopFirst) {
     EXPECT_EQ(filled, 0);
     EXPECT_GE(column.builtCount(), 1) << "the top rows come at once";
     EXPECT_LE(column.builtCount(), kMostATurn) << "one turn's share, not the screenful";
-
     int mostInATurn = 0;
     for (int turn = 0; turn < 200 && column.builtCount() < 20; ++turn) {
         const int before = column.builtCount();

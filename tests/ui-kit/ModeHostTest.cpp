@@ -19,26 +19,32 @@
 namespace {
 
 QStringList labels() {
-    QStringList out;
-    for (DevPane pane : allCases<DevPane>())
-        out << title(pane);
-    return out;
+    return testsupport::strings(allCases<DevPane>(), [](DevPane pane) { return title(pane); });
 }
 
-// A host over the developer panes that counts how often each pane is built.
+// A host over the developer panes, in a column above a footer, that counts how often each pane
+// is built; unless given its own, a pane is a label.
 struct Fixture {
-    explicit Fixture(QKModeHost::Panes panes) {
+    explicit Fixture(QKModeHost::Panes panes, QKModeHost::Builder build = {}) {
         picker = new SegmentedControl(labels(), &window);
+        if (!build)
+            build = [](int index, QWidget* parent) {
+                return new QLabel(QString::number(index), parent);
+            };
         host = new QKModeHost(
             picker,
-            [this](int index, QWidget* parent) {
+            [this, build](int index, QWidget* parent) {
                 ++builds[index];
-                return new QLabel(QString::number(index), parent);
+                return build(index, parent);
             },
             panes, &window);
         host->bind<DevPane>(
             &screen, &ScreenState::devPaneChanged, [this] { return screen.devPane(); },
             [this](DevPane pane) { screen.setDevPane(pane); });
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(picker);
+        column->addWidget(host);
+        column->addWidget(new QPushButton(QStringLiteral("footer"), &window));
     }
     void click(int index) {
         QTest::mouseClick(picker, Qt::LeftButton, {}, picker->segmentRect(index).center());
@@ -56,7 +62,6 @@ TEST(ModeHost, KeptPanesAreBuiltWhenFirstShownAndOnlyOnce) {
     EXPECT_EQ(f.host->shownIndex(), 0);
     EXPECT_EQ(f.builds[0], 1);
     EXPECT_EQ(f.builds[2], 0); // never shown, never built
-
     f.screen.setDevPane(DevPane::Models);
     QWidget* models = f.host->pane();
     f.screen.setDevPane(DevPane::Hub);
@@ -84,39 +89,27 @@ TEST(ModeHost, RebuiltPanesStartOverOnEverySwitchButNotOnTheSameMode) {
 // A pane that switches the mode from the keyboard hands the focus on to the pane that replaces
 // it, not to the control after the host.
 TEST(ModeHost, ARebuiltPaneHandsTheFocusToTheOneReplacingIt) {
-    ScreenState screen;
-    QWidget window;
-    auto* column = new QVBoxLayout(&window);
-    SegmentedControl* picker = new SegmentedControl(labels(), &window);
-    auto* host = new QKModeHost(
-        picker,
-        [&screen](int index, QWidget* parent) {
-            auto* pane = new QWidget(parent);
-            auto* next = new QPushButton(QString::number(index), pane);
-            next->setObjectName("next");
-            QObject::connect(next, &QPushButton::clicked, [&screen, index] {
-                screen.setDevPane(allCases<DevPane>().value((index + 1) % 4));
-            });
-            return pane;
-        },
-        QKModeHost::Panes::Rebuilt, &window);
-    host->bind<DevPane>(
-        &screen, &ScreenState::devPaneChanged, [&screen] { return screen.devPane(); },
-        [&screen](DevPane pane) { screen.setDevPane(pane); });
-    column->addWidget(picker);
-    column->addWidget(host);
-    column->addWidget(new QPushButton(QStringLiteral("footer"), &window));
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, testsupport::kHangMs));
-
-    auto* first = host->pane()->findChild<QPushButton*>("next");
+    ScreenState* screen = nullptr;
+    Fixture f(QKModeHost::Panes::Rebuilt, [&screen](int index, QWidget* parent) {
+        auto* pane = new QWidget(parent);
+        auto* next = new QPushButton(QString::number(index), pane);
+        next->setObjectName("next");
+        QObject::connect(next, &QPushButton::clicked, [&screen, index] {
+            screen->setDevPane(allCases<DevPane>().value((index + 1) % 4));
+        });
+        return pane;
+    });
+    screen = &f.screen;
+    f.window.show();
+    f.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window, testsupport::kHangMs));
+    auto* first = f.host->pane()->findChild<QPushButton*>("next");
     first->setFocus(Qt::TabFocusReason);
     QTest::keyClick(first, Qt::Key_Space);
-    ASSERT_EQ(host->shownIndex(), 1);
-    EXPECT_EQ(QApplication::focusWidget(), host->pane()->findChild<QPushButton*>("next"));
-    EXPECT_EQ(host->currentWidget(), host->pane());
-    EXPECT_EQ(host->count(), 1);
+    ASSERT_EQ(f.host->shownIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), f.host->pane()->findChild<QPushButton*>("next"));
+    EXPECT_EQ(f.host->currentWidget(), f.host->pane());
+    EXPECT_EQ(f.host->count(), 1);
 }
 
 TEST(ModeHost, AClickAsksTheOwnerAndThePaneFollowsTheMode) {

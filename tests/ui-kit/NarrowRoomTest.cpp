@@ -40,7 +40,6 @@ TEST(NarrowRoom, ACutLineOffersItsWholeTextAsItsTooltip) {
     QApplication::processEvents();
     ASSERT_NE(label->displayedText(), label->text());
     EXPECT_EQ(tipOf(label), "/home/me/Documents/report-final.pdf");
-
     // Whole again: no tooltip repeats what is already shown.
     label->setText(QStringLiteral("a.pdf"));
     QApplication::processEvents();
@@ -64,7 +63,6 @@ TEST(NarrowRoom, SegmentsWrapOntoMoreLinesKeepingTheirPadding) {
     QApplication::processEvents();
     const QFontMetrics fm(picker->font());
     const int oneLine = fm.height() + 2 * 4 + 2 * 2;
-
     for (int width : {picker->sizeHint().width(), picker->sizeHint().width() * 2 / 3,
                       picker->sizeHint().width() / 3}) {
         window.setFixedWidth(width + layout->contentsMargins().left() +
@@ -122,7 +120,6 @@ TEST(NarrowRoom, ARowThatStacksWhenNarrowKeepsItsPartsWhole) {
     QApplication::processEvents();
     EXPECT_EQ(box->direction(), QBoxLayout::LeftToRight);
     EXPECT_EQ(first->y(), third->y());
-
     window.resize(needed - 1, 300);
     QApplication::processEvents();
     EXPECT_EQ(box->direction(), QBoxLayout::TopToBottom);
@@ -130,7 +127,6 @@ TEST(NarrowRoom, ARowThatStacksWhenNarrowKeepsItsPartsWhole) {
         EXPECT_GE(b->width(), b->sizeHint().width());
     EXPECT_GE(second->y(), first->y() + first->height());
     EXPECT_GE(third->y(), second->y() + second->height());
-
     // A part that goes leaves room: the row comes back.
     third->hide();
     QApplication::processEvents();

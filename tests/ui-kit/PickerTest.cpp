@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <gtest/gtest.h>
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
 #include <QDir>
@@ -50,7 +49,6 @@ TEST(Picker, OpensAtHomeThenAtTheLastPickWhileThatIsStillAFolder) {
         picker.chooseFolder(nullptr, "Choose a folder", preferred, keep);
         return got;
     };
-
     // First a file picker, cancelled: home, and nothing remembered.
     EXPECT_EQ(file(), std::nullopt);
     answer = photos;
@@ -65,15 +63,9 @@ TEST(Picker, OpensAtHomeThenAtTheLastPickWhileThatIsStillAFolder) {
     folder(home + "/gone");
     QDir(work).removeRecursively();
     file();
-
     ASSERT_EQ(opened.size(), 7);
-    const QStringList starts = [&] {
-        QStringList out;
-        for (const Opened& o : opened)
-            out << o.start;
-        return out;
-    }();
-    EXPECT_EQ(starts, QStringList({home, home, photos, work, photos, work, home}));
+    EXPECT_EQ(testsupport::strings(opened, &Opened::start),
+              QStringList({home, home, photos, work, photos, work, home}));
     EXPECT_EQ(opened[0].kind, QKPicker::Kind::File);
     EXPECT_EQ(opened[1].kind, QKPicker::Kind::Folder);
 }
@@ -106,7 +98,6 @@ TEST(Picker, AChoiceReturnsAtOnceAndTheWindowsDialogIsKeptForTheNext) {
     ASSERT_FALSE(dialog.isNull()) << "the window keeps its dialog";
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(answers, 0);
-
     // Over a screen that stays, the same dialog, with this choice's title and folder and nothing
     // typed before; accepted as it opened, it answers the folder on show.
     std::optional<QString> got;
@@ -123,7 +114,6 @@ TEST(Picker, AChoiceReturnsAtOnceAndTheWindowsDialogIsKeptForTheNext) {
     static_cast<QDialog*>(dialog.data())->accept(); // as Return reaches it
     EXPECT_EQ(answers, 1);
     EXPECT_EQ(got, second);
-
     // Cancelled, it answers none; the dialog stays, hidden, for the next choice.
     picker.chooseFolder(&window, "Choose a folder", first, keep);
     ASSERT_TRUE(dialog && dialog->isVisible());
@@ -133,7 +123,6 @@ TEST(Picker, AChoiceReturnsAtOnceAndTheWindowsDialogIsKeptForTheNext) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(dialog.isNull());
     EXPECT_FALSE(dialog->isVisible());
-
     // A file picker is a dialog of its own.
     picker.chooseFile(&window, "Choose a file", keep);
     EXPECT_EQ(window.findChildren<QFileDialog*>().size(), 2);

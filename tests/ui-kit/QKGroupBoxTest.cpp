@@ -21,7 +21,6 @@ TEST(QKGroupBox, TheTitleStandsOverTheCardAndItsPartsArePaddedInsideIt) {
                 box->hasHeightForWidth() ? box->heightForWidth(400) : box->sizeHint().height());
     host.show();
     QApplication::processEvents();
-
     auto* title = box->findChild<QLabel*>(QStringLiteral("groupTitle"));
     ASSERT_TRUE(title);
     EXPECT_EQ(title->text(), "Storage");

@@ -38,7 +38,6 @@ TEST(Reveal, SaysNothingWhenTheFileWasShownAndTheLineAtTheControlWhenNot) {
     QKReveal::reveal(&revealer, QStringLiteral("/data/a.txt"), w.top);
     EXPECT_EQ(revealer.revealed, QStringList{"/data/a.txt"});
     EXPECT_EQ(QKTransientNote::shownIn(&w.window), nullptr);
-
     revealer.refuses = true;
     QKReveal::reveal(&revealer, QStringLiteral("/data/a.txt"), w.top);
     QPointer<QKTransientNote> note = QKTransientNote::shownIn(&w.window);
@@ -57,7 +56,6 @@ TEST(Reveal, SaysNothingWhenTheFileWasShownAndTheLineAtTheControlWhenNot) {
     EXPECT_GT(note->y(), button.bottom());
     EXPECT_LT(note->y() - button.bottom(), 12);
     EXPECT_TRUE(w.window.rect().contains(note->geometry()));
-
     // A second refusal elsewhere replaces it; a control at the bottom gets it above itself.
     QKReveal::reveal(&revealer, QStringLiteral("/data/b.txt"), w.bottom);
     QKTransientNote* second = QKTransientNote::shownIn(&w.window);
@@ -79,13 +77,11 @@ TEST(Reveal, TheLinePointsAtARowOfAListAndGoesAway) {
     ASSERT_TRUE(note);
     EXPECT_GT(note->y(), row.bottom());
     EXPECT_LT(note->y(), row.bottom() + 12);
-
     // A click dismisses it.
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), note->mapToGlobal(QPointF(2, 2)),
                       Qt::LeftButton, Qt::LeftButton, {});
     QApplication::sendEvent(note, &press);
     EXPECT_EQ(QKTransientNote::shownIn(&w.window), nullptr);
-
     // So does hiding the control it points at.
     QKReveal::reveal(&revealer, QStringLiteral("/data/a.txt"), w.top);
     ASSERT_TRUE(QKTransientNote::shownIn(&w.window));
@@ -102,7 +98,6 @@ TEST(Reveal, ALateRefusalForAControlThatIsGoneShowsNothing) {
     delete w.top;
     revealer.answerHeld();
     EXPECT_EQ(QKTransientNote::shownIn(&w.window), nullptr);
-
     // A null revealer asks nothing and says nothing.
     QKReveal::reveal(nullptr, QStringLiteral("/data/a.txt"), w.bottom);
     EXPECT_EQ(QKTransientNote::shownIn(&w.window), nullptr);

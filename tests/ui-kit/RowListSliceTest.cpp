@@ -49,7 +49,6 @@ TEST(RowList, AFittedListMeasuresOneBatchBeforeItFirstPaints) {
     EXPECT_GT(heightAtFirstPaint, p.scroll.viewport()->height()) << "a screen of rows and more";
     // Each row measured once, and those painted set up once more.
     EXPECT_LE(setUpsAtFirstPaint, 2 * QKRowList::kBatchRows);
-
     ASSERT_TRUE(QTest::qWaitFor([&] { return !p.list->visualRect(p.at(kRows - 1)).isEmpty(); },
                                 testsupport::kHangMs));
     settle();
@@ -107,7 +106,6 @@ TEST(RowList, RowsOutOfSightAreEstimatedUntilTheyComeIntoSight) {
     EXPECT_LE(measuredAtFirstPaint, 30);
     EXPECT_TRUE(lastPlacedAtFirstPaint) << "every row has an estimated place";
     EXPECT_GT(p.list->height(), 10 * p.scroll.viewport()->height());
-
     // Scrolled at once towards the end, the rows now in sight are measured before they paint (the
     // end itself moves as the slices measure the rows above it).
     bool allInSightMeasured = true;
@@ -126,7 +124,6 @@ TEST(RowList, RowsOutOfSightAreEstimatedUntilTheyComeIntoSight) {
     page->setValue(page->maximum());
     ASSERT_TRUE(QTest::qWaitFor([&] { return bottomSeen; }, testsupport::kHangMs));
     EXPECT_TRUE(allInSightMeasured);
-
     // The slices hold the loop about kSliceMs each: a timer due at every turn counts the rows.
     int most = 0;
     int seen = p.delegate->rowsMeasured();

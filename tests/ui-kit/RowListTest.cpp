@@ -18,19 +18,16 @@ TEST(RowList, AFittedListIsAsTallAsItsRowsAtItsWidth) {
     p.model.reset(longLines(50));
     settle();
     EXPECT_EQ(p.delegate->setUps, 0) << "nothing is measured before the list is shown";
-
     p.scroll.show();
     settleRows(p);
     const int wide = p.list->height();
     EXPECT_GT(wide, 50 * 20);
     EXPECT_EQ(wide, p.heightsSum());
     EXPECT_EQ(p.list->visualRect(p.at(49)).bottom() + 1, wide);
-
     p.scroll.resize(200, 300);
     settleRows(p);
     EXPECT_GT(p.list->height(), wide) << "narrower rows wrap onto more lines";
     EXPECT_EQ(p.list->height(), p.heightsSum());
-
     const int before = p.delegate->setUps;
     p.model.reset(longLines(50).mid(10)); // a new search, say: rows already measured at this width
     settleRows(p);
@@ -47,17 +44,14 @@ TEST(RowList, AChangeThatKeepsHeightsLaysNoRowOut) {
     p.scroll.show();
     settleRows(p);
     const int height = p.list->height();
-
     int asked = p.delegate->keysAsked;
     emit p.model.dataChanged(p.at(3), p.at(5), {Qt::UserRole});
     settle();
     EXPECT_LT(p.delegate->keysAsked - asked, kRows / 2) << "the rows checked and painted, no more";
-
     asked = p.delegate->keysAsked;
     emit p.model.dataChanged(p.at(3), p.at(3));
     settle();
     EXPECT_GE(p.delegate->keysAsked - asked, kRows) << "without roles, every row is laid out";
-
     p.model.replace(4, longLine(4).repeated(4));
     emit p.model.dataChanged(p.at(4), p.at(4), {Qt::DisplayRole});
     settleRows(p);
@@ -76,7 +70,6 @@ TEST(RowList, TheStampsButtonsActByMouseAndKeyboard) {
     p.scroll.show();
     settle();
     QSignalSpy actions(p.delegate, &QKStampDelegate::actionTriggered);
-
     const QRect go = p.delegate->actionRect(p.at(2), QStringLiteral("goButton"));
     ASSERT_FALSE(go.isEmpty());
     EXPECT_TRUE(p.list->visualRect(p.at(2)).contains(go));
@@ -84,7 +77,6 @@ TEST(RowList, TheStampsButtonsActByMouseAndKeyboard) {
     ASSERT_EQ(actions.count(), 1);
     EXPECT_EQ(actions.first().at(0).toModelIndex().row(), 2);
     EXPECT_EQ(actions.first().at(1).toString(), "goButton");
-
     QTest::mouseClick(p.list->viewport(), Qt::LeftButton, {},
                       p.list->visualRect(p.at(2)).topLeft() + QPoint(5, 5));
     const QRect off = p.delegate->actionRect(p.at(1), QStringLiteral("goButton"));
@@ -95,13 +87,11 @@ TEST(RowList, TheStampsButtonsActByMouseAndKeyboard) {
     QTest::mouseRelease(p.list->viewport(), Qt::LeftButton, {},
                         p.delegate->actionRect(p.at(3), QStringLiteral("goButton")).center());
     EXPECT_EQ(actions.count(), 1);
-
     // The pointer over a button shows the button's cursor, as a row of widgets would.
     QTest::mouseMove(p.list->viewport(), go.center());
     EXPECT_EQ(p.list->viewport()->cursor().shape(), Qt::PointingHandCursor);
     QTest::mouseMove(p.list->viewport(), p.list->visualRect(p.at(2)).topLeft() + QPoint(5, 5));
     EXPECT_EQ(p.list->viewport()->cursor().shape(), Qt::ArrowCursor);
-
     p.list->setFocus();
     p.list->setCurrentIndex(p.at(0));
     QTest::keyClick(p.list, Qt::Key_Down);
@@ -111,7 +101,6 @@ TEST(RowList, TheStampsButtonsActByMouseAndKeyboard) {
     QTest::keyClick(p.list, Qt::Key_Return);
     ASSERT_EQ(actions.count(), 2);
     EXPECT_EQ(actions.last().at(0).toModelIndex().row(), 2);
-
     QTest::keyClick(p.list, Qt::Key_End);
     EXPECT_EQ(p.list->currentIndex().row(), 29);
     EXPECT_GT(p.scroll.verticalScrollBar()->value(), 0) << "the page scrolls to the last row";
@@ -139,7 +128,6 @@ TEST(RowList, AListUnderThePointerGoesAwayCleanly) {
     QTest::mouseMove(list->viewport(), go.center());
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, go.center());
     ASSERT_TRUE(list->viewport()->underMouse());
-
     delete panel;
     settle();
     EXPECT_TRUE(window.isVisible());
@@ -156,11 +144,9 @@ TEST(RowList, TheCurrentRowIsRingedOnlyWhenTheKeyboardBroughtTheFocus) {
     settle();
     page.list->setCurrentIndex(page.at(1));
     const QImage plain = page.list->grab().toImage();
-
     page.list->setFocus(Qt::MouseFocusReason);
     settle();
     EXPECT_EQ(page.list->grab().toImage(), plain);
-
     page.list->clearFocus();
     page.scroll.setAttribute(Qt::WA_KeyboardFocusChange);
     page.list->setFocus(Qt::TabFocusReason);

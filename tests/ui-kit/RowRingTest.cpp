@@ -160,18 +160,15 @@ TEST(RowRing, EveryRowDelegateRingsTheCurrentRowInBothThemesSelectedOrNot) {
             list->selectionModel()->setCurrentIndex(model.index(0, 0),
                                                     selected ? QItemSelectionModel::ClearAndSelect
                                                              : QItemSelectionModel::Clear);
-            for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
-                window.widget.setPalette(
-                    Themed::palette(scheme, Themed::accentColor(AccentChoice::Blue, scheme)));
-                const std::string what = std::string(w.name) + (selected ? " selected" : "") +
-                                         (case_ < 2 ? "" : " see-through") +
-                                         (scheme == ColorScheme::Dark ? " dark" : " light");
-                const testsupport::RingSides sides = testsupport::ringAsTabShowsIt(list, elsewhere);
-                EXPECT_GE(sides.seen, 4 * std::min(list->width(), list->height())) << what;
-                EXPECT_LE(sides.faint * 8, sides.seen + sides.faint)
-                    << what << " (" << sides.faint << " faint of " << sides.seen + sides.faint
-                    << ")";
-            }
+            testsupport::forEachLook(
+                window.widget,
+                [&](const std::string& look) {
+                    EXPECT_TRUE(testsupport::ringStandsOut(
+                        testsupport::ringAsTabShowsIt(list, elsewhere), list,
+                        std::string(w.name) + (selected ? " selected" : "") +
+                            (case_ < 2 ? " " : " see-through ") + look));
+                },
+                false);
         }
     }
 }
@@ -187,14 +184,13 @@ TEST(RowRing, AnEmptyListThatTabReachesRingsItsFrame) {
     window.column->addWidget(elsewhere);
     window.column->addWidget(list);
     window.show();
-    for (const ColorScheme scheme : {ColorScheme::Light, ColorScheme::Dark}) {
-        window.widget.setPalette(
-            Themed::palette(scheme, Themed::accentColor(AccentChoice::Blue, scheme)));
-        const testsupport::RingSides sides = testsupport::ringAsTabShowsIt(list, elsewhere);
-        EXPECT_GE(sides.seen, 4 * std::min(list->width(), list->height()))
-            << (scheme == ColorScheme::Dark ? "dark" : "light");
-        EXPECT_LE(sides.faint * 8, sides.seen + sides.faint);
-    }
+    testsupport::forEachLook(
+        window.widget,
+        [&](const std::string& look) {
+            EXPECT_TRUE(testsupport::ringStandsOut(testsupport::ringAsTabShowsIt(list, elsewhere),
+                                                   list, look));
+        },
+        false);
 }
 
 // A list without a frame has nothing to ring while it is empty: Tab passes it by until it has a
@@ -243,7 +239,6 @@ TEST(RowRing, ComparesRingStandsApartFromItsCurrentRowsTint) {
             list->setCurrentIndex(model.index(0, 0));
             const std::string what = std::string(scheme == ColorScheme::Dark ? "dark" : "light") +
                                      (seeThrough ? " see-through" : "");
-
             window.tabTo(elsewhere);
             // Where the row lies once the window has laid the list out.
             const QRect place(list->viewport()->mapTo(&window.widget, QPoint(0, 0)),

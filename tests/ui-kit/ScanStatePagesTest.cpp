@@ -15,35 +15,25 @@ namespace {
 // The phases of a scan as its slot keeps them, in an order of their own.
 enum class Kind { Failed, Done, Running, Idle };
 
-struct PhaseCase {
-    Kind kind;
-    QKScanPhase phase;
-};
-
-class ScanPhase : public ::testing::TestWithParam<PhaseCase> {};
-
-TEST_P(ScanPhase, EachKindShowsItsPage) {
+TEST(ScanPhase, EachKindShowsItsPage) {
     QKScanStatePages pages;
-    auto* idle = new QLabel;
-    auto* busy = new QKBusyPage(QStringLiteral("Scanning…"));
-    auto* done = new QLabel;
-    auto* failed = new QKEmptyState(QStringLiteral("Could not scan"), QString());
-    pages.setPage(QKScanPhase::Idle, idle);
-    pages.setPage(QKScanPhase::Busy, busy);
-    pages.setPage(QKScanPhase::Done, done);
-    pages.setPage(QKScanPhase::Failed, failed);
-    const QKScanPhase phase = QKScanStatePages::phaseOf(GetParam().kind);
-    EXPECT_EQ(phase, GetParam().phase);
-    pages.showPhase(phase, QStringLiteral("The disk went away."));
-    EXPECT_EQ(pages.currentWidget(), pages.page(GetParam().phase));
-    EXPECT_TRUE(pages.isShowing(GetParam().phase));
+    pages.setPage(QKScanPhase::Idle, new QLabel);
+    pages.setPage(QKScanPhase::Busy, new QKBusyPage(QStringLiteral("Scanning…")));
+    pages.setPage(QKScanPhase::Done, new QLabel);
+    pages.setPage(QKScanPhase::Failed, new QKEmptyState(QStringLiteral("Could not scan"), {}));
+    const std::pair<Kind, QKScanPhase> rows[] = {{Kind::Idle, QKScanPhase::Idle},
+                                                 {Kind::Running, QKScanPhase::Busy},
+                                                 {Kind::Done, QKScanPhase::Done},
+                                                 {Kind::Failed, QKScanPhase::Failed}};
+    for (const auto& [kind, expected] : rows) {
+        SCOPED_TRACE(int(expected));
+        const QKScanPhase phase = QKScanStatePages::phaseOf(kind);
+        EXPECT_EQ(phase, expected);
+        pages.showPhase(phase, QStringLiteral("The disk went away."));
+        EXPECT_EQ(pages.currentWidget(), pages.page(expected));
+        EXPECT_TRUE(pages.isShowing(expected));
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, ScanPhase,
-                         ::testing::Values(PhaseCase{Kind::Idle, QKScanPhase::Idle},
-                                           PhaseCase{Kind::Running, QKScanPhase::Busy},
-                                           PhaseCase{Kind::Done, QKScanPhase::Done},
-                                           PhaseCase{Kind::Failed, QKScanPhase::Failed}));
 
 TEST(ScanPhase, NothingFoundOnlyEmptiesAFinishedScan) {
     EXPECT_EQ(QKScanStatePages::phaseOf(Kind::Done, true), QKScanPhase::Empty);
@@ -60,7 +50,6 @@ TEST(ScanStatePages, AFailureReachesTheEmptyStateAndAPhaseWithoutPageChangesNoth
     pages.setPage(QKScanPhase::Done, shared); // one page for two phases
     pages.setPage(QKScanPhase::Failed, failed);
     EXPECT_EQ(pages.count(), 2);
-
     pages.showPhase(QKScanPhase::Failed, QStringLiteral("Permission denied."));
     EXPECT_EQ(failed->message(), QStringLiteral("Permission denied."));
     pages.showPhase(QKScanPhase::Busy); // no page: the failure stays on show

@@ -43,12 +43,10 @@ TEST(ScrollArea, IsATabStopOnlyWhileItHoldsNothingTabReaches) {
     window.column->addWidget(text);
     window.column->addWidget(controls);
     window.show();
-
     EXPECT_TRUE(isTabStop(text)) << "Tab is the only way to scroll it by keyboard";
     EXPECT_FALSE(isTabStop(controls)) << "its first control is where Tab should land";
     EXPECT_TRUE(testsupport::scrollAreaProblems(&window.widget).isEmpty())
         << testsupport::scrollAreaProblems(&window.widget).join('\n').toStdString();
-
     // Once the last control goes, the keys have nothing else to scroll it by.
     only->hide();
     QApplication::processEvents();
@@ -86,14 +84,12 @@ TEST(ScrollArea, ReadsAsThePageItShowsOrTheScreenItStandsInUnlessItIsNamed) {
     for (QWidget* w : std::initializer_list<QWidget*>{form, screen, inWindow, bare})
         window.column->addWidget(w);
     window.show();
-
     EXPECT_EQ(readName(form), "Settings");
     EXPECT_EQ(readName(inScreen), "Storage");
     EXPECT_EQ(readName(inWindow), "Pendrel");
     EXPECT_EQ(readName(named), "Biggest files");
     EXPECT_EQ(testsupport::scrollAreaProblems(&window.widget),
               QStringList{"QScrollArea#bare (Client): scroll area without a name"});
-
     // A screen named after it was built is read by its new name at its next showing.
     screen->hide();
     screen->setAccessibleName(QStringLiteral("Disk"));

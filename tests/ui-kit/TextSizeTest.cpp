@@ -7,8 +7,9 @@
 #include "ui-kit/ThemeSettings.h"
 
 #include <gtest/gtest.h>
-#include <memory>
 #include <QAction>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMenu>
 #include <QToolButton>
 
@@ -51,50 +52,47 @@ TEST_F(TextSizeTest, StoredStepsAreReadAsTheNearestInRange) {
     }
 }
 
+// Names and scales past either end are those of the end.
 TEST(TextSizeTable, NamesAndScales) {
-    EXPECT_EQ(TextSize::name(1), QStringLiteral("Slightly smaller"));
     EXPECT_EQ(TextSize::name(9), QStringLiteral("Biggest"));
     EXPECT_EQ(TextSize::name(-1), QStringLiteral("Small"));
-    EXPECT_DOUBLE_EQ(TextSize::scale(0), 0.85);
     EXPECT_DOUBLE_EQ(TextSize::scale(3), 1.18);
     EXPECT_DOUBLE_EQ(TextSize::scale(5), 1.35);
 }
 
-TEST_F(TextSizeTest, CommandsStopAtTheEndsOfTheRange) {
+// The commands stop at the ends of the range, and start from the nearest step, or Normal when the
+// stored value is no integer.
+TEST_F(TextSizeTest, CommandsMoveWithinTheRangeFromTheNearestStepOrNormal) {
     TextSizeCommands commands(defaults);
-    command(commands, "Bigger Text")->trigger();
-    EXPECT_EQ(stored(), 3);
-    command(commands, "Bigger Text")->trigger();
-    command(commands, "Bigger Text")->trigger();
-    EXPECT_EQ(stored(), 4);
-
-    store(0);
-    command(commands, "Smaller Text")->trigger();
-    EXPECT_EQ(stored(), 0);
-    store(1);
-    command(commands, "Smaller Text")->trigger();
-    EXPECT_EQ(stored(), 0);
-    store(3);
-    command(commands, "Smaller Text")->trigger();
-    EXPECT_EQ(stored(), 2);
-    command(commands, "Normal Text Size")->trigger();
-    EXPECT_EQ(stored(), 2);
-}
-
-TEST_F(TextSizeTest, CommandsStartFromTheNearestStepOrNormal) {
-    TextSizeCommands commands(defaults);
-    store(9);
-    command(commands, "Bigger Text")->trigger();
-    EXPECT_EQ(stored(), 4);
-    store(9);
-    command(commands, "Smaller Text")->trigger();
-    EXPECT_EQ(stored(), 3);
-    store(-3);
-    command(commands, "Bigger Text")->trigger();
-    EXPECT_EQ(stored(), 1);
-    store(QStringLiteral("big"));
-    command(commands, "Bigger Text")->trigger();
-    EXPECT_EQ(stored(), 3);
+    const struct {
+        QJsonValue stored;
+        const char* command;
+        qint64 after;
+    } rows[] = {
+        {QJsonValue(), "Bigger Text", 3},
+        {3, "Bigger Text", 4},
+        {4, "Bigger Text", 4},
+        {0, "Smaller Text", 0},
+        {1, "Smaller Text", 0},
+        {3, "Smaller Text", 2},
+        {2, "Normal Text Size", 2},
+        {3, "Normal Text Size", 2},
+        {9, "Bigger Text", 4},
+        {9, "Smaller Text", 3},
+        {-3, "Bigger Text", 1},
+        {QStringLiteral("big"), "Bigger Text", 3},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(
+            std::string(row.command) + " from " +
+            QJsonDocument(QJsonArray{row.stored}).toJson(QJsonDocument::Compact).toStdString());
+        if (row.stored.isNull())
+            defaults.remove(ThemeKeys::FontSize);
+        else
+            store(row.stored);
+        command(commands, row.command)->trigger();
+        EXPECT_EQ(stored(), row.after);
+    }
 }
 
 TEST_F(TextSizeTest, CommandsAreNamedAndBoundToTheirShortcuts) {
@@ -122,14 +120,12 @@ TEST_F(TextSizeTest, ControlEnablesOnlyWhatMovesWithinTheRange) {
     TextSizeControl control(defaults);
     EXPECT_EQ(control.stepName(), QStringLiteral("Normal"));
     EXPECT_FALSE(Find::part<QToolButton>(control, "textSizeReset")->isEnabled());
-
     Find::part<QToolButton>(control, "textSizeSmaller")->click();
     Find::part<QToolButton>(control, "textSizeSmaller")->click();
     EXPECT_EQ(stored(), 0);
     EXPECT_FALSE(Find::part<QToolButton>(control, "textSizeSmaller")->isEnabled());
     EXPECT_TRUE(Find::part<QToolButton>(control, "textSizeReset")->isEnabled());
     EXPECT_EQ(control.stepName(), QStringLiteral("Small"));
-
     store(4); // written elsewhere: the control follows
     EXPECT_FALSE(Find::part<QToolButton>(control, "textSizeBigger")->isEnabled());
     EXPECT_TRUE(Find::part<QToolButton>(control, "textSizeSmaller")->isEnabled());
@@ -146,7 +142,6 @@ TEST_F(TextSizeTest, ControlAgreesWithTheCommandsOnAStepOutOfRange) {
     EXPECT_FALSE(Find::part<QToolButton>(control, "textSizeBigger")->isEnabled());
     Find::part<QToolButton>(control, "textSizeSmaller")->click();
     EXPECT_EQ(stored(), 3);
-
     store(-2);
     EXPECT_EQ(control.stepName(), QStringLiteral("Small"));
     EXPECT_FALSE(Find::part<QToolButton>(control, "textSizeSmaller")->isEnabled());

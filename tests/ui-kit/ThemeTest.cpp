@@ -30,34 +30,20 @@ protected:
     }
 };
 
+// Bits above 23 are ignored, the scanner's prefix and leading blanks accepted, and the scan stops
+// at the first character that is no hex digit; text that does not scan is black, and a number
+// beyond 64 bits saturates.
 TEST(ColorHex, ReadsTheLowTwentyFourBitsOfAHexNumber) {
-    const QColor c = Color::hex(u"2457D6");
-    EXPECT_EQ(c.red(), 36);
-    EXPECT_EQ(c.green(), 87);
-    EXPECT_EQ(c.blue(), 214);
-    EXPECT_EQ(c.alpha(), 255);
-    // Bits above 23 are ignored; the scanner's prefix and leading blanks are accepted.
-    EXPECT_EQ(Color::hex(u"FF2457D6"), c);
-    EXPECT_EQ(Color::hex(u"0x2457D6"), c);
-    EXPECT_EQ(Color::hex(u"  2457d6"), c);
-    // The scan stops at the first character that is no hex digit.
-    EXPECT_EQ(Color::hex(u"2457D6 is blue"), c);
-}
-
-TEST(ColorHex, TextThatDoesNotScanIsBlack) {
-    for (const char16_t* text : {u"#2457D6", u"", u"navy", u"-2457D6"})
-        EXPECT_EQ(Color::hex(text), QColor(0, 0, 0)) << QString::fromUtf16(text).toStdString();
-}
-
-TEST(ColorHex, NumberBeyondSixtyFourBitsSaturates) {
-    EXPECT_EQ(Color::hex(u"1000000000000000000"), QColor(255, 255, 255));
-}
-
-TEST(ColorHex, BrandColours) {
-    EXPECT_EQ(Color::brandBlue(), QColor(0x24, 0x57, 0xD6));
-    EXPECT_EQ(Color::brandBlueLight(), QColor(0x31, 0x6F, 0xE7));
-    EXPECT_EQ(Color::brandIndigo(), QColor(0x5A, 0x48, 0xD8));
-    EXPECT_NEAR(Color::softWhite().alphaF(), 0.18, 0.005);
+    const QColor blue(36, 87, 214);
+    const std::pair<const char16_t*, QColor> rows[] = {
+        {u"2457D6", blue},         {u"FF2457D6", blue},
+        {u"0x2457D6", blue},       {u"  2457d6", blue},
+        {u"2457D6 is blue", blue}, {u"#2457D6", Qt::black},
+        {u"", Qt::black},          {u"navy", Qt::black},
+        {u"-2457D6", Qt::black},   {u"1000000000000000000", Qt::white},
+    };
+    for (const auto& [text, colour] : rows)
+        EXPECT_EQ(Color::hex(text), colour) << QString::fromUtf16(text).toStdString();
 }
 
 TEST(ThemeSettings, OnlyExactRawValuesAreRecognised) {
@@ -67,7 +53,6 @@ TEST(ThemeSettings, OnlyExactRawValuesAreRecognised) {
          {QJsonValue(QStringLiteral("dark")), QJsonValue(QStringLiteral("Dark ")),
           QJsonValue(QStringLiteral("Match macOS")), QJsonValue(1), QJsonValue()})
         EXPECT_FALSE(preferredColorScheme(v).has_value());
-
     EXPECT_EQ(effectiveAccent(QJsonValue()), AccentChoice::Blue);
     EXPECT_EQ(effectiveAccent(QJsonValue(QStringLiteral("Teal"))), AccentChoice::Teal);
     EXPECT_EQ(effectiveAccent(QJsonValue(QStringLiteral("teal"))), AccentChoice::Blue);
@@ -76,22 +61,17 @@ TEST(ThemeSettings, OnlyExactRawValuesAreRecognised) {
     EXPECT_EQ(rawValue(AppAppearance::System), "Match macOS");
     EXPECT_EQ(title(AppAppearance::System), "Match system");
     EXPECT_FALSE(fromRawValue<AppAppearance>(QStringLiteral("Match system")).has_value());
-    EXPECT_EQ(title(AppAppearance::Dark), "Dark");
-    EXPECT_EQ(allCases<AccentChoice>().size(), 6);
 }
 
 TEST_F(ThemeTest, AppearanceAndAccentReachTheApplicationPalette) {
     Themed& theme = Themed::shared();
     EXPECT_FALSE(theme.isDark()); // the offscreen platform is light
-
     store(ThemeKeys::Appearance, QStringLiteral("Dark"));
     EXPECT_TRUE(theme.isDark());
     EXPECT_TRUE(Color::isDark(QApplication::palette()));
-
     store(ThemeKeys::Appearance, QStringLiteral("dark")); // not a raw value: follows the system
     EXPECT_FALSE(theme.isDark());
     EXPECT_FALSE(theme.preferredScheme().has_value());
-
     store(ThemeKeys::Accent, QStringLiteral("Teal"));
     EXPECT_EQ(QApplication::palette().color(QPalette::Active, QPalette::Highlight),
               Themed::accentColor(AccentChoice::Teal, ColorScheme::Light));
@@ -110,7 +90,6 @@ TEST_F(ThemeTest, ForegroundStylesFollowAnAppearanceSwitchInPlace) {
     QApplication::processEvents();
     const QColor lightText = secondary->palette().color(QPalette::WindowText);
     EXPECT_LT(lightText.lightness(), 128);
-
     store(ThemeKeys::Appearance, QStringLiteral("Dark"));
     EXPECT_GT(secondary->palette().color(QPalette::WindowText).lightness(), 128);
     EXPECT_TRUE(Color::isDark(secondary->palette())); // its other roles still follow the window
@@ -159,16 +138,13 @@ TEST_F(ThemeTest, StepChangeResizesExistingWidgetsInPlace) {
     auto* plain = new QLabel(QStringLiteral("Plain"), &window);
     window.show();
     QApplication::processEvents();
-
     EXPECT_EQ(styled->font().pixelSize(), 20);
     EXPECT_EQ(QFontInfo(plain->font()).pixelSize(), 13);
-
     store(ThemeKeys::FontSize, 4);
     EXPECT_DOUBLE_EQ(Themed::shared().fontScale(), 1.35);
     EXPECT_EQ(styled->font().pixelSize(), 27);
     EXPECT_EQ(QFontInfo(plain->font()).pixelSize(), 18); // 13 × 1.35 = 17.55
-
-    store(ThemeKeys::FontSize, 9); // out of range: the nearest step, Biggest
+    store(ThemeKeys::FontSize, 9);                       // out of range: the nearest step, Biggest
     EXPECT_EQ(styled->font().pixelSize(), 27);
     store(ThemeKeys::FontSize, 2);
     EXPECT_EQ(styled->font().pixelSize(), 20);

@@ -1,16 +1,15 @@
 #include "fakes/FakeAccountName.h"
 #include "fakes/FakeCategoryMeasure.h"
 #include "fakes/FakeClock.h"
-#include "fakes/FakeSnapshotSampler.h"
 #include "home/HomeTestSupport.h"
 #include "support/AccessibleAudit.h"
 #include "support/Find.h"
 #include "support/FindPage.h"
+#include "support/Posts.h"
 #include "support/TestSupport.h"
 
 #include "cleaning/LargeFilesScanner.h"
 #include "home/views/AttentionSection.h"
-#include "home/views/DashboardHeaderCard.h"
 #include "home/views/DashboardView.h"
 #include "home/views/FullDiskAccessCard.h"
 #include "home/views/GlanceSection.h"
@@ -24,7 +23,6 @@
 #include "ui-kit/AskTamsoStrip.h"
 #include "ui-kit/QKProminentButton.h"
 #include "ui-kit/QKSymbolButton.h"
-#include "vitals/AppState.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -32,7 +30,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QSemaphore>
-#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
@@ -44,35 +41,28 @@ namespace {
 class DashboardViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        appState = std::make_unique<AppState>(FakeSnapshotSampler::appStateOptions(samples));
-        measure = std::make_shared<FakeCategoryMeasure>();
         health = std::make_unique<HealthCheck>(
             HomeLayout::forHome(testsupport::freshDir("home")),
             HealthCheck::Deps{.measure = measure, .clock = clock, .walkerThreads = 1});
         clock->set(QDateTime(QDate(2026, 6, 1), QTime(15, 30), Qt::LocalTime));
     }
 
-    void publish(const SystemSnapshot& s) {
-        samples->set(s);
-        QSignalSpy spy(appState.get(), &AppState::snapshotChanged);
-        appState->sampleAndPublish();
-        ASSERT_TRUE(testsupport::waitFor([&] { return spy.count() > 0; }));
-    }
-
+    void publish(const SystemSnapshot& s) { vitals.publish(s); }
     void check() {
         health->refreshJunk();
         health->refreshBigFiles();
         ASSERT_TRUE(testsupport::waitFor([&] { return !health->isChecking(); }));
     }
 
-    std::unique_ptr<DashboardView> makeView() {
-        auto view = std::make_unique<DashboardView>(*appState, permissions, *health, largeFiles,
+    std::unique_ptr<DashboardView> makeView(Permissions& access) {
+        auto view = std::make_unique<DashboardView>(vitals.appState, access, *health, largeFiles,
                                                     screen, *clock, account);
         view->resize(1000, 900);
         view->show();
         QCoreApplication::processEvents();
         return view;
     }
+    std::unique_ptr<DashboardView> makeView() { return makeView(permissions); }
 
     // Three cards: memory act, storage act, heat watch.
     SystemSnapshot troubled() {
@@ -81,10 +71,9 @@ protected:
         return s;
     }
 
-    std::shared_ptr<FakeSamplerState> samples = std::make_shared<FakeSamplerState>();
-    std::unique_ptr<AppState> appState;
+    Vitals vitals;
     Permissions permissions{[] { return true; }};
-    std::shared_ptr<FakeCategoryMeasure> measure;
+    std::shared_ptr<FakeCategoryMeasure> measure = std::make_shared<FakeCategoryMeasure>();
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     FakeAccountName account{" Ana Lima"};
     std::unique_ptr<HealthCheck> health;
@@ -119,7 +108,6 @@ TEST_F(DashboardViewTest, WaitsForTheFirstSampleThenGreets) {
                      label->text().contains("need attention"))
             << label->objectName().toStdString() << ": " << label->text().toStdString();
     }
-
     publish(sample());
     EXPECT_FALSE(Find::showing(*view, "readingVitals"));
     EXPECT_EQ(Find::part<QLabel>(*view, "greeting")->text(), "Good afternoon, Ana");
@@ -155,7 +143,6 @@ TEST_F(DashboardViewTest, TheHeaderAgreesWithTheTilesBesideIt) {
                     .contains("Thermal status unavailable"));
     EXPECT_FALSE(
         Find::part<QWidget>(*view, "dashboardHeader")->toolTip().contains("Thermals comfortable"));
-
     // With today's check done and nothing to clean, the card still does not call the Mac fine.
     check();
     EXPECT_EQ(Find::part<QLabel>(*view, "countLine")->text(),
@@ -163,7 +150,6 @@ TEST_F(DashboardViewTest, TheHeaderAgreesWithTheTilesBesideIt) {
     EXPECT_EQ(Find::part<QLabel>(*view, "attentionEmptyTitle")->text(), "Nothing to clean today.");
     EXPECT_EQ(Find::part<QLabel>(*view, "attentionEmptyMessage")->text(),
               "Live vitals need attention; the tiles below say why.");
-
     publish(sample());
     EXPECT_EQ(Find::part<QLabel>(*view, "statusText")->text(), "Your Mac is healthy.");
     EXPECT_EQ(Find::part<QLabel>(*view, "attentionEmptyTitle")->text(), "Nothing needs you today.");
@@ -184,7 +170,6 @@ TEST_F(DashboardViewTest, CheckNowRunsBothMeasurementsAndEndsAllClear) {
     EXPECT_FALSE(Find::part<QPushButton>(*view, "checkNow")->isEnabled());
     gate.release(8);
     ASSERT_TRUE(testsupport::waitFor([&] { return !health->isChecking(); }));
-
     EXPECT_EQ(Find::part<RefreshButton>(*view, "attentionRefresh")->text(), "Refresh");
     EXPECT_EQ(Find::part<QLabel>(*view, "attentionEmptyTitle")->text(), "Nothing needs you today.");
     EXPECT_FALSE(Find::part<QPushButton>(*view, "checkNow")->isVisible());
@@ -203,7 +188,6 @@ TEST_F(DashboardViewTest, ACardsButtonWritesTheScreenStateBeforeOpeningItsSectio
     ASSERT_EQ(cards.size(), 1);
     EXPECT_EQ(Find::part<QLabel>(cards.front(), "recTitle")->text(),
               "2 GB can be safely recovered");
-
     QStringList events;
     QObject context;
     NotificationCenter::defaultCenter().observe(
@@ -221,7 +205,6 @@ TEST_F(DashboardViewTest, GuidedReviewWalksTheCards) {
     GuidedReviewEntryCard* entry = view->attention()->reviewEntry();
     ASSERT_TRUE(entry->isVisible());
     EXPECT_EQ(entry->button()->text(), "Start guided review");
-
     GuidedReviewSheet* sheet = view->reviewSheet();
     QTest::mouseClick(entry->button(), Qt::LeftButton);
     ASSERT_TRUE(sheet->isVisible());
@@ -239,7 +222,6 @@ TEST_F(DashboardViewTest, GuidedReviewWalksTheCards) {
     EXPECT_EQ(Find::part<QProgressBar>(sheet, "reviewProgress")->maximum(), 3);
     EXPECT_EQ(Find::part<QLabel>(sheet, "reviewTitle")->text(),
               "Xcode is putting pressure on memory");
-
     QTest::mouseClick(sheet->skipButton(), Qt::LeftButton);
     QTest::mouseClick(sheet->skipButton(), Qt::LeftButton);
     EXPECT_EQ(Find::part<QLabel>(sheet, "reviewStepHeader")->text(), "Recommendation 3 of 3");
@@ -248,20 +230,15 @@ TEST_F(DashboardViewTest, GuidedReviewWalksTheCards) {
     QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_EQ(entry->button()->text(), "Start guided review");
-
     // Acting on the first card closes the sheet and opens its section.
-    QStringList opened;
-    QObject context;
-    NotificationCenter::defaultCenter().observe(Notifications::OpenSection, &context,
-                                                [&](const QString& id) { opened << id; });
+    testsupport::Posts opened(Notifications::OpenSection);
     QTest::mouseClick(entry->button(), Qt::LeftButton);
     EXPECT_EQ(Find::part<QLabel>(sheet, "reviewStepHeader")->text(), "Recommendation 1 of 3");
     QTest::mouseClick(Find::part<QPushButton>(sheet, "reviewAction"), Qt::LeftButton);
     EXPECT_FALSE(sheet->isVisible());
-    EXPECT_EQ(opened, QStringList({"performance"}));
+    EXPECT_EQ(opened.payloads, QStringList({"performance"}));
     EXPECT_EQ(Find::part<QLabel>(entry, "guidedEntryTitle")->text(), "Continue today's review");
     EXPECT_EQ(entry->button()->text(), "Continue");
-
     // Continuing resumes at card 2; closing there and continuing shows card 2 again.
     QTest::mouseClick(entry->button(), Qt::LeftButton);
     EXPECT_EQ(Find::part<QLabel>(sheet, "reviewStepHeader")->text(), "Recommendation 2 of 3");
@@ -269,7 +246,6 @@ TEST_F(DashboardViewTest, GuidedReviewWalksTheCards) {
     EXPECT_FALSE(sheet->isVisible());
     QTest::mouseClick(entry->button(), Qt::LeftButton);
     EXPECT_EQ(Find::part<QLabel>(sheet, "reviewStepHeader")->text(), "Recommendation 2 of 3");
-
     // The list shrinks to one card while the sheet is open: it shows the finished view.
     QTest::mouseClick(sheet->skipButton(), Qt::LeftButton);
     publish(sample(0.95));
@@ -330,7 +306,6 @@ TEST_F(DashboardViewTest, TabReachesTheCardsInReadingOrder) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), testsupport::kHangMs));
     const QList<RecommendationCardView*> cards = cardViews(*view);
     ASSERT_EQ(cards.size(), 3);
-
     QList<QWidget*> stops;
     Find::part<QWidget>(*view, "attentionRefresh")->setFocus(Qt::TabFocusReason);
     for (int i = 0; i < 40 && !stops.contains(QApplication::focusWidget()); ++i) {
@@ -358,7 +333,6 @@ TEST_F(DashboardViewTest, AReviewLeftToActOnACardContinuesOnTheNextHomeScreen) {
                       Qt::LeftButton);
     EXPECT_EQ(screen.guidedStep(), 1);
     first.reset();
-
     auto second = makeView();
     GuidedReviewEntryCard* entry = second->attention()->reviewEntry();
     EXPECT_FALSE(second->reviewSheet()->isVisible());
@@ -372,10 +346,7 @@ TEST_F(DashboardViewTest, AReviewLeftToActOnACardContinuesOnTheNextHomeScreen) {
 TEST_F(DashboardViewTest, FullDiskAccessCardFollowsTheRecheck) {
     Permissions missing([] { return false; });
     publish(sample());
-    auto view = std::make_unique<DashboardView>(*appState, missing, *health, largeFiles, screen,
-                                                *clock, account);
-    view->resize(1000, 900);
-    view->show();
+    auto view = makeView(missing);
     auto* card = Find::part<FullDiskAccessCard>(*view, "fullDiskAccessCard");
     card->setProbe([] { return false; }); // this machine would always say granted
     ASSERT_TRUE(card->isVisible());
@@ -384,7 +355,6 @@ TEST_F(DashboardViewTest, FullDiskAccessCardFollowsTheRecheck) {
     EXPECT_TRUE(card->isVisible());
     missing.setHasFullDiskAccess(true);
     EXPECT_FALSE(card->isVisible());
-
     auto granted = makeView();
     EXPECT_FALSE(Find::part<QWidget>(*granted, "fullDiskAccessCard")->isVisible());
 }

@@ -1,16 +1,13 @@
 #include "fakes/FakeCategoryMeasure.h"
-#include "fakes/FakeSnapshotSampler.h"
 #include "home/HomeTestSupport.h"
 #include "support/TestSupport.h"
 
 #include "home/views/HealthReportView.h"
-#include "platform/NotificationCenter.h"
-#include "support/AccessibleAudit.h"
 #include "support/Find.h"
+#include "support/FocusRingMeasure.h"
+#include "support/Posts.h"
 #include "ui-kit/QKFocusRing.h"
-#include "vitals/AppState.h"
 
-#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <QAccessible>
@@ -19,7 +16,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSemaphore>
-#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -29,32 +25,20 @@ namespace {
 
 class HealthReportViewTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        appState = std::make_unique<AppState>(FakeSnapshotSampler::appStateOptions(samples));
-        health = std::make_unique<HealthCheck>(
-            HomeLayout::forHome(testsupport::freshDir("home")),
-            HealthCheck::Deps{.measure = measure, .clock = nullptr, .walkerThreads = 1});
-    }
-
-    void publish(const SystemSnapshot& s) {
-        samples->set(s);
-        QSignalSpy spy(appState.get(), &AppState::snapshotChanged);
-        appState->sampleAndPublish();
-        ASSERT_TRUE(testsupport::waitFor([&] { return spy.count() > 0; }));
-    }
-
+    void publish(const SystemSnapshot& s) { vitals.publish(s); }
     std::unique_ptr<HealthReportView> makeView() {
-        auto view = std::make_unique<HealthReportView>(*appState, *health);
+        auto view = std::make_unique<HealthReportView>(vitals.appState, *health);
         view->resize(900, 800);
         view->show();
         QCoreApplication::processEvents();
         return view;
     }
 
-    std::shared_ptr<FakeSamplerState> samples = std::make_shared<FakeSamplerState>();
-    std::unique_ptr<AppState> appState;
+    Vitals vitals;
     std::shared_ptr<FakeCategoryMeasure> measure = std::make_shared<FakeCategoryMeasure>();
-    std::unique_ptr<HealthCheck> health;
+    std::unique_ptr<HealthCheck> health = std::make_unique<HealthCheck>(
+        HomeLayout::forHome(testsupport::freshDir("home")),
+        HealthCheck::Deps{.measure = measure, .clock = nullptr, .walkerThreads = 1});
 };
 
 TEST_F(HealthReportViewTest, StartsTheCheckOnlyOncePerRun) {
@@ -65,7 +49,6 @@ TEST_F(HealthReportViewTest, StartsTheCheckOnlyOncePerRun) {
     ASSERT_TRUE(testsupport::waitFor([&] { return !health->isChecking(); }));
     const int measured = int(measure->measured().size());
     first.reset();
-
     auto second = makeView();
     EXPECT_FALSE(health->isChecking());
     EXPECT_EQ(measure->measured().size(), measured);
@@ -81,7 +64,6 @@ TEST_F(HealthReportViewTest, ReadsUntilTheFirstSampleThenShowsItsFigures) {
     EXPECT_FALSE(score->isVisible());
     EXPECT_FALSE(Find::part<QLabel>(*view, "reportStorage")->isVisible());
     EXPECT_EQ(Find::part<QLabel>(reading, "readingText")->text(), "Reading your Mac's vitals…");
-
     publish(sample(0.5, 0.5, 10));
     EXPECT_FALSE(reading->isVisible());
     EXPECT_TRUE(score->isVisible());
@@ -108,19 +90,14 @@ TEST_F(HealthReportViewTest, RecommendationsFollowTheCheckAndOpenTheirSection) {
               QStringList({"Nothing urgent. Your computer looks healthy."}));
     EXPECT_TRUE(Find::parts<QPushButton>(*view, "recommendationOpen").isEmpty());
     gate->release(1000);
-
     ASSERT_TRUE(testsupport::waitFor([&] { return !health->isChecking(); }));
     EXPECT_EQ(Find::part<QLabel>(*view, "reportRecovery")->text(), "3 MB");
     EXPECT_EQ(recommendations(*view), QStringList({"Clear 3 MB of safe temporary files."}));
     ASSERT_EQ(Find::parts<QPushButton>(*view, "recommendationOpen").size(), 1);
-
-    QStringList opened;
-    QObject context;
-    NotificationCenter::defaultCenter().observe(Notifications::OpenSection, &context,
-                                                [&](const QString& id) { opened << id; });
+    testsupport::Posts opened(Notifications::OpenSection);
     QTest::mouseClick(Find::parts<QPushButton>(*view, "recommendationOpen").front(),
                       Qt::LeftButton);
-    EXPECT_EQ(opened, QStringList({"disk"}));
+    EXPECT_EQ(opened.payloads, QStringList({"disk"}));
     EXPECT_EQ(Find::part<QLabel>(*view, "reportScore")->text(), "100");
     EXPECT_EQ(Find::part<QLabel>(*view, "reportPerformance")->text(), "Good");
 }
@@ -135,7 +112,6 @@ TEST_F(HealthReportViewTest, TheOpenButtonsAreTheTabStopsAndSayWhatTheyOpen) {
     auto* scroll = view->findChild<QScrollArea*>();
     ASSERT_TRUE(scroll);
     EXPECT_EQ(scroll->focusPolicy() & Qt::TabFocus, Qt::TabFocus) << "nothing else to reach yet";
-
     ASSERT_TRUE(testsupport::waitFor([&] { return !health->isChecking(); }));
     QCoreApplication::processEvents();
     const QList<QPushButton*> open = Find::parts<QPushButton>(*view, "recommendationOpen");
@@ -167,7 +143,7 @@ TEST_F(HealthReportViewTest, ThePagesRingStandsApartFromABackdropBesideIt) {
     around->addWidget(card);
     auto* inside = new QVBoxLayout(card);
     inside->setContentsMargins(0, 0, 0, 0);
-    inside->addWidget(new HealthReportView(*appState, *health, card));
+    inside->addWidget(new HealthReportView(vitals.appState, *health, card));
     window.resize(900, 1000);
     window.show();
     window.activateWindow();
@@ -177,7 +153,6 @@ TEST_F(HealthReportViewTest, ThePagesRingStandsApartFromABackdropBesideIt) {
     ASSERT_TRUE(scroll);
     ASSERT_FALSE(scroll->verticalScrollBar()->isVisible()) << "the report fits: nothing beside it";
     ASSERT_EQ(scroll->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
-
     // The window gave the page the focus as it opened, not by keyboard: take it back first.
     scroll->clearFocus();
     QCoreApplication::processEvents();
@@ -189,11 +164,8 @@ TEST_F(HealthReportViewTest, ThePagesRingStandsApartFromABackdropBesideIt) {
     scroll->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
     ASSERT_TRUE(scroll->hasFocus());
-    const testsupport::RingSides sides =
-        testsupport::ringSides(plain, window.grab(place).toImage(), 3.0);
-    // Each side of the ring seen, and no more than one in eight of its pixels faint (its corners).
-    EXPECT_GE(sides.seen, 4 * std::min(scroll->width(), scroll->height()));
-    EXPECT_LE(sides.faint * 8, sides.seen + sides.faint);
+    EXPECT_TRUE(testsupport::ringStandsOut(
+        testsupport::ringSides(plain, window.grab(place).toImage(), 3.0), scroll, "the page"));
 }
 
 } // namespace
