@@ -17,7 +17,7 @@ namespace {
 // An automation store whose cleaning is the app's own on a home of its own.
 struct Rig {
     World world;
-    Home home{QStringLiteral("automation-home")};
+    e2e::Home home{QStringLiteral("automation-home")};
     std::unique_ptr<AutomationStore> store;
 
     explicit Rig(const std::function<void(AutomationStore::Deps&)>& adjust = {}) {

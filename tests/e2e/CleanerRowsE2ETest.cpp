@@ -59,7 +59,7 @@ std::vector<RowCase> allRows() {
     return rows;
 }
 
-std::unique_ptr<CleanupScanner> scannerFor(Cleaner cleaner, const Home& h) {
+std::unique_ptr<CleanupScanner> scannerFor(Cleaner cleaner, const e2e::Home& h) {
     switch (cleaner) {
     case Cleaner::Junk:
         return std::make_unique<DiskCleanupScanner>(h.layout, h.deps);
@@ -75,7 +75,7 @@ std::unique_ptr<CleanupScanner> scannerFor(Cleaner cleaner, const Home& h) {
 
 // Puts the fixture where the row looks, in the form it looks for. What the row must leave is
 // written beside it and returned.
-QStringList placeFixture(const RowCase& rc, Home& h, const CleanCategory& row) {
+QStringList placeFixture(const RowCase& rc, e2e::Home& h, const CleanCategory& row) {
     const HomeLayout& l = h.layout;
     const auto plain = [](const QString& stem) { return stem; };
     const auto named = [](const char* prefix, const char* suffix) {
@@ -147,7 +147,7 @@ class CleanerRow : public ::testing::TestWithParam<RowCase> {};
 
 TEST_P(CleanerRow, ShowsWhatItsCleanTakesAndTakesOnlyThat) {
     const RowCase rc = GetParam();
-    Home h("row-" + rc.id);
+    e2e::Home h("row-" + rc.id);
     if (rc.cleaner == Cleaner::Mail) {
         for (const auto& place : mailPlaces()) {
             if (place.first == rc.id && !isFilePlace(place.second))
@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(EveryTable, CleanerRow, ::testing::ValuesIn(allRows()),
                          });
 
 TEST(CleanerRows, EveryMailRowIsTried) {
-    Home h("mail-all");
+    e2e::Home h("mail-all");
     for (const auto& place : mailPlaces())
         writeFile(h.layout.map(place.second) + (isFilePlace(place.second) ? "" : "/x"), 1);
     QStringList tried;
@@ -225,7 +225,7 @@ TEST(CleanerRows, EveryMailRowIsTried) {
 // the clean moved into the Trash is no new item of the Trash row; what appeared since the
 // measure, in either place, is, and stays where it is.
 TEST(CleanerRows, TheTrashRowCountsNoItemTheSameCleanMovedInAsNew) {
-    Home h("row-new-items");
+    e2e::Home h("row-new-items");
     const QString cache = h.layout.cacheHome();
     for (int i = 0; i < 9; ++i)
         writeFile(cache + QString("/tool%1/blob.bin").arg(i), 3000);
@@ -250,7 +250,7 @@ TEST(CleanerRows, TheTrashRowCountsNoItemTheSameCleanMovedInAsNew) {
 }
 
 TEST(CleanerRows, ACleanThatTakesNothingSaysWhy) {
-    Home h("row-refused-all");
+    e2e::Home h("row-refused-all");
     // The Trash refuses a folder another file system is mounted in; here every item is one.
     const QString cache = h.layout.cacheHome();
     writeFile(cache + "/tool/mnt/data", 100);
@@ -276,7 +276,7 @@ TEST(CleanerRows, ACleanThatTakesNothingSaysWhy) {
 // pane's row by hand): the downloaded messages and the models go to the Trash, and what no
 // server or download gives back stays where it was.
 TEST(CleanerRows, MailAndModelRowsTakeWhatComesBackAndLeaveTheRest) {
-    Home h("only-what-comes-back");
+    e2e::Home h("only-what-comes-back");
     const QString profile = h.layout.map("Library/Thunderbird/Profiles") + "/k3x.default-release";
     const QString account = profile + "/ImapMail/imap.example.org";
     const QStringList stores = {account + "/INBOX", account + "/INBOX.msf", account + "/Sent.msf",
