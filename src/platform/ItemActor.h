@@ -93,12 +93,14 @@ public:
     static Reached reach(const MeasuredItem& item);
     // Moves an item reached as it was measured (reach) to the entry `toName` of the open folder
     // `toFolder`, for a flow that moves it within the home (the startup switch's parking move):
-    // by one rename that never replaces anything, after which what arrived is checked as an act
-    // on the Trash checks it, and what is not the item goes back. Empty when the item moved;
-    // else why it stays (the system's reason for a rename that failed, the changed sentence for
-    // something else that held its name).
+    // taken by a rename into a folder of the move's own beside it, checked there as an act on
+    // the Trash checks what arrived, then renamed on; what is not the item goes back under the
+    // name it was taken from, and nothing is ever moved over what stands at a name. Empty when
+    // the item moved; else why it stays (the system's reason for a rename that failed, the
+    // changed sentence for something else that held its name). `taken` runs once the item is in
+    // the move's folder (tests use it to change the names meanwhile).
     static QString moveWithin(const Reached& reached, const MeasuredItem& item, int toFolder,
-                              const QByteArray& toName);
+                              const QByteArray& toName, const std::function<void()>& taken = {});
 
     // "<name>: <reason>"
     static QString failureLine(const QString& name, const QString& reason);

@@ -247,3 +247,63 @@ TEST(ItemActor, AFolderThatGainedOrLostAnythingSinceItsMeasureStaysWhole) {
         EXPECT_TRUE(QFileInfo::exists(at + "/rewritten/deep/a.bin"));
     }
 }
+
+// A move within the home (the startup switch's parking move) while another program exchanges
+// names: the item moves only as itself, nothing of the other program's goes where the item was
+// bound, what the move took by mistake goes back under its name, or, where that name was taken
+// meanwhile, stays beside it and the sentence says where.
+TEST(ItemActor, AMoveWithinMovesOnlyTheItemAndPutsBackOnlyWhatItTook) {
+    Fixture f("act-within");
+    const QString item = f.home + "/live/app.desktop";
+    const QString canary = f.home + "/race/app.desktop";
+    const QString parked = f.home + "/parked/app.desktop";
+    writeFile(item, "[Desktop Entry]\nExec=app\n");
+    writeFile(canary, "the user's own");
+    QDir().mkpath(f.home + "/parked");
+    const MeasuredItem measured = *MeasuredItem::measure(item);
+    const FolderAt::Fd to(::open(native(f.home + "/parked").constData(), O_RDONLY | O_DIRECTORY));
+    const auto move = [&](const std::function<void()>& taken) {
+        return ItemActor::moveWithin(ItemActor::reach(measured), measured, to.get(), "app.desktop",
+                                     taken);
+    };
+    const auto leftovers = [&] {
+        return QDir(f.home + "/live")
+            .entryList({".pendrel-moving-*"}, QDir::AllEntries | QDir::Hidden);
+    };
+
+    // The destination's name exchanged with the canary's as the item is taken: only the item
+    // arrives, and the canary stays where it is.
+    const QString noSwapBack = move([&] {
+        ::renameat2(AT_FDCWD, native(parked).constData(), AT_FDCWD, native(canary).constData(),
+                    RENAME_EXCHANGE);
+    });
+    EXPECT_EQ(noSwapBack, QString());
+    EXPECT_EQ(readFile(parked), "[Desktop Entry]\nExec=app\n");
+    EXPECT_EQ(readFile(canary), "the user's own");
+    EXPECT_FALSE(QFileInfo::exists(item));
+    EXPECT_EQ(leftovers(), QStringList());
+
+    // The canary exchanged in once the item was reached: it is taken, found not to be the item,
+    // and goes back under the name it was taken from.
+    ASSERT_EQ(::rename(native(parked).constData(), native(item).constData()), 0);
+    const MeasuredItem again = *MeasuredItem::measure(item);
+    const ItemActor::Reached reached = ItemActor::reach(again);
+    exchange(item, canary);
+    EXPECT_EQ(ItemActor::moveWithin(reached, again, to.get(), "app.desktop"),
+              ActingText::changedSinceMeasured());
+    EXPECT_EQ(readFile(item), "the user's own");
+    EXPECT_FALSE(QFileInfo::exists(parked));
+
+    // Its name taken meanwhile, what was taken stays beside it, at the place the sentence names.
+    exchange(item, canary);
+    const ItemActor::Reached third = ItemActor::reach(again);
+    exchange(item, canary);
+    const QString left = ItemActor::moveWithin(third, again, to.get(), "app.desktop",
+                                               [&] { writeFile(item, "arrived meanwhile"); });
+    const QString said = "; it could not be put back, so it is in ";
+    ASSERT_TRUE(left.startsWith(ActingText::changedSinceMeasured() + said + f.home + "/live/"))
+        << left.toStdString();
+    EXPECT_EQ(readFile(left.mid(left.indexOf(said) + said.size())), "the user's own");
+    EXPECT_EQ(readFile(item), "arrived meanwhile");
+    EXPECT_FALSE(QFileInfo::exists(parked));
+}
