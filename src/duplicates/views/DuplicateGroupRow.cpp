@@ -12,6 +12,7 @@
 #include "ui-kit/QKLayout.h"
 
 #include <algorithm>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QLabel>
 #include <QPainter>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -153,54 +155,6 @@ private:
     mutable QHash<int, QStringList> m_wrapped;
 };
 
-// The sideways scrolling strip of tiles. It is always as tall as the tallest tile plus the
-// scroll bar, so nothing scrolls vertically or is cut off; the tiles' height follows the text
-// size, so the height is taken again whenever the strip's layout changes.
-class TileScroller : public QScrollArea {
-public:
-    explicit TileScroller(QWidget* parent) : QScrollArea(parent) {
-        // Tab moves through the tiles, each brought into view as it takes the focus; a stop of
-        // the strip's own would be an empty one before them. A click still gives it the keys.
-        setFocusPolicy(Qt::ClickFocus);
-        setFrameShape(QFrame::NoFrame);
-        setWidgetResizable(true);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        viewport()->setAutoFillBackground(false);
-    }
-    void setStrip(QWidget* strip) {
-        setWidget(strip);
-        strip->installEventFilter(this);
-        fitHeight();
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == widget() && event->type() == QEvent::LayoutRequest) {
-            // Let the strip's layout take in the new size hints first.
-            const bool handled = QScrollArea::eventFilter(watched, event);
-            fitHeight();
-            return handled;
-        }
-        return QScrollArea::eventFilter(watched, event);
-    }
-
-protected:
-    void changeEvent(QEvent* event) override {
-        QScrollArea::changeEvent(event);
-        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-            fitHeight();
-    }
-
-private:
-    void fitHeight() {
-        if (!widget())
-            return;
-        const int height =
-            widget()->sizeHint().height() + horizontalScrollBar()->sizeHint().height();
-        if (minimumHeight() != height || maximumHeight() != height)
-            setFixedHeight(height);
-    }
-};
-
 } // namespace
 
 DuplicateTile::DuplicateTile(const QString& path, QWidget* parent)
@@ -282,12 +236,130 @@ void DuplicateTile::paintEvent(QPaintEvent*) {
     }
 }
 
+// The sideways scrolling strip of a group's tiles, 10 points apart, each made as it comes near
+// the view: a group of hundreds of copies made whole would make hundreds of tiles (widgets, a
+// picture read and a file's dates each) in one turn of the main thread. The strip is as wide as
+// every tile from the start, so its scroll bar spans the whole group. Tiles are made in the
+// copies' order from the first, at most a turn's share at a time, and each one taking the focus
+// has the next one made, so Tab walks the copies in order to the last. It is always as tall as
+// the tallest tile made plus the scroll bar, so nothing scrolls vertically or is cut off; the
+// tiles' height follows the text size, so they are placed again whenever one asks for it.
+class DuplicateGroupRow::TileScroller : public QScrollArea {
+public:
+    using Make = std::function<DuplicateTile*(int index, QWidget* strip)>;
+
+    TileScroller(int count, Make make, QWidget* parent)
+        : QScrollArea(parent), m_count(count), m_make(std::move(make)) {
+        // Tab moves through the tiles, each brought into view as it takes the focus; a stop of
+        // the strip's own would be an empty one before them. A click still gives it the keys.
+        setFocusPolicy(Qt::ClickFocus);
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(false);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        viewport()->setAutoFillBackground(false);
+        m_strip = new QWidget(this);
+        m_strip->setAutoFillBackground(false);
+        setWidget(m_strip);
+        m_strip->installEventFilter(this);
+        makeThrough(std::min(count, kFirstTiles) - 1);
+        place();
+    }
+    const QList<DuplicateTile*>& tiles() const { return m_tiles; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_strip && event->type() == QEvent::LayoutRequest)
+            place();
+        else if (event->type() == QEvent::FocusIn && watched->parent() == m_strip)
+            makeThrough(int(m_tiles.indexOf(static_cast<DuplicateTile*>(watched))) + 1);
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        QScrollArea::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            place();
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollArea::resizeEvent(event);
+        reach();
+    }
+    void scrollContentsBy(int dx, int dy) override {
+        QScrollArea::scrollContentsBy(dx, dy);
+        if (dx != 0)
+            reach();
+    }
+
+private:
+    static constexpr int kSpacing = 10;
+    // Made with the row: more than a wide window shows.
+    static constexpr int kFirstTiles = 8;
+    // How far past the view's right edge tiles are made ahead.
+    static constexpr int kAhead = 2 * (kTileWidth + kSpacing);
+    // How long one turn may spend making tiles; the rest follow on later turns.
+    static constexpr qint64 kTurnBudgetMs = 12;
+
+    // Makes the tiles up to the one that reaches past the view, a turn's share at a time.
+    void reach() {
+        const int right = horizontalScrollBar()->value() + viewport()->width() + kAhead;
+        const int last = std::min(m_count - 1, right / (kTileWidth + kSpacing));
+        QElapsedTimer spent;
+        spent.start();
+        const qsizetype before = m_tiles.size();
+        while (m_tiles.size() <= last && spent.elapsed() < kTurnBudgetMs)
+            makeNext();
+        if (m_tiles.size() != before)
+            place();
+        if (m_tiles.size() <= last && !m_reachQueued) {
+            m_reachQueued = true;
+            QTimer::singleShot(0, this, [this] {
+                m_reachQueued = false;
+                reach();
+            });
+        }
+    }
+    void makeThrough(int index) {
+        const qsizetype before = m_tiles.size();
+        while (m_tiles.size() <= std::min(index, m_count - 1))
+            makeNext();
+        if (m_tiles.size() != before)
+            place();
+    }
+    void makeNext() {
+        DuplicateTile* tile = m_make(int(m_tiles.size()), m_strip);
+        // A tile made after the row follows the one before it, not the end of the window.
+        if (!m_tiles.isEmpty())
+            QWidget::setTabOrder(m_tiles.last(), tile);
+        tile->installEventFilter(this);
+        tile->show();
+        m_tiles.append(tile);
+    }
+    void place() {
+        int height = 0;
+        for (const DuplicateTile* tile : std::as_const(m_tiles))
+            height = std::max(height, tile->sizeHint().height());
+        for (qsizetype i = 0; i < m_tiles.size(); ++i)
+            m_tiles.at(i)->setGeometry(int(i) * (kTileWidth + kSpacing), 0, kTileWidth,
+                                       m_tiles.at(i)->sizeHint().height());
+        m_strip->resize(std::max(0, m_count * (kTileWidth + kSpacing) - kSpacing), height);
+        const int fixed = height + horizontalScrollBar()->sizeHint().height();
+        if (minimumHeight() != fixed || maximumHeight() != fixed)
+            setFixedHeight(fixed);
+    }
+
+    int m_count;
+    Make m_make;
+    QWidget* m_strip;
+    QList<DuplicateTile*> m_tiles;
+    bool m_reachQueued = false;
+};
+
 DuplicateGroupRow::DuplicateGroupRow(const DuplicateGroup& group, OnKeep onKeep, QWidget* parent)
     : QWidget(parent), m_group(group), m_onKeep(std::move(onKeep)) {
     setObjectName(QStringLiteral("duplicateGroupRow"));
     using namespace QKLayout;
     TileScroller* scroll = nullptr;
-    QWidget* strip = nullptr;
     Box column = QKLayout::column(
         {20, 12, 20, 12}, 8,
         {part(m_header = QKBuild::label(DuplicatesText::rowHeader(int(group.files.size()),
@@ -295,19 +367,19 @@ DuplicateGroupRow::DuplicateGroupRow(const DuplicateGroup& group, OnKeep onKeep,
                                                                   group.allocatedRange().second),
                                         TextStyle::Caption, QKForeground::Secondary, this))
              .name(QStringLiteral("rowHeader")),
-         part(scroll = new TileScroller(this))
+         part(scroll = new TileScroller(
+                  int(group.files.size()),
+                  [this](int index, QWidget* strip) {
+                      const QString file = m_group.files.at(index);
+                      auto* tile = new DuplicateTile(file, strip);
+                      tile->setKeeper(m_keeper == file);
+                      connect(tile, &QAbstractButton::clicked, this,
+                              [this, file] { choose(file); });
+                      return tile;
+                  },
+                  this))
              .accessibleName(DuplicatesText::copiesStripName(int(group.files.size())))});
-    strip = new QWidget(scroll);
-    strip->setAutoFillBackground(false);
-    Box tiles = row({0, 0, 0, 0}, 10, {});
-    for (const QString& file : group.files) {
-        auto* tile = new DuplicateTile(file, strip);
-        connect(tile, &QAbstractButton::clicked, this, [this, file] { choose(file); });
-        tiles.add(part(tile).align(Qt::AlignTop));
-        m_tiles.append(tile);
-    }
-    tiles.add(stretch(1)).on(strip);
-    scroll->setStrip(strip);
+    m_scroller = scroll;
 
     column
         .add(row(10,
@@ -332,7 +404,7 @@ void DuplicateGroupRow::choose(const QString& path) {
     if (!m_group.files.contains(path))
         return;
     m_keeper = path;
-    for (DuplicateTile* tile : m_tiles)
+    for (DuplicateTile* tile : m_scroller->tiles())
         tile->setKeeper(tile->path() == path);
     m_keep->setEnabled(true);
     m_keep->setAccessibleName(DuplicatesText::keepSelectedName(path, true));
