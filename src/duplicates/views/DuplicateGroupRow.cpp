@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QLabel>
+#include <QMap>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -239,17 +240,19 @@ void DuplicateTile::paintEvent(QPaintEvent*) {
 // The sideways scrolling strip of a group's tiles, 10 points apart, each made as it comes near
 // the view: a group of hundreds of copies made whole would make hundreds of tiles (widgets, a
 // picture read and a file's dates each) in one turn of the main thread. The strip is as wide as
-// every tile from the start, so its scroll bar spans the whole group. Tiles are made in the
-// copies' order from the first, at most a turn's share at a time, and each one taking the focus
-// has the next one made, so Tab walks the copies in order to the last. It is always as tall as
-// the tallest tile made plus the scroll bar, so nothing scrolls vertically or is cut off; the
-// tiles' height follows the text size, so they are placed again whenever one asks for it.
+// every tile from the start, so its scroll bar spans the whole group, and a tile once made is
+// kept. The first tiles and the last one are made with the strip, so Tab and Shift+Tab from
+// outside reach the first and the last copy; a tile taking the focus has its neighbours made, and
+// every tile is placed in the focus chain after the made one before it, so Tab walks the copies
+// in their order either way. It is always as tall as the tallest tile made plus the scroll bar, so
+// nothing scrolls vertically or is cut off; the tiles' height follows the text size, so they are
+// placed again whenever one asks for it.
 class DuplicateGroupRow::TileScroller : public QScrollArea {
 public:
     using Make = std::function<DuplicateTile*(int index, QWidget* strip)>;
 
-    TileScroller(int count, Make make, QWidget* parent)
-        : QScrollArea(parent), m_count(count), m_make(std::move(make)) {
+    TileScroller(int count, Make makeTile, QWidget* parent)
+        : QScrollArea(parent), m_count(count), m_make(std::move(makeTile)) {
         // Tab moves through the tiles, each brought into view as it takes the focus; a stop of
         // the strip's own would be an empty one before them. A click still gives it the keys.
         setFocusPolicy(Qt::ClickFocus);
@@ -262,16 +265,23 @@ public:
         m_strip->setAutoFillBackground(false);
         setWidget(m_strip);
         m_strip->installEventFilter(this);
-        makeThrough(std::min(count, kFirstTiles) - 1);
+        for (int index = 0; index < std::min(count, kFirstTiles); ++index)
+            make(index);
+        make(count - 1);
         place();
     }
-    const QList<DuplicateTile*>& tiles() const { return m_tiles; }
+    // The tiles made so far, in the copies' order.
+    QList<DuplicateTile*> tiles() const { return m_tiles.values(); }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_strip && event->type() == QEvent::LayoutRequest)
+        if (watched == m_strip && event->type() == QEvent::LayoutRequest) {
             place();
-        else if (event->type() == QEvent::FocusIn && watched->parent() == m_strip)
-            makeThrough(int(m_tiles.indexOf(static_cast<DuplicateTile*>(watched))) + 1);
+        } else if (event->type() == QEvent::FocusIn && watched->parent() == m_strip) {
+            const int index = watched->property(kIndex).toInt();
+            const bool before = make(index - 1);
+            if (make(index + 1) || before)
+                place();
+        }
         return QScrollArea::eventFilter(watched, event);
     }
 
@@ -293,25 +303,29 @@ protected:
 
 private:
     static constexpr int kSpacing = 10;
-    // Made with the row: more than a wide window shows.
+    static constexpr int kPitch = kTileWidth + kSpacing;
+    // Made with the strip: more than a wide window shows.
     static constexpr int kFirstTiles = 8;
-    // How far past the view's right edge tiles are made ahead.
-    static constexpr int kAhead = 2 * (kTileWidth + kSpacing);
+    // How far on either side of the view tiles are made ahead.
+    static constexpr int kAhead = 2 * kPitch;
     // How long one turn may spend making tiles; the rest follow on later turns.
     static constexpr qint64 kTurnBudgetMs = 12;
+    static constexpr const char* kIndex = "copyIndex";
 
-    // Makes the tiles up to the one that reaches past the view, a turn's share at a time.
+    // Makes the tiles in and around the view, from its left edge, a turn's share at a time.
     void reach() {
-        const int right = horizontalScrollBar()->value() + viewport()->width() + kAhead;
-        const int last = std::min(m_count - 1, right / (kTileWidth + kSpacing));
+        const int left = horizontalScrollBar()->value();
+        const int first = std::max(0, (left - kAhead) / kPitch);
+        const int last = std::min(m_count - 1, (left + viewport()->width() + kAhead) / kPitch);
         QElapsedTimer spent;
         spent.start();
-        const qsizetype before = m_tiles.size();
-        while (m_tiles.size() <= last && spent.elapsed() < kTurnBudgetMs)
-            makeNext();
-        if (m_tiles.size() != before)
+        bool made = false;
+        int index = first;
+        for (; index <= last && spent.elapsed() < kTurnBudgetMs; ++index)
+            made |= make(index);
+        if (made)
             place();
-        if (m_tiles.size() <= last && !m_reachQueued) {
+        if (index <= last && !m_reachQueued) {
             m_reachQueued = true;
             QTimer::singleShot(0, this, [this] {
                 m_reachQueued = false;
@@ -319,30 +333,29 @@ private:
             });
         }
     }
-    void makeThrough(int index) {
-        const qsizetype before = m_tiles.size();
-        while (m_tiles.size() <= std::min(index, m_count - 1))
-            makeNext();
-        if (m_tiles.size() != before)
-            place();
-    }
-    void makeNext() {
-        DuplicateTile* tile = m_make(int(m_tiles.size()), m_strip);
-        // A tile made after the row follows the one before it, not the end of the window.
-        if (!m_tiles.isEmpty())
-            QWidget::setTabOrder(m_tiles.last(), tile);
+    // Makes the tile of the copy at `index` unless made, or out of the group; true when made now.
+    bool make(int index) {
+        if (index < 0 || index >= m_count || m_tiles.contains(index))
+            return false;
+        DuplicateTile* tile = m_make(index, m_strip);
+        tile->setProperty(kIndex, index);
+        // A tile made after the row follows the made one before it, not the end of the window.
+        const auto after = m_tiles.lowerBound(index);
+        if (after != m_tiles.begin())
+            QWidget::setTabOrder(*std::prev(after), tile);
         tile->installEventFilter(this);
         tile->show();
-        m_tiles.append(tile);
+        m_tiles.insert(index, tile);
+        return true;
     }
     void place() {
         int height = 0;
         for (const DuplicateTile* tile : std::as_const(m_tiles))
             height = std::max(height, tile->sizeHint().height());
-        for (qsizetype i = 0; i < m_tiles.size(); ++i)
-            m_tiles.at(i)->setGeometry(int(i) * (kTileWidth + kSpacing), 0, kTileWidth,
-                                       m_tiles.at(i)->sizeHint().height());
-        m_strip->resize(std::max(0, m_count * (kTileWidth + kSpacing) - kSpacing), height);
+        for (auto it = m_tiles.cbegin(); it != m_tiles.cend(); ++it)
+            it.value()->setGeometry(it.key() * kPitch, 0, kTileWidth,
+                                    it.value()->sizeHint().height());
+        m_strip->resize(std::max(0, m_count * kPitch - kSpacing), height);
         const int fixed = height + horizontalScrollBar()->sizeHint().height();
         if (minimumHeight() != fixed || maximumHeight() != fixed)
             setFixedHeight(fixed);
@@ -351,7 +364,7 @@ private:
     int m_count;
     Make m_make;
     QWidget* m_strip;
-    QList<DuplicateTile*> m_tiles;
+    QMap<int, DuplicateTile*> m_tiles;
     bool m_reachQueued = false;
 };
 

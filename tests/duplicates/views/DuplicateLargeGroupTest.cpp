@@ -29,6 +29,13 @@ struct LargeRow {
                 << dir + QStringLiteral("/from phone %1/IMG_1000 (%2).jpg").arg(n % 50).arg(n);
         return group;
     }
+    // The tile of the copy at `index`, once made.
+    DuplicateTile* tile(int index) const {
+        for (DuplicateTile* made : tilesOf(&row))
+            if (made->path() == group.files.at(index))
+                return made;
+        return nullptr;
+    }
     QScrollArea* strip() const {
         const QList<QScrollArea*> strips = row.findChildren<QScrollArea*>();
         return strips.size() == 1 ? strips.first() : nullptr;
@@ -60,11 +67,18 @@ TEST(DuplicateLargeGroup, TheRowMakesTheTilesNearItsViewAndScrollsToEveryCopy) {
     QScrollBar* across = strip->horizontalScrollBar();
     EXPECT_EQ(across->maximum() + strip->viewport()->width(), kCopies * 170 - 10);
 
-    across->setValue(across->maximum());
-    ASSERT_TRUE(testsupport::waitFor([&] { return tilesOf(&r.row).size() == kCopies; }));
+    // Scrolled a page at a time to the end, the strip shows the copies of each page.
+    while (across->value() < across->maximum()) {
+        across->setValue(across->value() + across->pageStep());
+        const int shown = (across->value() + strip->viewport()->width() - 1) / 170;
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            return r.tile(across->value() / 170) && r.tile(shown);
+        })) << across->value();
+    }
+    EXPECT_EQ(tilesOf(&r.row).size(), kCopies);
     r.expectTilesInOrder();
-    DuplicateTile* last = tilesOf(&r.row).last();
-    EXPECT_EQ(last->path(), r.group.files.last());
+    DuplicateTile* last = r.tile(kCopies - 1);
+    ASSERT_NE(last, nullptr);
     EXPECT_FALSE(last->visibleRegion().isEmpty());
     // Every tile stands whole in the strip, as tall as the strip leaves room for.
     for (DuplicateTile* tile : tilesOf(&r.row))
@@ -74,26 +88,27 @@ TEST(DuplicateLargeGroup, TheRowMakesTheTilesNearItsViewAndScrollsToEveryCopy) {
     LargeRow early;
     early.row.choose(early.group.files.at(600));
     early.strip()->horizontalScrollBar()->setValue(600 * 170);
-    ASSERT_TRUE(testsupport::waitFor([&] { return tilesOf(&early.row).size() > 600; }));
-    EXPECT_TRUE(tilesOf(&early.row).at(600)->isKeeper());
-    EXPECT_FALSE(tilesOf(&early.row).at(599)->isKeeper());
+    ASSERT_TRUE(testsupport::waitFor([&] { return early.tile(600) && early.tile(599); }));
+    EXPECT_TRUE(early.tile(600)->isKeeper());
+    EXPECT_FALSE(early.tile(599)->isKeeper());
 }
 
 // Tab walks every copy in the group's order, each brought into view, then goes on to the button;
-// the last copy, reached so, is chosen by Space and by a reader's Press.
+// the last copy, reached so, is chosen by Space and by a reader's Press. Shift+Tab from the
+// button walks them back from the last.
 TEST(DuplicateLargeGroup, TabReachesEveryCopyInOrderThenTheButton) {
     Themed::shared();
     LargeRow r;
     r.row.activateWindow();
     QCoreApplication::processEvents();
-    DuplicateTile* first = tilesOf(&r.row).first();
+    DuplicateTile* first = r.tile(0);
     first->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(QApplication::focusWidget(), first);
     for (int n = 1; n < kCopies; ++n) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         auto* tile = qobject_cast<DuplicateTile*>(QApplication::focusWidget());
         ASSERT_NE(tile, nullptr) << "after copy " << n - 1;
-        ASSERT_EQ(tile->path(), r.group.files.at(n));
+        ASSERT_EQ(tile->path().toStdString(), r.group.files.at(n).toStdString());
     }
     auto* last = qobject_cast<DuplicateTile*>(QApplication::focusWidget());
     QCoreApplication::processEvents();
@@ -105,7 +120,7 @@ TEST(DuplicateLargeGroup, TabReachesEveryCopyInOrderThenTheButton) {
     EXPECT_EQ(QApplication::focusWidget(), Find::part<QPushButton>(&r.row, "keepSelected"));
 
     // A reader presses the copy before it through the tile's own action.
-    DuplicateTile* before = tilesOf(&r.row).at(kCopies - 2);
+    DuplicateTile* before = r.tile(kCopies - 2);
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(before);
     ASSERT_NE(read, nullptr);
     ASSERT_NE(read->actionInterface(), nullptr);
@@ -113,4 +128,22 @@ TEST(DuplicateLargeGroup, TabReachesEveryCopyInOrderThenTheButton) {
     EXPECT_EQ(r.row.keeper(), r.group.files.at(kCopies - 2));
     EXPECT_TRUE(before->isKeeper());
     EXPECT_FALSE(last->isKeeper());
+}
+
+// Shift+Tab from the button lands on the last copy, not on the last tile made so far, and walks
+// the copies back to the first.
+TEST(DuplicateLargeGroup, ShiftTabFromTheButtonWalksTheCopiesBackFromTheLast) {
+    Themed::shared();
+    LargeRow r;
+    r.row.activateWindow();
+    r.row.choose(r.group.files.first());
+    auto* keep = Find::part<QPushButton>(&r.row, "keepSelected");
+    keep->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), keep);
+    for (int n = kCopies - 1; n >= 0; --n) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        auto* tile = qobject_cast<DuplicateTile*>(QApplication::focusWidget());
+        ASSERT_NE(tile, nullptr) << "before copy " << n + 1;
+        ASSERT_EQ(tile->path().toStdString(), r.group.files.at(n).toStdString());
+    }
 }
