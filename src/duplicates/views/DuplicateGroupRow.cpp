@@ -276,6 +276,10 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == m_strip && event->type() == QEvent::LayoutRequest) {
             place();
+        } else if (event->type() == QEvent::LayoutRequest && watched->parent() == m_strip) {
+            // A tile's size changed (its text size did), shown or not: the strip has no layout
+            // to hear of it, and a hidden strip is told nothing.
+            placeLater();
         } else if (event->type() == QEvent::FocusIn && watched->parent() == m_strip) {
             const int index = watched->property(kIndex).toInt();
             const bool before = make(index - 1);
@@ -290,6 +294,10 @@ protected:
         QScrollArea::changeEvent(event);
         if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
             place();
+    }
+    void showEvent(QShowEvent* event) override {
+        QScrollArea::showEvent(event);
+        place();
     }
     void resizeEvent(QResizeEvent* event) override {
         QScrollArea::resizeEvent(event);
@@ -348,13 +356,27 @@ private:
         m_tiles.insert(index, tile);
         return true;
     }
+    // Places the tiles once, after every tile that asks in this turn.
+    void placeLater() {
+        if (m_placeQueued)
+            return;
+        m_placeQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_placeQueued = false;
+            place();
+        });
+    }
+    // A tile's height at its width: its created line wraps at the largest text sizes.
+    static int heightOf(const DuplicateTile* tile) {
+        return tile->hasHeightForWidth() ? tile->heightForWidth(kTileWidth)
+                                         : tile->sizeHint().height();
+    }
     void place() {
         int height = 0;
         for (const DuplicateTile* tile : std::as_const(m_tiles))
-            height = std::max(height, tile->sizeHint().height());
+            height = std::max(height, heightOf(tile));
         for (auto it = m_tiles.cbegin(); it != m_tiles.cend(); ++it)
-            it.value()->setGeometry(it.key() * kPitch, 0, kTileWidth,
-                                    it.value()->sizeHint().height());
+            it.value()->setGeometry(it.key() * kPitch, 0, kTileWidth, heightOf(it.value()));
         m_strip->resize(std::max(0, m_count * kPitch - kSpacing), height);
         const int fixed = height + horizontalScrollBar()->sizeHint().height();
         if (minimumHeight() != fixed || maximumHeight() != fixed)
@@ -366,6 +388,7 @@ private:
     QWidget* m_strip;
     QMap<int, DuplicateTile*> m_tiles;
     bool m_reachQueued = false;
+    bool m_placeQueued = false;
 };
 
 DuplicateGroupRow::DuplicateGroupRow(const DuplicateGroup& group, OnKeep onKeep, QWidget* parent)

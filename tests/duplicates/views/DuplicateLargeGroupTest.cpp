@@ -147,3 +147,31 @@ TEST(DuplicateLargeGroup, ShiftTabFromTheButtonWalksTheCopiesBackFromTheLast) {
         ASSERT_EQ(tile->path().toStdString(), r.group.files.at(n).toStdString());
     }
 }
+
+// At the largest text size a tile's created line wraps: the tile, placed by the strip, is as tall
+// as its lines need, so the keeper's label below them stays inside it, whether the row was made
+// at that size or shown at it later.
+TEST(DuplicateLargeGroup, EachTileIsAsTallAsItsWrappedLinesAtTheLargestTextSize) {
+    Themed::shared();
+    const QString dir = testsupport::freshDir("tall-tiles");
+    writeCopies(dir, {"/a.bin", "/b.bin"}, bytes(3000, 7));
+    const DuplicateGroup group{QUuid::createUuid(), 3000, {dir + "/a.bin", dir + "/b.bin"}};
+    for (bool madeLarge : {true, false}) {
+        UserDefaults::standard().setValue(
+            ThemeKeys::FontSize, qint64(madeLarge ? TextSize::Largest : TextSize::Smallest));
+        DuplicateGroupRow row(group, {});
+        row.resize(700, row.sizeHint().height());
+        row.show();
+        row.choose(group.files.at(1));
+        QCoreApplication::processEvents();
+        UserDefaults::standard().setValue(ThemeKeys::FontSize, qint64(TextSize::Largest));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        for (DuplicateTile* tile : tilesOf(&row)) {
+            EXPECT_GE(tile->height(), tile->heightForWidth(tile->width())) << madeLarge;
+            auto* keeping = Find::part<QWidget>(tile, "keepingThisOne");
+            EXPECT_LE(keeping->geometry().bottom(), tile->height() - 1) << madeLarge;
+        }
+    }
+    UserDefaults::standard().remove(ThemeKeys::FontSize);
+}
