@@ -176,19 +176,24 @@ TEST(AutomationRunnersE2E, OldScreenshotsMoveAndTheRestStays) {
     EXPECT_TRUE(QFileInfo::exists(fresh));
 }
 
+// The disk is shared with the rest of the suite, which writes and removes files meanwhile: the
+// alert's figure lies between a reading before the run and one after it.
 TEST(AutomationRunnersE2E, TheStorageAlertReadsTheDiskAsItIs) {
     Rig rig;
-    rig.runNow("disk-alert");
     SystemStatsSampler sampler;
-    SystemSnapshot disk;
-    sampler.sampleDisk(disk);
+    SystemSnapshot before, after;
+    sampler.sampleDisk(before);
+    rig.runNow("disk-alert");
+    sampler.sampleDisk(after);
     const QString told = rig.told("disk-alert");
     EXPECT_TRUE(QRegularExpression("^Disk is \\d+% full — .+ free\\. Open Storage to reclaim "
                                    "space\\.$")
                     .match(told)
                     .hasMatch())
         << told.toStdString();
-    EXPECT_TRUE(told.startsWith("Disk is " + QString::number(disk.diskFullPercent()) + "% full"))
+    const int percent = told.section(QLatin1Char(' '), 2, 2).chopped(1).toInt();
+    EXPECT_TRUE(percent >= std::min(before.diskFullPercent(), after.diskFullPercent()) &&
+                percent <= std::max(before.diskFullPercent(), after.diskFullPercent()))
         << told.toStdString();
     expectToldEverywhere(rig, told);
 }
