@@ -19,6 +19,8 @@
 //                 afresh. One line per opening (ui_open_<section>); a screen that never falls
 //                 quiet (a live figure, a spinner) is timed to its first frame and its stalls
 //                 over 3 s, settled_ms=-1.
+//   dupreopen, dupscroll   the Duplicates section opened again over 144 groups of 750 copies, and
+//                 its list scrolled through (ui_bench_dupreopen.h)
 //   tweakswitch, tweaksrestore   a Tweaks switch, and Restore all (ui_bench_tweaks.h)
 //
 // Every timeline entry is a question over an answer of its own, of --entry-chars characters
@@ -818,11 +820,13 @@ void sectionsCase() {
     }
 }
 
+#include "ui_bench_dupreopen.h"
 #include "ui_bench_tweaks.h"
 
 int main(int argc, char** argv) {
-    const QStringList jobs = {"settings",  "duplicates", "cleanall", "timelineopen", "timeline",
-                              "organizer", "diff",       "folder",   "sections"};
+    const QStringList jobs = {"settings", "duplicates", "cleanall", "timelineopen",
+                              "timeline", "organizer",  "diff",     "folder",
+                              "sections", "dupreopen",  "dupscroll"};
     const QStringList tweakJobs = {"tweakswitch", "tweaksrestore"};
     const BenchArgs::Parsed parsed = BenchArgs::parse(
         argc, argv,
@@ -857,6 +861,8 @@ int main(int argc, char** argv) {
         folderCase(root);
     if (start.wanted("sections"))
         sectionsCase();
+    if (start.wanted("dupreopen") || start.wanted("dupscroll"))
+        dupReopenCase(root, start.wanted("dupreopen"), start.wanted("dupscroll"));
     tweaksCases(root, start.wanted("tweakswitch"), start.wanted("tweaksrestore"));
     return 0;
 }

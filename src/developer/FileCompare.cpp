@@ -160,9 +160,9 @@ FileCompare::Outcome FileCompare::run(const QString& first, const QString& secon
     // would wait on a writer or never end. A side gone since it was picked says so instead.
     for (const QString& side : {first, second}) {
         if (!RegularFile::isRegular(side)) {
-            const QFileInfo file(side);
-            outcome.error = file.exists() ? FileCompareText::notAFile(file.fileName())
-                                          : FileCompareText::gone(file.fileName());
+            const QString name = QFileInfo(side).fileName();
+            outcome.error = RegularFile::isMissing(side) ? FileCompareText::gone(name)
+                                                         : FileCompareText::notAFile(name);
             return outcome;
         }
     }

@@ -35,8 +35,10 @@ struct DuplicateGroup {
     MeasuredRoot root = {};
 
     // What one copy takes on the disk, so what moving it frees; fileSize when not recorded.
-    qint64 allocatedOf(const QString& file) const {
-        const qsizetype index = files.indexOf(file);
+    qint64 allocatedOf(const QString& file) const { return allocatedAt(files.indexOf(file)); }
+    // The same for the copy at `index` of files. The sums below go by index: looking each copy
+    // up by its path made them quadratic, which a group of hundreds of copies felt.
+    qint64 allocatedAt(qsizetype index) const {
         return index >= 0 && index < allocatedBytes.size() ? allocatedBytes.at(index) : fileSize;
     }
     // The least and the most one copy takes on the disk (the same for copies written alike);
@@ -44,11 +46,11 @@ struct DuplicateGroup {
     std::pair<qint64, qint64> allocatedRange() const {
         if (files.isEmpty())
             return {fileSize, fileSize};
-        qint64 least = allocatedOf(files.first());
+        qint64 least = allocatedAt(0);
         qint64 most = least;
-        for (const QString& file : files) {
-            least = std::min(least, allocatedOf(file));
-            most = std::max(most, allocatedOf(file));
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            least = std::min(least, allocatedAt(i));
+            most = std::max(most, allocatedAt(i));
         }
         return {least, most};
     }
@@ -58,9 +60,9 @@ struct DuplicateGroup {
         if (files.size() < 2 || !files.contains(keep))
             return 0;
         qint64 sum = 0;
-        for (const QString& file : files)
-            if (file != keep)
-                sum += allocatedOf(file);
+        for (qsizetype i = 0; i < files.size(); ++i)
+            if (files.at(i) != keep)
+                sum += allocatedAt(i);
         return sum;
     }
     // Keeping the first copy, as keeping one of each does.

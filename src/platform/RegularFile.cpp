@@ -97,6 +97,13 @@ bool RegularFile::isRegular(const QString& path) {
     return !native.isEmpty() && ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool RegularFile::isMissing(const QString& path) {
+    const QByteArray native = NativePath::encode(path);
+    struct stat st;
+    return !native.isEmpty() && ::stat(native.constData(), &st) != 0 &&
+           (errno == ENOENT || errno == ENOTDIR);
+}
+
 std::optional<RegularFile::Stamp> RegularFile::stamp() const {
     struct stat st;
     if (m_fd < 0 || ::fstat(m_fd, &st) != 0)

@@ -77,6 +77,9 @@ public:
 
     // Whether the path names a regular file now (following links), without opening it.
     static bool isRegular(const QString& path);
+    // Whether nothing is at the path now: a name missing, or a link whose target is. A folder on
+    // the way that cannot be searched, or a link loop, still names something, so is not missing.
+    static bool isMissing(const QString& path);
 
     // The stamp of the regular file the path itself names now. A symlink is not followed: it,
     // like a missing path or anything but a regular file, gives nothing. `nativePath` is the

@@ -146,7 +146,7 @@ TEST(FileCompare, APipeADeviceAFolderOrAGoneFileCannotBeComparedAndNeverHangs) {
     ASSERT_TRUE(QFile::link("/dev/zero", dir + "/zero.bin")); // a link to a device
     const QString fifoDoc = dir + "/pipe.docx";
     ASSERT_TRUE(::mkfifo(QFile::encodeName(fifoDoc).constData(), 0600) == 0 &&
-                QDir().mkpath(dir + "/folder.txt"));
+                QDir().mkpath(dir + "/folder.txt") && QFile::link("loop.txt", dir + "/loop.txt"));
     const QString notAFile = "” isn't a regular file, so it can't be compared.";
     QElapsedTimer clock;
     clock.start();
@@ -155,7 +155,7 @@ TEST(FileCompare, APipeADeviceAFolderOrAGoneFileCannotBeComparedAndNeverHangs) {
              {text, dir + "/zero.bin", "“zero.bin" + notAFile},
              {fifoDoc, testsupport::fixture("developer/terms-plain.docx"), "“pipe.docx" + notAFile},
              {text, dir + "/folder.txt", "“folder.txt" + notAFile},
-             {dir + "/folder.txt", fifo, "“folder.txt" + notAFile},
+             {dir + "/loop.txt", dir + "/folder.txt", "“loop.txt" + notAFile},
              {text, dir + "/gone.txt", "“gone.txt” is no longer there, so it can't be compared."},
          }) {
         rig.pair(left, right);

@@ -24,6 +24,7 @@ TweaksView::TweaksView(TweaksService* service, QWidget* parent)
     using namespace QKLayout;
     setObjectName(QStringLiteral("tweaksView"));
     setWindowTitle(TweaksText::title());
+    setAccessibleName(TweaksText::title());
     flushColumn({part(m_stack = new QKScanStatePages(this))}).on(this);
     m_stack->setPage(QKScanPhase::Busy, QKBusyPage::reading(TweaksText::reading(), m_stack))
         ->setObjectName(QStringLiteral("tweaksReading"));
@@ -134,7 +135,11 @@ void TweaksView::showProgress() {
         m_service ? m_service->restoring() : std::nullopt;
     m_progress->setVisible(restoring.has_value());
     // A second Restore all would do nothing while one runs: the button says so by waiting.
+    if (restoring)
+        m_hold.hold({m_restore});
     m_restore->setEnabled(!restoring);
+    if (!restoring)
+        m_hold.giveBack();
     if (restoring)
         m_progressText->setText(TweaksText::restoring(restoring->done, restoring->total));
 }

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "ui-kit/QKFocusHold.h"
+
 class QKCardSurface;
 class QKScanStatePages;
 class QLabel;
@@ -47,4 +49,7 @@ private:
     QWidget* m_progress;
     QLabel* m_progressText;
     QPointer<QMessageBox> m_alert;
+    // The focus of a Restore all pressed by keyboard waits on the screen while it runs, not on
+    // whatever follows the button in the Tab chain, where a second press would act.
+    QKFocusHold m_hold{this};
 };

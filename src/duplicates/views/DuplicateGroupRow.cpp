@@ -12,13 +12,16 @@
 #include "ui-kit/QKLayout.h"
 
 #include <algorithm>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QLabel>
+#include <QMap>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -153,54 +156,6 @@ private:
     mutable QHash<int, QStringList> m_wrapped;
 };
 
-// The sideways scrolling strip of tiles. It is always as tall as the tallest tile plus the
-// scroll bar, so nothing scrolls vertically or is cut off; the tiles' height follows the text
-// size, so the height is taken again whenever the strip's layout changes.
-class TileScroller : public QScrollArea {
-public:
-    explicit TileScroller(QWidget* parent) : QScrollArea(parent) {
-        // Tab moves through the tiles, each brought into view as it takes the focus; a stop of
-        // the strip's own would be an empty one before them. A click still gives it the keys.
-        setFocusPolicy(Qt::ClickFocus);
-        setFrameShape(QFrame::NoFrame);
-        setWidgetResizable(true);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        viewport()->setAutoFillBackground(false);
-    }
-    void setStrip(QWidget* strip) {
-        setWidget(strip);
-        strip->installEventFilter(this);
-        fitHeight();
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == widget() && event->type() == QEvent::LayoutRequest) {
-            // Let the strip's layout take in the new size hints first.
-            const bool handled = QScrollArea::eventFilter(watched, event);
-            fitHeight();
-            return handled;
-        }
-        return QScrollArea::eventFilter(watched, event);
-    }
-
-protected:
-    void changeEvent(QEvent* event) override {
-        QScrollArea::changeEvent(event);
-        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-            fitHeight();
-    }
-
-private:
-    void fitHeight() {
-        if (!widget())
-            return;
-        const int height =
-            widget()->sizeHint().height() + horizontalScrollBar()->sizeHint().height();
-        if (minimumHeight() != height || maximumHeight() != height)
-            setFixedHeight(height);
-    }
-};
-
 } // namespace
 
 DuplicateTile::DuplicateTile(const QString& path, QWidget* parent)
@@ -282,12 +237,165 @@ void DuplicateTile::paintEvent(QPaintEvent*) {
     }
 }
 
+// The sideways scrolling strip of a group's tiles, 10 points apart, each made as it comes near
+// the view: a group of hundreds of copies made whole would make hundreds of tiles (widgets, a
+// picture read and a file's dates each) in one turn of the main thread. The strip is as wide as
+// every tile from the start, so its scroll bar spans the whole group, and a tile once made is
+// kept. The first tiles and the last one are made with the strip, so Tab and Shift+Tab from
+// outside reach the first and the last copy; a tile taking the focus has its neighbours made, and
+// every tile is placed in the focus chain after the made one before it, so Tab walks the copies
+// in their order either way. It is always as tall as the tallest tile made plus the scroll bar, so
+// nothing scrolls vertically or is cut off; the tiles' height follows the text size, so they are
+// placed again whenever one asks for it.
+class DuplicateGroupRow::TileScroller : public QScrollArea {
+public:
+    using Make = std::function<DuplicateTile*(int index, QWidget* strip)>;
+
+    TileScroller(int count, Make makeTile, QWidget* parent)
+        : QScrollArea(parent), m_count(count), m_make(std::move(makeTile)) {
+        // Tab moves through the tiles, each brought into view as it takes the focus; a stop of
+        // the strip's own would be an empty one before them. A click still gives it the keys.
+        setFocusPolicy(Qt::ClickFocus);
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(false);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        viewport()->setAutoFillBackground(false);
+        m_strip = new QWidget(this);
+        m_strip->setAutoFillBackground(false);
+        setWidget(m_strip);
+        m_strip->installEventFilter(this);
+        for (int index = 0; index < std::min(count, kFirstTiles); ++index)
+            make(index);
+        make(count - 1);
+        place();
+    }
+    // The tiles made so far, in the copies' order.
+    QList<DuplicateTile*> tiles() const { return m_tiles.values(); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_strip && event->type() == QEvent::LayoutRequest) {
+            place();
+        } else if (event->type() == QEvent::LayoutRequest && watched->parent() == m_strip) {
+            // A tile's size changed (its text size did), shown or not: the strip has no layout
+            // to hear of it, and a hidden strip is told nothing.
+            placeLater();
+        } else if (event->type() == QEvent::FocusIn && watched->parent() == m_strip) {
+            const int index = watched->property(kIndex).toInt();
+            const bool before = make(index - 1);
+            if (make(index + 1) || before)
+                place();
+        }
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        QScrollArea::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            place();
+    }
+    void showEvent(QShowEvent* event) override {
+        QScrollArea::showEvent(event);
+        place();
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollArea::resizeEvent(event);
+        reach();
+    }
+    void scrollContentsBy(int dx, int dy) override {
+        QScrollArea::scrollContentsBy(dx, dy);
+        if (dx != 0)
+            reach();
+    }
+
+private:
+    static constexpr int kSpacing = 10;
+    static constexpr int kPitch = kTileWidth + kSpacing;
+    // Made with the strip: more than a wide window shows.
+    static constexpr int kFirstTiles = 8;
+    // How far on either side of the view tiles are made ahead.
+    static constexpr int kAhead = 2 * kPitch;
+    // How long one turn may spend making tiles; the rest follow on later turns.
+    static constexpr qint64 kTurnBudgetMs = 12;
+    static constexpr const char* kIndex = "copyIndex";
+
+    // Makes the tiles in and around the view, from its left edge, a turn's share at a time.
+    void reach() {
+        const int left = horizontalScrollBar()->value();
+        const int first = std::max(0, (left - kAhead) / kPitch);
+        const int last = std::min(m_count - 1, (left + viewport()->width() + kAhead) / kPitch);
+        QElapsedTimer spent;
+        spent.start();
+        bool made = false;
+        int index = first;
+        for (; index <= last && spent.elapsed() < kTurnBudgetMs; ++index)
+            made |= make(index);
+        if (made)
+            place();
+        if (index <= last && !m_reachQueued) {
+            m_reachQueued = true;
+            QTimer::singleShot(0, this, [this] {
+                m_reachQueued = false;
+                reach();
+            });
+        }
+    }
+    // Makes the tile of the copy at `index` unless made, or out of the group; true when made now.
+    bool make(int index) {
+        if (index < 0 || index >= m_count || m_tiles.contains(index))
+            return false;
+        DuplicateTile* tile = m_make(index, m_strip);
+        tile->setProperty(kIndex, index);
+        // A tile made after the row follows the made one before it, not the end of the window.
+        const auto after = m_tiles.lowerBound(index);
+        if (after != m_tiles.begin())
+            QWidget::setTabOrder(*std::prev(after), tile);
+        tile->installEventFilter(this);
+        tile->show();
+        m_tiles.insert(index, tile);
+        return true;
+    }
+    // Places the tiles once, after every tile that asks in this turn.
+    void placeLater() {
+        if (m_placeQueued)
+            return;
+        m_placeQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_placeQueued = false;
+            place();
+        });
+    }
+    // A tile's height at its width: its created line wraps at the largest text sizes.
+    static int heightOf(const DuplicateTile* tile) {
+        return tile->hasHeightForWidth() ? tile->heightForWidth(kTileWidth)
+                                         : tile->sizeHint().height();
+    }
+    void place() {
+        int height = 0;
+        for (const DuplicateTile* tile : std::as_const(m_tiles))
+            height = std::max(height, heightOf(tile));
+        for (auto it = m_tiles.cbegin(); it != m_tiles.cend(); ++it)
+            it.value()->setGeometry(it.key() * kPitch, 0, kTileWidth, heightOf(it.value()));
+        m_strip->resize(std::max(0, m_count * kPitch - kSpacing), height);
+        const int fixed = height + horizontalScrollBar()->sizeHint().height();
+        if (minimumHeight() != fixed || maximumHeight() != fixed)
+            setFixedHeight(fixed);
+    }
+
+    int m_count;
+    Make m_make;
+    QWidget* m_strip;
+    QMap<int, DuplicateTile*> m_tiles;
+    bool m_reachQueued = false;
+    bool m_placeQueued = false;
+};
+
 DuplicateGroupRow::DuplicateGroupRow(const DuplicateGroup& group, OnKeep onKeep, QWidget* parent)
     : QWidget(parent), m_group(group), m_onKeep(std::move(onKeep)) {
     setObjectName(QStringLiteral("duplicateGroupRow"));
     using namespace QKLayout;
     TileScroller* scroll = nullptr;
-    QWidget* strip = nullptr;
     Box column = QKLayout::column(
         {20, 12, 20, 12}, 8,
         {part(m_header = QKBuild::label(DuplicatesText::rowHeader(int(group.files.size()),
@@ -295,19 +403,19 @@ DuplicateGroupRow::DuplicateGroupRow(const DuplicateGroup& group, OnKeep onKeep,
                                                                   group.allocatedRange().second),
                                         TextStyle::Caption, QKForeground::Secondary, this))
              .name(QStringLiteral("rowHeader")),
-         part(scroll = new TileScroller(this))
+         part(scroll = new TileScroller(
+                  int(group.files.size()),
+                  [this](int index, QWidget* strip) {
+                      const QString file = m_group.files.at(index);
+                      auto* tile = new DuplicateTile(file, strip);
+                      tile->setKeeper(m_keeper == file);
+                      connect(tile, &QAbstractButton::clicked, this,
+                              [this, file] { choose(file); });
+                      return tile;
+                  },
+                  this))
              .accessibleName(DuplicatesText::copiesStripName(int(group.files.size())))});
-    strip = new QWidget(scroll);
-    strip->setAutoFillBackground(false);
-    Box tiles = row({0, 0, 0, 0}, 10, {});
-    for (const QString& file : group.files) {
-        auto* tile = new DuplicateTile(file, strip);
-        connect(tile, &QAbstractButton::clicked, this, [this, file] { choose(file); });
-        tiles.add(part(tile).align(Qt::AlignTop));
-        m_tiles.append(tile);
-    }
-    tiles.add(stretch(1)).on(strip);
-    scroll->setStrip(strip);
+    m_scroller = scroll;
 
     column
         .add(row(10,
@@ -332,7 +440,7 @@ void DuplicateGroupRow::choose(const QString& path) {
     if (!m_group.files.contains(path))
         return;
     m_keeper = path;
-    for (DuplicateTile* tile : m_tiles)
+    for (DuplicateTile* tile : m_scroller->tiles())
         tile->setKeeper(tile->path() == path);
     m_keep->setEnabled(true);
     m_keep->setAccessibleName(DuplicatesText::keepSelectedName(path, true));

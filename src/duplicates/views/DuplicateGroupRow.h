@@ -11,11 +11,13 @@ class QLabel;
 class DuplicateTile;
 
 // One exact-duplicate group in the list: a caption with the copy count and size, a sideways
-// scrolling row of one tile per copy, and "Keep selected, trash the rest". Clicking a tile makes
-// that copy the keeper (outlined in green, "Keeping this one"), as Space or Return on a focused
-// tile and a tile's accessible "Press" do; choosing another moves the choice; nothing clears it.
-// The button works once a keeper is chosen and hands it to onKeep; the row itself changes no file.
-// Its keeper starts empty whenever the row is made.
+// scrolling row of one tile per copy, and "Keep selected, trash the rest". The tiles are made as
+// they come near the row's view, in the copies' order, so a group of hundreds of copies costs a
+// screenful of tiles when its row is made; every copy is still reached by scrolling or by Tab.
+// Clicking a tile makes that copy the keeper (outlined in green, "Keeping this one"), as Space or
+// Return on a focused tile and a tile's accessible "Press" do; choosing another moves the choice;
+// nothing clears it. The button works once a keeper is chosen and hands it to onKeep; the row
+// itself changes no file. Its keeper starts empty whenever the row is made.
 class DuplicateGroupRow : public QWidget {
     Q_OBJECT
 public:
@@ -29,13 +31,16 @@ public:
     void choose(const QString& path);
 
 private:
+    class TileScroller;
+
     DuplicateGroup m_group;
     OnKeep m_onKeep;
     std::optional<QString> m_keeper;
     QLabel* m_header;
     QLabel* m_frees;
     QPushButton* m_keep;
-    QList<DuplicateTile*> m_tiles;
+    // The strip that makes and holds the tiles (those made so far, in the copies' order).
+    TileScroller* m_scroller;
 };
 
 // One copy of a group: a 140 × 90 thumbnail (the picture when the file is one, else a document

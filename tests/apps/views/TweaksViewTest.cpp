@@ -143,8 +143,12 @@ TEST_F(TweaksViewTest, RestoreAllShowsItsProgressThenTheStatesReadBack) {
     auto* progress = Find::part<QLabel>(view, "restoreProgressText");
     auto* restore = Find::part<QPushButton>(view, "restoreAllButton");
     EXPECT_FALSE(visible(view, "restoreProgress"));
-    QTest::mouseClick(restore, Qt::LeftButton);
+    // Pressed by keyboard: the focus waits on the screen, not on the next control, where a second
+    // Space would act, and comes back to the button after the run.
+    restore->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(restore, Qt::Key_Space);
     EXPECT_TRUE(visible(view, "restoreProgress") && !restore->isEnabled());
+    EXPECT_EQ(view.window()->focusWidget(), &view);
     EXPECT_EQ(progress->text(), QString("Restoring defaults… 0 of 39"));
     EXPECT_TRUE(toggle(view, "misc-crash")->isChecked() == false &&
                 row(view, "misc-crash")->isPending());
@@ -154,6 +158,7 @@ TEST_F(TweaksViewTest, RestoreAllShowsItsProgressThenTheStatesReadBack) {
     gate->open();
     ASSERT_TRUE(testsupport::waitFor([&] { return !visible(view, "restoreProgress"); }));
     EXPECT_TRUE(restore->isEnabled());
+    EXPECT_EQ(view.window()->focusWidget(), restore);
     for (TweakRow* r : rows(view)) {
         EXPECT_FALSE(r->isPending()) << r->tweak().id.toStdString();
         EXPECT_FALSE(Find::part<ToggleSwitch>(r, "tweakSwitch")->isChecked())
