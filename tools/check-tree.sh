@@ -315,6 +315,7 @@ fi
 removal_allowed=(
   # the acting path
   src/platform/ItemActor.cpp src/platform/FreedesktopTrash.cpp src/platform/TrashFolders.cpp
+  src/platform/FolderAt.cpp
   src/platform/TreeRemoval.cpp src/platform/TreeRemoval.h src/fakes/FakeTrash.h
   # the app's own files
   src/platform/AtomicFile.cpp src/platform/AppSupportFolder.cpp src/platform/DefaultsDomains.cpp

@@ -3,7 +3,10 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <QFileInfo>
 #include <QList>
+#include <QRandomGenerator>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace FolderAt {
@@ -46,6 +49,30 @@ int reachBelow(int dir, const QByteArray& relative) {
             Fd(::openat(at.get(), part.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW));
     }
     return at.release();
+}
+
+OwnFolder::OwnFolder(int beside) : m_beside(beside) {
+    for (int attempt = 0; attempt < 8 && !m_fd; ++attempt) {
+        m_name =
+            ".pendrel-moving-" + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+        if (::mkdirat(beside, m_name.constData(), 0700) != 0) {
+            if (errno != EEXIST)
+                return;
+            continue;
+        }
+        m_fd = Fd(
+            ::openat(beside, m_name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    }
+}
+
+OwnFolder::~OwnFolder() {
+    if (m_fd)
+        ::unlinkat(m_beside, m_name.constData(), AT_REMOVEDIR); // refused, as meant, unless empty
+}
+
+QString OwnFolder::path() const {
+    const QString link = QStringLiteral("/proc/self/fd/%1").arg(m_fd.get());
+    return QFileInfo(link).symLinkTarget();
 }
 
 } // namespace FolderAt

@@ -43,4 +43,27 @@ int openBelow(int dir, const QByteArray& name);
 // not a folder, EINVAL for a "." or ".." part.
 int reachBelow(int dir, const QByteArray& relative);
 
+// A folder of one move's own, made inside `beside` under a name no other program knows: an
+// object renamed into it stays exactly that object, so what a move checks there is what it moves
+// on, and what it puts back is what it took. Moving from name to name instead, a program
+// exchanging names between the check and the rename could have its own file moved in the
+// item's stead. Removed when it goes out of scope if it is empty; an object left in it stays
+// there, at path().
+class OwnFolder {
+public:
+    explicit OwnFolder(int beside);
+    ~OwnFolder();
+    OwnFolder(const OwnFolder&) = delete;
+    OwnFolder& operator=(const OwnFolder&) = delete;
+    int get() const { return m_fd.get(); }
+    explicit operator bool() const { return bool(m_fd); }
+    // Where it is, as the system names the open folder now.
+    QString path() const;
+
+private:
+    int m_beside;
+    QByteArray m_name;
+    Fd m_fd;
+};
+
 } // namespace FolderAt

@@ -1,5 +1,6 @@
 #include "platform/FreedesktopTrash.h"
 
+#include "platform/ActingText.h"
 #include "platform/AtomicFile.h"
 #include "platform/DirectoryWalker.h"
 #include "platform/FolderAt.h"
@@ -289,6 +290,36 @@ bool FreedesktopTrash::place(const QByteArray& trashDir, int folder, const QByte
             TrashFolders::sweepOrphanRecords(files.get(), info.get());
         }
     }
+    // Taken into a folder of this move's own beside it and checked there: what goes on into the
+    // Trash is what was checked, and what goes back is what was taken, whatever another program
+    // does with the names meanwhile.
+    const FolderAt::OwnFolder own(folder);
+    if (!own) {
+        setError(error, systemError(errno));
+        return false;
+    }
+    if (const int e = renameNoReplace(folder, name.constData(), own.get(), name.constData())) {
+        setError(error, systemError(e));
+        return false;
+    }
+    const auto putBack = [&](const QString& reason) {
+        if (renameNoReplace(own.get(), name.constData(), folder, name.constData()) != 0)
+            setError(error, ActingText::leftAside(reason, own.path() + QLatin1Char('/') +
+                                                              QFile::decodeName(name)));
+        else
+            setError(error, reason);
+        return false;
+    };
+    if (m_deps.taken)
+        m_deps.taken(QFile::decodeName(recordedPath));
+    {
+        const Fd taken(::openat(own.get(), name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        const QString refusal = !taken  ? systemError(errno)
+                                : check ? check(taken.get())
+                                        : QString();
+        if (!refusal.isEmpty())
+            return putBack(refusal);
+    }
     const QByteArray record =
         "[Trash Info]\nPath=" + recordedPath.toPercentEncoding("/") + "\nDeletionDate=" +
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() +
@@ -301,8 +332,7 @@ bool FreedesktopTrash::place(const QByteArray& trashDir, int folder, const QByte
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
-            setError(error, systemError(errno));
-            return false;
+            return putBack(systemError(errno));
         }
         struct stat existing;
         if (::fstatat(files.get(), candidate.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
@@ -316,38 +346,18 @@ bool FreedesktopTrash::place(const QByteArray& trashDir, int folder, const QByte
         if (!written || closeResult != 0) {
             const int e = errno;
             ::unlinkat(info.get(), infoName.constData(), 0);
-            setError(error, systemError(e ? e : EIO));
-            return false;
+            return putBack(systemError(e ? e : EIO));
         }
-        const int e = renameNoReplace(folder, name.constData(), files.get(), candidate.constData());
-        if (e == 0) {
-            const Fd arrived(
-                ::openat(files.get(), candidate.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-            const QString refusal = !arrived ? systemError(errno)
-                                    : check  ? check(arrived.get())
-                                             : QString();
-            if (refusal.isEmpty())
-                return true;
-            // Not what was measured: it goes back where it was, and its record with it. Should
-            // that name have been taken meanwhile, it stays here, recorded, rather than replace
-            // anything.
-            if (renameNoReplace(files.get(), candidate.constData(), folder, name.constData()) !=
-                0) {
-                setError(error, notPutBackText(refusal));
-                return false;
-            }
-            ::unlinkat(info.get(), infoName.constData(), 0);
-            setError(error, refusal);
-            return false;
-        }
+        const int e =
+            renameNoReplace(own.get(), name.constData(), files.get(), candidate.constData());
+        if (e == 0)
+            return true;
         ::unlinkat(info.get(), infoName.constData(), 0);
         if (e == EEXIST)
             continue;
-        setError(error, systemError(e));
-        return false;
+        return putBack(systemError(e));
     }
-    setError(error, systemError(EEXIST));
-    return false;
+    return putBack(systemError(EEXIST));
 }
 
 bool FreedesktopTrash::eraseEntry(int folder, const QByteArray& name, const Check& check,

@@ -58,6 +58,8 @@ public:
         // the item's path in the Trash; for tests that change the tree between two acts, or
         // between an act's check and its effect.
         std::function<void(const QString& path)> beforeMove = {};
+        // Called once a move has taken hold of what it found at the path, before checking it.
+        std::function<void(const QString& path)> taken = {};
     };
 
     explicit FreedesktopTrash(QString trashDir);

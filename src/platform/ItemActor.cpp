@@ -10,9 +10,7 @@
 #include <fcntl.h>
 #include <map>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
-#include <QRandomGenerator>
 #include <QSet>
 #include <sys/stat.h>
 #include <utility>
@@ -231,49 +229,12 @@ ItemActor::Reached ItemActor::reach(const MeasuredItem& item) {
     return reachBelow(root.fd.get(), item);
 }
 
-namespace {
-
-// A folder of one move's own, made beside the item it takes: a name no other program knows, so
-// what is checked in it is what moves on, and what goes back is what was taken. Moving from name
-// to name instead, a program exchanging names between the check and the rename could have its
-// own file moved in the item's stead. Removed when it is left empty.
-class MoveFolder {
-public:
-    explicit MoveFolder(int beside) : m_beside(beside) {
-        for (int attempt = 0; attempt < 8 && !m_fd; ++attempt) {
-            m_name = ".pendrel-moving-" +
-                     QByteArray::number(QRandomGenerator::system()->generate64(), 16);
-            if (::mkdirat(beside, m_name.constData(), 0700) != 0) {
-                if (errno != EEXIST)
-                    return;
-                continue;
-            }
-            m_fd = Fd(::openat(beside, m_name.constData(),
-                               O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        }
-    }
-    ~MoveFolder() {
-        if (m_fd)
-            ::unlinkat(m_beside, m_name.constData(), AT_REMOVEDIR); // fails, as meant, if not empty
-    }
-    int get() const { return m_fd.get(); }
-    explicit operator bool() const { return bool(m_fd); }
-    QByteArray name() const { return m_name; }
-
-private:
-    int m_beside;
-    QByteArray m_name;
-    Fd m_fd;
-};
-
-} // namespace
-
 QString ItemActor::moveWithin(const Reached& reached, const MeasuredItem& item, int toFolder,
                               const QByteArray& toName, const std::function<void()>& taken) {
     if (!reached.ok())
         return reached.refusal;
     const int from = reached.folder.get();
-    const MoveFolder own(from);
+    const FolderAt::OwnFolder own(from);
     if (!own)
         return systemError(errno);
     const char* const name = reached.name.constData();
@@ -292,9 +253,8 @@ QString ItemActor::moveWithin(const Reached& reached, const MeasuredItem& item, 
     }
     // Back under the name it was taken from, never over what another program put there since.
     if (::renameat2(own.get(), name, from, name, RENAME_NOREPLACE) != 0)
-        return ActingText::leftAside(refusal, QFileInfo(item.path()).absolutePath() +
-                                                  QLatin1Char('/') +
-                                                  QFile::decodeName(own.name() + '/' + name));
+        return ActingText::leftAside(refusal, own.path() + QLatin1Char('/') +
+                                                  QFile::decodeName(reached.name));
     return refusal;
 }
 

@@ -1,4 +1,5 @@
 #include "storage/OrganizerMoveAt.h"
+#include "platform/ActingText.h"
 #include "platform/NativePath.h"
 #include "platform/RegularFile.h"
 
@@ -6,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <QFile>
 #include <QString>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -225,14 +227,28 @@ int openTidied(const QString& path, const OrganizerPlacement& placement) {
 
 QString moveCheckedAt(int fromDir, const QByteArray& from, int toDir, const QByteArray& to,
                       const std::function<bool(const struct stat&)>& isExpected,
-                      const QString& changed) {
-    if (const QString failure = moveNoReplaceAt(fromDir, from, toDir, to); !failure.isEmpty())
-        return failure;
-    struct stat arrived;
-    if (::fstatat(toDir, to.constData(), &arrived, AT_SYMLINK_NOFOLLOW) == 0 && isExpected(arrived))
-        return QString();
-    moveNoReplaceAt(toDir, to, fromDir, from);
-    return changed;
+                      const QString& changed, const std::function<void()>& taken) {
+    // Taken into a folder of the move's own first: what is checked there is what moves on, and
+    // what goes back is what was taken, whatever another program does with the names meanwhile.
+    const FolderAt::OwnFolder own(fromDir);
+    if (!own)
+        return systemReason(errno);
+    if (const int error = placeNoReplaceAt(fromDir, from, own.get(), from))
+        return systemReason(error);
+    if (taken)
+        taken();
+    QString failure = changed;
+    struct stat held;
+    if (::fstatat(own.get(), from.constData(), &held, AT_SYMLINK_NOFOLLOW) == 0 &&
+        isExpected(held)) {
+        failure = moveNoReplaceAt(own.get(), from, toDir, to);
+        if (failure.isEmpty())
+            return failure;
+    }
+    if (placeNoReplaceAt(own.get(), from, fromDir, from) != 0)
+        return ActingText::leftAside(failure,
+                                     own.path() + QLatin1Char('/') + QFile::decodeName(from));
+    return failure;
 }
 
 } // namespace OrganizerMoveAt

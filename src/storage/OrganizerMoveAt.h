@@ -46,10 +46,13 @@ bool isRecordedFile(const ItemIdentity& recorded, quint64 folderDevice, quint64 
 // its path only when the path was a link then) and only while it is that same folder; -1
 // otherwise, with errno ESTALE for another folder at the path.
 int openTidied(const QString& path, const OrganizerPlacement& placement);
-// moveNoReplaceAt, then what arrived at `to` is examined: unless isExpected accepts it, it is
-// moved back to `from` (never replacing) and the result is `changed`.
+// Takes `from` into a folder of the move's own beside it (FolderAt::OwnFolder) and examines it
+// there: only what isExpected accepts goes on to `to` (moveNoReplaceAt); anything else goes back
+// to `from`, never replacing, and the result is `changed`. Where another program took the name
+// `from` meanwhile, what was taken stays in the move's folder and the result says where.
+// `taken` runs once it is in the move's folder (tests use it to change the names meanwhile).
 QString moveCheckedAt(int fromDir, const QByteArray& from, int toDir, const QByteArray& to,
                       const std::function<bool(const struct stat&)>& isExpected,
-                      const QString& changed);
+                      const QString& changed, const std::function<void()>& taken = {});
 
 } // namespace OrganizerMoveAt

@@ -215,6 +215,26 @@ TEST(ItemActor, WhatTakesAnItemsPlaceAfterItsCheckIsPutBackNotMovedOrErased) {
     }
 }
 
+// A name inside the Trash exchanged with the user's folder once the item is taken: only the item
+// goes in, and the user's folder stays where it is, whole.
+TEST(ItemActor, ANameInTheTrashExchangedAsTheItemGoesInTakesNothingElse) {
+    const QString home = testsupport::freshDir("act-swap-inside");
+    const QString thesis = home + "/Documents/thesis";
+    writeFile(thesis + "/ch1.tex", "chapter one");
+    writeFile(home + "/cache/junk/a.bin", QByteArray(6000, 'j'));
+    FreedesktopTrash::Deps deps;
+    deps.taken = [&](const QString&) {
+        ::renameat2(AT_FDCWD, native(home + "/Trash/files/junk").constData(), AT_FDCWD,
+                    native(thesis).constData(), RENAME_EXCHANGE);
+    };
+    const ItemActor actor(std::make_shared<FreedesktopTrash>(home + "/Trash", deps));
+    const ItemActor::Result r = actor.moveToTrash({*MeasuredItem::measure(home + "/cache/junk")});
+    EXPECT_EQ(r.actedCount, 1);
+    EXPECT_EQ(readFile(thesis + "/ch1.tex"), "chapter one");
+    EXPECT_TRUE(QFileInfo::exists(home + "/Trash/files/junk/a.bin"));
+    EXPECT_EQ(entries(home + "/cache"), QStringList());
+}
+
 TEST(ItemActor, AFolderThatGainedOrLostAnythingSinceItsMeasureStaysWhole) {
     for (const bool erase : {false, true}) {
         SCOPED_TRACE(erase ? "erase" : "move");

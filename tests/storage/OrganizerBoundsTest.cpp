@@ -3,12 +3,15 @@
 #include "storage/FolderOrganizer.h"
 #include "storage/OrganizerFiles.h"
 #include "storage/OrganizerJournals.h"
+#include "storage/OrganizerMoveAt.h"
 #include "storage/OrganizerTestSupport.h"
 
 #include "platform/JsonFields.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <QUuid>
+#include <stdio.h>
 #include <unistd.h>
 
 using namespace organizertest;
@@ -293,4 +296,45 @@ TEST(OrganizerRun, RecoveryAndUndoActOnlyOnMovesARunCouldHaveMade) {
         EXPECT_FALSE(OrganizerFiles::isRunMove(dl + "/a.pdf", to, {dl})) << to.toStdString();
     EXPECT_TRUE(OrganizerFiles::isRunMove(dl + "/a.pdf", dl + "/Documents/a 12.pdf", {dl}));
     EXPECT_FALSE(OrganizerFiles::isRunMove(dl + "/a.pdf", dl + "/Documents/a.pdf", {home}));
+}
+
+// A checked move while another program exchanges names: only the file expected goes on, nothing
+// of the other program's is moved in its stead, and what was taken by mistake goes back under its
+// name, or, where that name was taken meanwhile, stays in the move's own folder, which is named.
+TEST(OrganizerRun, ACheckedMoveTakesOnlyTheFileExpectedWhateverTheNamesDo) {
+    const QString dir = testsupport::freshDir("checked-move");
+    makeFile(dir + "/a.png", "mine");
+    makeFile(dir + "/canary.png", "the user's other file");
+    QDir().mkpath(dir + "/Images");
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(dir + "/a.png").constData(), &st), 0);
+    const ItemIdentity expected = ItemIdentity::of(st);
+    const FolderAt::Fd folder(FolderAt::openFolder(dir));
+    const FolderAt::Fd images(FolderAt::openFolder(dir + "/Images"));
+    const auto swap = [](const QString& a, const QString& b) {
+        return ::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD,
+                           QFile::encodeName(b).constData(), RENAME_EXCHANGE) == 0;
+    };
+    const auto move = [&](const std::function<void()>& taken) {
+        return OrganizerMoveAt::moveCheckedAt(
+            folder.get(), "a.png", images.get(), "a.png",
+            [&](const struct stat& s) { return expected.matches(s); }, "changed", taken);
+    };
+    // The destination's name exchanged with another file's as the move takes hold.
+    EXPECT_EQ(move([&] { swap(dir + "/Images/a.png", dir + "/canary.png"); }), QString());
+    EXPECT_EQ(readAll(dir + "/Images/a.png"), "mine");
+    EXPECT_EQ(readAll(dir + "/canary.png"), "the user's other file");
+    // The other file exchanged in as the move begins: it goes back under the name it had.
+    ASSERT_TRUE(::rename(QFile::encodeName(dir + "/Images/a.png").constData(),
+                         QFile::encodeName(dir + "/a.png").constData()) == 0);
+    ASSERT_TRUE(swap(dir + "/a.png", dir + "/canary.png"));
+    EXPECT_EQ(move({}), "changed");
+    EXPECT_EQ(readAll(dir + "/a.png"), "the user's other file");
+    EXPECT_FALSE(QFileInfo::exists(dir + "/Images/a.png"));
+    // Its name taken meanwhile: it stays in the move's folder, which the reason names.
+    const QString left = move([&] { makeFile(dir + "/a.png", "arrived meanwhile"); });
+    const QString said = "changed; it could not be put back, so it is in ";
+    ASSERT_TRUE(left.startsWith(said + dir + "/.pendrel-moving-")) << left.toStdString();
+    EXPECT_EQ(readAll(left.mid(said.size())), "the user's other file");
+    EXPECT_EQ(QDir(dir).entryList({".pendrel-moving-*"}, QDir::Dirs | QDir::Hidden).size(), 1);
 }
