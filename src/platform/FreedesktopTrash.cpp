@@ -61,6 +61,20 @@ int renameNoReplace(int folder, const char* from, int into, const char* to) {
     return ::renameat(folder, from, into, to) == 0 ? 0 : errno;
 }
 
+// Back under the name it was taken from, never over what another program put there since: where
+// the file system cannot refuse a rename onto a taken name, a hard link can, as it never replaces.
+// A folder, which cannot be linked, then stays where it is, and the failure says where.
+int putBackNoReplace(int folder, const char* from, int into, const char* to) {
+    if (::renameat2(folder, from, into, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    if (::linkat(folder, from, into, to, 0) != 0)
+        return errno;
+    ::unlinkat(folder, from, 0);
+    return 0;
+}
+
 // The folder `name` of the open folder dir, as a locating descriptor, never through a link.
 Fd folderBelow(int dir, const char* name) {
     return Fd(::openat(dir, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -303,7 +317,7 @@ bool FreedesktopTrash::place(const QByteArray& trashDir, int folder, const QByte
         return false;
     }
     const auto putBack = [&](const QString& reason) {
-        if (renameNoReplace(own.get(), name.constData(), folder, name.constData()) != 0)
+        if (putBackNoReplace(own.get(), name.constData(), folder, name.constData()) != 0)
             setError(error, ActingText::leftAside(reason, own.path() + QLatin1Char('/') +
                                                               QFile::decodeName(name)));
         else

@@ -1,6 +1,10 @@
 // The freedesktop Trash: moves with their records, failures that leave nothing behind, erasing
 // with the records, and an item on another volume going to that volume's Trash.
+#include "platform/FolderAt.h"
 #include "platform/TrashTestSupport.h"
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace trashtest;
 
@@ -91,4 +95,43 @@ TEST(FreedesktopTrash, AnItemOnAnotherVolumeGoesToThatVolumesOwnTrash) {
     // The record names the item relative to the volume's top folder.
     EXPECT_TRUE(readRaw(own + "/info/caf\xe9.txt.trashinfo").contains("\nPath=sub/caf%E9.txt\n"));
     EXPECT_TRUE(listRaw(trash.itemsFolder()).isEmpty());
+}
+
+namespace {
+// A file system that cannot refuse a rename onto a taken name (NFS, many FUSE ones) rejects the
+// flag that asks for it; set while a test stands in for one.
+bool g_withoutNoReplace = false;
+} // namespace
+
+extern "C" int renameat2(int from, const char* old, int to, const char* now, unsigned flags) {
+    if (g_withoutNoReplace && flags != 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    return int(::syscall(SYS_renameat2, from, old, to, now, flags));
+}
+
+// What a move took and refused goes back under its name only while that name is free, even where
+// the file system cannot refuse a rename onto a taken name: a file another program wrote there
+// meanwhile is never replaced, and what was taken stays aside, named.
+TEST(FreedesktopTrash, APutBackNeverReplacesWhereTheFileSystemCannotRefuse) {
+    const QString home = testsupport::freshDir("trash-put-back");
+    writeFile(home + "/item.txt", "taken");
+    FreedesktopTrash::Deps deps;
+    deps.taken = [&](const QString&) { writeFile(home + "/item.txt", "written meanwhile"); };
+    FreedesktopTrash trash(home + "/Trash", deps);
+    const FolderAt::Fd folder(FolderAt::openFolder(home));
+    struct stat st;
+    ASSERT_EQ(::fstatat(folder.get(), "item.txt", &st, AT_SYMLINK_NOFOLLOW), 0);
+    QString error;
+    g_withoutNoReplace = true;
+    const bool moved = trash.moveEntry(
+        folder.get(), "item.txt", st, home + "/item.txt",
+        [](int) { return QStringLiteral("Changed."); }, &error);
+    g_withoutNoReplace = false;
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(readFile(home + "/item.txt"), "written meanwhile");
+    const QString said = "Changed.; it could not be put back, so it is in ";
+    ASSERT_TRUE(error.startsWith(said + home + "/.pendrel-moving-")) << error.toStdString();
+    EXPECT_EQ(readFile(error.mid(said.size())), "taken");
 }
