@@ -304,10 +304,11 @@ bool FreedesktopTrash::place(const QByteArray& trashDir, int folder, const QByte
             TrashFolders::sweepOrphanRecords(files.get(), info.get());
         }
     }
-    // Taken into a folder of this move's own beside it and checked there: what goes on into the
-    // Trash is what was checked, and what goes back is what was taken, whatever another program
-    // does with the names meanwhile.
-    const FolderAt::OwnFolder own(folder);
+    // Taken into a folder of this move's own inside files/ and checked there: what goes on into
+    // the Trash is what was checked, and what goes back is what was taken, whatever another
+    // program does with the names meanwhile. Should the app end in between, the item is in the
+    // Trash, not hidden beside its place.
+    const FolderAt::OwnFolder own(files.get());
     if (!own) {
         setError(error, systemError(errno));
         return false;

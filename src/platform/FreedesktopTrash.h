@@ -35,8 +35,10 @@
 //
 // Every move goes out of an open folder by name (renameat) into the Trash's files/ folder, opened
 // from the Trash without following a link, beside a record created exclusively in its info/
-// folder, opened the same way: a link put in place of either leads nowhere. What a move took is
-// checked where it arrived and put back when it is not the item measured. Emptying takes an
+// folder, opened the same way: a link put in place of either leads nowhere. What a move took
+// goes first into a folder of the move's own inside files/ (FolderAt::OwnFolder), is checked
+// there, and only then takes its name in the Trash; what is not the item measured goes back under
+// its name, never over anything. Emptying takes an
 // item out of the files/ folder only once that folder is known to be the Trash's own, by one
 // rename into a folder of the Trash's own (".erasing-…", beside files/ and info/, which the
 // file managers do not read), checks it there, and removes it through descriptors

@@ -113,7 +113,7 @@ extern "C" int renameat2(int from, const char* old, int to, const char* now, uns
 
 // What a move took and refused goes back under its name only while that name is free, even where
 // the file system cannot refuse a rename onto a taken name: a file another program wrote there
-// meanwhile is never replaced, and what was taken stays aside, named.
+// meanwhile is never replaced, and what was taken stays in the Trash, named.
 TEST(FreedesktopTrash, APutBackNeverReplacesWhereTheFileSystemCannotRefuse) {
     const QString home = testsupport::freshDir("trash-put-back");
     writeFile(home + "/item.txt", "taken");
@@ -132,6 +132,7 @@ TEST(FreedesktopTrash, APutBackNeverReplacesWhereTheFileSystemCannotRefuse) {
     EXPECT_FALSE(moved);
     EXPECT_EQ(readFile(home + "/item.txt"), "written meanwhile");
     const QString said = "Changed.; it could not be put back, so it is in ";
-    ASSERT_TRUE(error.startsWith(said + home + "/.pendrel-moving-")) << error.toStdString();
+    ASSERT_TRUE(error.startsWith(said + home + "/Trash/files/.pendrel-moving-"))
+        << error.toStdString();
     EXPECT_EQ(readFile(error.mid(said.size())), "taken");
 }
