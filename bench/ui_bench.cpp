@@ -326,6 +326,19 @@ void settingsCase() {
 
 // The duplicate finder's scan (`duplicates`) and "Clean all" after it (`cleanAll`): the clean needs
 // the scan's groups, so the scan runs for either.
+// The bytes of every copy of group g: `size` of them (past the finder's 1 KiB floor), a stream
+// of its own from `seed`, and unlike every other group's from its first bytes on.
+QByteArray groupBytes(int g, int size, quint32 seed) {
+    QByteArray bytes(size, '\0');
+    quint32 x = quint32(g) * 2654435761u + seed;
+    for (char& c : bytes) {
+        x = x * 1664525u + 1013904223u;
+        c = char(x >> 24);
+    }
+    bytes.replace(0, 16, QByteArray::number(g).rightJustified(16, '0'));
+    return bytes;
+}
+
 void duplicatesCase(const QString& root, bool duplicates, bool cleanAll) {
     constexpr int kGroups = 7'000;
     const QString dir = root + QStringLiteral("/duplicates");
@@ -333,15 +346,7 @@ void duplicatesCase(const QString& root, bool duplicates, bool cleanAll) {
     const char* stems[] = {"IMG_", "scan ", "invoice-", "track ", "backup of report ", "clip"};
     const char* exts[] = {".jpg", ".pdf", ".docx", ".mp3", ".zip", ".mov"};
     for (int g = 0; g < kGroups; ++g) {
-        // Past the finder's 1 KiB floor, of many sizes, and unlike every other group from its
-        // first bytes on.
-        QByteArray bytes(1'100 + (g * 7919) % 7'000, '\0');
-        quint32 x = quint32(g) * 2654435761u + 1;
-        for (char& c : bytes) {
-            x = x * 1664525u + 1013904223u;
-            c = char(x >> 24);
-        }
-        bytes.replace(0, 16, QByteArray::number(g).rightJustified(16, '0'));
+        const QByteArray bytes = groupBytes(g, 1'100 + (g * 7919) % 7'000, 1);
         // A copy in a folder of its own and one beside the original, as downloads and imports
         // leave them.
         const QString name =

@@ -30,13 +30,7 @@ bool writeLargeGroups(const QString& dir) {
     for (int f = 0; f < 50; ++f)
         QDir().mkpath(dir + QStringLiteral("/import %1/from phone").arg(f));
     for (int g = 0; g < kReopenGroups; ++g) {
-        QByteArray bytes(1'100 + (g * 131) % 3'000, '\0');
-        quint32 x = quint32(g) * 2654435761u + 7;
-        for (char& c : bytes) {
-            x = x * 1664525u + 1013904223u;
-            c = char(x >> 24);
-        }
-        bytes.replace(0, 16, QByteArray::number(g).rightJustified(16, '0'));
+        const QByteArray bytes = groupBytes(g, 1'100 + (g * 131) % 3'000, 7);
         for (int n = 0; n < kReopenCopies; ++n) {
             const QString path = dir + QStringLiteral("/import %1/from phone/IMG_%2 (%3)%4")
                                            .arg(n % 50)
