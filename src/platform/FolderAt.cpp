@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QRandomGenerator>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,10 +52,35 @@ int reachBelow(int dir, const QByteArray& relative) {
     return at.release();
 }
 
-OwnFolder::OwnFolder(int beside) : m_beside(beside) {
+int placeNoReplace(int fromDir, const QByteArray& from, int toDir, const QByteArray& to) {
+    if (::renameat2(fromDir, from.constData(), toDir, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    int error = errno;
+    if (error != EINVAL && error != ENOSYS)
+        return error;
+    if (::linkat(fromDir, from.constData(), toDir, to.constData(), 0) == 0) {
+        ::unlinkat(fromDir, from.constData(), 0);
+        return 0;
+    }
+    error = errno;
+    if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS && error != EMLINK)
+        return error;
+    const int reserved =
+        ::openat(toDir, to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (reserved < 0)
+        return errno;
+    ::close(reserved);
+    if (::renameat(fromDir, from.constData(), toDir, to.constData()) != 0) {
+        error = errno;
+        ::unlinkat(toDir, to.constData(), 0);
+        return error;
+    }
+    return 0;
+}
+
+OwnFolder::OwnFolder(int beside, const QByteArray& prefix) : m_beside(beside) {
     for (int attempt = 0; attempt < 8 && !m_fd; ++attempt) {
-        m_name =
-            ".pendrel-moving-" + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+        m_name = prefix + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
         if (::mkdirat(beside, m_name.constData(), 0700) != 0) {
             if (errno != EEXIST)
                 return;

@@ -42,16 +42,21 @@ int openBelow(int dir, const QByteArray& name);
 // empty relative reaches dir itself. -1 with errno: ELOOP or ENOTDIR when a part is a link or
 // not a folder, EINVAL for a "." or ".." part.
 int reachBelow(int dir, const QByteArray& relative);
+// Gives fromDir/from the name toDir/to without ever replacing what is there. Where the file
+// system cannot rename without replacing (NFS, many FUSE ones), a hard link does it; where it has
+// no hard links either, `to` is first reserved with an empty file of our own, and only that
+// reservation is replaced. 0 or the system's error (EXDEV across file systems).
+int placeNoReplace(int fromDir, const QByteArray& from, int toDir, const QByteArray& to);
 
-// A folder of one move's own, made inside `beside` under a name no other program knows: an
-// object renamed into it stays exactly that object, so what a move checks there is what it moves
-// on, and what it puts back is what it took. Moving from name to name instead, a program
-// exchanging names between the check and the rename could have its own file moved in the
-// item's stead. Removed when it goes out of scope if it is empty; an object left in it stays
-// there, at path().
+// A folder of one move's own, made inside `beside` under a name no other program knows
+// (`prefix` and a random part; mode 0700): an object renamed into it stays exactly that object,
+// so what a move checks there is what it moves on, and what it puts back is what it took. Moving
+// from name to name instead, a program exchanging names between the check and the rename could
+// have its own file moved in the item's stead. Removed when it goes out of scope if it is empty;
+// an object left in it stays there, at path(). `beside` must outlive it.
 class OwnFolder {
 public:
-    explicit OwnFolder(int beside);
+    explicit OwnFolder(int beside, const QByteArray& prefix = ".pendrel-moving-");
     ~OwnFolder();
     OwnFolder(const OwnFolder&) = delete;
     OwnFolder& operator=(const OwnFolder&) = delete;

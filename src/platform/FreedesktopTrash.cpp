@@ -61,20 +61,6 @@ int renameNoReplace(int folder, const char* from, int into, const char* to) {
     return ::renameat(folder, from, into, to) == 0 ? 0 : errno;
 }
 
-// Back under the name it was taken from, never over what another program put there since: where
-// the file system cannot refuse a rename onto a taken name, a hard link can, as it never replaces.
-// A folder, which cannot be linked, then stays where it is, and the failure says where.
-int putBackNoReplace(int folder, const char* from, int into, const char* to) {
-    if (::renameat2(folder, from, into, to, RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    if (::linkat(folder, from, into, to, 0) != 0)
-        return errno;
-    ::unlinkat(folder, from, 0);
-    return 0;
-}
-
 // The folder `name` of the open folder dir, as a locating descriptor, never through a link.
 Fd folderBelow(int dir, const char* name) {
     return Fd(::openat(dir, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -318,7 +304,7 @@ bool FreedesktopTrash::place(const QByteArray& trashDir, int folder, const QByte
         return false;
     }
     const auto putBack = [&](const QString& reason) {
-        if (putBackNoReplace(own.get(), name.constData(), folder, name.constData()) != 0)
+        if (FolderAt::placeNoReplace(own.get(), name, folder, name) != 0)
             setError(error, ActingText::leftAside(reason, own.path() + QLatin1Char('/') +
                                                               QFile::decodeName(name)));
         else
@@ -420,18 +406,18 @@ bool FreedesktopTrash::eraseEntry(int folder, const QByteArray& name, const Chec
     }
     // Taken out of files/, where any program may rename things, into a folder of its own, and
     // checked there: what is removed is what was checked.
-    TrashFolders::Private held(top.get());
+    const FolderAt::OwnFolder held(top.get(), ".erasing-");
     if (!held) {
         setError(error, systemError(errno));
         return false;
     }
-    if (const int e = renameNoReplace(own.get(), name.constData(), held.fd(), name.constData())) {
+    if (const int e = renameNoReplace(own.get(), name.constData(), held.get(), name.constData())) {
         setError(error, systemError(e));
         return false;
     }
     // What the rename took, named by a descriptor from here on: the object checked is the object
     // removed.
-    const Fd entry(::openat(held.fd(), name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    const Fd entry(::openat(held.get(), name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat taken {};
     if (!entry || ::fstat(entry.get(), &taken) != 0)
         refusal = systemError(errno);
@@ -442,7 +428,7 @@ bool FreedesktopTrash::eraseEntry(int folder, const QByteArray& name, const Chec
         const TreeRemoval removal([this](const QByteArray& path,
                                          quint64 statDevice) { return deviceOf(path, statDevice); },
                                   m_deps.mayEmpty);
-        outcome = removal.remove(held.fd(), name, files, device, &taken);
+        outcome = removal.remove(held.get(), name, files, device, &taken);
         struct stat after;
         // A file's last step is an unlink by its name: had another program put something else
         // there in that instant, the file checked would still have its name count.
@@ -460,8 +446,8 @@ bool FreedesktopTrash::eraseEntry(int folder, const QByteArray& name, const Chec
         }
     }
     // What was not the item, or what of it stayed, goes back under its name beside its record.
-    if (renameNoReplace(held.fd(), name.constData(), own.get(), name.constData()) != 0) {
-        held.keep();
+    // Should its name have been taken meanwhile, it stays in the folder it was held in.
+    if (renameNoReplace(held.get(), name.constData(), own.get(), name.constData()) != 0) {
         setError(error, notPutBackText(refusal.isEmpty() ? leftReason(outcome) : refusal));
         return false;
     }

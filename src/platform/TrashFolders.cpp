@@ -1,41 +1,16 @@
 #include "platform/TrashFolders.h"
 #include "platform/FreedesktopTrash.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <QRandomGenerator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace TrashFolders {
-
-Private::Private(int trash) : m_trash(trash) {
-    static std::atomic<quint64> counter{0};
-    for (int attempt = 0; attempt < 100 && !m_fd; ++attempt) {
-        m_name = ".erasing-" + QByteArray::number(qint64(::getpid())) + '-' +
-                 QByteArray::number(counter.fetch_add(1)) + '-' +
-                 QByteArray::number(QRandomGenerator::system()->generate64(), 36);
-        if (::mkdirat(trash, m_name.constData(), 0700) != 0) {
-            if (errno == EEXIST)
-                continue;
-            return;
-        }
-        m_fd = FolderAt::Fd(
-            ::openat(trash, m_name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!m_fd)
-            ::unlinkat(trash, m_name.constData(), AT_REMOVEDIR);
-    }
-}
-
-Private::~Private() {
-    if (m_fd && !m_kept)
-        ::unlinkat(m_trash, m_name.constData(), AT_REMOVEDIR);
-}
 
 void sweepOrphanRecords(int files, int info) {
     const int fd = ::openat(info, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

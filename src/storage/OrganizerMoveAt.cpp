@@ -40,36 +40,6 @@ int makeFolders(const QString& path) {
 
 namespace {
 
-// Gives fromDir/from the name toDir/to without ever replacing what is there. Where the file
-// system cannot rename without replacing, a hard link does it; where it has no hard links
-// either, `to` is first reserved with an empty file of our own, and only that reservation is
-// replaced. 0 or the system's error (EXDEV across file systems).
-int placeNoReplaceAt(int fromDir, const QByteArray& from, int toDir, const QByteArray& to) {
-    if (::renameat2(fromDir, from.constData(), toDir, to.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    int error = errno;
-    if (error != EINVAL && error != ENOSYS)
-        return error;
-    if (::linkat(fromDir, from.constData(), toDir, to.constData(), 0) == 0) {
-        ::unlinkat(fromDir, from.constData(), 0);
-        return 0;
-    }
-    error = errno;
-    if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS && error != EMLINK)
-        return error;
-    const int reserved =
-        ::openat(toDir, to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (reserved < 0)
-        return errno;
-    ::close(reserved);
-    if (::renameat(fromDir, from.constData(), toDir, to.constData()) != 0) {
-        error = errno;
-        ::unlinkat(toDir, to.constData(), 0);
-        return error;
-    }
-    return 0;
-}
-
 // Reads until count bytes or the end; -1 on an error.
 ssize_t readFull(int fd, char* buffer, size_t count) {
     size_t got = 0;
@@ -169,7 +139,7 @@ QString copyThenRemoveAt(int fromDir, const QByteArray& from, int toDir, const Q
     if (reason.isEmpty())
         sameContentsAt(fromDir, from, toDir, partial, &reason);
     if (reason.isEmpty()) {
-        if (const int error = placeNoReplaceAt(toDir, partial, toDir, to))
+        if (const int error = FolderAt::placeNoReplace(toDir, partial, toDir, to))
             reason = systemReason(error);
     }
     if (!reason.isEmpty()) {
@@ -190,7 +160,7 @@ QString copyThenRemoveAt(int fromDir, const QByteArray& from, int toDir, const Q
 
 // Renames within open folders without ever replacing; across file systems the file is copied.
 QString moveNoReplaceAt(int fromDir, const QByteArray& from, int toDir, const QByteArray& to) {
-    const int error = placeNoReplaceAt(fromDir, from, toDir, to);
+    const int error = FolderAt::placeNoReplace(fromDir, from, toDir, to);
     if (error == 0)
         return QString();
     // Another file system: copy instead, which still never replaces.
@@ -233,7 +203,7 @@ QString moveCheckedAt(int fromDir, const QByteArray& from, int toDir, const QByt
     const FolderAt::OwnFolder own(fromDir);
     if (!own)
         return systemReason(errno);
-    if (const int error = placeNoReplaceAt(fromDir, from, own.get(), from))
+    if (const int error = FolderAt::placeNoReplace(fromDir, from, own.get(), from))
         return systemReason(error);
     if (taken)
         taken();
@@ -245,7 +215,7 @@ QString moveCheckedAt(int fromDir, const QByteArray& from, int toDir, const QByt
         if (failure.isEmpty())
             return failure;
     }
-    if (placeNoReplaceAt(own.get(), from, fromDir, from) != 0)
+    if (FolderAt::placeNoReplace(own.get(), from, fromDir, from) != 0)
         return ActingText::leftAside(failure,
                                      own.path() + QLatin1Char('/') + QFile::decodeName(from));
     return failure;
